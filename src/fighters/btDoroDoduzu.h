@@ -213,6 +213,8 @@ private:
     int32 AIDashesFromSpin() const;
     /// Seconds until a king spinning down above him strikes him, were he to stay where he is.
     f32 AISpinArrival(const btDoroDoduzu* foe) const;
+    /// Whether his dash `way` (-1 left, 1 right) runs far enough clear of walls over no deadly fall.
+    bool AIDashRunsClear(int32 way) const;
     /// Presses the bash toward the left or right, turning first where he faces the other way.
     void PressAIBash(bool left);
     /// Whether his level knows which of his moves a free foe close by strikes first.
@@ -227,6 +229,14 @@ private:
     bool AIBashLate() const;
     /// Whether a king winds up or dashes at him along his level: his roll would meet the dash.
     bool AIRollsIntoBash() const;
+    /// Whether this king reads another king's moves as level 9 does (btDoroDoduzuAI.cpp).
+    bool AIReadsKeenly() const;
+    /// `impact`, the brain's reading of when `king`'s move strikes him, as a level-9 king reads it.
+    f32 AIKingThreatImpact(const btDoroDoduzu* king, f32 impact) const;
+    /// Whether `king`'s dash or roll carries him away from this king, already past him.
+    bool AIPassedBy(const btDoroDoduzu* king) const;
+    /// When `king`'s spin, whose blow the notes foretold in `impact`, comes down onto him; below 0 when it will not.
+    f32 AISpinImpact(const btDoroDoduzu* king, f32 impact) const;
     /// Counts his parry's counters in a row while nobody is hurt.
     void WatchAICounters(const btPlayer* foe, f32 dt);
     /// Whether `foe`, a king never seen parrying and reeling from the last of a run of his

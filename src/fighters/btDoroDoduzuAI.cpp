@@ -10,18 +10,22 @@
 #include "framework/gkEnvPlayer.h"
 #include "physics/tbPhysicsCategories.h"
 
-// Mid-dash the king is hurt by nothing but another bash, and whoever his dash meets is struck.
-// A foe rushing in along his level (a king's roll, a lunge) therefore loses to a bash whose dash
-// is under way as they meet, and wins against one still winding up or throwing. The computer
-// king bashes into a rush once its arrival leaves time for his wind-up, bashes a foe that will
-// still be reeling when the dash gets there, and throws no rat into a rush. Another king's own
-// wind-up, close in and facing him, is parried: the dash that follows comes within the parry,
-// and the counter opens him for the next bash. Around those answers the computer king keeps
+// Mid-dash only another bash clashes with the king's, and whoever his dash strikes first is
+// struck, the blow's protection covering him (a blow reaching his body first, a roll or a spin
+// coming down from above, still hurts him). A foe rushing in along his level (a king's roll, a
+// lunge) therefore loses to a bash whose dash is under way as they meet, and wins against one
+// still winding up or throwing. The computer king bashes into a rush once its arrival leaves
+// time for his wind-up, bashes a foe that will still be reeling when the dash gets there, and
+// throws no rat into a rush. Another king's own wind-up, close in and facing him, is parried:
+// the dash that follows comes within the parry, and the counter opens him for the next bash. Around those answers the computer king keeps
 // what his own moves give him: his dash runs its course, the guard he comes back with is not
 // burst off, and a king spinning down on him is stepped away from rather than jumped into.
 // A roll coming down on him off a step above that arrives before his wind-up is over (his dash,
 // set off then, met it still winding up, and walking on he met it standing) is parried from
 // level 5, and rolling under a spinning king he keeps his roll rather than jump out of it.
+// At level 9 he reads another king's moves by what they do now, where the brain's notes place
+// their blows from where they began (a dash that has passed him, a spin still rising, a rebound
+// that has stopped hopping), and dashes away from a spin rather than step away from it.
 
 namespace {
 
@@ -108,6 +112,16 @@ constexpr f32 kZovaAIDashFallLift = 0.1f;
 /// A roll in the air is looked along from this far under his feet: it falls a body's half as it
 /// runs the first few of its steps.
 constexpr f32 kZovaAIRollAirDrop = 0.5f;
+
+/// A roll's rebound hops back off what it struck for this long; then it stands, its roll still
+/// on and its rider steering it.
+constexpr f32 kZovaAIReboundHop = 0.23333333f;
+/// Once its hop is over the rebound's rider reaches him from this near across (his body, its
+/// roll's box and the steering of a frame or two).
+constexpr f32 kZovaAIReboundReach = 2.5f;
+/// Level 9's general skill: only there did his own readings of another king's moves (the
+/// passed dash, the spin's fall, the rebound that stands) and the dash from every spin pay.
+constexpr f32 kZovaAIKeenSkill = 0.9f;
 
 bool ZovaAIFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
@@ -267,8 +281,52 @@ f32 btDoroDoduzu::GetAIThreatImpact(const tbActor* object, f32 impact) const {
     const int32 theirs = king ? king->GetState().GetState() : -1;
     const bool bash = theirs == kState_ShoulderBashStart || theirs == kState_ShoulderBash;
     if (m_state.GetState() == kState_ShoulderBash && !bash && AIKnowsOpenings()) return -1.0f;
+    if (king && AIReadsKeenly()) return AIKingThreatImpact(king, impact);
     // A roll's rebound hops back off what it struck, away from him.
     return theirs == kState_RollHitRebound ? -1.0f : impact;
+}
+
+bool btDoroDoduzu::AIReadsKeenly() const { return GetAISkill() >= kZovaAIKeenSkill; }
+
+f32 btDoroDoduzu::AIKingThreatImpact(const btDoroDoduzu* king, f32 impact) const {
+    const int32 theirs = king->GetState().GetState();
+    // The rebound's hop carries it away from him; then it stands with its roll still on, and the
+    // king steers it: he ran into it after his counter, or came down on it. Farther off, the notes'
+    // guess at it missed four parries in five.
+    if (theirs == kState_RollHitRebound) {
+        const tbVector3 d = king->GetPosition() - GetPosition();
+        const bool near = std::fabs(d.x) <= kZovaAIReboundReach && std::fabs(d.y) <= kZovaAIMeetHeight;
+        return king->GetState().GetTimeInState() > kZovaAIReboundHop && near ? impact : -1.0f;
+    }
+    if (AIPassedBy(king)) return -1.0f;
+    return theirs == kState_SpinAttack && impact >= 0.0f ? AISpinImpact(king, impact) : impact;
+}
+
+f32 btDoroDoduzu::AISpinImpact(const btDoroDoduzu* king, f32 impact) const {
+    // A spin strikes what lies under it as it comes down. The notes time its blow from where it
+    // began, but how high each bounce throws it is its own: a spin just thrown up off a tier's
+    // face beside him was parried as it rose, and came down on him in the parry's miss. Off to
+    // the side of him, its blow comes no sooner than its fall brings it down onto him.
+    if (std::fabs(king->GetPosition().x - GetPosition().x) <= kZovaAIMeetContact) return impact;
+    const f32 gap = king->GetPosition().y - GetPosition().y - kZovaAISpinStrikeAbove;
+    const f32 rise = king->GetBodyVelocity().y;
+    const f32 reach = rise * rise + 2.0f * kZovaAISpinFall * gap;
+    // Its rise tops out below the height it strikes him from.
+    if (reach < 0.0f) return -1.0f;
+    return std::max(impact, (rise + std::sqrt(reach)) / kZovaAISpinFall);
+}
+
+bool btDoroDoduzu::AIPassedBy(const btDoroDoduzu* king) const {
+    // A dash or a roll strikes ahead of the king who rides it. The notes place its blows from
+    // where it began, so one that has already passed over him (he jumping up a step behind a
+    // king dashing along its top) still looked due, and the parry pressed for it missed: the
+    // king turned and bashed him in its miss.
+    const int32 theirs = king->GetState().GetState();
+    if (theirs != kState_ShoulderBash && theirs != kState_RollIntro) return false;
+    tbVector3 carry;
+    king->GetZeroVector(&carry);
+    const f32 way = carry.x != 0.0f ? carry.x : (king->IsFacingLeft() ? -1.0f : 1.0f);
+    return (GetPosition().x - king->GetPosition().x) * way < 0.0f;
 }
 
 bool btDoroDoduzu::AIRollsIntoBash() const {
@@ -469,9 +527,15 @@ int32 btDoroDoduzu::AIDashesFromSpin() const {
     const tbVector3 at = GetPosition();
     const bool closed = GetBrain()->GetNavigator().IsEdgeDeadly(this, away, kZovaAISpinEdge) ||
                         IsLineBlocked(at, at + tbVector3(f32(away) * kZovaAISpinEdge, 0.0f, 0.0f), kPhysMask_Firm);
-    if (!closed) return 0;
-    const f32 run = std::fabs(AIDashEndToward(f32(-away)) - at.x);
-    return run >= kZovaAISpinDashClear && !AIDashCrossesDeadlyFall(f32(-away)) ? -away : 0;
+    // A level-9 king dashes from every spin: the spin steers after a step away and came down on
+    // him as he walked. Away from it where that way runs clear, else on past it.
+    if (AIReadsKeenly()) return AIDashRunsClear(away) ? away : AIDashRunsClear(-away) ? -away : 0;
+    return closed && AIDashRunsClear(-away) ? -away : 0;
+}
+
+bool btDoroDoduzu::AIDashRunsClear(int32 way) const {
+    const f32 run = std::fabs(AIDashEndToward(f32(way)) - GetPosition().x);
+    return run >= kZovaAISpinDashClear && !AIDashCrossesDeadlyFall(f32(way));
 }
 
 f32 btDoroDoduzu::AISpinArrival(const btDoroDoduzu* foe) const {

@@ -716,7 +716,7 @@ TEST_F(BattleAIOpponentTest, AComputerKingsDashTowardAWallIsNotCutShortForWhatLi
 // A king spinning down on the computer king is stepped away from, but where the face of the
 // hill's next tier stands just past him the step is closed and the spin came down on him there:
 // from level 5 he dashes on under it and past it (mid-dash the spin cannot hurt him). In the
-// open he still steps away.
+// open level 5 still steps away; level 9, whom the spin steered after as he walked, dashes away.
 TEST_F(BattleAIOpponentTest, AComputerKingDashesOnUnderASpinWhereAWallClosesHisStepAway) {
     constexpr int32 kKing = btFighterFactory::kKing - 1;
     // Bodies' middles on the plains: the hill's left step beside the summit's face, and the open
@@ -726,10 +726,13 @@ TEST_F(BattleAIOpponentTest, AComputerKingDashesOnUnderASpinWhereAWallClosesHisS
     constexpr f32 kSpinAbove = 5.0f, kSpinAcross = 1.3f;
     struct Case {
         tbVector3 at;
+        int32 level;
         bool dashes;
     };
-    for (const Case& c : {Case{kByTheFace, true}, Case{kInTheOpen, false}}) {
-        StartStockMatch(kKing, 9, 5, 1000u, GAMESTATE_BATTLE_PLAINS);
+    for (const Case& c : {Case{kByTheFace, 5, true}, Case{kInTheOpen, 5, false}, Case{kByTheFace, 9, true},
+                          Case{kInTheOpen, 9, true}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " at " << c.at.x);
+        StartStockMatch(kKing, 9, c.level, 1000u, GAMESTATE_BATTLE_PLAINS);
         StepFrames(30);
         btPlayer* spinner = Fighter(0);
         btPlayer* computer = Fighter(1);
@@ -750,10 +753,15 @@ TEST_F(BattleAIOpponentTest, AComputerKingDashesOnUnderASpinWhereAWallClosesHisS
             StepFrames(1);
             dashed = computer->GetState().GetState() == btDoroDoduzu::kState_ShoulderBash;
         }
-        EXPECT_EQ(dashed, c.dashes) << "at " << c.at.x;
+        EXPECT_EQ(dashed, c.dashes);
         if (!c.dashes) continue;
         StepFrames(30);
-        EXPECT_LT(computer->GetPosition().x, spinX) << "on past the spin";
+        // Past the spin where the face closes the way away, else away from it.
+        if (c.at.x == kByTheFace.x) {
+            EXPECT_LT(computer->GetPosition().x, spinX) << "on past the spin";
+        } else {
+            EXPECT_GT(computer->GetPosition().x, c.at.x) << "away from the spin";
+        }
         EXPECT_EQ(computer->GetCombat().GetHealth(), health);
     }
 }
@@ -901,6 +909,67 @@ TEST_F(BattleAIOpponentTest, AComputerKingMidDashFearsNothingButABash) {
         ASSERT_EQ(computer->GetState().GetState(), c.mine);
         ASSERT_EQ(person->GetState().GetState(), c.theirs);
         EXPECT_EQ(computer->GetAIThreatImpact(person, kDue), c.threatens ? kDue : -1.0f);
+    }
+}
+
+// The brain's notes time another king's blows from where each move began. A level-9 computer
+// king reads them against what the move does now: a dash or a roll that has passed him carries
+// its blow away (he parried one passing over him as he jumped up the hill's step, and was bashed
+// in the parry's miss); a spin thrown up beside him strikes only once its fall brings it down on
+// him (parried as it rose, it came down in the miss); and a roll's rebound, once its hop is over,
+// stands with its roll still on, a threat close by (he ran into it after his counter) and none
+// farther off (where the notes' guess at it missed most parries). Level 5 reads them as before.
+TEST_F(BattleAIOpponentTest, ALevelNineComputerKingReadsAnotherKingsMovesByWhatTheyDoNow) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    constexpr f32 kDue = 0.1f;
+    // The plains' right floor, where the computer stands.
+    constexpr f32 kFloorTop = -8.0f, kComputerX = 12.0f;
+    // Where the person starts, its move heading right: beside him and past him, or short of him.
+    constexpr f32 kPast = 0.5f, kShort = -2.5f;
+    // Frames the person's move has run when it is read: the rebound's hop is over after 14.
+    constexpr int32 kEarly = 1, kLate = 15;
+    // Where a rebound's rider is set for the reading (its hop carries it off): close by, far off.
+    constexpr f32 kClose = -1.8f, kFar = -4.0f, kWhereItIs = 0.0f;
+    using K = btDoroDoduzu;
+    struct Case {
+        int32 level, theirs, frames;
+        f32 from, readAt;  // the person's place across from him as it starts and as it is read
+        bool due;          // read as the notes say, else later or never
+    };
+    for (const Case& c : {Case{9, K::kState_ShoulderBash, kEarly, kPast, kWhereItIs, false},
+                          Case{9, K::kState_RollIntro, kEarly, kPast, kWhereItIs, false},
+                          Case{9, K::kState_ShoulderBash, kEarly, kShort, kWhereItIs, true},
+                          Case{5, K::kState_ShoulderBash, kEarly, kPast, kWhereItIs, true},
+                          Case{9, K::kState_SpinAttack, kEarly, kShort, kWhereItIs, false},
+                          Case{5, K::kState_SpinAttack, kEarly, kShort, kWhereItIs, true},
+                          Case{9, K::kState_RollHitRebound, kEarly, kShort, kClose, false},
+                          Case{9, K::kState_RollHitRebound, kLate, kShort, kClose, true},
+                          Case{9, K::kState_RollHitRebound, kLate, kShort, kFar, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", person in " << c.theirs << " from " << c.from
+                                        << " for " << c.frames << " frames, read at " << c.readAt);
+        StartStockMatch(kKing, 0, c.level, 1000u, GAMESTATE_BATTLE_PLAINS);
+        StepFrames(30);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        computer->GetBrain()->SetHeld(true);
+        const f32 middle = kFloorTop + BattleAINavigator::MoverOf(person).halfHeight + 0.05f;
+        MoveHero(computer, tbVector3(kComputerX, middle, 0.0f));
+        MoveHero(person, tbVector3(kComputerX + c.from, middle, 0.0f));
+        if (person->IsFacingLeft()) person->FlipFacing();
+        StepFrames(1);
+        person->GetState().SetState(c.theirs, true);
+        StepFrames(c.frames);
+        ASSERT_EQ(person->GetState().GetState(), c.theirs);
+        if (c.readAt != kWhereItIs) {
+            MoveHero(person, tbVector3(computer->GetPosition().x + c.readAt, person->GetPosition().y, 0.0f));
+        }
+        const f32 read = computer->GetAIThreatImpact(person, kDue);
+        if (c.due) {
+            EXPECT_EQ(read, kDue);
+        } else {
+            EXPECT_TRUE(read < 0.0f || read > kDue) << read;
+        }
     }
 }
 
