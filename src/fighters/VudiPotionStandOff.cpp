@@ -80,13 +80,13 @@ f32 VudiPotionStandOff::HoldStand(const btVudi* self, const btPlayer* target) {
     return level && !DropClear(self, target) ? kNearHold : kHoldStand;
 }
 
-bool VudiPotionStandOff::IsSwingSpent(const btPlayer* self, const btPlayer* target) {
+bool VudiPotionStandOff::IsSwingSpent(const btPlayer* self, const btPlayer* target, f32 lead) {
     if (target->GetState().GetState() != btVudi::kStateBook) return false;
     // With the window after a blow still open, a swing comes out a burst later: hers, and the
     // opponent's next one.
     const f32 late = self->GetRecoveryWindow() > 0.0f ? kBurstDelay : 0.0f;
     const f32 until = kSpentUntil + (target->GetRecoveryWindow() > 0.0f ? kBurstDelay : 0.0f);
-    const f32 t = target->GetState().GetTimeInState() + late;
+    const f32 t = target->GetState().GetTimeInState() + late + lead;
     return t >= kSpentFrom && t <= until;
 }
 
@@ -199,7 +199,14 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
     // Run in that way past where the step's swing is pressed, it would be pressed at once and
     // slide into the swings: no step from there.
     const f32 stepNear = slides ? kSwingAt + kBurstSlide : kStepNear;
-    if (m_stepRest <= 0.0f && apart <= kStepFar && apart >= stepNear && IsSwingSpent(self, target)) {
+    // Her swing is pressed where the walk in reaches the swing point, so it is there that the
+    // opponent's swing must be spent: from a stand at the near hold that walk takes 4 to 10
+    // frames, and a step begun as the swing was spent pressed hers 2 to 5 frames into the next,
+    // whose page struck first every time. A walk longer than the step runs out short anyway.
+    const f32 swingPoint = kSwingAt + (self->GetRecoveryWindow() > 0.0f ? kBurstSlide : 0.0f);
+    const f32 walk = WalkTime(self, apart - swingPoint, side);
+    const f32 lead = walk <= kStepLimit ? walk : 0.0f;
+    if (m_stepRest <= 0.0f && apart <= kStepFar && apart >= stepNear && IsSwingSpent(self, target, lead)) {
         HoldToward(self, side);
         m_phase = kStep;
         m_time = 0.0f;
@@ -298,6 +305,12 @@ bool VudiPotionStandOff::StopAtNearStand(btVudi* self, const btPlayer* target) {
         return false;
     StandStill(self);
     return true;
+}
+
+f32 VudiPotionStandOff::WalkTime(const btPlayer* self, f32 distance, f32 side) {
+    if (distance <= 0.0f) return 0.0f;
+    const f32 toward = std::max(0.0f, self->GetHorizontalSpeed() * side);
+    return kStepLag + (std::sqrt(toward * toward + 2.0f * kRunPickUp * distance) - toward) / kRunPickUp;
 }
 
 f32 VudiPotionStandOff::StopCarry(const btPlayer* self, f32 side) {

@@ -103,6 +103,11 @@ public:
     /// full run of 9.75 a second she loses about 0.98 a frame, and slides on about 0.8.
     static constexpr f32 kStopBraking = 58.5f;
 
+    /// How fast her run picks up from a stand (a unit a second, each second: 0.41 a frame each
+    /// frame), and the frame her body takes to move on a press.
+    static constexpr f32 kRunPickUp = 24.4f, kStepLag = 1.0f / 60.0f;
+    /// How long her walk toward the side `side` (+1 right) takes to cover `distance`, from her speed now.
+    static f32 WalkTime(const btPlayer* self, f32 distance, f32 side);
     /// How far on she slides, moving toward the side `side` (+1 right), if she lets go now.
     static f32 StopCarry(const btPlayer* self, f32 side);
     /// Lets go of the stick when her run would carry her past the opponent's reach: true if so.
@@ -134,8 +139,8 @@ public:
     /// Whether a potion can fall on `target`: it stands, with nothing over its head.
     static bool DropClear(const btVudi* self, const btPlayer* target);
     /// Whether `target`'s book swing has struck and the next cannot be out yet by the time a swing
-    /// `self` presses now comes out.
-    static bool IsSwingSpent(const btPlayer* self, const btPlayer* target);
+    /// `self` presses `lead` seconds from now comes out.
+    static bool IsSwingSpent(const btPlayer* self, const btPlayer* target, f32 lead = 0.0f);
     /// Whether nothing overhead stops a leap from `self` over `target`.
     static bool SkyClear(const btVudi* self, const btPlayer* target);
     /// Whether `target` is up in the air above `self`, swinging or reeling (a press of its in the

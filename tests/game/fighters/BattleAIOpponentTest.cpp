@@ -1742,6 +1742,49 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlWaitsNearerATapperOnHerLevelWhereNo
     }
 }
 
+// From a stand at her near hold the computer alchemist girl's walk to her swing point takes 4 to
+// 10 frames: a step in begun as a tapper's swing was spent pressed hers in the first frames of its
+// next, whose page struck her first (on the colosseum every such press). Where no potion can fall
+// on the tapper (under a platform) she steps in so that her swing is pressed once the page of the
+// tapper's swing is out, before its next.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlPressesHerStepInSwingInTheSpentPartOfATappersSwing) {
+    // The tapper under the right platform, the frame its page comes out of a swing, and the
+    // swings of hers looked at.
+    constexpr f32 kTapperX = 9.5f, kPageOut = 7.0f / 60.0f;
+    constexpr int32 kPresses = 6;
+    btVudi* computer = StartGirlMatch();
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person && computer->GetBrain());
+    const f32 floor = person->GetPosition().y;
+    MoveHero(person, tbVector3(kTapperX, floor + 0.05f, 0.0f));
+    MoveHero(computer, tbVector3(kTapperX - VudiPotionStandOff::kNearHold, floor + 0.05f, 0.0f));
+    if (!person->IsFacingLeft()) person->FlipFacing();
+    int32 presses = 0, last = -1;
+    for (int32 f = 0; f < 60 * 60 && presses < kPresses; ++f) {
+        // The tapper stands where it is and swings on, as it does in a match. No blow leaves a
+        // window open on either side (a swing pressed in one comes out of a burst, later) nor
+        // knocks either out.
+        person->SetScriptedInput(Player::kScripted_AttackPressed, f % Tapper::kTapEvery == 0);
+        for (btPlayer* fighter : {person, static_cast<btPlayer*>(computer)}) {
+            fighter->SetRecoveryWindow(0.0f);
+            fighter->GetCombat().SetHealth(fighter->GetCombat().GetMaxHealth());
+        }
+        StepFrames(1);
+        const int32 state = computer->GetState().GetState();
+        const bool pressed = state == btVudi::kStateBook && last != state && computer->IsOnGround() &&
+                             computer->GetStandOff().IsActive();
+        last = state;
+        if (!pressed) continue;
+        ++presses;
+        SCOPED_TRACE(testing::Message() << "press " << presses << " at frame " << f);
+        ASSERT_EQ(person->GetState().GetState(), btVudi::kStateBook) << "pressed between the tapper's swings";
+        const f32 into = person->GetState().GetTimeInState();
+        EXPECT_GE(into, kPageOut);
+        EXPECT_LE(into, VudiPotionStandOff::kSpentUntil);
+    }
+    EXPECT_EQ(presses, kPresses);
+}
+
 // A tapper of her kind swings again the moment it is back from a knock-out. The computer
 // alchemist girl, who held off its swings before it went, still takes it for a swinger as it
 // comes back: her stand-off keeps her out of its reach from its first swing (the brain, given
