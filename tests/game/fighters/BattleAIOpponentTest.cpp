@@ -325,6 +325,21 @@ protected:
     /// computer is free to act and out of any move of its own; its brain stays held.
     static void SetDownStanding(btPlayer* person, btPlayer* computer, const tbVector3& personAt,
                                 const tbVector3& computerAt);
+    /// Sets both down standing as `SetDownStanding` does, the computer steered by its navigator
+    /// alone (it parries nothing), and lets it go until it flies a route's jump or drop off the
+    /// ground, holding its brain again then; false when none began within three seconds.
+    bool StartRouteFlight(btPlayer* person, btPlayer* computer, const tbVector3& personAt,
+                          const tbVector3& computerAt) {
+        constexpr int32 kFrames = 180;
+        computer->GetBrain()->SetPracticeLimits(true, BattleAIBrain::kParry_Never);
+        SetDownStanding(person, computer, personAt, computerAt);
+        computer->GetBrain()->SetHeld(false);
+        const BattleAINavigator& navigator = computer->GetBrain()->GetNavigator();
+        int32 frame = 0;
+        for (; frame < kFrames && !(navigator.IsInFlight() && !computer->IsOnGround()); ++frame) StepFrames(1);
+        computer->GetBrain()->SetHeld(true);
+        return frame < kFrames;
+    }
     /// Minute-long matches of the item fighters on the gym with items at their highest frequency,
     /// two computers of `level` (`foeLevel` below 0), or one of `level` against one of `foeLevel`
     /// (the counts then are the first's alone).
@@ -4773,19 +4788,13 @@ TEST_F(BattleAIOpponentTest, TheDiverFiresNoAnchorOnARoutesJumpAcrossTheVoid) {
     auto* computer = dynamic_cast<btRirozudoRuzeze*>(Fighter(1));
     ASSERT_TRUE(person && computer && computer->GetBrain());
     constexpr f32 kFloor = -12.8f, kLeftPlatform = -14.4f, kPlatformRight = 521.4f;
-    constexpr int32 kFrames = 180;
-    computer->GetBrain()->SetPracticeLimits(true, BattleAIBrain::kParry_Never);
-    SetDownStanding(person, computer, tbVector3(525.0f, kFloor + BattleAINavigator::MoverOf(person).halfHeight, 0.0f),
-                    tbVector3(519.8f, kLeftPlatform + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
     using R = btRirozudoRuzeze;
+    const tbVector3 personAt(525.0f, kFloor + BattleAINavigator::MoverOf(person).halfHeight, 0.0f);
+    const tbVector3 computerAt(519.8f, kLeftPlatform + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f);
+    SetDownStanding(person, computer, personAt, computerAt);
     for (int32 row : {R::kRowAnchor, R::kRowAnchorUp, R::kRowAnchorCaught, R::kRowAnchorNearBubble})
         EXPECT_FALSE(computer->IsAIRowLost(row, 1)) << "standing, row " << row;
-    computer->GetBrain()->SetHeld(false);
-    const BattleAINavigator& navigator = computer->GetBrain()->GetNavigator();
-    int32 frame = 0;
-    for (; frame < kFrames && !(navigator.IsInFlight() && !computer->IsOnGround()); ++frame) StepFrames(1);
-    ASSERT_LT(frame, kFrames) << "no route's jump toward the floor";
-    computer->GetBrain()->SetHeld(true);
+    ASSERT_TRUE(StartRouteFlight(person, computer, personAt, computerAt)) << "no route's jump toward the floor";
     ASSERT_LT(computer->GetPosition().x, kPlatformRight) << "the jump starts over the platform";
     for (int32 row : {R::kRowAnchor, R::kRowAnchorUp, R::kRowAnchorCaught, R::kRowAnchorNearBubble})
         EXPECT_TRUE(computer->IsAIRowLost(row, 1)) << "row " << row;
@@ -5194,16 +5203,11 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingOnARoutesJumpAcross
     auto* computer = dynamic_cast<btRirir*>(Fighter(1));
     ASSERT_TRUE(person && computer && computer->GetBrain());
     constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kPlatformLeft = 572.6f;
-    constexpr int32 kFrames = 180;
-    computer->GetBrain()->SetPracticeLimits(true, BattleAIBrain::kParry_Never);
-    SetDownStanding(person, computer, tbVector3(568.5f, kFloor + BattleAINavigator::MoverOf(person).halfHeight, 0.0f),
-                    tbVector3(574.2f, kRightPlatform + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
-    computer->GetBrain()->SetHeld(false);
+    ASSERT_TRUE(StartRouteFlight(
+        person, computer, tbVector3(568.5f, kFloor + BattleAINavigator::MoverOf(person).halfHeight, 0.0f),
+        tbVector3(574.2f, kRightPlatform + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f)))
+        << "no route's jump toward the floor";
     const BattleAINavigator& navigator = computer->GetBrain()->GetNavigator();
-    int32 frame = 0;
-    for (; frame < kFrames && !(navigator.IsInFlight() && !computer->IsOnGround()); ++frame) StepFrames(1);
-    ASSERT_LT(frame, kFrames) << "no route's jump toward the floor";
-    computer->GetBrain()->SetHeld(true);
     const f32 feet = computer->GetPosition().y - BattleAINavigator::MoverOf(computer).halfHeight;
     ASSERT_GT(computer->GetPosition().x, kPlatformLeft) << "the jump starts over the platform";
     EXPECT_FALSE(computer->IsAIHangFallLost(navigator, computer->GetPosition().x, feet));
