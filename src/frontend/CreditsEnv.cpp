@@ -503,20 +503,19 @@ void CreditsEnv::AddRollRowText(int32 row, const char* text, const std::string& 
     pen.newLine = true;
     const char* column = Cell(row, m_rColumns[kColumn_Column]);
     int32 inColumn = 0;
+    // A row in a column goes under the last one there, at the column's own height.
+    const auto intoColumn = [&](int32 which, f32 x, int32* count, f32* y) {
+        offset.x = x;
+        ++*count;
+        offset.y = *y;
+        *y -= kLine;
+        pen.newLine = false;
+        inColumn = which;
+    };
     if (column && std::strcmp(column, "1") == 0) {
-        offset.x = kColumnLeftX;
-        ++pen.c1;
-        offset.y = pen.y1;
-        pen.y1 -= kLine;
-        pen.newLine = false;
-        inColumn = 1;
+        intoColumn(1, kColumnLeftX, &pen.c1, &pen.y1);
     } else if (column && std::strcmp(column, "2") == 0) {
-        offset.x = kColumnRightX;
-        ++pen.c2;
-        offset.y = pen.y2;
-        pen.y2 -= kLine;
-        pen.newLine = false;
-        inColumn = 2;
+        intoColumn(2, kColumnRightX, &pen.c2, &pen.y2);
     } else if (IsEmpty(column)) {
         pen.Flush();
     }
