@@ -412,10 +412,7 @@ void DaveravEruzarBoss::OnAttackLanded(CombatCore* target, uint32 flags) { Enemy
 
 // --- States --------------------------------------------------------------------------------------
 
-void DaveravEruzarBoss::OnEnterState() {
-    const int32 state = GetState();
-    gkEnv* screen = GetScreen();
-    tbPhysicsCharacterBox2D* body = GetCharacter();
+bool DaveravEruzarBoss::EnterOpeningState(int32 state, gkEnv* screen) {
     switch (state) {
         case kState_WaitRoom: SetGravity(0.0f); break;
         case kState_Intro: EnterIntro(); break;
@@ -430,6 +427,13 @@ void DaveravEruzarBoss::OnEnterState() {
             m_combat.SetAttack(kTouchAttack);
             m_combat.GetAttackData().SetAttacker(this);
             break;
+        default: return false;
+    }
+    return true;
+}
+
+bool DaveravEruzarBoss::EnterCombatState(int32 state) {
+    switch (state) {
         case kState_Fly:
             if (m_flightDir.x == 0.0f) m_flightDir = tbVector3(1.0f, 1.0f, 1.0f);
             if (m_flightDir.y == 0.0f) m_flightDir.y = -1.0f;
@@ -474,6 +478,13 @@ void DaveravEruzarBoss::OnEnterState() {
             SetVelocity(tbVector3());
             Play("fistClench", 1, true);
             break;
+        default: return false;
+    }
+    return true;
+}
+
+bool DaveravEruzarBoss::EnterEndState(int32 state, gkEnv* screen, tbPhysicsCharacterBox2D* body) {
+    switch (state) {
         case kState_Death: EnterDeath(); break;
         case kState_AltDefeated:
             ReleaseScythe();
@@ -513,8 +524,17 @@ void DaveravEruzarBoss::OnEnterState() {
             m_combat.SetMasks(0, 0);
             break;
         case kState_JoinFight: EnterJoinFight(); break;
-        default: BossEntity::OnEnterState(); break;
+        default: return false;
     }
+    return true;
+}
+
+void DaveravEruzarBoss::OnEnterState() {
+    const int32 state = GetState();
+    gkEnv* screen = GetScreen();
+    tbPhysicsCharacterBox2D* body = GetCharacter();
+    if (EnterOpeningState(state, screen) || EnterCombatState(state) || EnterEndState(state, screen, body)) return;
+    BossEntity::OnEnterState();
 }
 
 void DaveravEruzarBoss::EnterIntro() {

@@ -133,6 +133,14 @@ public:
     const BGFlash& GetBGFlash() const { return m_bgFlash; }
 
 private:
+    // The state entries by phase; each is false for a state that is not its own.
+    /// The waiting room, the intro and its music, and the start of the fight.
+    bool EnterOpeningState(int32 state, gkEnv* screen);
+    /// Flights, scythe volleys, teleports, dashes, summons and the rage.
+    bool EnterCombatState(int32 state);
+    /// Death and defeat, the level's end, and the table scenes after the fight.
+    bool EnterEndState(int32 state, gkEnv* screen, tbPhysicsCharacterBox2D* body);
+
     void Play(const char* sequence, int32 loops, bool restart = false);
     bool IsPlaying(const char* sequence) const;
     bool HasFinished(const char* sequence) const;

@@ -284,6 +284,15 @@ public:
     bool HasArrived() const { return m_arrived; }
 
 private:
+    /// Starts the first attack the move families allow while the air moves are on; true when one started.
+    bool TryAirAction(bool ground, bool facing, bool ready, const tbVector3& at);
+    /// The slash in reach: on the ground, as a dash or in the air. True when one started.
+    bool TrySlash(bool ground, bool facing, bool ready);
+    /// Jumps or holds the jump towards a target high above; true when it turned into a dash slash.
+    bool TryClimbToTarget(bool canJump, bool air, bool ready, bool facing, const tbVector3& at);
+    /// The jumps and upward dashes that carry the boss to its target, over ledges and under ceilings.
+    void SelectJump(bool canJump, bool air, bool ready, bool facing, const tbVector3& at);
+
     void Play(const char* sequence, int32 loops, f32 speed = 1.0f, bool restart = false);
     bool IsPlaying(const char* sequence) const;
     bool HasFinished(const char* sequence) const;

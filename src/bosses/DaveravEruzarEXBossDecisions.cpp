@@ -171,95 +171,94 @@ void DaveravEruzarEXBoss::ChooseMove() {
     if (choice.resetCooldown) m_actionCooldown = 0.0f;
 }
 
-void DaveravEruzarEXBoss::SelectAction() {
-    const f32 dt = m_state.GetDeltaTime();
-    m_moveTimer -= dt;
-    if (m_moveTimer <= 0.0f || (!m_lowHealthChoiceDone && m_bossType == 0 && HealthFraction() < kLowHealthFraction))
-        ChooseMove();
-    m_moveMask |= kDecisionAlways;
-    const bool air = m_moveFlags.HasAnyFlag(kMove_AirAttack);
-    if (air) m_actionCooldown -= dt;
-    const bool ground = IsOnGround();
-    const bool facing = IsFacingTarget();
-    const bool ready = m_actionCooldown <= 0.0f;
-    const tbVector3 at = GetPosition();
+bool DaveravEruzarEXBoss::TryAirAction(bool ground, bool facing, bool ready, const tbVector3& at) {
     auto start = [&](int32 state) { m_state.SetState(state, true); };
-    if (air && GetTarget()) {
-        const tbVector3 lo = m_roomBounds.GetMin(), hi = m_roomBounds.GetMax();
-        if ((m_moveMask & kFamily_Blink) && ready && IsOnScreen(0.0f)) {
-            m_actionCooldown = 10.0f;
-            start(kState_Blink);
-            return;
-        }
-        if ((m_moveMask & kFamily_Summon) && ready && !m_fighter.IsAnySet(FighterData::kGroup_Summon) && !m_summoned) {
-            start(kState_Summon);
-            return;
-        }
-        const int32 most = m_bossType == 1 ? 2 : 4;
-        if ((m_moveMask & kFamily_Sickle) && !IsTargetInRangeX(4.8f, false) && facing &&
-            !m_fighter.IsAnySet(FighterData::kGroup_Sickle) && m_itemCount < most) {
-            ++m_itemCount;
-            start(kState_Sickle);
-            return;
-        }
-        if ((m_moveMask & kFamily_Wheel) && facing && !m_fighter.IsAnySet(FighterData::kGroup_Wheel)) {
-            start(kState_Wheel);
-            return;
-        }
-        if ((m_moveMask & kFamily_Shadow) && ready && (ground || !m_airShadowUsed)) {
-            m_actionCooldown = 10.0f;
-            start(kState_Shadow);
-            return;
-        }
-        if ((m_moveMask & kFamily_Stone) && !m_fighter.IsAnySet(FighterData::kGroup_Stone) && m_itemCount < 5 &&
-            at.x > lo.x + 3.2f && at.x < hi.x - 3.2f) {
-            ++m_itemCount;
-            start(kState_Stone);
-            return;
-        }
-        if ((m_moveMask & kFamily_DeathTouch) && facing && IsTargetInRangeXY(8.8f, 2.4f)) {
-            m_actionCooldown = 2.5f;
-            start(kState_DeathTouch);
-            return;
-        }
-        if ((m_moveMask & (kFamily_Slash | kFamily_Chase)) && facing && IsTargetInRangeXY(4.4f, 2.4f) && ready) {
-            if (ground) {
-                m_actionCooldown = 1.5f;
-                start(kState_Slash);
-                return;
-            }
-            if (m_canDashSlash && m_dashTargetTime > 0.2f) {
-                start(kState_DashSlash);
-                return;
-            }
-            if (GetState() != kState_WallClimb) {
-                m_actionCooldown = 1.5f;
-                start(kState_AirSlash);
-                return;
-            }
-        }
+    const tbVector3 lo = m_roomBounds.GetMin(), hi = m_roomBounds.GetMax();
+    if ((m_moveMask & kFamily_Blink) && ready && IsOnScreen(0.0f)) {
+        m_actionCooldown = 10.0f;
+        start(kState_Blink);
+        return true;
     }
-    if (m_scripted || !GetTarget()) return;
-    const bool canJump = ground && m_moveFlags.HasAnyFlag(kMove_Jump);
-    if ((m_moveMask & kFamily_ClimbToTarget) && IsBelowTarget(-6.4f) && HasHeadroom(at) && facing &&
-        !IsTargetInRangeX(3.2f, false)) {
-        if (m_bossType == 1) {
-            if (canJump) {
-                start(kState_Jump);
-            } else {
-                m_holdJump = true;
-            }
-        } else if (canJump && ready) {
-            m_actionCooldown = 0.4f;
-            start(kState_Jump);
-        } else if (!IsAboveTarget(4.8f)) {
+    if ((m_moveMask & kFamily_Summon) && ready && !m_fighter.IsAnySet(FighterData::kGroup_Summon) && !m_summoned) {
+        start(kState_Summon);
+        return true;
+    }
+    const int32 most = m_bossType == 1 ? 2 : 4;
+    if ((m_moveMask & kFamily_Sickle) && !IsTargetInRangeX(4.8f, false) && facing &&
+        !m_fighter.IsAnySet(FighterData::kGroup_Sickle) && m_itemCount < most) {
+        ++m_itemCount;
+        start(kState_Sickle);
+        return true;
+    }
+    if ((m_moveMask & kFamily_Wheel) && facing && !m_fighter.IsAnySet(FighterData::kGroup_Wheel)) {
+        start(kState_Wheel);
+        return true;
+    }
+    if ((m_moveMask & kFamily_Shadow) && ready && (ground || !m_airShadowUsed)) {
+        m_actionCooldown = 10.0f;
+        start(kState_Shadow);
+        return true;
+    }
+    if ((m_moveMask & kFamily_Stone) && !m_fighter.IsAnySet(FighterData::kGroup_Stone) && m_itemCount < 5 &&
+        at.x > lo.x + 3.2f && at.x < hi.x - 3.2f) {
+        ++m_itemCount;
+        start(kState_Stone);
+        return true;
+    }
+    if ((m_moveMask & kFamily_DeathTouch) && facing && IsTargetInRangeXY(8.8f, 2.4f)) {
+        m_actionCooldown = 2.5f;
+        start(kState_DeathTouch);
+        return true;
+    }
+    return TrySlash(ground, facing, ready);
+}
+
+bool DaveravEruzarEXBoss::TrySlash(bool ground, bool facing, bool ready) {
+    if (!((m_moveMask & (kFamily_Slash | kFamily_Chase)) && facing && IsTargetInRangeXY(4.4f, 2.4f) && ready))
+        return false;
+    if (ground) {
+        m_actionCooldown = 1.5f;
+        m_state.SetState(kState_Slash, true);
+        return true;
+    }
+    if (m_canDashSlash && m_dashTargetTime > 0.2f) {
+        m_state.SetState(kState_DashSlash, true);
+        return true;
+    }
+    if (GetState() != kState_WallClimb) {
+        m_actionCooldown = 1.5f;
+        m_state.SetState(kState_AirSlash, true);
+        return true;
+    }
+    return false;
+}
+
+bool DaveravEruzarEXBoss::TryClimbToTarget(bool canJump, bool air, bool ready, bool facing, const tbVector3& at) {
+    if (!((m_moveMask & kFamily_ClimbToTarget) && IsBelowTarget(-6.4f) && HasHeadroom(at) && facing &&
+          !IsTargetInRangeX(3.2f, false)))
+        return false;
+    if (m_bossType == 1) {
+        if (canJump) {
+            m_state.SetState(kState_Jump, true);
+        } else {
             m_holdJump = true;
         }
-        if (m_holdJump && air && m_canDashSlash && m_dashAimUp && m_dashTargetTime > 1.0f / 30.0f) {
-            start(kState_DashSlash);
-            return;
-        }
+    } else if (canJump && ready) {
+        m_actionCooldown = 0.4f;
+        m_state.SetState(kState_Jump, true);
+    } else if (!IsAboveTarget(4.8f)) {
+        m_holdJump = true;
     }
+    if (m_holdJump && air && m_canDashSlash && m_dashAimUp && m_dashTargetTime > 1.0f / 30.0f) {
+        m_state.SetState(kState_DashSlash, true);
+        return true;
+    }
+    return false;
+}
+
+void DaveravEruzarEXBoss::SelectJump(bool canJump, bool air, bool ready, bool facing, const tbVector3& at) {
+    auto start = [&](int32 state) { m_state.SetState(state, true); };
+    if (TryClimbToTarget(canJump, air, ready, facing, at)) return;
     if ((m_moveMask & kFamily_DashUp) && !IsAboveTarget(0.0f) && air && m_canDashSlash && m_dashAimUp &&
         m_dashTargetTime > 0.1f && facing && !IsTargetInRangeX(12.8f, false)) {
         start(kState_DashSlash);
@@ -280,6 +279,24 @@ void DaveravEruzarEXBoss::SelectAction() {
         if (canJump) start(kState_Jump);
         m_holdJump = true;
     }
+}
+
+void DaveravEruzarEXBoss::SelectAction() {
+    const f32 dt = m_state.GetDeltaTime();
+    m_moveTimer -= dt;
+    if (m_moveTimer <= 0.0f || (!m_lowHealthChoiceDone && m_bossType == 0 && HealthFraction() < kLowHealthFraction))
+        ChooseMove();
+    m_moveMask |= kDecisionAlways;
+    const bool air = m_moveFlags.HasAnyFlag(kMove_AirAttack);
+    if (air) m_actionCooldown -= dt;
+    const bool ground = IsOnGround();
+    const bool facing = IsFacingTarget();
+    const bool ready = m_actionCooldown <= 0.0f;
+    const tbVector3 at = GetPosition();
+    if (air && GetTarget() && TryAirAction(ground, facing, ready, at)) return;
+    if (m_scripted || !GetTarget()) return;
+    const bool canJump = ground && m_moveFlags.HasAnyFlag(kMove_Jump);
+    SelectJump(canJump, air, ready, facing, at);
 }
 
 void DaveravEruzarEXBoss::Navigate() {

@@ -489,7 +489,7 @@ void DoderUvedirTurtle::OnEnterState() {
     EnterState(s, m_state.GetPreviousState());
 }
 
-void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
+bool DoderUvedirTurtle::EnterFightState(int32 s, int32 previous) {
     switch (s) {
         case kTurtle_Idle:
             Play("idle", -1);
@@ -532,6 +532,19 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             SetVelocityX(0.0f);
             SetOnGravity(true);
             break;
+        case kTurtle_Stunned:
+            m_combat.SetAttackEnabled(false);
+            Play("getHit", -1);
+            SetVelocity(tbVector3());
+            break;
+        case kTurtle_KnockedOut: EnterKnockedOut(); break;
+        default: return false;
+    }
+    return true;
+}
+
+bool DoderUvedirTurtle::EnterShellState(int32 s, int32 previous) {
+    switch (s) {
         case kTurtle_ShellSpin: EnterShellSpin(); break;
         case kTurtle_ShellRide: EnterShellRide(previous); break;
         case kTurtle_ShellThrown: EnterShellThrown(); break;
@@ -548,6 +561,14 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             SetOnGravity(true);
             SetVelocityY(9.0f);
             break;
+        case kTurtle_ShellRise: EnterShellRise(); break;
+        default: return false;
+    }
+    return true;
+}
+
+bool DoderUvedirTurtle::EnterEntranceState(int32 s) {
+    switch (s) {
         case kTurtle_Waiting: Play("idle", -1); break;
         case kTurtle_ScuttleIn:
             Play("scuttle", -1, 2.0f, true);
@@ -557,7 +578,6 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             m_moveTween.Start(kTweenCurve_OutSine, 0.6333333f);
             m_waitTime = 0.0f;
             break;
-        case kTurtle_ShellRise: EnterShellRise(); break;
         case kTurtle_ScuttleOut:
         case kTurtle_ExitScuttle:
             Play("scuttle", -1, 2.0f, true);
@@ -588,14 +608,14 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             SetVelocity(tbVector3(4.0f, 0.0f, 0.0f));
             SetGravity(0.0f);
             break;
-        case kTurtle_Stunned:
-            m_combat.SetAttackEnabled(false);
-            Play("getHit", -1);
-            SetVelocity(tbVector3());
-            break;
-        case kTurtle_KnockedOut: EnterKnockedOut(); break;
-        default: EnemyEntity::OnEnterState(); break;
+        default: return false;
     }
+    return true;
+}
+
+void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
+    if (EnterFightState(s, previous) || EnterShellState(s, previous) || EnterEntranceState(s)) return;
+    EnemyEntity::OnEnterState();
 }
 
 void DoderUvedirTurtle::EnterScuttle(int32 previous) {

@@ -142,6 +142,13 @@ private:
     f32 Backward() const { return ApplyFacing(-1.0f); }
     f32 Facing() const { return ApplyFacing(1.0f); }
     void EnterState(int32 state, int32 previous);
+    // The entries by phase; each is false for a state that is not its own.
+    /// On its feet: walking, fireballs, charges, digging, stuns.
+    bool EnterFightState(int32 s, int32 previous);
+    /// Withdrawn into its shell: spins, rides, throws, launches, hovers and drops.
+    bool EnterShellState(int32 s, int32 previous);
+    /// The scripted walks and hops that bring it on and off the screen.
+    bool EnterEntranceState(int32 s);
     void EnterScuttle(int32 previous);
     void EnterFireball(int32 previous);
     void EnterShellSpin();

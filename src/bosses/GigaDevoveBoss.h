@@ -175,6 +175,14 @@ private:
     void UpdateCross(int32 state);
     void UpdateParts(f32 dt);
     void UpdatePart(int32 index, f32 dt);
+    /// Fires bubbles while the spray lasts; after three sprays the mouth closes.
+    void UpdatePartSpray(int32 index, f32 dt);
+    /// Wobbles harder and harder (both halves when joined), then hops.
+    void UpdatePartShake(int32 index, f32 t);
+    /// Fires four laser volleys, then ends the lasers.
+    void UpdatePartLasers(int32 index, f32 dt);
+    /// Sweeps across the room, turning each pass, and returns after the last.
+    void UpdatePartSweep(int32 index, f32 t);
     void EnterPart(int32 index, int32 sub);
     void Hop(int32 index, bool first);
     void FireBubble(int32 index);

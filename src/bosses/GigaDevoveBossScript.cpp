@@ -400,6 +400,62 @@ void GigaDevoveBoss::UpdateParts(f32 dt) {
     if (m_topMotion.m_facingRight == facingLeft) FlipFacing();
 }
 
+void GigaDevoveBoss::UpdatePartSpray(int32 index, f32 dt) {
+    BodyPart& part = m_parts[index];
+    part.shotTimer -= dt;
+    if (part.shotTimer <= 0.0f) {
+        FireBubble(index);
+        part.shotTimer = GigaDevoveRange(0.1f, 0.2f);
+    }
+    part.sprayTime -= dt;
+    if (part.sprayTime <= 0.0f) {
+        ++part.bursts;
+        part.machine.SetState(part.bursts < 3 ? kPart_OpenMouth : kPart_Close, true);
+    }
+}
+
+void GigaDevoveBoss::UpdatePartShake(int32 index, f32 t) {
+    BodyPart& part = m_parts[index];
+    GigaDevoveMotion& m = GetMotion(index);
+    const f32 wobble = t <= 0.4f ? 40.0f : (t <= 0.6f ? 80.0f : 100.0f);
+    if (m_followPosition) {
+        m_topMotion.SetWobble(wobble);
+        m_bottomMotion.SetWobble(wobble);
+    } else {
+        m.SetWobble(wobble);
+    }
+    if (t > 0.8f) {
+        m.SetWobble(0.0f);
+        if (m_followPosition) m_bottomMotion.SetWobble(0.0f);
+        part.machine.SetState(kPart_Hop, true);
+    }
+}
+
+void GigaDevoveBoss::UpdatePartLasers(int32 index, f32 dt) {
+    BodyPart& part = m_parts[index];
+    part.shotTimer -= dt;
+    if (part.shotTimer <= 0.0f) {
+        FireVolley(index);
+        part.shotTimer = GigaDevoveRange(1.4f, 1.45f) + (m_followPosition ? 0.0f : 0.2f);
+        ++part.bursts;
+    }
+    if (part.bursts > 3) part.machine.SetState(kPart_EndLasers, true);
+}
+
+void GigaDevoveBoss::UpdatePartSweep(int32 index, f32 t) {
+    BodyPart& part = m_parts[index];
+    GigaDevoveMotion& m = GetMotion(index);
+    if (t > 1.65f) {
+        ++part.bursts;
+        if (part.bursts < part.repeat) {
+            m.m_facingRight = !m.m_facingRight;
+            part.machine.SetState(kPart_Sweep, true);
+        } else {
+            part.machine.SetState(kPart_Return, true);
+        }
+    }
+}
+
 void GigaDevoveBoss::UpdatePart(int32 index, f32 dt) {
     BodyPart& part = m_parts[index];
     GigaDevoveMotion& m = GetMotion(index);
@@ -424,36 +480,11 @@ void GigaDevoveBoss::UpdatePart(int32 index, f32 dt) {
             if (t > (previous == kPart_Spray ? 1.0f : 0.5f))
                 part.machine.SetState(sub == kPart_OpenMouth ? kPart_Spray : kPart_Bombs, true);
             break;
-        case kPart_Spray:
-            part.shotTimer -= dt;
-            if (part.shotTimer <= 0.0f) {
-                FireBubble(index);
-                part.shotTimer = GigaDevoveRange(0.1f, 0.2f);
-            }
-            part.sprayTime -= dt;
-            if (part.sprayTime <= 0.0f) {
-                ++part.bursts;
-                part.machine.SetState(part.bursts < 3 ? kPart_OpenMouth : kPart_Close, true);
-            }
-            break;
+        case kPart_Spray: UpdatePartSpray(index, dt); break;
         case kPart_Close:
             if (t > 0.15f) part.machine.SetState(kPart_Idle, true);
             break;
-        case kPart_Shake: {
-            const f32 wobble = t <= 0.4f ? 40.0f : (t <= 0.6f ? 80.0f : 100.0f);
-            if (m_followPosition) {
-                m_topMotion.SetWobble(wobble);
-                m_bottomMotion.SetWobble(wobble);
-            } else {
-                m.SetWobble(wobble);
-            }
-            if (t > 0.8f) {
-                m.SetWobble(0.0f);
-                if (m_followPosition) m_bottomMotion.SetWobble(0.0f);
-                part.machine.SetState(kPart_Hop, true);
-            }
-            break;
-        }
+        case kPart_Shake: UpdatePartShake(index, t); break;
         case kPart_Hop: Hop(index, first); break;
         case kPart_Land: {
             const bool apart = !m_followPosition;
@@ -464,15 +495,7 @@ void GigaDevoveBoss::UpdatePart(int32 index, f32 dt) {
         case kPart_Charge:
             if (t > 0.75f) part.machine.SetState(kPart_Lasers, true);
             break;
-        case kPart_Lasers:
-            part.shotTimer -= dt;
-            if (part.shotTimer <= 0.0f) {
-                FireVolley(index);
-                part.shotTimer = GigaDevoveRange(1.4f, 1.45f) + (m_followPosition ? 0.0f : 0.2f);
-                ++part.bursts;
-            }
-            if (part.bursts > 3) part.machine.SetState(kPart_EndLasers, true);
-            break;
+        case kPart_Lasers: UpdatePartLasers(index, dt); break;
         case kPart_EndLasers:
             if (t > 0.15f) part.machine.SetState(kPart_Idle, true);
             break;
@@ -488,17 +511,7 @@ void GigaDevoveBoss::UpdatePart(int32 index, f32 dt) {
         case kPart_Rise:
             if (!first && m.m_tweenX.IsDone()) part.machine.SetState(kPart_Sweep, true);
             break;
-        case kPart_Sweep:
-            if (t > 1.65f) {
-                ++part.bursts;
-                if (part.bursts < part.repeat) {
-                    m.m_facingRight = !m.m_facingRight;
-                    part.machine.SetState(kPart_Sweep, true);
-                } else {
-                    part.machine.SetState(kPart_Return, true);
-                }
-            }
-            break;
+        case kPart_Sweep: UpdatePartSweep(index, t); break;
         case kPart_Return:
             if (part.machine.GetUpdateCount() > 2 && m.m_tweenX.IsDone()) {
                 part.machine.SetState(kPart_Idle, true);

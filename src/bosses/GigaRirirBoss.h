@@ -225,6 +225,21 @@ public:
     void SetScrollDistance(f32 distance) { m_scrollDistance = distance; }
 
 private:
+    void PushSettings(int32 lane, f32 delay, f32 offset, f32 band);
+    void PushGaps(int32 lane, f32 delay, f32 count);
+    void PushLantern(int32 lane, f32 delay, f32 x, f32 y);
+    /// A settings entry that keeps the lane as it is and only waits.
+    void PushWait(int32 lane, f32 delay);
+    // The patterns of the course, one per index of BuildPattern.
+    void BuildGapsAndLantern();
+    void BuildTwinGapsAndLanterns();
+    /// Sets the two lanes apart; with gaps, a gap run follows on each.
+    void BuildOffsetLanes(bool withGaps);
+    void BuildLanternRow();
+    void BuildAlternatingGaps();
+    void BuildLanternClimbAndJump();
+    void BuildUpperLaneGaps();
+
     /// Starts `tween` from 0 to 1 on `curve` over `seconds`.
     static void StartUnitTween(tbTween& tween, uint32 curve, f32 seconds);
     void UpdateMotion(f32 dt);

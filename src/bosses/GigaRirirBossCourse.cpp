@@ -45,116 +45,134 @@ bool GigaRirirBoss::PushSpawn(int32 kind, int32 lane, f32 delay, f32 gapCount, f
     return true;
 }
 
+// Shorthands of the patterns: a settings entry, a gap entry, a lantern entry and a wait.
+void GigaRirirBoss::PushSettings(int32 lane, f32 delay, f32 offset, f32 band) {
+    PushSpawn(kSpawn_Settings, lane, delay, 0.0f, 0.0f, 0.0f, offset, band);
+}
+
+void GigaRirirBoss::PushGaps(int32 lane, f32 delay, f32 count) {
+    PushSpawn(kSpawn_Gaps, lane, delay, count, 0.0f, 0.0f, kGigaRirirCourseKeep, 0.0f);
+}
+
+void GigaRirirBoss::PushLantern(int32 lane, f32 delay, f32 x, f32 y) {
+    PushSpawn(kSpawn_Lantern, lane, delay, 0.0f, y, x, kGigaRirirCourseKeep, 0.0f);
+}
+
+void GigaRirirBoss::PushWait(int32 lane, f32 delay) {
+    PushSpawn(kSpawn_Settings, lane, delay, 0.0f, 0.0f, 0.0f, kGigaRirirCourseKeep, 0.0f);
+}
+
+void GigaRirirBoss::BuildGapsAndLantern() {
+    const int32 B = kGigaRirirCourseBoth;
+    PushSettings(B, 0.0f, 0.0f, 3.2f);
+    PushGaps(B, 2.0f, 2.0f + f32(GigaRirirCourseDraw(3)));
+    PushGaps(1, 8.0f + f32(GigaRirirCourseDraw(3)), 2.0f + f32(GigaRirirCourseDraw(3)));
+    PushGaps(1, 8.0f + f32(GigaRirirCourseDraw(3)), 8.0f);
+    PushLantern(1, 0.0f, 17.6f, 4.8f);
+    PushSettings(B, 9.0f + f32(GigaRirirCourseDraw(2)), 0.0f, 3.2f);
+}
+
+void GigaRirirBoss::BuildTwinGapsAndLanterns() {
+    const int32 B = kGigaRirirCourseBoth;
+    PushSettings(B, 0.0f, 0.0f, 3.2f);
+    const f32 delay = 8.0f + f32(GigaRirirCourseDraw(3));
+    const f32 g0 = 5.0f + f32(GigaRirirCourseDraw(3));
+    const f32 g1 = 5.0f + f32(GigaRirirCourseDraw(3));
+    PushGaps(0, delay, g0);
+    PushGaps(1, 0.0f, g1);
+    const f32 x = 1.6f * (0.5f + std::max(g0, g1));
+    PushLantern(1, 0.0f, x, 4.8f);
+    PushLantern(0, 0.0f, x, 4.0f);
+    PushSettings(B, 7.0f, 0.0f, 3.2f);
+}
+
+void GigaRirirBoss::BuildOffsetLanes(bool withGaps) {
+    PushSettings(1, 0.0f, 0.8f, 3.2f);
+    PushSettings(0, 0.0f, 0.8f, 2.4f);
+    if (!withGaps) return;
+    PushGaps(0, 8.0f + f32(GigaRirirCourseDraw(3)), 2.0f + f32(GigaRirirCourseDraw(2)));
+    PushGaps(1, 1.0f, 3.0f + f32(GigaRirirCourseDraw(2)));
+}
+
+void GigaRirirBoss::BuildLanternRow() {
+    const int32 B = kGigaRirirCourseBoth;
+    PushSettings(B, 0.0f, 0.0f, 0.0f);
+    for (int32 i = 0; i < 4; ++i) PushLantern(B, 4.0f, 0.0f, 3.2f);
+    PushSettings(B, 15.0f, 0.0f, 0.0f);
+}
+
+void GigaRirirBoss::BuildAlternatingGaps() {
+    const int32 B = kGigaRirirCourseBoth;
+    PushSettings(B, 0.0f, 0.0f, 1.6f);
+    PushSettings(B, 3.0f, 0.0f, 1.6f);
+    PushGaps(B, 0.0f, 3.0f);
+    PushSettings(B, 3.0f, 0.0f, 1.6f);
+    const int32 m = int32(GigaRirirCourseDraw(2));
+    const int32 n = 1 - m;
+    f32 previous = 0.0f;
+    for (int32 i = 0; i < 3; ++i) {
+        const f32 g = 2.0f + f32(GigaRirirCourseDraw(2));
+        PushGaps(m, previous + 3.0f, g);
+        previous = g;
+        PushGaps(n, 5.0f, 2.0f);
+    }
+    PushSettings(B, 0.0f, 0.0f, 3.2f);
+    PushGaps(B, 5.0f + f32(GigaRirirCourseDraw(2)), GigaRirirCourseRange(2.6f, 3.0f));
+    PushSettings(B, 3.0f, 0.0f, 1.6f);
+}
+
+void GigaRirirBoss::BuildLanternClimbAndJump() {
+    const f32 K = kGigaRirirCourseKeep;
+    PushSettings(0, 0.0f, 1.6f, 0.0f);
+    PushSettings(1, 0.0f, -1.6f, 0.0f);
+    PushWait(1, 5.0f);
+    PushGaps(kGigaRirirCourseBoth, 0.0f, 18.0f);
+    PushLantern(1, 4.0f, 0.0f, 0.8f);
+    PushLantern(1, 0.0f, 0.0f, 5.6f);
+    PushLantern(1, 6.0f, 0.0f, 3.2f);
+    PushLantern(1, 0.0f, 0.0f, 8.0f);
+    PushLantern(1, 4.0f, 3.2f, 1.6f);
+    PushLantern(1, 0.0f, 9.6f, 4.0f);
+    PushSettings(1, 0.0f, -3.2f, K);
+    PushSpawn(kSpawn_Jump, 1, 0.0f, 0.0f, 0.0f, 0.0f, K, 0.0f);
+    PushSpawn(kSpawn_Stop, 0, 0.0f, 0.0f, 0.0f, 0.0f, K, 0.0f);
+    PushWait(1, 15.0f);
+}
+
+void GigaRirirBoss::BuildUpperLaneGaps() {
+    PushSettings(1, 6.0f, -1.6f, 2.4f);
+    PushGaps(1, 0.0f, 3.0f);
+    PushWait(1, 4.0f);
+    PushGaps(1, 4.0f, GigaRirirCourseRange(2.6f, 3.0f));
+    PushWait(1, 5.0f);
+    if (GigaRirirCourseDraw(2) == 0) {
+        const f32 g = 6.0f + f32(GigaRirirCourseDraw(2));
+        PushGaps(1, 3.0f, g);
+        PushLantern(1, 0.0f, g * 1.6f, 4.0f);
+    } else {
+        PushGaps(1, 3.0f, 12.0f);
+        PushLantern(1, 0.0f, 12.8f, 4.0f);
+        PushLantern(1, 0.0f, 28.8f, 4.0f);
+        PushLantern(1, 0.0f, 33.6f, 1.6f);
+    }
+    PushWait(1, 13.0f);
+}
+
 void GigaRirirBoss::BuildPattern(int32 index) {
     const int32 B = kGigaRirirCourseBoth;
-    const f32 K = kGigaRirirCourseKeep;
-    // Shorthands: a settings entry, a gap entry, a lantern entry and a wait.
-    auto settings = [this](int32 lane, f32 delay, f32 offset, f32 band) {
-        PushSpawn(kSpawn_Settings, lane, delay, 0.0f, 0.0f, 0.0f, offset, band);
-    };
-    auto gaps = [this, K](int32 lane, f32 delay, f32 count) {
-        PushSpawn(kSpawn_Gaps, lane, delay, count, 0.0f, 0.0f, K, 0.0f);
-    };
-    auto lantern = [this, K](int32 lane, f32 delay, f32 x, f32 y) {
-        PushSpawn(kSpawn_Lantern, lane, delay, 0.0f, y, x, K, 0.0f);
-    };
-    auto wait = [this, K](int32 lane, f32 delay) {
-        PushSpawn(kSpawn_Settings, lane, delay, 0.0f, 0.0f, 0.0f, K, 0.0f);
-    };
     switch (index) {
         case 0:
-            settings(B, 0.0f, 0.0f, 0.0f);
-            settings(B, 15.0f, 0.0f, 0.0f);
+            PushSettings(B, 0.0f, 0.0f, 0.0f);
+            PushSettings(B, 15.0f, 0.0f, 0.0f);
             break;
-        case 1:
-            settings(B, 0.0f, 0.0f, 3.2f);
-            gaps(B, 2.0f, 2.0f + f32(GigaRirirCourseDraw(3)));
-            gaps(1, 8.0f + f32(GigaRirirCourseDraw(3)), 2.0f + f32(GigaRirirCourseDraw(3)));
-            gaps(1, 8.0f + f32(GigaRirirCourseDraw(3)), 8.0f);
-            lantern(1, 0.0f, 17.6f, 4.8f);
-            settings(B, 9.0f + f32(GigaRirirCourseDraw(2)), 0.0f, 3.2f);
-            break;
-        case 2: {
-            settings(B, 0.0f, 0.0f, 3.2f);
-            const f32 delay = 8.0f + f32(GigaRirirCourseDraw(3));
-            const f32 g0 = 5.0f + f32(GigaRirirCourseDraw(3));
-            const f32 g1 = 5.0f + f32(GigaRirirCourseDraw(3));
-            gaps(0, delay, g0);
-            gaps(1, 0.0f, g1);
-            const f32 x = 1.6f * (0.5f + std::max(g0, g1));
-            lantern(1, 0.0f, x, 4.8f);
-            lantern(0, 0.0f, x, 4.0f);
-            settings(B, 7.0f, 0.0f, 3.2f);
-            break;
-        }
-        case 3:
-            settings(1, 0.0f, 0.8f, 3.2f);
-            settings(0, 0.0f, 0.8f, 2.4f);
-            gaps(0, 8.0f + f32(GigaRirirCourseDraw(3)), 2.0f + f32(GigaRirirCourseDraw(2)));
-            gaps(1, 1.0f, 3.0f + f32(GigaRirirCourseDraw(2)));
-            break;
-        case 4:
-            settings(1, 0.0f, 0.8f, 3.2f);
-            settings(0, 0.0f, 0.8f, 2.4f);
-            break;
-        case 5:
-            settings(B, 0.0f, 0.0f, 0.0f);
-            for (int32 i = 0; i < 4; ++i) lantern(B, 4.0f, 0.0f, 3.2f);
-            settings(B, 15.0f, 0.0f, 0.0f);
-            break;
-        case 6: {
-            settings(B, 0.0f, 0.0f, 1.6f);
-            settings(B, 3.0f, 0.0f, 1.6f);
-            gaps(B, 0.0f, 3.0f);
-            settings(B, 3.0f, 0.0f, 1.6f);
-            const int32 m = int32(GigaRirirCourseDraw(2));
-            const int32 n = 1 - m;
-            f32 previous = 0.0f;
-            for (int32 i = 0; i < 3; ++i) {
-                const f32 g = 2.0f + f32(GigaRirirCourseDraw(2));
-                gaps(m, previous + 3.0f, g);
-                previous = g;
-                gaps(n, 5.0f, 2.0f);
-            }
-            settings(B, 0.0f, 0.0f, 3.2f);
-            gaps(B, 5.0f + f32(GigaRirirCourseDraw(2)), GigaRirirCourseRange(2.6f, 3.0f));
-            settings(B, 3.0f, 0.0f, 1.6f);
-            break;
-        }
-        case 7:
-            settings(0, 0.0f, 1.6f, 0.0f);
-            settings(1, 0.0f, -1.6f, 0.0f);
-            wait(1, 5.0f);
-            gaps(B, 0.0f, 18.0f);
-            lantern(1, 4.0f, 0.0f, 0.8f);
-            lantern(1, 0.0f, 0.0f, 5.6f);
-            lantern(1, 6.0f, 0.0f, 3.2f);
-            lantern(1, 0.0f, 0.0f, 8.0f);
-            lantern(1, 4.0f, 3.2f, 1.6f);
-            lantern(1, 0.0f, 9.6f, 4.0f);
-            settings(1, 0.0f, -3.2f, K);
-            PushSpawn(kSpawn_Jump, 1, 0.0f, 0.0f, 0.0f, 0.0f, K, 0.0f);
-            PushSpawn(kSpawn_Stop, 0, 0.0f, 0.0f, 0.0f, 0.0f, K, 0.0f);
-            wait(1, 15.0f);
-            break;
-        case 8:
-            settings(1, 6.0f, -1.6f, 2.4f);
-            gaps(1, 0.0f, 3.0f);
-            wait(1, 4.0f);
-            gaps(1, 4.0f, GigaRirirCourseRange(2.6f, 3.0f));
-            wait(1, 5.0f);
-            if (GigaRirirCourseDraw(2) == 0) {
-                const f32 g = 6.0f + f32(GigaRirirCourseDraw(2));
-                gaps(1, 3.0f, g);
-                lantern(1, 0.0f, g * 1.6f, 4.0f);
-            } else {
-                gaps(1, 3.0f, 12.0f);
-                lantern(1, 0.0f, 12.8f, 4.0f);
-                lantern(1, 0.0f, 28.8f, 4.0f);
-                lantern(1, 0.0f, 33.6f, 1.6f);
-            }
-            wait(1, 13.0f);
-            break;
+        case 1: BuildGapsAndLantern(); break;
+        case 2: BuildTwinGapsAndLanterns(); break;
+        case 3: BuildOffsetLanes(true); break;
+        case 4: BuildOffsetLanes(false); break;
+        case 5: BuildLanternRow(); break;
+        case 6: BuildAlternatingGaps(); break;
+        case 7: BuildLanternClimbAndJump(); break;
+        case 8: BuildUpperLaneGaps(); break;
         default: break;
     }
 }

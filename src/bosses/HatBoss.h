@@ -271,6 +271,14 @@ private:
     void EnterRiseThrow();
     void EnterBounceRise(int32 state, int32 previous);
     void UpdateFight(int32 state);
+    /// After a short pause picks the next move of the fancy pattern, or takes the hat off when low.
+    void UpdateFancyIdle(f32 t, int32 previous);
+    /// Throws a saucer on the second frame and falls on.
+    void UpdateFallThrow();
+    /// The bounce across the room: contact, rise and fall, turned off the walls.
+    void UpdateBounce(int32 state, f32 t);
+    /// Throws a javelin on the third frame; the volley's last one ends it.
+    void UpdateJavelinThrow();
     void EnterFightStart();
     void UpdateSummon();
     /// Partners within reach of the first summon step in behind the lead hero.

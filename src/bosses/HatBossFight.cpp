@@ -229,6 +229,72 @@ void HatBoss::EnterFightStart() {
     if (m_npc) m_npc->SetTalkEnabled(false);
 }
 
+void HatBoss::UpdateFancyIdle(f32 t, int32 previous) {
+    FaceTarget(0.0f);
+    if (t <= (previous == kState_GrabHat ? 0.2f : 0.3f)) return;
+    if (IsKingHealthLow()) {
+        m_state.SetState(kState_RemoveHat);
+        return;
+    }
+    m_bouncesLeft = 4 + int32(tbRandom::Next() % 4);
+    if (const int32 next = FancyPatternState(m_fancyPhaseCount, m_attackStep)) m_state.SetState(next);
+    ++m_attackStep;
+}
+
+void HatBoss::UpdateFallThrow() {
+    if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->GetFrame() == 1) {
+        Sound(kHatFightSound_Throw);
+        const f32 f = ApplyFacing(1.0f);
+        const tbVector3 p = GetPosition();
+        if (tbEnv* env = GetEnv()) {
+            auto* cup =
+                new (std::nothrow) HatBossSaucer(env, tbVector3(p.x - 0.8f * f, p.y + 0.8f, p.z),
+                                                 tbVector3(-16.0f * f, tbRandom::Range(16.0f, 26.0f), 0.0f), false);
+            if (cup) {
+                cup->Update(m_state.GetDeltaTime());
+                env->AddActor(cup);
+            }
+        }
+    }
+    if (AnimEnded()) m_state.SetState(kState_JumpFall);
+    if (IsOnGround()) m_state.SetState(kState_FancyIdle);
+}
+
+void HatBoss::UpdateBounce(int32 state, f32 t) {
+    if (m_exitRight || m_layerRevealActive) {
+        UpdateDefeat(state);
+        return;
+    }
+    if (state == kState_BounceContact) {
+        if (t > 0.075f) m_state.SetState(--m_bouncesLeft <= 0 ? kState_FancyIdle : kState_BounceRise);
+    } else if (state == kState_BounceRise) {
+        if (TouchesWall()) m_state.SetState(kState_BounceWall);
+        if (GetVelocity().y < 0.0f) m_state.SetState(kState_BounceFall);
+    } else {
+        if (TouchesWall()) m_state.SetState(kState_BounceWall);
+        if (IsOnGround()) m_state.SetState(kState_BounceContact);
+    }
+}
+
+void HatBoss::UpdateJavelinThrow() {
+    if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->GetFrame() == 2) {
+        Sound(kHatFightSound_Throw);
+        const f32 f = ApplyFacing(1.0f);
+        const tbVector3 p = GetPosition();
+        auto* javelin = new (std::nothrow)
+            HatBossJavelin(GetEnv(), tbVector3(p.x + 2.0f * f, p.y + 4.0f, p.z),
+                           tbVector3(JavelinSpeed(m_volleySize, m_volleyLeft) * f, kHatFightJavelinUp, 0.0f));
+        if (javelin) AddChild(javelin);
+    }
+    if (AnimEnded()) {
+        if (--m_volleyLeft <= 0) {
+            m_state.SetState(kState_MilitaryIdle);
+        } else {
+            m_state.SetState(kState_JavelinThrow, true);
+        }
+    }
+}
+
 void HatBoss::UpdateFight(int32 state) {
     const f32 t = m_state.GetTimeInState();
     const int32 previous = m_state.GetPreviousState();
@@ -239,18 +305,7 @@ void HatBoss::UpdateFight(int32 state) {
             break;
         case kState_SummonHats: UpdateSummon(); break;
         case kState_GrabHat: UpdateGrab(); break;
-        case kState_FancyIdle: {
-            FaceTarget(0.0f);
-            if (t <= (previous == kState_GrabHat ? 0.2f : 0.3f)) break;
-            if (IsKingHealthLow()) {
-                m_state.SetState(kState_RemoveHat);
-                break;
-            }
-            m_bouncesLeft = 4 + int32(tbRandom::Next() % 4);
-            if (const int32 next = FancyPatternState(m_fancyPhaseCount, m_attackStep)) m_state.SetState(next);
-            ++m_attackStep;
-            break;
-        }
+        case kState_FancyIdle: UpdateFancyIdle(t, previous); break;
         case kState_JumpRise: UpdateJumpRise(); break;
         case kState_RiseThrow:
             m_lastPosition = GetPosition();
@@ -264,41 +319,10 @@ void HatBoss::UpdateFight(int32 state) {
             }
             if (IsOnGround()) m_state.SetState(kState_FancyIdle);
             break;
-        case kState_FallThrow:
-            if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->GetFrame() == 1) {
-                Sound(kHatFightSound_Throw);
-                const f32 f = ApplyFacing(1.0f);
-                const tbVector3 p = GetPosition();
-                if (tbEnv* env = GetEnv()) {
-                    auto* cup = new (std::nothrow)
-                        HatBossSaucer(env, tbVector3(p.x - 0.8f * f, p.y + 0.8f, p.z),
-                                      tbVector3(-16.0f * f, tbRandom::Range(16.0f, 26.0f), 0.0f), false);
-                    if (cup) {
-                        cup->Update(m_state.GetDeltaTime());
-                        env->AddActor(cup);
-                    }
-                }
-            }
-            if (AnimEnded()) m_state.SetState(kState_JumpFall);
-            if (IsOnGround()) m_state.SetState(kState_FancyIdle);
-            break;
+        case kState_FallThrow: UpdateFallThrow(); break;
         case kState_BounceContact:
         case kState_BounceRise:
-        case kState_BounceFall:
-            if (m_exitRight || m_layerRevealActive) {
-                UpdateDefeat(state);
-                break;
-            }
-            if (state == kState_BounceContact) {
-                if (t > 0.075f) m_state.SetState(--m_bouncesLeft <= 0 ? kState_FancyIdle : kState_BounceRise);
-            } else if (state == kState_BounceRise) {
-                if (TouchesWall()) m_state.SetState(kState_BounceWall);
-                if (GetVelocity().y < 0.0f) m_state.SetState(kState_BounceFall);
-            } else {
-                if (TouchesWall()) m_state.SetState(kState_BounceWall);
-                if (IsOnGround()) m_state.SetState(kState_BounceContact);
-            }
-            break;
+        case kState_BounceFall: UpdateBounce(state, t); break;
         case kState_BounceWall:
             if (t > 0.11f) m_state.SetState(kState_BounceRise);
             break;
@@ -313,24 +337,7 @@ void HatBoss::UpdateFight(int32 state) {
             if (t > 0.3f) SetAttackBoxes(1);
             if (AnimEnded()) m_state.SetState(--m_volleyLeft <= 0 ? kState_MilitaryIdle : kState_MilitaryRun);
             break;
-        case kState_JavelinThrow:
-            if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->GetFrame() == 2) {
-                Sound(kHatFightSound_Throw);
-                const f32 f = ApplyFacing(1.0f);
-                const tbVector3 p = GetPosition();
-                auto* javelin = new (std::nothrow)
-                    HatBossJavelin(GetEnv(), tbVector3(p.x + 2.0f * f, p.y + 4.0f, p.z),
-                                   tbVector3(JavelinSpeed(m_volleySize, m_volleyLeft) * f, kHatFightJavelinUp, 0.0f));
-                if (javelin) AddChild(javelin);
-            }
-            if (AnimEnded()) {
-                if (--m_volleyLeft <= 0) {
-                    m_state.SetState(kState_MilitaryIdle);
-                } else {
-                    m_state.SetState(kState_JavelinThrow, true);
-                }
-            }
-            break;
+        case kState_JavelinThrow: UpdateJavelinThrow(); break;
         default: break;
     }
 }

@@ -1549,10 +1549,7 @@ void HesmalinBoss::UpdateToArena(f32 dt, f32 t) {
     if (t > 2.3f) m_state.SetState(kState_FightStart);
 }
 
-void HesmalinBoss::UpdateState() {
-    const f32 dt = m_state.GetDeltaTime();
-    const f32 t = m_state.GetTimeInState();
-    const int32 state = m_state.GetState();
+void HesmalinBoss::UpdateSpriteDepthAndFlicker(f32 dt) {
     if (m_bossFloor && m_pAnim) {
         tbVector3 o = m_pAnim->GetOffset();
         o.z = GetPosition().y >= m_arena.GetMin().y + 6.4f ? kHesmalinBossSpriteDepth : -3.5f;
@@ -1563,27 +1560,73 @@ void HesmalinBoss::UpdateState() {
         m_flickerTime = 0.0f;
         m_flickerFrame = (m_flickerFrame + 1) % 4;
     }
-    if (GetCampaign() == kPlayerType_Zova && m_fightStarted) UpdateCrowd(dt);
-    if (!IsAltCampaign() && m_fightStarted) {
-        bool below = false;
-        const f32 floorTop = m_floor.GetOrigin().y + 0.8f;
-        for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-            tbActor* actor = PlayerUtil::GetPlayerActiveEntity(i);
-            if (actor && actor->GetPosition().y < floorTop - kBelowFloorDepth) below = true;
-        }
-        if (below) {
-            m_belowFloorTime += dt;
-        } else if (m_belowFloorTime > 0.0f) {
-            m_belowFloorTime -= dt;
-        }
-        if (m_belowFloorTime > kBelowFloorLimit && m_phase == 0) SetPhase(1);
+}
+
+void HesmalinBoss::UpdateBelowFloorTime(f32 dt) {
+    bool below = false;
+    const f32 floorTop = m_floor.GetOrigin().y + 0.8f;
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        tbActor* actor = PlayerUtil::GetPlayerActiveEntity(i);
+        if (actor && actor->GetPosition().y < floorTop - kBelowFloorDepth) below = true;
     }
+    if (below) {
+        m_belowFloorTime += dt;
+    } else if (m_belowFloorTime > 0.0f) {
+        m_belowFloorTime -= dt;
+    }
+    if (m_belowFloorTime > kBelowFloorLimit && m_phase == 0) SetPhase(1);
+}
+
+void HesmalinBoss::PutOutSpentCandles() {
     for (const tbActorRef& ref : m_candles) {
         tbActor* candle = ref.Get();
         tbAnimComponent* anim = CandleAnim(candle);
         if (anim && anim->GetLoopsRemaining() == 0 && !anim->IsPlaying("off"))
             anim->PlaySequence("off", -1, 1.0f, true);
     }
+}
+
+void HesmalinBoss::UpdateDashWindUp(f32 dt) {
+    m_tremble.Update(dt);
+    if (m_pAnim) {
+        const tbVector3 o = m_tremble.GetOffset();
+        m_pAnim->SetOffset(m_animBaseOffset + tbVector3(0.04f * o.x, 0.04f * o.y, 0.0f));
+    }
+    if (m_tremble.GetTimeLeft() <= 0.0f) m_state.SetState(kState_Dash);
+}
+
+void HesmalinBoss::UpdateDashEnd(f32 t) {
+    if (t > 0.1f) {
+        --m_dashCount;
+        if (m_dashCount > 0) {
+            m_state.SetState(kState_DashWindUp);
+        } else {
+            m_newMove = true;
+            m_state.SetState(kState_Choose);
+        }
+    }
+}
+
+void HesmalinBoss::UpdateScriptedState(int32 state, f32 dt, f32 t) {
+    if (state >= kState_WindowSitting && state <= kState_ToArena) {
+        UpdateIntro(dt, t);
+    } else if (IsEndingState(state)) {
+        UpdateEnding(state, dt, t);
+    } else if (IsDefeatState(state)) {
+        UpdateDefeat(state, dt, t);
+    } else if (state < kState_FirstOwn) {
+        BossEntity::UpdateState();
+    }
+}
+
+void HesmalinBoss::UpdateState() {
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    const int32 state = m_state.GetState();
+    UpdateSpriteDepthAndFlicker(dt);
+    if (GetCampaign() == kPlayerType_Zova && m_fightStarted) UpdateCrowd(dt);
+    if (!IsAltCampaign() && m_fightStarted) UpdateBelowFloorTime(dt);
+    PutOutSpentCandles();
     m_frameStartPos = GetPosition();
     UpdateFloorCells(dt);
 
@@ -1620,41 +1663,14 @@ void HesmalinBoss::UpdateState() {
             UpdateFlight(dt);
             if (AnimEnded()) m_state.SetState(kState_Choose);
             break;
-        case kState_DashWindUp:
-            m_tremble.Update(dt);
-            if (m_pAnim) {
-                const tbVector3 o = m_tremble.GetOffset();
-                m_pAnim->SetOffset(m_animBaseOffset + tbVector3(0.04f * o.x, 0.04f * o.y, 0.0f));
-            }
-            if (m_tremble.GetTimeLeft() <= 0.0f) m_state.SetState(kState_Dash);
-            break;
+        case kState_DashWindUp: UpdateDashWindUp(dt); break;
         case kState_Dash:
             m_moveTween.Update(dt);
             SetPosition(m_from + (m_goal - m_from) * m_moveTween.m_value);
             if (m_moveTween.IsDone()) m_state.SetState(kState_DashEnd);
             break;
-        case kState_DashEnd:
-            if (t > 0.1f) {
-                --m_dashCount;
-                if (m_dashCount > 0) {
-                    m_state.SetState(kState_DashWindUp);
-                } else {
-                    m_newMove = true;
-                    m_state.SetState(kState_Choose);
-                }
-            }
-            break;
-        default:
-            if (state >= kState_WindowSitting && state <= kState_ToArena) {
-                UpdateIntro(dt, t);
-            } else if (IsEndingState(state)) {
-                UpdateEnding(state, dt, t);
-            } else if (IsDefeatState(state)) {
-                UpdateDefeat(state, dt, t);
-            } else if (state < kState_FirstOwn) {
-                BossEntity::UpdateState();
-            }
-            break;
+        case kState_DashEnd: UpdateDashEnd(t); break;
+        default: UpdateScriptedState(state, dt, t); break;
     }
     m_hitThisFrame = false;
 }

@@ -470,6 +470,17 @@ private:
     void UpdateCharge(f32 dt, f32 t);
     void UpdateChooseMain(f32 t);
     void UpdateChooseAlt(f32 t);
+    /// Every frame: the sprite's depth against the floor and the step of the flicker.
+    void UpdateSpriteDepthAndFlicker(f32 dt);
+    /// Times how long a player stays below the floor; too long in the first phase moves to the second.
+    void UpdateBelowFloorTime(f32 dt);
+    /// Candles whose flame has played out are turned off.
+    void PutOutSpentCandles();
+    void UpdateDashWindUp(f32 dt);
+    /// After a short rest the next dash winds up, or after the last one a new move is chosen.
+    void UpdateDashEnd(f32 t);
+    /// The intro, ending and defeat states, and the base states.
+    void UpdateScriptedState(int32 state, f32 dt, f32 t);
     void EnterFightStart();
     void AddArenaWalls();
     void EnterToArena();

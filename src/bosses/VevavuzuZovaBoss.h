@@ -219,6 +219,14 @@ private:
     // States.
     void EnterIntro(int32 state, int32 from);
     void UpdateIntro(int32 state, f32 t, f32 dt);
+    /// Waits, hidden, until the level's activation area (or the view) reaches his place.
+    void UpdateHidden(tbEnv* env, gkEnv* screen);
+    /// Shows the intro line and, once the players stand, takes their input and moves on.
+    void UpdateArenaLock(f32 t, bool challenge);
+    void UpdateRise(f32 t, f32 dt);
+    void UpdateFirstDance(f32 t, f32 dt);
+    /// Sinks to his place, shaking the pond after the first dance, and reveals the health meter.
+    void UpdateSettle(tbEnv* env, f32 t, f32 dt);
     void EnterFight(int32 state, int32 from);
     void EnterDashWindUp(f32 cx);
     void EnterDash(int32 from, f32 cx);
@@ -236,6 +244,14 @@ private:
     void UpdateLeap(f32 dt);
     void UpdateSneakReturn(f32 t, f32 dt);
     void UpdateDance(f32 t);
+    // The dances, one per attack parameter, each given the beat count of the frame.
+    /// Steps to and fro toward the target on each beat, turning every fourth.
+    void DanceSideSteps(int32 b);
+    /// Steps in front on beats and half beats and dashes across the room every fourth beat.
+    void DanceFrontAndDash(int32 b);
+    /// Steps back and forth on each beat and spits twice in eight.
+    void DanceStepsAndSpit(int32 b);
+    void DanceInPlace(int32 b);
     void EnterOutro(int32 state);
     void UpdateOutro(int32 state, f32 t, f32 dt);
 

@@ -236,110 +236,116 @@ void VevavuzuZovaBoss::EnterIntro(int32 state, int32 from) {
     }
 }
 
+void VevavuzuZovaBoss::UpdateHidden(tbEnv* env, gkEnv* screen) {
+    // He wakes once the level's activation area reaches his place (on his first update
+    // the view has not yet gone to the hero's start); a screen without a level's
+    // spawning asks the view.
+    const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    bool reached;
+    if (spawns) {
+        reached = spawns->GetSpawnBox().ContainsPoint(m_homePosition);
+    } else {
+        reached = !camera || camera->IsPointOnScreen(m_homePosition.x, m_homePosition.y, m_homePosition.z, 0.0f, true);
+    }
+    if (reached && m_state.GetUpdateCount() > 1) m_state.SetState(kState_ArenaLock);
+}
+
+void VevavuzuZovaBoss::UpdateArenaLock(f32 t, bool challenge) {
+    if (!m_introDialogueShown && t >= (m_quickIntro ? 0.5f : 1.0f)) {
+        m_introDialogueShown = true;
+        if (!m_quickIntro) VevavuzuZovaShowDialogue(kIntroKey);
+    }
+    if (!m_introDialogueShown) return;
+    const int32 next = m_quickIntro ? kState_Settle : kVZAfterIntro;
+    if (challenge) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        PlayerUtil::SetInputEnabledAllActive(false);
+        DropFirstBoatApples();
+        if (PlayerUtil::AllActiveOnGround()) {
+            PlayerUtil::FaceAllActiveRight();
+            m_state.SetState(next);
+        }
+    } else if (VevavuzuZovaDialogueDone()) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        DropFirstBoatApples();
+        if (PlayerUtil::AllActiveOnGround()) {
+            PlayerUtil::SetInputEnabledAllActive(false);
+            if (!AnyBoatCarriesPlayer()) PlayerUtil::StopAndIdleAllActive();
+            m_state.SetState(next);
+        }
+    }
+}
+
+void VevavuzuZovaBoss::UpdateRise(f32 t, f32 dt) {
+    if (PlayerUtil::AllActiveOnGround() && m_state.PassedTime(0.5f)) PlayerUtil::FaceAllActiveRight();
+    Lerp(dt);
+    if (m_state.PassedTime(4.0f)) {
+        if (!m_quickIntro) VevavuzuZovaShowDialogue(kIntroKey2);
+        PlayerUtil::FaceAllActiveRight();
+    }
+    if (t >= 5.5f && !m_riseSoundRestarted) {
+        m_riseSoundRestarted = true;
+        StopSounds();
+        PlaySound(435, 0.6f);
+        Play("idle", -1);
+    }
+    if (t > 4.0f && VevavuzuZovaDialogueDone()) {
+        if (!m_riseSoundRestarted) {
+            m_riseSoundRestarted = true;
+            StopSounds();
+            PlaySound(435, 0.6f);
+            Play("idle", -1);
+        }
+        m_state.SetState(kState_FirstDance);
+    }
+}
+
+void VevavuzuZovaBoss::UpdateFirstDance(f32 t, f32 dt) {
+    if (m_pAnim && m_pAnim->GetFrame() != m_lastFrame) {
+        if (m_lastFrame >= 0) PlayDanceStepSound();
+        m_lastFrame = m_pAnim->GetFrame();
+    }
+    if (m_state.PassedTime(1.4f) && m_pAnim) m_pAnim->SetSpeed(8.0f);
+    Lerp(dt);
+    if (m_moveTween.IsDone() && m_pAnim) m_pAnim->SetSpeed(10.0f);
+    if (t > 2.0f) m_state.SetState(kState_Settle);
+}
+
+void VevavuzuZovaBoss::UpdateSettle(tbEnv* env, f32 t, f32 dt) {
+    const bool fromDance = m_state.GetPreviousState() == kState_FirstDance;
+    if (PlayerUtil::AllActiveOnGround() && m_state.PassedTime(0.5f)) PlayerUtil::FaceAllActiveRight();
+    const bool wasDone = m_moveTween.IsDone();
+    Lerp(dt);
+    if (fromDance) {
+        if (!wasDone && m_moveTween.IsDone()) {
+            VevavuzuZovaBossShake(env, 8.0f, 0.5f);
+            PlaySound(439, 0.55f);
+            Play("descend", -1);
+            PondFishState(VevavuzuFish::kState_Drop);
+        }
+    } else {
+        if (m_state.PassedTime(1.5f)) Play("descend", -1);
+        if (m_state.PassedTime(2.5f)) {
+            StopSounds();
+            PlaySound(435, 0.6f);
+            PondFishState(VevavuzuFish::kState_Drop);
+        }
+    }
+    RevealHealthMeter(fromDance ? 0.5f : 1.0f, 0.4f);
+    if (t > (fromDance ? 1.3f : 2.5f)) m_state.SetState(kState_FightStart);
+}
+
 void VevavuzuZovaBoss::UpdateIntro(int32 state, f32 t, f32 dt) {
     tbEnv* env = GetEnv();
     gkEnv* screen = GetScreen();
     const bool challenge = screen && screen->IsModeChallenge();
     switch (state) {
-        case kState_Hidden: {
-            // He wakes once the level's activation area reaches his place (on his first update
-            // the view has not yet gone to the hero's start); a screen without a level's
-            // spawning asks the view.
-            const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
-            const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
-            bool reached;
-            if (spawns) {
-                reached = spawns->GetSpawnBox().ContainsPoint(m_homePosition);
-            } else {
-                reached = !camera ||
-                          camera->IsPointOnScreen(m_homePosition.x, m_homePosition.y, m_homePosition.z, 0.0f, true);
-            }
-            if (reached && m_state.GetUpdateCount() > 1) m_state.SetState(kState_ArenaLock);
-            break;
-        }
-        case kState_ArenaLock: {
-            if (!m_introDialogueShown && t >= (m_quickIntro ? 0.5f : 1.0f)) {
-                m_introDialogueShown = true;
-                if (!m_quickIntro) VevavuzuZovaShowDialogue(kIntroKey);
-            }
-            if (!m_introDialogueShown) break;
-            const int32 next = m_quickIntro ? kState_Settle : kVZAfterIntro;
-            if (challenge) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                PlayerUtil::SetInputEnabledAllActive(false);
-                DropFirstBoatApples();
-                if (PlayerUtil::AllActiveOnGround()) {
-                    PlayerUtil::FaceAllActiveRight();
-                    m_state.SetState(next);
-                }
-            } else if (VevavuzuZovaDialogueDone()) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                DropFirstBoatApples();
-                if (PlayerUtil::AllActiveOnGround()) {
-                    PlayerUtil::SetInputEnabledAllActive(false);
-                    if (!AnyBoatCarriesPlayer()) PlayerUtil::StopAndIdleAllActive();
-                    m_state.SetState(next);
-                }
-            }
-            break;
-        }
-        case kState_Rise:
-            if (PlayerUtil::AllActiveOnGround() && m_state.PassedTime(0.5f)) PlayerUtil::FaceAllActiveRight();
-            Lerp(dt);
-            if (m_state.PassedTime(4.0f)) {
-                if (!m_quickIntro) VevavuzuZovaShowDialogue(kIntroKey2);
-                PlayerUtil::FaceAllActiveRight();
-            }
-            if (t >= 5.5f && !m_riseSoundRestarted) {
-                m_riseSoundRestarted = true;
-                StopSounds();
-                PlaySound(435, 0.6f);
-                Play("idle", -1);
-            }
-            if (t > 4.0f && VevavuzuZovaDialogueDone()) {
-                if (!m_riseSoundRestarted) {
-                    m_riseSoundRestarted = true;
-                    StopSounds();
-                    PlaySound(435, 0.6f);
-                    Play("idle", -1);
-                }
-                m_state.SetState(kState_FirstDance);
-            }
-            break;
-        case kState_FirstDance:
-            if (m_pAnim && m_pAnim->GetFrame() != m_lastFrame) {
-                if (m_lastFrame >= 0) PlayDanceStepSound();
-                m_lastFrame = m_pAnim->GetFrame();
-            }
-            if (m_state.PassedTime(1.4f) && m_pAnim) m_pAnim->SetSpeed(8.0f);
-            Lerp(dt);
-            if (m_moveTween.IsDone() && m_pAnim) m_pAnim->SetSpeed(10.0f);
-            if (t > 2.0f) m_state.SetState(kState_Settle);
-            break;
-        case kState_Settle: {
-            const bool fromDance = m_state.GetPreviousState() == kState_FirstDance;
-            if (PlayerUtil::AllActiveOnGround() && m_state.PassedTime(0.5f)) PlayerUtil::FaceAllActiveRight();
-            const bool wasDone = m_moveTween.IsDone();
-            Lerp(dt);
-            if (fromDance) {
-                if (!wasDone && m_moveTween.IsDone()) {
-                    VevavuzuZovaBossShake(env, 8.0f, 0.5f);
-                    PlaySound(439, 0.55f);
-                    Play("descend", -1);
-                    PondFishState(VevavuzuFish::kState_Drop);
-                }
-            } else {
-                if (m_state.PassedTime(1.5f)) Play("descend", -1);
-                if (m_state.PassedTime(2.5f)) {
-                    StopSounds();
-                    PlaySound(435, 0.6f);
-                    PondFishState(VevavuzuFish::kState_Drop);
-                }
-            }
-            RevealHealthMeter(fromDance ? 0.5f : 1.0f, 0.4f);
-            if (t > (fromDance ? 1.3f : 2.5f)) m_state.SetState(kState_FightStart);
-            break;
-        }
+        case kState_Hidden: UpdateHidden(env, screen); break;
+        case kState_ArenaLock: UpdateArenaLock(t, challenge); break;
+        case kState_Rise: UpdateRise(t, dt); break;
+        case kState_FirstDance: UpdateFirstDance(t, dt); break;
+        case kState_Settle: UpdateSettle(env, t, dt); break;
         default: break;
     }
 }
@@ -577,6 +583,101 @@ void VevavuzuZovaBoss::EnterLeap() {
     PlaySound(438);
 }
 
+void VevavuzuZovaBoss::DanceSideSteps(int32 b) {
+    if (!m_onBeat) return;
+    if (!m_danceStarted) {
+        m_danceStarted = true;
+        m_beatCount = m_halfBeatCount = 0;
+        m_danceDir = GetTargetPosition().x >= GetPosition().x ? 1.0f : -1.0f;
+    }
+    if (b >= 3 && b % 3 == 0) Play("danceSide", 0, 0.0f, true);
+    if (b > 1 && b % 4 == 0) {
+        FlipFacing();
+        m_danceDir = GetTargetPosition().x >= GetPosition().x ? 1.0f : -1.0f;
+    }
+    PlayDanceStepSound();
+    if (b % 3 != 0 && m_pAnim) m_pAnim->SetFrame(m_pAnim->GetFrame() == 0 ? 1 : 0);
+    {
+        const int32 m = b % 8;
+        f32 step = 0.0f;
+        if (b == 0 || m == 1 || m == 2 || m == 4 || m == 5 || m == 6) step = m_danceDir * kVZTile;
+        if (m == 3 || m == 7) step = -m_danceDir * kVZTile;
+        PlaceAt(GetPosition() + tbVector3(step, 0.0f, 0.0f));
+    }
+}
+
+void VevavuzuZovaBoss::DanceFrontAndDash(int32 b) {
+    if (!m_danceStarted) {
+        m_danceStarted = true;
+        m_beatCount = m_halfBeatCount = 0;
+        m_volleyWait = 2;
+        Play("danceFront2", 0, 0.0f, false);
+    }
+    const int32 h = m_halfBeatCount % 8;
+    if ((m_onBeat && (b & 2)) || (m_onHalfBeat && (h == 3 || h == 5 || h == 6))) {
+        if (Playing("danceFront2")) Play("danceFront", 0, 0.0f, false);
+        if (m_pAnim) m_pAnim->SetFrame(m_pAnim->GetFrame() == 0 ? 1 : 0);
+        PlayDanceStepSound();
+    }
+    if (m_onBeat && b >= 4 && b % 4 == (b >= 9 ? 0 : 3)) {
+        PlaySound(248, 0.4f);
+        Play("danceSide", 0, 0.0f, true);
+        const tbVector3 p = GetPosition();
+        const bool right = m_roomCenter.x > p.x;
+        if (right) {
+            FaceRight();
+        } else {
+            FaceLeft();
+        }
+        if (b % 32 == 8) Play("danceSide2", 0, 0.0f, true);
+        StartLerp(p, tbVector3(m_roomCenter.x + (right ? 7.2f : -7.2f), p.y, p.z), kVZCurveDash, 0.84f);
+    }
+    Lerp(m_state.GetDeltaTime());
+}
+
+void VevavuzuZovaBoss::DanceStepsAndSpit(int32 b) {
+    if (!m_danceStarted) {
+        FlipFacing();
+        m_danceStepDir = IsFacingLeft() ? -1.0f : 1.0f;
+        m_beatCount = m_halfBeatCount = 0;
+        m_volleyStarted = false;
+        m_danceStarted = true;
+    }
+    if (!m_onBeat) return;
+    if (b > 1 && b % 4 == 0) FlipFacing();
+    const int32 m = b % 8;
+    const f32 step = m <= 2 ? -kVZTile * m_danceStepDir : kVZTile * m_danceStepDir;
+    PlaceAt(GetPosition() + tbVector3(step, 0.0f, 0.0f));
+    if (m == 2 || m == 6) {
+        Play("spit", -1, 0.0f, true);
+    } else if (m == 3 || m == 7) {
+        Play("danceFront", -1, 0.0f, true);
+    } else if (Playing("danceFront")) {
+        Play("danceSide", 0, 0.0f, true);
+    } else if (m_pAnim) {
+        m_pAnim->SetFrame(m_pAnim->GetFrame() == 0 ? 1 : 0);
+    }
+    PlayDanceStepSound();
+}
+
+void VevavuzuZovaBoss::DanceInPlace(int32 b) {
+    if (!m_onBeat) return;
+    if (b >= 3 && b % 3 == 0) {
+        if (m_attackParam != 3) {
+            if (Playing("danceSide")) {
+                Play("danceFront", 0, 0.0f, true);
+            } else {
+                Play("danceSide", 0, 0.0f, true);
+                FlipFacing();
+            }
+        }
+        if (m_pAnim) m_pAnim->SetFrame(0);
+    } else if (m_pAnim) {
+        m_pAnim->SetFrame(m_pAnim->GetFrame() == 0 ? 1 : 0);
+    }
+    PlayDanceStepSound();
+}
+
 void VevavuzuZovaBoss::UpdateDance(f32 t) {
     const DanceTiming timing = DanceTimingFor(m_attackParam);
     if (timing.cutHits > 0 && m_hitsTaken >= timing.cutHits) m_cutShort = true;
@@ -585,99 +686,10 @@ void VevavuzuZovaBoss::UpdateDance(f32 t) {
     const int32 b = m_beatCount;
     if (t <= active) {
         switch (m_attackParam) {
-            case 1:
-                if (!m_onBeat) break;
-                if (!m_danceStarted) {
-                    m_danceStarted = true;
-                    m_beatCount = m_halfBeatCount = 0;
-                    m_danceDir = GetTargetPosition().x >= GetPosition().x ? 1.0f : -1.0f;
-                }
-                if (b >= 3 && b % 3 == 0) Play("danceSide", 0, 0.0f, true);
-                if (b > 1 && b % 4 == 0) {
-                    FlipFacing();
-                    m_danceDir = GetTargetPosition().x >= GetPosition().x ? 1.0f : -1.0f;
-                }
-                PlayDanceStepSound();
-                if (b % 3 != 0 && m_pAnim) m_pAnim->SetFrame(m_pAnim->GetFrame() == 0 ? 1 : 0);
-                {
-                    const int32 m = b % 8;
-                    f32 step = 0.0f;
-                    if (b == 0 || m == 1 || m == 2 || m == 4 || m == 5 || m == 6) step = m_danceDir * kVZTile;
-                    if (m == 3 || m == 7) step = -m_danceDir * kVZTile;
-                    PlaceAt(GetPosition() + tbVector3(step, 0.0f, 0.0f));
-                }
-                break;
-            case 2: {
-                if (!m_danceStarted) {
-                    m_danceStarted = true;
-                    m_beatCount = m_halfBeatCount = 0;
-                    m_volleyWait = 2;
-                    Play("danceFront2", 0, 0.0f, false);
-                }
-                const int32 h = m_halfBeatCount % 8;
-                if ((m_onBeat && (b & 2)) || (m_onHalfBeat && (h == 3 || h == 5 || h == 6))) {
-                    if (Playing("danceFront2")) Play("danceFront", 0, 0.0f, false);
-                    if (m_pAnim) m_pAnim->SetFrame(m_pAnim->GetFrame() == 0 ? 1 : 0);
-                    PlayDanceStepSound();
-                }
-                if (m_onBeat && b >= 4 && b % 4 == (b >= 9 ? 0 : 3)) {
-                    PlaySound(248, 0.4f);
-                    Play("danceSide", 0, 0.0f, true);
-                    const tbVector3 p = GetPosition();
-                    const bool right = m_roomCenter.x > p.x;
-                    if (right) {
-                        FaceRight();
-                    } else {
-                        FaceLeft();
-                    }
-                    if (b % 32 == 8) Play("danceSide2", 0, 0.0f, true);
-                    StartLerp(p, tbVector3(m_roomCenter.x + (right ? 7.2f : -7.2f), p.y, p.z), kVZCurveDash, 0.84f);
-                }
-                Lerp(m_state.GetDeltaTime());
-                break;
-            }
-            case 7: {
-                if (!m_danceStarted) {
-                    FlipFacing();
-                    m_danceStepDir = IsFacingLeft() ? -1.0f : 1.0f;
-                    m_beatCount = m_halfBeatCount = 0;
-                    m_volleyStarted = false;
-                    m_danceStarted = true;
-                }
-                if (!m_onBeat) break;
-                if (b > 1 && b % 4 == 0) FlipFacing();
-                const int32 m = b % 8;
-                const f32 step = m <= 2 ? -kVZTile * m_danceStepDir : kVZTile * m_danceStepDir;
-                PlaceAt(GetPosition() + tbVector3(step, 0.0f, 0.0f));
-                if (m == 2 || m == 6) {
-                    Play("spit", -1, 0.0f, true);
-                } else if (m == 3 || m == 7) {
-                    Play("danceFront", -1, 0.0f, true);
-                } else if (Playing("danceFront")) {
-                    Play("danceSide", 0, 0.0f, true);
-                } else if (m_pAnim) {
-                    m_pAnim->SetFrame(m_pAnim->GetFrame() == 0 ? 1 : 0);
-                }
-                PlayDanceStepSound();
-                break;
-            }
-            default:
-                if (!m_onBeat) break;
-                if (b >= 3 && b % 3 == 0) {
-                    if (m_attackParam != 3) {
-                        if (Playing("danceSide")) {
-                            Play("danceFront", 0, 0.0f, true);
-                        } else {
-                            Play("danceSide", 0, 0.0f, true);
-                            FlipFacing();
-                        }
-                    }
-                    if (m_pAnim) m_pAnim->SetFrame(0);
-                } else if (m_pAnim) {
-                    m_pAnim->SetFrame(m_pAnim->GetFrame() == 0 ? 1 : 0);
-                }
-                PlayDanceStepSound();
-                break;
+            case 1: DanceSideSteps(b); break;
+            case 2: DanceFrontAndDash(b); break;
+            case 7: DanceStepsAndSpit(b); break;
+            default: DanceInPlace(b); break;
         }
     } else if (!Playing("danceSide")) {
         Play("danceSide", 0, 0.0f, true);

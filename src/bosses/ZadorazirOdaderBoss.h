@@ -16,6 +16,10 @@ class gkWorld;
 class KnockbackComponent;
 class ZadorazirOdaderBoat;
 class tbAnimComponent;
+class tbEnv;
+class tbGameCamera;
+class tbLayerManager;
+class tbLevel;
 class tbParticleEffectComponent;
 class tbPhysicsComponentBox2D;
 class ZadorazirOdaderFloor;
@@ -290,6 +294,20 @@ private:
     void EnterSky(int32 s);
     void UpdateSkyState(int32 s, f32 dt);
     void EnterDeckBreak();
+    // The steps of the deck break.
+    /// Rises away from the deck and sends the boat off, the players briefly safe.
+    void FlyOffDeck();
+    /// The king's break clears the camera's shakes; the others hide the deck's middle layer.
+    void HideDeckLayer(tbGameCamera* camera, tbLayerManager* layers);
+    /// Every living player starts falling, anchored below the boss; true when any fell.
+    bool DropPlayersIntoSky(tbGameCamera* camera);
+    void ShatterDeckBlocks(tbEnv* env);
+    /// Takes the collision off the layers that held the fight on the deck.
+    void OpenHardLayers(tbLevel* level);
+    /// Clouds down the fall, and the low bodies moved below it.
+    void FillSkyBelowDeck();
+    /// The four skiffs that rise across the fall.
+    void LaunchBreakSkiffs(tbEnv* env);
     void EnterSkyStart();
     void UpdateSky(f32 dt);
     void UpdateSkyChoice();

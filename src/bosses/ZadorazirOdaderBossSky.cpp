@@ -313,12 +313,7 @@ void ZadorazirOdaderBoss::AddWaveSkiff(f32 x, f32 y) {
 
 // --- The deck break -------------------------------------------------------------------------------
 
-void ZadorazirOdaderBoss::EnterDeckBreak() {
-    FlyingSkiff::SetSkySceneryReader(&ZadorazirSkyReadScenery);
-    PlayerUtilHooks::Get().findBossRespawnPoint = &ZadorazirSkyRespawnPoint;
-    tbEnv* env = GetEnv();
-    gkEnv* screen = GetScreen();
-    tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+void ZadorazirOdaderBoss::FlyOffDeck() {
     Play("flyingIdle", -1);
     const tbVector3 target = m_cornerRight + tbVector3(19.2f, 19.7f, 0.0f);
     StartMove(target, 2, 1.0f, 1, 1.4f);
@@ -329,7 +324,9 @@ void ZadorazirOdaderBoss::EnterDeckBreak() {
         boat->Leave();
         boat->CommandFire(false, 0.0f);
     }
-    tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
+}
+
+void ZadorazirOdaderBoss::HideDeckLayer(tbGameCamera* camera, tbLayerManager* layers) {
     if (IsKing()) {
         if (camera) camera->ClearShakes();
     } else {
@@ -341,6 +338,9 @@ void ZadorazirOdaderBoss::EnterDeckBreak() {
             tbLogOnce(s_toldMg3, "ZadorazirOdaderBoss: the level has no \"MG3\" layer to hide at the deck break\n");
         }
     }
+}
+
+bool ZadorazirOdaderBoss::DropPlayersIntoSky(tbGameCamera* camera) {
     tbVector3 cameraAt;
     if (camera) camera->GetPosition(&cameraAt);
     bool anyFell = false;
@@ -351,29 +351,21 @@ void ZadorazirOdaderBoss::EnterDeckBreak() {
         player->SetFallAnchor(tbVector3(GetPosition().x, cameraAt.y, GetPosition().z), kSkyAnchorStrength);
         anyFell = true;
     }
-    m_skySpeed = kSkyStartSpeed;
-    m_skyPhase = true;
-    m_gravityScale = kSkyGravityScale;
-    if (anyFell && camera) {
-        // The camera may follow the fall down into the sky.
-        m_arenaBox.SetFromCorners(m_fallBox.GetMin(), m_arenaBox.GetMax());
-        camera->SetBoundsOverride(m_arenaBox);
+    return anyFell;
+}
+
+void ZadorazirOdaderBoss::ShatterDeckBlocks(tbEnv* env) {
+    tbActor* blocks[kSkyMostBlocks] = {};
+    const uint32 count = env->FindActorsByType(kSkyMostBlocks, blocks, BreakBlock::kTypeKey);
+    for (uint32 i = 0; i < count; ++i) {
+        auto* block = static_cast<BreakBlock*>(blocks[i]);
+        if (tbSpawnPoint* point = block->GetSpawnPoint()) point->SetPersistMode(1);
+        block->SetCullMode(kCull_OutsideActiveNoFlush);
+        block->Hit(tbRandom::Range(-30.0f, 30.0f), tbRandom::Range(20.0f, 60.0f), 0.0f);
     }
-    PlaySound(kSkySound_FloorBreak);
-    if (env) env->SetSlowMotion(kSkySlowMotion);
-    m_slowMotionOver = false;
-    if (camera) camera->AddShake(20.0f, 1.0f);
-    if (env) {
-        tbActor* blocks[kSkyMostBlocks] = {};
-        const uint32 count = env->FindActorsByType(kSkyMostBlocks, blocks, BreakBlock::kTypeKey);
-        for (uint32 i = 0; i < count; ++i) {
-            auto* block = static_cast<BreakBlock*>(blocks[i]);
-            if (tbSpawnPoint* point = block->GetSpawnPoint()) point->SetPersistMode(1);
-            block->SetCullMode(kCull_OutsideActiveNoFlush);
-            block->Hit(tbRandom::Range(-30.0f, 30.0f), tbRandom::Range(20.0f, 60.0f), 0.0f);
-        }
-    }
-    tbLevel* level = env ? env->GetLevel() : nullptr;
+}
+
+void ZadorazirOdaderBoss::OpenHardLayers(tbLevel* level) {
     const char* hard[2] = {"collision_hard_boss", "death_pit"};
     static bool s_toldHard[2] = {false, false};
     for (int32 k = 0; k < (IsKing() ? 2 : 1); ++k) {
@@ -386,6 +378,9 @@ void ZadorazirOdaderBoss::EnterDeckBreak() {
         LevelLayerBodies::ForEach(level, &index, 1,
                                   [](int32, tbPhysicsComponentBox2D* body, uint32) { body->SetCollisionFilter(0, 0); });
     }
+}
+
+void ZadorazirOdaderBoss::FillSkyBelowDeck() {
     const tbVector3 lo = m_fallBox.GetMin(), hi = m_fallBox.GetMax();
     for (int32 i = 0; i < kSkyCloudsAtBreak; ++i) {
         const f32 x = tbRandom::Range(lo.x, hi.x);
@@ -400,22 +395,51 @@ void ZadorazirOdaderBoss::EnterDeckBreak() {
         at.y = lo.y - drops[i];
         m_lowBodies[i]->SetPosition(at);
     }
-    if (env) {
-        const f32 y0 = lo.y + ViewHalfHeight() - 12.0f;
-        for (int32 i = 0; i < 4; ++i) {
-            const f32 x = (lo.x + 4.96f) + f32(i) / 3.0f * ((hi.x - 4.96f) - (lo.x + 4.96f));
-            const f32 y = y0 - (i == 0 ? 4.8f : (i == 2 ? 1.6f : 0.0f));
-            const bool right = x < m_fallBox.GetCenterRef().x;
-            auto* skiff = new (std::nothrow)
-                FlyingSkiff(env, nullptr, tbVector3(x, y, 0.0f), tbVector3(right ? 1.0f : -1.0f, 1.0f, 1.0f));
-            if (!skiff) continue;
-            skiff->SetCullMode(kCull_Never);
-            skiff->SetBossControlled(true, false);
-            skiff->SetSkyRise(true, false);
-            skiff->FlyOff(tbVector3(), tbVector3());
-            env->AddActor(skiff);
-        }
+}
+
+void ZadorazirOdaderBoss::LaunchBreakSkiffs(tbEnv* env) {
+    const tbVector3 lo = m_fallBox.GetMin(), hi = m_fallBox.GetMax();
+    const f32 y0 = lo.y + ViewHalfHeight() - 12.0f;
+    for (int32 i = 0; i < 4; ++i) {
+        const f32 x = (lo.x + 4.96f) + f32(i) / 3.0f * ((hi.x - 4.96f) - (lo.x + 4.96f));
+        const f32 y = y0 - (i == 0 ? 4.8f : (i == 2 ? 1.6f : 0.0f));
+        const bool right = x < m_fallBox.GetCenterRef().x;
+        auto* skiff = new (std::nothrow)
+            FlyingSkiff(env, nullptr, tbVector3(x, y, 0.0f), tbVector3(right ? 1.0f : -1.0f, 1.0f, 1.0f));
+        if (!skiff) continue;
+        skiff->SetCullMode(kCull_Never);
+        skiff->SetBossControlled(true, false);
+        skiff->SetSkyRise(true, false);
+        skiff->FlyOff(tbVector3(), tbVector3());
+        env->AddActor(skiff);
     }
+}
+
+void ZadorazirOdaderBoss::EnterDeckBreak() {
+    FlyingSkiff::SetSkySceneryReader(&ZadorazirSkyReadScenery);
+    PlayerUtilHooks::Get().findBossRespawnPoint = &ZadorazirSkyRespawnPoint;
+    tbEnv* env = GetEnv();
+    gkEnv* screen = GetScreen();
+    tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    FlyOffDeck();
+    HideDeckLayer(camera, screen ? screen->GetLayerManager(0) : nullptr);
+    const bool anyFell = DropPlayersIntoSky(camera);
+    m_skySpeed = kSkyStartSpeed;
+    m_skyPhase = true;
+    m_gravityScale = kSkyGravityScale;
+    if (anyFell && camera) {
+        // The camera may follow the fall down into the sky.
+        m_arenaBox.SetFromCorners(m_fallBox.GetMin(), m_arenaBox.GetMax());
+        camera->SetBoundsOverride(m_arenaBox);
+    }
+    PlaySound(kSkySound_FloorBreak);
+    if (env) env->SetSlowMotion(kSkySlowMotion);
+    m_slowMotionOver = false;
+    if (camera) camera->AddShake(20.0f, 1.0f);
+    if (env) ShatterDeckBlocks(env);
+    OpenHardLayers(env ? env->GetLevel() : nullptr);
+    FillSkyBelowDeck();
+    if (env) LaunchBreakSkiffs(env);
     m_rightSkiff.Set(FindRightmostSkiff());
     m_leftSkiff.Set(FindLeftmostSkiff());
 }

@@ -260,6 +260,91 @@ void Fimpalt::OnEnterState() {
     }
 }
 
+void Fimpalt::UpdateEngage(f32 dt, const tbVector3& v) {
+    if (m_whipCooldown > 0.0f) m_whipCooldown -= dt;
+    m_wanderTimer -= dt;
+    if (m_wanderTimer <= 0.0f) {
+        m_wanderTimer = kFimpaltWanderTime;
+        m_wanderToggle = !m_wanderToggle;
+        m_jitterTimer = tbRandom::Range(0.4f, 0.6f);
+    }
+    const bool inside = IsInEngageBox();
+    if (inside) m_wasInside = true;
+    if (!inside && m_wasInside) {
+        m_state.SetState(kFimpaltState_Wander);
+        return;
+    }
+    if (m_wanderToggle && std::fabs(v.x) < 10.0f) {
+        m_jitterTimer -= dt;
+        if (m_jitterTimer <= 0.0f) {
+            m_jitterTimer = tbRandom::Range(0.4f, 0.6f);
+            m_walkDir = -m_walkDir;
+            m_turnCooldown = kFimpaltTurnCooldown;
+        }
+    }
+    if (m_calmTimer < 0.5f && v.y < 0.0f && std::fabs(v.x) < 8.0f) m_walkDir = -ApplyFacing(1.0f);
+    WalkingRule(8.0f);
+}
+
+void Fimpalt::UpdateWatch(f32 t, const tbVector3& v, bool hasTarget) {
+    const bool bothWalls = IsWallAt(1.0f) && IsWallAt(-1.0f);
+    const PauseModeRule::Verdict verdict =
+        kWatchRule.Decide(m_watchMode, t, std::fabs(v.x), std::fabs(v.y), IsFacingTarget(), !bothWalls);
+    if (verdict == PauseModeRule::kVerdict_GiveUp) {
+        m_state.SetState(kFimpaltState_Patrol);
+    } else if (verdict == PauseModeRule::kVerdict_Resume && hasTarget) {
+        m_state.SetState(kFimpaltState_Engage);
+    }
+}
+
+void Fimpalt::UpdatePatrol(f32 t, const tbVector3& v, bool hasTarget) {
+    const f32 ahead = m_walkDir;
+    const bool blockedAhead = IsWallAt(ahead) || IsPastScreenEdge(ahead, 0.0f);
+    if (!blockedAhead) {
+        if (m_pBody) m_pBody->AddMovementX(3.0f * m_walkDir);
+        if (t >= 0.7f && hasTarget && std::fabs(v.x) <= m_engageX) m_state.SetState(kFimpaltState_Engage);
+    } else if (!IsWallAt(-ahead)) {
+        TurnAbout();
+        m_walkDir = -m_walkDir;
+    } else {
+        m_watchMode = PauseModeRule::kMode_Ground;
+        m_state.SetState(kFimpaltState_Watch, true);
+    }
+}
+
+void Fimpalt::UpdateJump(int32 state, f32 t) {
+    if (state == kFimpaltState_JumpHigh && m_pBody) m_pBody->AddMovementX(14.0f * m_walkDir);
+    if (m_pBody && m_pBody->IsTouchingCeiling()) m_ceiling = true;
+    if (IsRelaunching(IsInWater(), t)) SetVelocity(tbVector3(0.0f, 36.0f, 0.0f));
+    if (ApplyAirborneRules(IsInWater())) {
+        m_state.SetState(kState_Death);
+    } else if (GetVelocity().y <= -10.0f) {
+        m_state.SetState(kFimpaltState_Fall);
+    } else if (IsOnGround() && t >= 0.15f) {
+        m_state.SetState(kFimpaltState_Engage);
+    }
+}
+
+void Fimpalt::UpdateFall() {
+    if (m_jumpIn && m_pBody) m_pBody->AddMovementX(14.0f * m_walkDir);
+    if (ApplyAirborneRules(IsInWater())) {
+        m_state.SetState(kState_Death);
+    } else if (IsOnGround()) {
+        m_state.SetState(kFimpaltState_Engage);
+    }
+    if (m_state.IsStatePending() && m_state.GetPreviousState() == kFimpaltState_JumpHigh) m_jumpIn = false;
+}
+
+void Fimpalt::UpdateWhip(tbAnimComponent* anim) {
+    if (anim->HasFinished("whip_antic")) {
+        anim->PlaySequence("whip", 1, 1.0f, true);
+        PlaySoundPitched(kFimpaltSound_Whip, 0.7f, 0.02f);
+    } else if (anim->HasFinished("whip")) {
+        SetTouchAttack(false);
+        m_state.SetState(kFimpaltState_Engage);
+    }
+}
+
 void Fimpalt::UpdateState() {
     const int32 state = m_state.GetState();
     const f32 t = m_state.GetTimeInState();
@@ -273,95 +358,19 @@ void Fimpalt::UpdateState() {
             WalkingRule(3.0f);
             if (!m_state.IsStatePending() && IsInEngageBox()) m_state.SetState(kFimpaltState_Engage);
             break;
-        case kFimpaltState_Engage: {
-            if (m_whipCooldown > 0.0f) m_whipCooldown -= dt;
-            m_wanderTimer -= dt;
-            if (m_wanderTimer <= 0.0f) {
-                m_wanderTimer = kFimpaltWanderTime;
-                m_wanderToggle = !m_wanderToggle;
-                m_jitterTimer = tbRandom::Range(0.4f, 0.6f);
-            }
-            const bool inside = IsInEngageBox();
-            if (inside) m_wasInside = true;
-            if (!inside && m_wasInside) {
-                m_state.SetState(kFimpaltState_Wander);
-                break;
-            }
-            if (m_wanderToggle && std::fabs(v.x) < 10.0f) {
-                m_jitterTimer -= dt;
-                if (m_jitterTimer <= 0.0f) {
-                    m_jitterTimer = tbRandom::Range(0.4f, 0.6f);
-                    m_walkDir = -m_walkDir;
-                    m_turnCooldown = kFimpaltTurnCooldown;
-                }
-            }
-            if (m_calmTimer < 0.5f && v.y < 0.0f && std::fabs(v.x) < 8.0f) m_walkDir = -ApplyFacing(1.0f);
-            WalkingRule(8.0f);
-            break;
-        }
+        case kFimpaltState_Engage: UpdateEngage(dt, v); break;
         case kFimpaltState_BackOff: {
             const f32 back = -ApplyFacing(1.0f);
             if (m_pBody) m_pBody->AddMovementX(1.2f * back);
             if (IsWallAt(back) || t >= 1.75f) m_state.SetState(kFimpaltState_Watch);
             break;
         }
-        case kFimpaltState_Watch: {
-            const bool bothWalls = IsWallAt(1.0f) && IsWallAt(-1.0f);
-            const PauseModeRule::Verdict verdict =
-                kWatchRule.Decide(m_watchMode, t, std::fabs(v.x), std::fabs(v.y), IsFacingTarget(), !bothWalls);
-            if (verdict == PauseModeRule::kVerdict_GiveUp) {
-                m_state.SetState(kFimpaltState_Patrol);
-            } else if (verdict == PauseModeRule::kVerdict_Resume && hasTarget) {
-                m_state.SetState(kFimpaltState_Engage);
-            }
-            break;
-        }
-        case kFimpaltState_Patrol: {
-            const f32 ahead = m_walkDir;
-            const bool blockedAhead = IsWallAt(ahead) || IsPastScreenEdge(ahead, 0.0f);
-            if (!blockedAhead) {
-                if (m_pBody) m_pBody->AddMovementX(3.0f * m_walkDir);
-                if (t >= 0.7f && hasTarget && std::fabs(v.x) <= m_engageX) m_state.SetState(kFimpaltState_Engage);
-            } else if (!IsWallAt(-ahead)) {
-                TurnAbout();
-                m_walkDir = -m_walkDir;
-            } else {
-                m_watchMode = PauseModeRule::kMode_Ground;
-                m_state.SetState(kFimpaltState_Watch, true);
-            }
-            break;
-        }
+        case kFimpaltState_Watch: UpdateWatch(t, v, hasTarget); break;
+        case kFimpaltState_Patrol: UpdatePatrol(t, v, hasTarget); break;
         case kFimpaltState_JumpHigh:
-        case kFimpaltState_Jump:
-            if (state == kFimpaltState_JumpHigh && m_pBody) m_pBody->AddMovementX(14.0f * m_walkDir);
-            if (m_pBody && m_pBody->IsTouchingCeiling()) m_ceiling = true;
-            if (IsRelaunching(IsInWater(), t)) SetVelocity(tbVector3(0.0f, 36.0f, 0.0f));
-            if (ApplyAirborneRules(IsInWater())) {
-                m_state.SetState(kState_Death);
-            } else if (GetVelocity().y <= -10.0f) {
-                m_state.SetState(kFimpaltState_Fall);
-            } else if (IsOnGround() && t >= 0.15f) {
-                m_state.SetState(kFimpaltState_Engage);
-            }
-            break;
-        case kFimpaltState_Fall:
-            if (m_jumpIn && m_pBody) m_pBody->AddMovementX(14.0f * m_walkDir);
-            if (ApplyAirborneRules(IsInWater())) {
-                m_state.SetState(kState_Death);
-            } else if (IsOnGround()) {
-                m_state.SetState(kFimpaltState_Engage);
-            }
-            if (m_state.IsStatePending() && m_state.GetPreviousState() == kFimpaltState_JumpHigh) m_jumpIn = false;
-            break;
-        case kFimpaltState_Whip:
-            if (anim->HasFinished("whip_antic")) {
-                anim->PlaySequence("whip", 1, 1.0f, true);
-                PlaySoundPitched(kFimpaltSound_Whip, 0.7f, 0.02f);
-            } else if (anim->HasFinished("whip")) {
-                SetTouchAttack(false);
-                m_state.SetState(kFimpaltState_Engage);
-            }
-            break;
+        case kFimpaltState_Jump: UpdateJump(state, t); break;
+        case kFimpaltState_Fall: UpdateFall(); break;
+        case kFimpaltState_Whip: UpdateWhip(anim); break;
         default: EnemyEntity::UpdateState(); break;
     }
     if ((state == kFimpaltState_Wander || state == kFimpaltState_Engage || state == kFimpaltState_Watch) &&

@@ -8,6 +8,7 @@
 #include "math/tbVector3.h"
 #include "player/KnockbackComponent.h"
 
+class tbAnimComponent;
 class WaterListener;
 
 /// The whip walker: it wanders, engages a player inside its engage box, lashes its whip at
@@ -72,6 +73,16 @@ private:
     bool IsWallAt(f32 direction) const;
     void WalkingRule(f32 speed);
     void TurnAbout();
+    // The updates of the states, in the order of UpdateState's switch.
+    /// Walks at the hero, now and then turning on the spot; leaving the engage box goes back to wandering.
+    void UpdateEngage(f32 dt, const tbVector3& v);
+    void UpdateWatch(f32 t, const tbVector3& v, bool hasTarget);
+    /// Walks on until a wall or the screen's edge, turns, or watches when walled in on both sides.
+    void UpdatePatrol(f32 t, const tbVector3& v, bool hasTarget);
+    /// Both jumps; the high one also carries the fimpalt forward.
+    void UpdateJump(int32 state, f32 t);
+    void UpdateFall();
+    void UpdateWhip(tbAnimComponent* anim);
 
     KnockbackComponent m_knockback;
     WaterListener* m_waterListener = nullptr;

@@ -179,6 +179,93 @@ void Hampuf::UpdateHoverMovement() {
     Translate(tbVector3(m_knockback.GetSpeed() * dt, 0.0f, 0.0f));
 }
 
+void Hampuf::EnterDeath(tbAnimComponent* anim) {
+    if (anim) anim->SetSpeed(0.0f);
+    if (m_blower.Effect()) m_blower.StopBlow();
+    for (const tbVector3& at : {kHampufPoofLow, kHampufPoofHigh}) {
+        if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), GetPosition() + at, 0, false))
+            GetEnv()->AddActor(poof);
+    }
+    EnemyEntity::OnEnterState();
+}
+
+void Hampuf::EnterBlow(tbAnimComponent* anim) {
+    if (m_rappelBlowDir >= 0) {
+        m_blower.m_blowDir = uint8(m_rappelBlowDir);
+        m_blowTime = -1.0f;
+        SetEnemyFlags(GetEnemyFlags() & ~uint32(kEnemyFlag_Knockback));
+        m_moveDuringWind = true;
+        if (anim) anim->SetVisible(true);
+        m_rappelBlowDir = -1;
+        m_behavior = kBehavior_None;
+    }
+    if (!IsDestroyPending()) PlaySound(kHampufSound_Blow);
+    // The hampuf blows out behind itself.
+    m_blower.ShowBlow(this, anim, true, GetEnv());
+}
+
+void Hampuf::EnterSwoopIn(tbAnimComponent* anim, const tbVector3& camera, f32 viewW, f32 viewH) {
+    if (anim) {
+        anim->PlaySequence("swoopDown");
+        anim->SetVisible(true);
+    }
+    m_combat.SetAttackMask(kHampufAttackMask);
+    m_combat.SetDefenseMask(kHampufDefenseMask);
+    m_swoopStart = m_home + tbVector3(0.0f, kHampufSwoopHeight, 0.0f);
+    m_swoopStart.x = camera.x + (m_spawnedFacingRight ? 1.0f : -1.0f) * (viewW * 0.5f + kHampufViewSideMargin);
+    if (m_fromBottom) {
+        m_swoopStart.x = m_home.x;
+        m_swoopStart.y = m_home.y + kHampufSwoopHeight - viewH;
+    }
+    SetPosition(m_swoopStart);
+    m_blower.StartMove(kTweenCurve_Linear, kSwoopTime, kTweenCurve_OutQuad, kSwoopTime, tbVector3());
+}
+
+void Hampuf::EnterRetreat(tbAnimComponent* anim, const tbVector3& camera, f32 viewH) {
+    if (anim) anim->PlaySequence("retreatUp");
+    const tbVector3 s = GetTransform().GetScale();
+    GetTransform().SetScale(tbVector3(s.x, 1.0f, s.z));
+    m_blower.StopBlow();
+    m_swoopStart = m_home;
+    m_swoopStart.y = camera.y + viewH * 0.5f + kHampufRetreatAbove;
+    if (m_spawnedFacingRight)
+        FaceLeft();
+    else
+        FaceRight();
+    const f32 x = GetPosition().x;
+    if (m_fromBottom) {
+        m_swoopStart.y -= viewH + kHampufRetreatBelow;
+        m_swoopStart.x = x;
+    } else {
+        m_swoopStart.x = x + (m_spawnedFacingRight ? kHampufRetreatSide : -kHampufRetreatSide);
+    }
+    m_blower.StartMove(kTweenCurve_OutQuad, kRetreatTime, kTweenCurve_Linear, kRetreatTime, tbVector3());
+}
+
+void Hampuf::EnterHover(tbAnimComponent* anim, CameraBoundComponent* bound) {
+    if (m_rappel && bound) bound->SetFollow(false);
+    if (anim) {
+        anim->PlaySequence("swoopDown");
+        anim->SetVisible(true);
+    }
+    if (m_blower.m_blowDir == WindBlower::kBlowDir_Down) {
+        const tbVector3 s = GetTransform().GetScale();
+        GetTransform().SetScale(tbVector3(s.x, 1.0f, s.z));
+    }
+    m_blower.StopBlow();
+}
+
+void Hampuf::EnterGone(tbAnimComponent* anim) {
+    SetPosition(m_home);
+    if (anim) {
+        anim->PlaySequence("swoopDown");
+        anim->SetVisible(false);
+    }
+    m_goneTimer = kGoneTime;
+    m_combat.SetAttackMask(0);
+    m_combat.SetDefenseMask(0);
+}
+
 void Hampuf::OnEnterState() {
     if (m_rappelDescend) {
         m_state.SetState(kMeanieState_RappelDescend);
@@ -192,82 +279,12 @@ void Hampuf::OnEnterState() {
     const tbVector3 camera = GetCameraPosition();
     const f32 viewW = hasView ? view.GetSize().x : 0.0f, viewH = hasView ? view.GetSize().y : 0.0f;
     switch (m_state.GetState()) {
-        case kState_Death: {
-            if (anim) anim->SetSpeed(0.0f);
-            if (m_blower.Effect()) m_blower.StopBlow();
-            for (const tbVector3& at : {kHampufPoofLow, kHampufPoofHigh}) {
-                if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), GetPosition() + at, 0, false))
-                    GetEnv()->AddActor(poof);
-            }
-            EnemyEntity::OnEnterState();
-            break;
-        }
-        case kMeanieState_Blow: {
-            if (m_rappelBlowDir >= 0) {
-                m_blower.m_blowDir = uint8(m_rappelBlowDir);
-                m_blowTime = -1.0f;
-                SetEnemyFlags(GetEnemyFlags() & ~uint32(kEnemyFlag_Knockback));
-                m_moveDuringWind = true;
-                if (anim) anim->SetVisible(true);
-                m_rappelBlowDir = -1;
-                m_behavior = kBehavior_None;
-            }
-            if (!IsDestroyPending()) PlaySound(kHampufSound_Blow);
-            // The hampuf blows out behind itself.
-            m_blower.ShowBlow(this, anim, true, GetEnv());
-            break;
-        }
+        case kState_Death: EnterDeath(anim); break;
+        case kMeanieState_Blow: EnterBlow(anim); break;
         case kMeanieState_Lurk: WindBlower::ShowLurk(this, anim, m_combat, m_home, m_spawnedFacingRight); break;
-        case kMeanieState_SwoopIn:
-            if (anim) {
-                anim->PlaySequence("swoopDown");
-                anim->SetVisible(true);
-            }
-            m_combat.SetAttackMask(kHampufAttackMask);
-            m_combat.SetDefenseMask(kHampufDefenseMask);
-            m_swoopStart = m_home + tbVector3(0.0f, kHampufSwoopHeight, 0.0f);
-            m_swoopStart.x = camera.x + (m_spawnedFacingRight ? 1.0f : -1.0f) * (viewW * 0.5f + kHampufViewSideMargin);
-            if (m_fromBottom) {
-                m_swoopStart.x = m_home.x;
-                m_swoopStart.y = m_home.y + kHampufSwoopHeight - viewH;
-            }
-            SetPosition(m_swoopStart);
-            m_blower.StartMove(kTweenCurve_Linear, kSwoopTime, kTweenCurve_OutQuad, kSwoopTime, tbVector3());
-            break;
-        case kMeanieState_Retreat: {
-            if (anim) anim->PlaySequence("retreatUp");
-            const tbVector3 s = GetTransform().GetScale();
-            GetTransform().SetScale(tbVector3(s.x, 1.0f, s.z));
-            m_blower.StopBlow();
-            m_swoopStart = m_home;
-            m_swoopStart.y = camera.y + viewH * 0.5f + kHampufRetreatAbove;
-            if (m_spawnedFacingRight)
-                FaceLeft();
-            else
-                FaceRight();
-            const f32 x = GetPosition().x;
-            if (m_fromBottom) {
-                m_swoopStart.y -= viewH + kHampufRetreatBelow;
-                m_swoopStart.x = x;
-            } else {
-                m_swoopStart.x = x + (m_spawnedFacingRight ? kHampufRetreatSide : -kHampufRetreatSide);
-            }
-            m_blower.StartMove(kTweenCurve_OutQuad, kRetreatTime, kTweenCurve_Linear, kRetreatTime, tbVector3());
-            break;
-        }
-        case kMeanieState_Hover: {
-            if (m_rappel && bound) bound->SetFollow(false);
-            if (anim) {
-                anim->PlaySequence("swoopDown");
-                anim->SetVisible(true);
-            }
-            if (m_blower.m_blowDir == WindBlower::kBlowDir_Down) {
-                const tbVector3 s = GetTransform().GetScale();
-                GetTransform().SetScale(tbVector3(s.x, 1.0f, s.z));
-            }
-            m_blower.StopBlow();
-            break;
-        }
+        case kMeanieState_SwoopIn: EnterSwoopIn(anim, camera, viewW, viewH); break;
+        case kMeanieState_Retreat: EnterRetreat(anim, camera, viewH); break;
+        case kMeanieState_Hover: EnterHover(anim, bound); break;
         case kMeanieState_RappelDescend:
             if (anim) {
                 anim->PlaySequence("swoopDown");
@@ -275,16 +292,7 @@ void Hampuf::OnEnterState() {
             }
             if (bound) bound->SetFollow(true);
             break;
-        case kMeanieState_Gone:
-            SetPosition(m_home);
-            if (anim) {
-                anim->PlaySequence("swoopDown");
-                anim->SetVisible(false);
-            }
-            m_goneTimer = kGoneTime;
-            m_combat.SetAttackMask(0);
-            m_combat.SetDefenseMask(0);
-            break;
+        case kMeanieState_Gone: EnterGone(anim); break;
         default: break;
     }
 }

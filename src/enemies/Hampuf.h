@@ -7,8 +7,10 @@
 #include "math/tbVector3.h"
 #include "player/KnockbackComponent.h"
 
+class CameraBoundComponent;
 class EntitySplineComponent;
 class tbEnv;
+class tbAnimComponent;
 class tbSpawnPoint;
 
 /// A small bodiless flyer that blows wind: it lurks until the hero comes into its trigger
@@ -63,6 +65,16 @@ public:
     bool m_rappelDescend = false;
 
 private:
+    // The entries of the states, in the order of OnEnterState's switch.
+    void EnterDeath(tbAnimComponent* anim);
+    /// Starts the blow; a rappel blow first takes its fixed direction and blows endlessly.
+    void EnterBlow(tbAnimComponent* anim);
+    /// Places the hampuf beside (or below) the view and starts the swoop home.
+    void EnterSwoopIn(tbAnimComponent* anim, const tbVector3& camera, f32 viewW, f32 viewH);
+    /// Turns away and starts the flight off the top (or bottom) of the view.
+    void EnterRetreat(tbAnimComponent* anim, const tbVector3& camera, f32 viewH);
+    void EnterHover(tbAnimComponent* anim, CameraBoundComponent* bound);
+    void EnterGone(tbAnimComponent* anim);
     void DrawHoverOffset();
     f32 Dt() const { return m_state.GetDeltaTime(); }
 

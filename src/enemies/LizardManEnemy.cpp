@@ -250,11 +250,8 @@ bool LizardManEnemy::ShouldTurnCourse(f32 dx) const {
     return IsPastScreenEdge(dir, 0.0f);
 }
 
-void LizardManEnemy::OnEnterState() {
-    m_combat.SetAttackMask(kLizardManEnemyAttackMask);
-    SetTouchAttack(false);
-    const int32 previous = m_state.GetPreviousState();
-    switch (m_state.GetState()) {
+bool LizardManEnemy::EnterFlightState(int32 state, int32 previous) {
+    switch (state) {
         case kLizardState_Idle:
             m_pAnim->PlaySequence("idle", -1, 0.5f, true);
             SetGravity(0.0f);
@@ -290,6 +287,17 @@ void LizardManEnemy::OnEnterState() {
             m_moveTarget = GetPosition();
             m_moveTarget.y = GetTargetPosition().y + kAimAbove;
             break;
+        case kLizardState_Retreat:
+            m_pAnim->PlaySequence("idle", -1, 1.5f);
+            m_bobPhase = 0.0f;
+            break;
+        default: return false;
+    }
+    return true;
+}
+
+bool LizardManEnemy::EnterAttackState(int32 state) {
+    switch (state) {
         case kLizardState_SwordToss:
             m_pAnim->PlaySequence("swordToss", 1, 1.0f);
             m_swordThrown = 0;
@@ -333,10 +341,6 @@ void LizardManEnemy::OnEnterState() {
             SetAnimDepth(kFlyDepth);
             SetFilter(0, 0);
             break;
-        case kLizardState_Retreat:
-            m_pAnim->PlaySequence("idle", -1, 1.5f);
-            m_bobPhase = 0.0f;
-            break;
         case kLizardState_SwordLunge:
             m_pAnim->PlaySequence("swordLungeIntro", 1, 1.0f);
             SetVelocity(tbVector3());
@@ -344,6 +348,18 @@ void LizardManEnemy::OnEnterState() {
             m_bobPhase = 0.0f;
             FaceTarget(0.0f);
             break;
+        default: return false;
+    }
+    return true;
+}
+
+void LizardManEnemy::OnEnterState() {
+    m_combat.SetAttackMask(kLizardManEnemyAttackMask);
+    SetTouchAttack(false);
+    const int32 previous = m_state.GetPreviousState();
+    const int32 state = m_state.GetState();
+    if (EnterFlightState(state, previous) || EnterAttackState(state)) return;
+    switch (state) {
         case kState_Death:
             m_pAnim->SetSpeed(0.0f);
             m_knockback.Start(0.0f, 0.0f, 0.0f);

@@ -90,6 +90,11 @@ public:
     KnockbackComponent& GetKnockback() { return m_knockback; }
 
 private:
+    // The entries by kind; each is false for a state that is not its own.
+    /// Hovering, rising, flying, aiming a toss and retreating.
+    bool EnterFlightState(int32 state, int32 previous);
+    /// The sword toss, the shot, the down thrust and its stuck and bounce, and the lunge.
+    bool EnterAttackState(int32 state);
     void UpdateFlight(f32 dt);
     /// Plays the turn toward the target, flipping the facing once it has played.
     void TurnInFlight();

@@ -587,6 +587,13 @@ private:
     void FollowSceneTween(f32 dt);
     // The scripted poses and reactions, 132 to 153.
     void EnterPoseState(int32 s, int32 prev);
+    // The pose entries by scene; each is false for a pose that is not its own.
+    /// The scripted jump, blasts, vanishing, hurts and the reactions of surprise and anger.
+    bool EnterReactionPose(int32 s);
+    /// The redemption: the blink to the partner, the locket, and the lift, pickup and flight with her.
+    bool EnterPartnerPose(int32 s);
+    /// The coin toss, the kiss, the knockback, the crossed arms and the spin slam.
+    bool EnterBoutPose(int32 s);
     void HoldSceneStill();
     void StopBlinkTrail();
     void EnterBlownUp();

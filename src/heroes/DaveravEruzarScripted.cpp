@@ -88,8 +88,7 @@ void DaveravEruzar::TossCoins() {
     }
 }
 
-void DaveravEruzar::EnterPoseState(int32 s, int32 prev) {
-    (void)prev;
+bool DaveravEruzar::EnterReactionPose(int32 s) {
     switch (s) {
         case kState_ScriptedJump:
             m_flags.SetFlagWord(kScriptedWord);
@@ -126,6 +125,13 @@ void DaveravEruzar::EnterPoseState(int32 s, int32 prev) {
             PlaySound(kScriptedSound_Surprise);
             m_redemptionStage = 0;
             break;
+        default: return false;
+    }
+    return true;
+}
+
+bool DaveravEruzar::EnterPartnerPose(int32 s) {
+    switch (s) {
         case kState_BlinkToPartner: EnterBlinkToPartner(); break;
         case kState_Defiant:
             PlayAnim("idleDefiantIntro", 1, 1.0f, 1);
@@ -164,6 +170,13 @@ void DaveravEruzar::EnterPoseState(int32 s, int32 prev) {
             HoldSceneStill();
             break;
         }
+        default: return false;
+    }
+    return true;
+}
+
+bool DaveravEruzar::EnterBoutPose(int32 s) {
+    switch (s) {
         case kState_CoinToss:
             m_flags.SetFlagWord(kScriptedWord);
             PlayAnim("throwCoin", 1, 1.0f, 1);
@@ -192,8 +205,15 @@ void DaveravEruzar::EnterPoseState(int32 s, int32 prev) {
             m_slamLanded = false;
             m_wiggleTimer = 0.0f;
             break;
-        default: break;
+        default: return false;
     }
+    return true;
+}
+
+void DaveravEruzar::EnterPoseState(int32 s, int32 prev) {
+    (void)prev;
+    if (EnterReactionPose(s) || EnterPartnerPose(s)) return;
+    EnterBoutPose(s);
 }
 
 void DaveravEruzar::HoldSceneStill() {

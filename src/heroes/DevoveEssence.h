@@ -262,6 +262,13 @@ private:
     void EnterSceneBottledFlame();
     void EnterSceneFlameToHero();
     void UpdateSceneState(int32 state, f32 dt, f32 t);
+    // The scene updates by scene; each is false for a state that is not its own.
+    /// The orbits, the machine's stages and the bottle.
+    bool UpdateMachineScene(int32 state, f32 dt, f32 t);
+    /// The bottled flame and the serum that fly to the hero and hover over him.
+    bool UpdateFlameScene(int32 state, f32 dt, f32 t);
+    /// The card burst and flight, and the energy ball's launch and impact.
+    bool UpdateCardScene(int32 state, f32 dt, f32 t);
     void UpdateFirstStage(f32 dt, f32 t);
     void UpdateLaterStage(int32 state, f32 dt, f32 t);
     void UpdatePotionFlash(f32 dt, f32 t);

@@ -603,7 +603,7 @@ void DevoveEssence::EnterSceneFlameToHero() {
     PlaySound(172);
 }
 
-void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
+bool DevoveEssence::UpdateMachineScene(int32 state, f32 dt, f32 t) {
     switch (state) {
         case kState_OrbitRise:
         case kState_WideRise:
@@ -650,6 +650,13 @@ void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
         case kState_PotionGlow: UpdatePotionGlow(dt, t); break;
         case kState_BackIntoMachine: UpdateBackIntoMachine(dt, t); break;
         case kState_Expel: UpdateExpel(dt, t); break;
+        default: return false;
+    }
+    return true;
+}
+
+bool DevoveEssence::UpdateFlameScene(int32 state, f32 dt, f32 t) {
+    switch (state) {
         case kState_BottledFlame:
             if (m_machineAnim && MachineStageEnded()) m_machineAnim->SetVisible(false);
             if (t > 0.5f) CycleFlameColour();
@@ -686,6 +693,13 @@ void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
             EmitSparks(dt);
             Hover(dt);
             break;
+        default: return false;
+    }
+    return true;
+}
+
+bool DevoveEssence::UpdateCardScene(int32 state, f32 dt, f32 t) {
+    switch (state) {
         case kState_CardBurst:
             EmitSparks(dt);
             DrawScreenFrame(kWhite);
@@ -706,8 +720,14 @@ void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
         case kState_Impact:
             if (m_anim && m_anim->IsPlaying("contact") && m_anim->GetLoopsRemaining() == 0) m_anim->SetVisible(false);
             break;
-        default: break;
+        default: return false;
     }
+    return true;
+}
+
+void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
+    if (UpdateMachineScene(state, dt, t) || UpdateFlameScene(state, dt, t)) return;
+    UpdateCardScene(state, dt, t);
 }
 
 void DevoveEssence::UpdateFirstStage(f32 dt, f32 t) {

@@ -491,6 +491,15 @@ private:
                (state >= kFairyState_MirrorWarp && state <= kFairyState_MachineHover);
     }
     void EnterSceneState(int32 state);
+    void EnterCoinSpin();
+    /// Flies to stand beside the owner, arms crossed.
+    void EnterArmsCrossed(Player* owner);
+    void EnterPortraitPose();
+    /// Flies to a seat near the potion marker and sits for a random while.
+    void EnterPotionSeat();
+    /// One stage of the spin cycle: its marker, layer and sequence.
+    void EnterSpinCycle(int32 state);
+    void EnterMachineHover();
     void UpdateSceneState(int32 state);
     void UpdateTeleportIn(f32 t, Player* owner);
     void UpdateArmsCrossed(f32 dt);

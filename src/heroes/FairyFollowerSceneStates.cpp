@@ -120,18 +120,74 @@ void FairyFollower::StepEssenceEscort(f32 depth) {
 
 // --- The listener's scene family --------------------------------------------------------------
 
+void FairyFollower::EnterCoinSpin() {
+    FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveBob, 1.0f);
+    FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveTurn, 1.0f);
+    m_bBobSignX = FairyFollowerSceneStatesRandomBool();
+    m_moveFrom = GetPosition();
+    m_moveTo = GetPosition();
+    PlayLoop("idle");
+    m_seatRef.Set(FairyObjectLists::Get(FairyObjectLists::kSlot_ItemPickup));
+}
+
+void FairyFollower::EnterArmsCrossed(Player* owner) {
+    PlayLoop("idle");
+    m_moveFrom = GetPosition();
+    m_moveTo = GetPosition();
+    if (owner) {
+        m_moveTo = owner->GetPosition() + m_followOffset * 2.0f +
+                   tbVector3(owner->ApplyFacing(2.5f), -OwnerHalfHeight(), 0.0f);
+    }
+    FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveTurn, 1.0f);
+}
+
+void FairyFollower::EnterPortraitPose() {
+    // She flies below the painting's corner and strikes a pose before it.
+    PlayLoop("idle");
+    m_moveFrom = GetPosition();
+    const tbVector3 painting = g_currentPainting ? g_currentPainting->GetPosition() : m_moveFrom;
+    m_moveTo = painting + tbVector3(-2.4f, -3.2f, 0.0f);
+    FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveTurn, 1.5f);
+    FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveBob, 1.5f);
+    m_stateTimer = tbRandom::Range(12.0f, 20.0f);
+    FaceTowardX(m_moveTo.x);
+    m_bStepDone = false;
+}
+
+void FairyFollower::EnterPotionSeat() {
+    m_moveFrom = GetPosition();
+    m_moveTo = m_sceneMarker + tbVector3(0.8f + tbRandom::Range(-1.5f, 1.5f), -2.5f, 0.0f);
+    m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, 1.8f));
+    FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveInOut, 3.2f);
+    FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveOut, 3.2f);
+    PlayLoop("idle");
+    FaceTowardX(m_moveTo.x);
+    m_sceneTimer = tbRandom::Range(6.0f, 13.0f);
+}
+
+void FairyFollower::EnterSpinCycle(int32 state) {
+    const SpinStage& stage = kSpinStages[state - kFairyState_SpinCycle1];
+    m_sceneOffset = SceneMarker(stage.marker) + tbVector3(stage.offsetX, 0.0f, -0.6f);
+    m_sceneLayer = SceneLayer(stage.layer);
+    m_pAnim->SetVisible(true);
+    PlayOnce(stage.sequence);
+}
+
+void FairyFollower::EnterMachineHover() {
+    FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveBob, 0.01f);
+    FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveBob, 0.01f);
+    m_focusPoint = GetPosition();
+    m_focusPoint.z = kMachineZ;
+    m_moveFrom = m_focusPoint;
+    m_moveTo = m_focusPoint;
+    m_bBobSignX = FairyFollowerSceneStatesRandomBool();
+    m_bBobSignY = FairyFollowerSceneStatesRandomBool();
+}
+
 void FairyFollower::EnterSceneState(int32 state) {
     Player* owner = GetOwner();
     switch (state) {
-        case kFairyState_CoinSpin:
-            FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveBob, 1.0f);
-            FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveTurn, 1.0f);
-            m_bBobSignX = FairyFollowerSceneStatesRandomBool();
-            m_moveFrom = GetPosition();
-            m_moveTo = GetPosition();
-            PlayLoop("idle");
-            m_seatRef.Set(FairyObjectLists::Get(FairyObjectLists::kSlot_ItemPickup));
-            break;
+        case kFairyState_CoinSpin: EnterCoinSpin(); break;
         case kFairyState_TeleportOut:
             if (m_kind == kKind_Devove) {
                 PlayLoop("idle");
@@ -151,16 +207,7 @@ void FairyFollower::EnterSceneState(int32 state) {
             m_moveTo = SceneMarker("magic_mirror") + tbVector3(0.0f, 3.0f, 0.0f);
             PlayLoop("idle");
             break;
-        case kFairyState_ArmsCrossed:
-            PlayLoop("idle");
-            m_moveFrom = GetPosition();
-            m_moveTo = GetPosition();
-            if (owner) {
-                m_moveTo = owner->GetPosition() + m_followOffset * 2.0f +
-                           tbVector3(owner->ApplyFacing(2.5f), -OwnerHalfHeight(), 0.0f);
-            }
-            FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveTurn, 1.0f);
-            break;
+        case kFairyState_ArmsCrossed: EnterArmsCrossed(owner); break;
         case kFairyState_Bubble: EnterBubble(); break;
         case kFairyState_Trumpets: PlayOnce("trumpets"); break;
         case kFairyState_Kiss:
@@ -169,19 +216,7 @@ void FairyFollower::EnterSceneState(int32 state) {
             FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveTurn, 0.3f);
             FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveBob, 0.2f);
             break;
-        case kFairyState_PortraitPose: {
-            // She flies below the painting's corner and strikes a pose before it.
-            PlayLoop("idle");
-            m_moveFrom = GetPosition();
-            const tbVector3 painting = g_currentPainting ? g_currentPainting->GetPosition() : m_moveFrom;
-            m_moveTo = painting + tbVector3(-2.4f, -3.2f, 0.0f);
-            FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveTurn, 1.5f);
-            FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveBob, 1.5f);
-            m_stateTimer = tbRandom::Range(12.0f, 20.0f);
-            FaceTowardX(m_moveTo.x);
-            m_bStepDone = false;
-            break;
-        }
+        case kFairyState_PortraitPose: EnterPortraitPose(); break;
         case kFairyState_Strut:
             PlayLoop("idle");
             m_moveFrom = GetPosition();
@@ -189,41 +224,15 @@ void FairyFollower::EnterSceneState(int32 state) {
             m_moveTo = g_kingBoss ? g_kingBoss->GetPosition() : m_moveFrom;
             m_stateTimer = 1.0f;
             break;
-        case kFairyState_PotionSeat:
-            m_moveFrom = GetPosition();
-            m_moveTo = m_sceneMarker + tbVector3(0.8f + tbRandom::Range(-1.5f, 1.5f), -2.5f, 0.0f);
-            m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, 1.8f));
-            FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveInOut, 3.2f);
-            FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveOut, 3.2f);
-            PlayLoop("idle");
-            FaceTowardX(m_moveTo.x);
-            m_sceneTimer = tbRandom::Range(6.0f, 13.0f);
-            break;
+        case kFairyState_PotionSeat: EnterPotionSeat(); break;
         case kFairyState_SitFall: PlayOnce("sitFall"); break;
         case kFairyState_SpinCycle1:
         case kFairyState_SpinCycle2:
         case kFairyState_SpinCycle3:
-        case kFairyState_SpinCycle4: {
-            const SpinStage& stage = kSpinStages[state - kFairyState_SpinCycle1];
-            m_sceneOffset = SceneMarker(stage.marker) + tbVector3(stage.offsetX, 0.0f, -0.6f);
-            m_sceneLayer = SceneLayer(stage.layer);
-            m_pAnim->SetVisible(true);
-            PlayOnce(stage.sequence);
-            break;
-        }
+        case kFairyState_SpinCycle4: EnterSpinCycle(state); break;
         case kFairyState_SpinPause: m_pAnim->SetVisible(false); break;
         case kFairyState_Cannonball: EnterCannonball(); break;
-        case kFairyState_MachineHover: {
-            FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveBob, 0.01f);
-            FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveBob, 0.01f);
-            m_focusPoint = GetPosition();
-            m_focusPoint.z = kMachineZ;
-            m_moveFrom = m_focusPoint;
-            m_moveTo = m_focusPoint;
-            m_bBobSignX = FairyFollowerSceneStatesRandomBool();
-            m_bBobSignY = FairyFollowerSceneStatesRandomBool();
-            break;
-        }
+        case kFairyState_MachineHover: EnterMachineHover(); break;
         default: break;
     }
 }

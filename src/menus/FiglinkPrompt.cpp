@@ -130,42 +130,97 @@ void FiglinkPrompt::Update(float dt) {
     UpdateComponents(dt);
 }
 
+void FiglinkPrompt::BuildFrame(int32 language) {
+    m_pMenuManager = new tbMenuManager(this);
+    m_pMenuManager->SetLayout(m_figureFlow ? kFigureLayout : kCoopLayout, kStrings);
+    m_pMenuManager->SetRenderPass(&passTop);
+    m_pMenuManager->SetPlayers(uint32(m_playerIndex), 1);
+    AddComponent(m_pMenuManager, true);
+
+    m_pCursor = new CornerCursor(CornerCursor::kStyle_Default);
+    m_pCursor->m_moveSound = kFiglinkPromptSound_CursorMove;
+    m_pCursor->SetRenderPass(&passTop);
+    m_pCursor->SetFollowTarget(m_pMenuManager->GetRoot(), tbTransformFollowerComponent::kFollow_Position |
+                                                              tbTransformFollowerComponent::kFollow_Scale);
+    m_pCursor->SetVisible(false);
+    AddComponent(m_pCursor, true);
+    m_pMenuManager->SetListener(m_pCursor);
+
+    m_pIndicator = new PlayerIndicator(tbVector3(8.8f, -1.5f, 0.0f), &m_stringTable, false);
+    AddComponent(m_pIndicator, true);
+
+    m_pBackText = new tbTextComponent();
+    m_pBackText->Init(tbTextDef(&passTop, kFiglinkPromptFont)
+                          .Content(String("back_button_b"))
+                          .Colour(kWhite)
+                          .Box(true, 21.5f, 0.0f)
+                          .Align(20));
+    const f32 raise = FiglinkPromptIsAsianWide(language) ? 0.5f : 0.0f;
+    m_pBackText->SetPosition(tbVector3(m_position.x + 0.25f, m_position.y - 5.9f + raise, m_position.z - 11.0f));
+    m_pBackText->SetVisible(true);
+    AddComponent(m_pBackText, true);
+
+    m_pMenuManager->LoadPage("title");
+    if (FiglinkPromptIsAsianWide(language)) m_pMenuManager->MoveItemVisual(kItem_Title, tbVector3(0.0f, -0.2f, 0.0f));
+}
+
+void FiglinkPrompt::BuildJoinPage(int32 language) {
+    const uint32 textId = m_figureFlow ? kItem_JoinTextFigure : kItem_JoinTextCoop;
+    tbMenuItem* text = m_pMenuManager->FindItemById(textId);
+    FormatJoinText(m_joinText, sizeof(m_joinText), String("coop_2p_join"), m_page);
+    m_pHoldBox = new ButtonHoldBox(&passTop);
+    m_pHoldBox->SetId(kItem_HoldBox);
+    m_pHoldBox->SetPage("twop");
+    const tbVector3 at = text ? text->GetVisualPosition() : m_position;
+    const f32 raise = FiglinkPromptIsAsianWide(language) ? 0.4f : 0.0f;
+    m_pHoldBox->SetPosition(tbVector3(at.x - 5.75f, at.y - 7.25f + raise, at.z - 1.0f));
+    m_pMenuManager->AddItem(m_pHoldBox);
+    if (text) text->SetText(m_joinText);
+    if (m_page == kPage_JoinFirst) {
+        SaveSession();
+        PlayerUtil::SetupSinglePlayerSession();
+    }
+    m_holdTime = 0.0f;
+    if (tbInput::Exists()) tbInput::ClearAllInput();
+}
+
+void FiglinkPrompt::BuildFeatsWarningPage(int32 language) {
+    m_pCursor->SetVisible(true);
+    const uint32 textId = m_figureFlow ? kItem_FeatsTextFigure : kItem_FeatsTextCoop;
+    if (tbMenuItem* text = m_pMenuManager->FindItemById(textId)) {
+        text->SetText(String(m_joinIntoCoop ? "file_feats_disable_coop_desc" : "file_feats_disable_custom_desc"));
+    }
+    if (FiglinkPromptIsAsianWide(language)) {
+        if (tbMenuItem* mark = m_pMenuManager->FindItemByName("feats_mark")) {
+            if (tbTransformComponent* visual = mark->GetVisual()) {
+                visual->SetPosition(visual->GetPosition() + tbVector3(0.0f, -0.4f, 0.0f));
+            }
+        }
+    }
+    if (!m_figureFlow) {
+        for (uint32 id = kItem_FeatsTextCoop; id <= 12; ++id)
+            m_pMenuManager->MoveItemVisual(id, tbVector3(0.0f, 1.0f, 0.0f));
+    }
+    m_pMenuManager->SetSelection(m_figureFlow ? kItem_FeatsDisableFigure : kItem_FeatsDisableCoop, true, false);
+}
+
+void FiglinkPrompt::BuildFigurePage() {
+    // The figure pages: the reader answers nothing here, so they only show a text.
+    const char* key = " ";
+    if (m_page == kPage_ScanStart)
+        key = "figlink_scan_place";
+    else if (m_page == kPage_NoFigure)
+        key = "figlink_no_figure";
+    else if (m_page == kPage_Joined)
+        key = "figlink_joined";
+    else if (IsNamedFigurePage(m_page))
+        key = " ";  // no figure was read, so no kind to name
+    if (tbMenuItem* text = m_pMenuManager->FindItemById(kItem_ScanText)) text->SetText(String(key));
+}
+
 void FiglinkPrompt::BuildPage() {
     const int32 language = FiglinkPromptLanguage();
-    if (!m_pMenuManager) {
-        m_pMenuManager = new tbMenuManager(this);
-        m_pMenuManager->SetLayout(m_figureFlow ? kFigureLayout : kCoopLayout, kStrings);
-        m_pMenuManager->SetRenderPass(&passTop);
-        m_pMenuManager->SetPlayers(uint32(m_playerIndex), 1);
-        AddComponent(m_pMenuManager, true);
-
-        m_pCursor = new CornerCursor(CornerCursor::kStyle_Default);
-        m_pCursor->m_moveSound = kFiglinkPromptSound_CursorMove;
-        m_pCursor->SetRenderPass(&passTop);
-        m_pCursor->SetFollowTarget(m_pMenuManager->GetRoot(), tbTransformFollowerComponent::kFollow_Position |
-                                                                  tbTransformFollowerComponent::kFollow_Scale);
-        m_pCursor->SetVisible(false);
-        AddComponent(m_pCursor, true);
-        m_pMenuManager->SetListener(m_pCursor);
-
-        m_pIndicator = new PlayerIndicator(tbVector3(8.8f, -1.5f, 0.0f), &m_stringTable, false);
-        AddComponent(m_pIndicator, true);
-
-        m_pBackText = new tbTextComponent();
-        m_pBackText->Init(tbTextDef(&passTop, kFiglinkPromptFont)
-                              .Content(String("back_button_b"))
-                              .Colour(kWhite)
-                              .Box(true, 21.5f, 0.0f)
-                              .Align(20));
-        const f32 raise = FiglinkPromptIsAsianWide(language) ? 0.5f : 0.0f;
-        m_pBackText->SetPosition(tbVector3(m_position.x + 0.25f, m_position.y - 5.9f + raise, m_position.z - 11.0f));
-        m_pBackText->SetVisible(true);
-        AddComponent(m_pBackText, true);
-
-        m_pMenuManager->LoadPage("title");
-        if (FiglinkPromptIsAsianWide(language))
-            m_pMenuManager->MoveItemVisual(kItem_Title, tbVector3(0.0f, -0.2f, 0.0f));
-    }
+    if (!m_pMenuManager) BuildFrame(language);
 
     m_pMenuManager->LoadPage(PageName(m_page));
     m_pCursor->SetVisible(false);
@@ -179,61 +234,9 @@ void FiglinkPrompt::BuildPage() {
             m_pMenuManager->SetSelection(kItem_ChooseCoop, true, false);
             break;
         case kPage_JoinFirst:
-        case kPage_JoinSecond: {
-            const uint32 textId = m_figureFlow ? kItem_JoinTextFigure : kItem_JoinTextCoop;
-            tbMenuItem* text = m_pMenuManager->FindItemById(textId);
-            FormatJoinText(m_joinText, sizeof(m_joinText), String("coop_2p_join"), m_page);
-            m_pHoldBox = new ButtonHoldBox(&passTop);
-            m_pHoldBox->SetId(kItem_HoldBox);
-            m_pHoldBox->SetPage("twop");
-            const tbVector3 at = text ? text->GetVisualPosition() : m_position;
-            const f32 raise = FiglinkPromptIsAsianWide(language) ? 0.4f : 0.0f;
-            m_pHoldBox->SetPosition(tbVector3(at.x - 5.75f, at.y - 7.25f + raise, at.z - 1.0f));
-            m_pMenuManager->AddItem(m_pHoldBox);
-            if (text) text->SetText(m_joinText);
-            if (m_page == kPage_JoinFirst) {
-                SaveSession();
-                PlayerUtil::SetupSinglePlayerSession();
-            }
-            m_holdTime = 0.0f;
-            if (tbInput::Exists()) tbInput::ClearAllInput();
-            break;
-        }
-        case kPage_FeatsWarning: {
-            m_pCursor->SetVisible(true);
-            const uint32 textId = m_figureFlow ? kItem_FeatsTextFigure : kItem_FeatsTextCoop;
-            if (tbMenuItem* text = m_pMenuManager->FindItemById(textId)) {
-                text->SetText(
-                    String(m_joinIntoCoop ? "file_feats_disable_coop_desc" : "file_feats_disable_custom_desc"));
-            }
-            if (FiglinkPromptIsAsianWide(language)) {
-                if (tbMenuItem* mark = m_pMenuManager->FindItemByName("feats_mark")) {
-                    if (tbTransformComponent* visual = mark->GetVisual()) {
-                        visual->SetPosition(visual->GetPosition() + tbVector3(0.0f, -0.4f, 0.0f));
-                    }
-                }
-            }
-            if (!m_figureFlow) {
-                for (uint32 id = kItem_FeatsTextCoop; id <= 12; ++id)
-                    m_pMenuManager->MoveItemVisual(id, tbVector3(0.0f, 1.0f, 0.0f));
-            }
-            m_pMenuManager->SetSelection(m_figureFlow ? kItem_FeatsDisableFigure : kItem_FeatsDisableCoop, true, false);
-            break;
-        }
-        default: {
-            // The figure pages: the reader answers nothing here, so they only show a text.
-            const char* key = " ";
-            if (m_page == kPage_ScanStart)
-                key = "figlink_scan_place";
-            else if (m_page == kPage_NoFigure)
-                key = "figlink_no_figure";
-            else if (m_page == kPage_Joined)
-                key = "figlink_joined";
-            else if (IsNamedFigurePage(m_page))
-                key = " ";  // no figure was read, so no kind to name
-            if (tbMenuItem* text = m_pMenuManager->FindItemById(kItem_ScanText)) text->SetText(String(key));
-            break;
-        }
+        case kPage_JoinSecond: BuildJoinPage(language); break;
+        case kPage_FeatsWarning: BuildFeatsWarningPage(language); break;
+        default: BuildFigurePage(); break;
     }
 }
 

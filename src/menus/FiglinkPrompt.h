@@ -94,6 +94,13 @@ public:
 
 private:
     void BuildPage();
+    /// The parts every page shares, made once: the menu, the cursor, the player mark, the back text and the title.
+    void BuildFrame(int32 language);
+    /// The hold box and join text of a join page; the first one also sets up the one-player session.
+    void BuildJoinPage(int32 language);
+    void BuildFeatsWarningPage(int32 language);
+    /// The text of a figure page.
+    void BuildFigurePage();
     void RemovePageItems();
     void GoToPage(int32 page, bool forward);
     void Leave(bool forward);

@@ -891,6 +891,104 @@ bool ShopMenu::CanBuy(ShopMenuItem* entry) {
     return true;
 }
 
+void ShopMenu::UpdateConfirming() {
+    if (!m_pConfirm || !m_pConfirm->HasAnswer()) return;
+    if (!m_pConfirm->IsYes()) {
+        m_state.SetState(kState_Browsing);
+        return;
+    }
+    ShopMenuItem* entry = GetSelectedEntry();
+    if (!entry || entry->GetKind() == ShopMenuItem::kKind_Empty) {
+        ShowMessage(kMessage_NoFunds);
+        return;
+    }
+    if (entry->IsExit()) {
+        m_state.SetState(kState_Closing);
+        return;
+    }
+    if (!CanBuy(entry)) return;
+    ++m_purchaseCount;
+    PlaySound(kSound_Purchase);
+    PayFor(entry);
+    OnPurchased(entry);
+    UpdateMoneyDisplay();
+    const int32 item = entry->GetItemType();
+    ShowMessage(PurchaseMessage(item));
+    m_purchasedItem = item;
+    m_purchasedSubIndex = entry->m_upgradeNumber;
+    if (item == 223 || m_bAwardImmediately) AwardPurchase();
+    if (m_bCloseAfterPurchase || ClosesOnPurchase(item)) m_state.SetState(kState_Closing);
+    if (std::strcmp(m_shopName, "zovaDecree") == 0 && CountEmptyDecreePlaces() <= 1) m_bCloseAfterPurchase = true;
+    if (m_purchaseHook) m_purchaseHook(m_purchaseHookOwner, *this);
+}
+
+void ShopMenu::PayFor(const ShopMenuItem* entry) {
+    const int32 price = entry->GetPrice();
+    m_lastPricePaid = price;
+    SaveData& slot = g_saveSlot;
+    if (m_currencyMode == kCurrency_Second ||
+        (m_currencyMode == kCurrency_Mixed && entry->m_currencyIconKind == ShopMenuItem::kCurrency_Second)) {
+        const uint32 cost = price > 0 ? uint32(price) : 0u;
+        slot.uCoinCollectables = slot.uCoinCollectables > cost ? slot.uCoinCollectables - cost : 0u;
+    } else {
+        slot.uMoneySpent += uint32(price > 0 ? price : 0);
+        slot.rStats[kShopMenuStat_MoneySpent] += uint32(price > 0 ? price : 0);
+        SpendMoney(price);
+    }
+    if (entry->GetLinkedItem() != 0) {
+        const int32 relic = SubWeaponUtil::GetSubWeaponIndex(entry->GetLinkedItem());
+        if (relic >= 0 && relic < 64) slot.uSubWeaponTurnedIn |= uint64(1) << relic;
+        m_bRelicTraded = true;
+    }
+}
+
+int32 ShopMenu::PurchaseMessage(int32 item) const {
+    int32 message = kMessage_Purchase;
+    if (m_currencyMode == kCurrency_Recipe) {
+        message = kMessage_FirstRecipe + int32(tbRandom::Next() % 3u);
+    } else if (IsArmorItem(item)) {
+        message = kMessage_PurchaseArmor;
+    } else if (ShopMenuInRange(item, 48, 51)) {
+        message = kMessage_PurchaseIchor;
+    } else if (ShopMenuInRange(item, 202, 205)) {
+        message = kMessage_PurchaseDecree;
+    }
+    return message;
+}
+
+void ShopMenu::UpdateMessage(const tbController* controller) {
+    const int32 frames = int32(m_state.GetTimeInState() * 60.0f);
+    if (m_pMessageArrow) m_pMessageArrow->SetVisible(frames % kArrowBlinkFrames < kArrowShownFrames);
+    if (m_state.GetTimeInState() < kShopMenuMessageGuard) return;
+    static constexpr const char* kDismiss[] = {"buttonA", "buttonB", "buttonC", "start", "selectMenu", "cancelMenu"};
+    for (const char* action : kDismiss) {
+        if (ShopMenuIsPressed(controller, action)) {
+            m_state.SetState(kState_Browsing);
+            break;
+        }
+    }
+}
+
+void ShopMenu::UpdateClosing() {
+    for (tbMenuItem* window : m_windowItems) {
+        if (window) window->UpdateComponents(m_state.GetDeltaTime());
+    }
+    if (m_windowFrames[0] && m_windowFrames[0]->IsAnimating()) return;
+    if (gkWorld::Exists() && !IsTextDisplayState()) gkWorld::GetInstance()->ClosePause();
+    m_state.SetState(kState_Closed);
+    if (tbAchievements::Exists()) UnlockShopFeats(tbAchievements::GetInstance());
+}
+
+void ShopMenu::UnlockShopFeats(tbAchievements* feats) const {
+    const SaveData& slot = g_saveSlot;
+    if (m_purchaseCount > 0 && slot.rStats[kShopMenuStat_MoneySpent] > 0)
+        feats->Unlock(kFeat_FirstPurchase, 0.0f, false);
+    if (slot.rStats[kShopMenuStat_MoneySpent] >= kBigSpenderTotal) feats->Unlock(kFeat_HeyBigSpender, 0.0f, false);
+    if (m_bRelicTraded && (slot.uSubWeaponTurnedIn & kTradingUpBits) == kTradingUpBits) {
+        feats->Unlock(kFeat_TradingUp, 0.0f, false);
+    }
+}
+
 void ShopMenu::UpdateState() {
     const int32 state = m_state.GetState();
     const tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
@@ -903,98 +1001,9 @@ void ShopMenu::UpdateState() {
             PlaySound(kSound_Opened);
             m_state.SetState(kState_Browsing);
             break;
-        case kState_Confirming: {
-            if (!m_pConfirm || !m_pConfirm->HasAnswer()) break;
-            if (!m_pConfirm->IsYes()) {
-                m_state.SetState(kState_Browsing);
-                break;
-            }
-            ShopMenuItem* entry = GetSelectedEntry();
-            if (!entry || entry->GetKind() == ShopMenuItem::kKind_Empty) {
-                ShowMessage(kMessage_NoFunds);
-                break;
-            }
-            if (entry->IsExit()) {
-                m_state.SetState(kState_Closing);
-                break;
-            }
-            if (!CanBuy(entry)) break;
-            ++m_purchaseCount;
-            PlaySound(kSound_Purchase);
-            const int32 price = entry->GetPrice();
-            m_lastPricePaid = price;
-            SaveData& slot = g_saveSlot;
-            if (m_currencyMode == kCurrency_Second ||
-                (m_currencyMode == kCurrency_Mixed && entry->m_currencyIconKind == ShopMenuItem::kCurrency_Second)) {
-                const uint32 cost = price > 0 ? uint32(price) : 0u;
-                slot.uCoinCollectables = slot.uCoinCollectables > cost ? slot.uCoinCollectables - cost : 0u;
-            } else {
-                slot.uMoneySpent += uint32(price > 0 ? price : 0);
-                slot.rStats[kShopMenuStat_MoneySpent] += uint32(price > 0 ? price : 0);
-                SpendMoney(price);
-            }
-            if (entry->GetLinkedItem() != 0) {
-                const int32 relic = SubWeaponUtil::GetSubWeaponIndex(entry->GetLinkedItem());
-                if (relic >= 0 && relic < 64) slot.uSubWeaponTurnedIn |= uint64(1) << relic;
-                m_bRelicTraded = true;
-            }
-            OnPurchased(entry);
-            UpdateMoneyDisplay();
-            const int32 item = entry->GetItemType();
-            int32 message = kMessage_Purchase;
-            if (m_currencyMode == kCurrency_Recipe) {
-                message = kMessage_FirstRecipe + int32(tbRandom::Next() % 3u);
-            } else if (IsArmorItem(item)) {
-                message = kMessage_PurchaseArmor;
-            } else if (ShopMenuInRange(item, 48, 51)) {
-                message = kMessage_PurchaseIchor;
-            } else if (ShopMenuInRange(item, 202, 205)) {
-                message = kMessage_PurchaseDecree;
-            }
-            ShowMessage(message);
-            m_purchasedItem = item;
-            m_purchasedSubIndex = entry->m_upgradeNumber;
-            if (item == 223 || m_bAwardImmediately) AwardPurchase();
-            if (m_bCloseAfterPurchase || ClosesOnPurchase(item)) m_state.SetState(kState_Closing);
-            if (std::strcmp(m_shopName, "zovaDecree") == 0 && CountEmptyDecreePlaces() <= 1)
-                m_bCloseAfterPurchase = true;
-            if (m_purchaseHook) m_purchaseHook(m_purchaseHookOwner, *this);
-            break;
-        }
-        case kState_Message: {
-            const int32 frames = int32(m_state.GetTimeInState() * 60.0f);
-            if (m_pMessageArrow) m_pMessageArrow->SetVisible(frames % kArrowBlinkFrames < kArrowShownFrames);
-            if (m_state.GetTimeInState() < kShopMenuMessageGuard) break;
-            static constexpr const char* kDismiss[] = {"buttonA", "buttonB",    "buttonC",
-                                                       "start",   "selectMenu", "cancelMenu"};
-            for (const char* action : kDismiss) {
-                if (ShopMenuIsPressed(controller, action)) {
-                    m_state.SetState(kState_Browsing);
-                    break;
-                }
-            }
-            break;
-        }
-        case kState_Closing: {
-            for (tbMenuItem* window : m_windowItems) {
-                if (window) window->UpdateComponents(m_state.GetDeltaTime());
-            }
-            if (m_windowFrames[0] && m_windowFrames[0]->IsAnimating()) break;
-            if (gkWorld::Exists() && !IsTextDisplayState()) gkWorld::GetInstance()->ClosePause();
-            m_state.SetState(kState_Closed);
-            if (tbAchievements::Exists()) {
-                tbAchievements* feats = tbAchievements::GetInstance();
-                const SaveData& slot = g_saveSlot;
-                if (m_purchaseCount > 0 && slot.rStats[kShopMenuStat_MoneySpent] > 0)
-                    feats->Unlock(kFeat_FirstPurchase, 0.0f, false);
-                if (slot.rStats[kShopMenuStat_MoneySpent] >= kBigSpenderTotal)
-                    feats->Unlock(kFeat_HeyBigSpender, 0.0f, false);
-                if (m_bRelicTraded && (slot.uSubWeaponTurnedIn & kTradingUpBits) == kTradingUpBits) {
-                    feats->Unlock(kFeat_TradingUp, 0.0f, false);
-                }
-            }
-            break;
-        }
+        case kState_Confirming: UpdateConfirming(); break;
+        case kState_Message: UpdateMessage(controller); break;
+        case kState_Closing: UpdateClosing(); break;
         default: break;
     }
 }

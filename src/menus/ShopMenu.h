@@ -10,7 +10,9 @@ class IconAnim;
 class ItemIcon;
 class ShopMenuItem;
 class TiledRectAnim;
+class tbAchievements;
 class tbAnimComponent;
+class tbController;
 class tbMenuItem;
 class tbMenuManager;
 class tbShapeDraw;
@@ -193,6 +195,19 @@ protected:
     void* m_purchaseHookOwner = nullptr;
 
 private:
+    // The steps of UpdateState.
+    /// Once the prompt is answered yes: buys the selected entry, pays, tells and awards it.
+    void UpdateConfirming();
+    /// Takes the price in the shop's currency and notes a traded relic.
+    void PayFor(const ShopMenuItem* entry);
+    /// The line that follows a purchase of `item` (a recipe shop draws one of three).
+    int32 PurchaseMessage(int32 item) const;
+    /// Blinks the message's arrow; any confirm or cancel button after a short guard dismisses it.
+    void UpdateMessage(const tbController* controller);
+    /// Plays out the windows' closing, closes the pause and unlocks the shopping feats.
+    void UpdateClosing();
+    void UnlockShopFeats(tbAchievements* feats) const;
+
     /// The stock cursor, shared by every placeholder of one grid build, and the session's stock
     /// flags.
     struct GridStock {

@@ -360,9 +360,7 @@ void EndlessSpawnerManager::Update(float dt) {
     RunCycle(screen, battle);
 }
 
-void EndlessSpawnerManager::RunCycle(gkEnv* screen, gkEnvBattle* battle) {
-    int32 spawnCount = m_spawnMin + int32(tbRandom::Next() % uint32(m_spawnMax - m_spawnMin + 1));
-    Candidate candidates[kEndlessSpawners_Max];
+int32 EndlessSpawnerManager::GatherCandidates(Candidate* candidates, gkEnvBattle* battle) const {
     int32 count = 0;
     for (int32 i = 0; i < m_count; ++i) {
         EndlessSpawner* spawner = m_spawners[i];
@@ -375,17 +373,10 @@ void EndlessSpawnerManager::RunCycle(gkEnv* screen, gkEnvBattle* battle) {
         }
         candidates[count++] = Candidate{spawner, gem};
     }
-    if (battle) {
-        if (m_battleMode != -1 && m_battleMode != battle->GetBattleKind()) count = 0;
-        if (m_playerCount != -1 && m_playerCount != g_sessionManager.CountJoinedPlayers()) {
-            NewTimer();
-            return;
-        }
-    }
-    if (count == 0) {
-        NewTimer();
-        return;
-    }
+    return count;
+}
+
+void EndlessSpawnerManager::DropRestingAndHidden(Candidate* candidates, int32& count, const gkEnvBattle* battle) const {
     for (int32 c = 0; c < count;) {
         if (IsResting(candidates[c].spawner)) {
             RemoveCandidate(candidates, count, c);
@@ -402,28 +393,30 @@ void EndlessSpawnerManager::RunCycle(gkEnv* screen, gkEnvBattle* battle) {
             }
         }
     }
-    if (count == 0) return;
-    if (battle) {
-        const f32 closeness = battle->GetGemCloseness(m_closeGemCount + spawnCount);
-        if (closeness > 0.0f && !m_closeFlag) {
-            m_closeFlag = true;
-            m_closeExtraTime = m_closeTimeMin + (m_closeTimeMax - m_closeTimeMin) * closeness;
-            int32 gems = 0, firstGem = -1;
-            for (int32 c = 0; c < count; ++c) {
-                if (!candidates[c].gem) continue;
-                if (firstGem < 0) firstGem = c;
-                ++gems;
-            }
-            if (gems == count) {
-                m_timer = m_closeExtraTime;
-                return;
-            }
-            if (firstGem >= 0) RemoveCandidate(candidates, count, firstGem);
-        }
-    }
-    if (spawnCount == 0 || count == 0) return;
+}
 
-    PlayerMark players[kEndlessManagerMaxPlayers];
+bool EndlessSpawnerManager::HoldBackCloseGem(Candidate* candidates, int32& count, int32 spawnCount,
+                                             gkEnvBattle* battle) {
+    const f32 closeness = battle->GetGemCloseness(m_closeGemCount + spawnCount);
+    if (closeness > 0.0f && !m_closeFlag) {
+        m_closeFlag = true;
+        m_closeExtraTime = m_closeTimeMin + (m_closeTimeMax - m_closeTimeMin) * closeness;
+        int32 gems = 0, firstGem = -1;
+        for (int32 c = 0; c < count; ++c) {
+            if (!candidates[c].gem) continue;
+            if (firstGem < 0) firstGem = c;
+            ++gems;
+        }
+        if (gems == count) {
+            m_timer = m_closeExtraTime;
+            return true;
+        }
+        if (firstGem >= 0) RemoveCandidate(candidates, count, firstGem);
+    }
+    return false;
+}
+
+int32 EndlessSpawnerManager::GatherPlayers(PlayerMark* players, const gkEnvBattle* battle) {
     int32 playerCount = 0;
     const int32 active = std::min(PlayerUtil::GetPlayerActiveCount(), kEndlessManagerMaxPlayers);
     for (int32 p = 0; p < active; ++p) {
@@ -434,36 +427,69 @@ void EndlessSpawnerManager::RunCycle(gkEnv* screen, gkEnvBattle* battle) {
         players[playerCount].trailing = battle && battle->IsSlotTrailing(p);
         ++playerCount;
     }
-    (void)screen;
+    return playerCount;
+}
+
+void EndlessSpawnerManager::SpawnAt(const Candidate& candidate, int32 spawnCount, gkEnvBattle* battle) {
+    EndlessSpawner* spawner = candidate.spawner;
+    tbActor* made = spawner->SpawnRequest(tbVector3(), false, true);
+    if (candidate.gem && battle) {
+        m_closeFlag = false;
+        auto* warning = dynamic_cast<EndlessSpawnWarning*>(made);
+        if (warning && battle->GetGemCloseness(spawnCount) >= 1.0f) {
+            warning->SetCloseGem(m_closeGemTime, kCloseGemRingRate);
+        }
+    }
+    if (m_cooldown != 0.0f && m_restingCount < kEndlessSpawners_Max) {
+        m_resting[m_restingCount] = spawner;
+        m_restTimes[m_restingCount] = m_cooldown;
+        ++m_restingCount;
+    }
+    // MAX is at most 128, so the loop never stores past the table.
+    if (made && m_active < kMaxActive) m_activeRefs[m_active++].Set(made);
+}
+
+bool EndlessSpawnerManager::SpawnFromCandidates(Candidate* candidates, int32 count, int32 spawnCount,
+                                                gkEnvBattle* battle) {
+    PlayerMark players[kEndlessManagerMaxPlayers];
+    const int32 playerCount = GatherPlayers(players, battle);
     while (spawnCount > 0) {
         if (m_maxActive <= m_active) break;
-        if (count == 0) return;
+        if (count == 0) return false;
         tbVector3 places[kEndlessSpawners_Max];
         for (int32 c = 0; c < count; ++c) places[c] = candidates[c].spawner->GetPosition();
         int32 chosen = ChooseLocation(m_location, places, count, players, playerCount);
-        if (chosen < 0) return;
+        if (chosen < 0) return false;
         if (g_targetPracticeManager) {
             chosen = ChooseGrounded(candidates, count);
-            if (chosen < 0) return;
+            if (chosen < 0) return false;
         }
-        EndlessSpawner* spawner = candidates[chosen].spawner;
-        tbActor* made = spawner->SpawnRequest(tbVector3(), false, true);
-        if (candidates[chosen].gem && battle) {
-            m_closeFlag = false;
-            auto* warning = dynamic_cast<EndlessSpawnWarning*>(made);
-            if (warning && battle->GetGemCloseness(spawnCount) >= 1.0f) {
-                warning->SetCloseGem(m_closeGemTime, kCloseGemRingRate);
-            }
-        }
-        if (m_cooldown != 0.0f && m_restingCount < kEndlessSpawners_Max) {
-            m_resting[m_restingCount] = spawner;
-            m_restTimes[m_restingCount] = m_cooldown;
-            ++m_restingCount;
-        }
-        // MAX is at most 128, so the loop never stores past the table.
-        if (made && m_active < kMaxActive) m_activeRefs[m_active++].Set(made);
+        SpawnAt(candidates[chosen], spawnCount, battle);
         RemoveCandidate(candidates, count, chosen);
         --spawnCount;
     }
-    NewTimer();
+    return true;
+}
+
+void EndlessSpawnerManager::RunCycle(gkEnv* screen, gkEnvBattle* battle) {
+    int32 spawnCount = m_spawnMin + int32(tbRandom::Next() % uint32(m_spawnMax - m_spawnMin + 1));
+    Candidate candidates[kEndlessSpawners_Max];
+    int32 count = GatherCandidates(candidates, battle);
+    if (battle) {
+        if (m_battleMode != -1 && m_battleMode != battle->GetBattleKind()) count = 0;
+        if (m_playerCount != -1 && m_playerCount != g_sessionManager.CountJoinedPlayers()) {
+            NewTimer();
+            return;
+        }
+    }
+    if (count == 0) {
+        NewTimer();
+        return;
+    }
+    DropRestingAndHidden(candidates, count, battle);
+    if (count == 0) return;
+    if (battle && HoldBackCloseGem(candidates, count, spawnCount, battle)) return;
+    if (spawnCount == 0 || count == 0) return;
+    (void)screen;
+    if (SpawnFromCandidates(candidates, count, spawnCount, battle)) NewTimer();
 }

@@ -100,6 +100,19 @@ private:
     int32 PackActive();
     /// One cycle; the timer has run out.
     void RunCycle(gkEnv* screen, gkEnvBattle* battle);
+    // The steps of a cycle.
+    /// The spawners that may spawn now (in a battle, where it allows and with the gate open); their count.
+    int32 GatherCandidates(Candidate* candidates, gkEnvBattle* battle) const;
+    /// Drops the candidates still resting and, in a battle, those off the screen.
+    void DropRestingAndHidden(Candidate* candidates, int32& count, const gkEnvBattle* battle) const;
+    /// Once a battle nears its gem count: waits the extra time when only gems remain, else drops the first gem.
+    /// True when the cycle ends here.
+    bool HoldBackCloseGem(Candidate* candidates, int32& count, int32 spawnCount, gkEnvBattle* battle);
+    static int32 GatherPlayers(PlayerMark* players, const gkEnvBattle* battle);
+    /// Spawns from one candidate, rests its spawner and counts what it made as active.
+    void SpawnAt(const Candidate& candidate, int32 spawnCount, gkEnvBattle* battle);
+    /// Spawns up to `spawnCount` at the places the location mode picks; false when it ran out of places.
+    bool SpawnFromCandidates(Candidate* candidates, int32 count, int32 spawnCount, gkEnvBattle* battle);
 
     int32 m_id = 0;
     int32 m_count = 0;

@@ -374,37 +374,68 @@ void CardHouseBossBehavior::SpawnTrapdoorEffects() {
     }
 }
 
+void CardHouseBossBehavior::EnterWalk(bool dog) {
+    Play("walk");
+    if (m_npcComponent) {
+        m_npcComponent->m_faceInsteadOfApproach = true;
+        m_npcComponent->m_facingRequired = false;
+    }
+    m_npc->SetWanderFrozen(true);
+    if (dog) SetAnimDepth(m_index == 1 ? 0.4f : 0.5f);
+    m_walkTime = 0.0f;
+}
+
+void CardHouseBossBehavior::EnterSeat() {
+    const char* stacks[] = {"dogStack1", "dogStack2", "dogStack3"};
+    const f32 speed = m_index == 0 ? 0.3f : 0.6f;
+    Play("idle", -1, speed);
+    if (m_index >= 0 && m_index < 3 && m_anim && m_anim->HasSequence(stacks[m_index])) Play(stacks[m_index], -1, speed);
+    m_velocityX = m_velocityY = 0.0f;
+    m_npc->FaceRight();
+    PlaceAt(tbVector3(m_walkTarget.x + (m_index == 2 ? 1.0f : 0.0f), m_npc->GetPosition().y, m_npc->GetPosition().z));
+    PlaySound(kSfxDogSeat1);
+    PlaySound(kSfxDogSeat2);
+    m_seatedTimer = 0.0f;
+    m_seatedTimerRan = false;
+}
+
+void CardHouseBossBehavior::EnterTableRises() {
+    SnapToPixels();
+    PlaySound(kSfxTable1);
+    PlaySound(kSfxTable2);
+    if (tbSoundManager::GetInstance().GetSceneCount() > 0) m_sound.Play(m_tableMoveSound, kSfxTableMove, 0);
+    BuildExtraAnims();
+    m_tableTween.Start(kTweenCurve_OutBounce, 1.2f);
+    Shake(8.0f, 0.3f);
+    Play("pullLever", 1);
+}
+
+void CardHouseBossBehavior::EnterSeated(bool dog) {
+    BuildExtraAnims();
+    if (!dog) Play("cardTable");
+    CardHouseBossBehavior* bosses[kMaxRoomBosses];
+    const int32 count = FindRoomBosses(bosses);
+    for (int32 i = 0; i < count; ++i) bosses[i]->SetSecondValue(kSeatedValue);
+    if (m_house == 1) PlaceAt(m_home);
+    if (dog) {
+        tbVector3 chair = m_home;
+        FindMarker("chair_boss", &chair, s_cardBossNoMarkerTold);
+        PlaceAt(tbVector3(chair.x, m_home.y, m_home.z));
+        m_npc->FaceRight();
+        m_velocityX = m_velocityY = 0.0f;
+        if (tbPhysicsComponentBox2D* body = m_npc->GetPhysics()) body->SetLinearVelocity(tbVector3());
+        SetAnimDepth(kCardBossDogSeatedDepth);
+        if (m_npcComponent) m_npcComponent->m_faceOnTalk = false;
+    }
+}
+
 void CardHouseBossBehavior::OnEnterState() {
     if (!m_npc) return;
     const bool dog = m_house == 3;
     switch (m_state.GetState()) {
-        case kState_Walk:
-            Play("walk");
-            if (m_npcComponent) {
-                m_npcComponent->m_faceInsteadOfApproach = true;
-                m_npcComponent->m_facingRequired = false;
-            }
-            m_npc->SetWanderFrozen(true);
-            if (dog) SetAnimDepth(m_index == 1 ? 0.4f : 0.5f);
-            m_walkTime = 0.0f;
-            break;
+        case kState_Walk: EnterWalk(dog); break;
         case kState_Turn: Play("turn", 1); break;
-        case kState_Seat: {
-            const char* stacks[] = {"dogStack1", "dogStack2", "dogStack3"};
-            const f32 speed = m_index == 0 ? 0.3f : 0.6f;
-            Play("idle", -1, speed);
-            if (m_index >= 0 && m_index < 3 && m_anim && m_anim->HasSequence(stacks[m_index]))
-                Play(stacks[m_index], -1, speed);
-            m_velocityX = m_velocityY = 0.0f;
-            m_npc->FaceRight();
-            PlaceAt(tbVector3(m_walkTarget.x + (m_index == 2 ? 1.0f : 0.0f), m_npc->GetPosition().y,
-                              m_npc->GetPosition().z));
-            PlaySound(kSfxDogSeat1);
-            PlaySound(kSfxDogSeat2);
-            m_seatedTimer = 0.0f;
-            m_seatedTimerRan = false;
-            break;
-        }
+        case kState_Seat: EnterSeat(); break;
         case kState_Jump: {
             Play("jumpRise");
             m_walkTarget.y = m_npc->GetPosition().y;
@@ -424,16 +455,7 @@ void CardHouseBossBehavior::OnEnterState() {
             m_npc->SetWanderFrozen(true);
             PlaySound(kSfxLever);
             break;
-        case kState_TableRises:
-            SnapToPixels();
-            PlaySound(kSfxTable1);
-            PlaySound(kSfxTable2);
-            if (tbSoundManager::GetInstance().GetSceneCount() > 0) m_sound.Play(m_tableMoveSound, kSfxTableMove, 0);
-            BuildExtraAnims();
-            m_tableTween.Start(kTweenCurve_OutBounce, 1.2f);
-            Shake(8.0f, 0.3f);
-            Play("pullLever", 1);
-            break;
+        case kState_TableRises: EnterTableRises(); break;
         case kState_SitDown:
             Play("sit", 1);
             WalkKingToChair();
@@ -443,25 +465,7 @@ void CardHouseBossBehavior::OnEnterState() {
                 m_leverFlipped = true;
             }
             break;
-        case kState_Seated: {
-            BuildExtraAnims();
-            if (!dog) Play("cardTable");
-            CardHouseBossBehavior* bosses[kMaxRoomBosses];
-            const int32 count = FindRoomBosses(bosses);
-            for (int32 i = 0; i < count; ++i) bosses[i]->SetSecondValue(kSeatedValue);
-            if (m_house == 1) PlaceAt(m_home);
-            if (dog) {
-                tbVector3 chair = m_home;
-                FindMarker("chair_boss", &chair, s_cardBossNoMarkerTold);
-                PlaceAt(tbVector3(chair.x, m_home.y, m_home.z));
-                m_npc->FaceRight();
-                m_velocityX = m_velocityY = 0.0f;
-                if (tbPhysicsComponentBox2D* body = m_npc->GetPhysics()) body->SetLinearVelocity(tbVector3());
-                SetAnimDepth(kCardBossDogSeatedDepth);
-                if (m_npcComponent) m_npcComponent->m_faceOnTalk = false;
-            }
-            break;
-        }
+        case kState_Seated: EnterSeated(dog); break;
         case kState_Trapdoor:
             Play("jumpRise");
             m_jumpFrom = m_npc->GetPosition();

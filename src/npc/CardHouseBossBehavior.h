@@ -92,6 +92,14 @@ private:
     void SeatThisDog();
     void TakeRunTarget();
     void WalkKingToChair();
+    // The longer state entries.
+    void EnterWalk(bool dog);
+    /// A dog sits down in its stack's place beside the walk target.
+    void EnterSeat();
+    /// The lever raises the card table with a bounce and a shake.
+    void EnterTableRises();
+    /// The house's bosses are told the table is ready; the dog takes the boss's chair.
+    void EnterSeated(bool dog);
     bool EveryBossSeated() const;
     /// Every card-house boss of the room, this one included; returns how many.
     int32 FindRoomBosses(CardHouseBossBehavior** out) const;

@@ -795,6 +795,85 @@ void CurioNPC::UpdateState() {
 
 // --- The journey to a challenge and back ---------------------------------------------------------
 
+void CurioNPC::UpdateJumpIn(f32 dt, f32 t, Player* hero, int32 challenge) {
+    if (m_state.PassedTime(0.1f) && hero) hero->SetScriptedInput(kCurioButtonJump, true);
+    if (m_state.PassedTime(0.5f) && hero) hero->SetScriptedInput(kCurioButtonJump, false);
+    if (m_state.PassedTime(0.6667f)) m_velocity.x = 0.0f;
+    if (NPCEntity* bride = GetBride(); bride && challenge != kChallenge_Armor) UpdateBrideJump(bride, dt, t);
+    m_velocity.y = std::max(m_velocity.y + kCurioGravity * dt, -34.0f);
+    if (m_velocity.y <= 4.0f && GetAnim() && !GetAnim()->IsPlaying("jumpFall")) PlaySequence("jumpFall", -1);
+    // Through the floor, behind the pile.
+    SetPosition(GetPosition() + m_velocity * dt);
+    if (t > 1.2f) {
+        LevelObjectUtil::PlaySound(m_sound, kCurioWarpSound);
+        m_state.SetState(kState_Warp);
+    }
+}
+
+void CurioNPC::UpdateBrideJump(NPCEntity* bride, f32 dt, f32 t) {
+    // The bride follows him into the pile a moment later.
+    if (m_state.PassedTime(0.3667f)) {
+        bride->PlaySequence("jumpRise", -1);
+        bride->FaceRight();
+        m_brideVelocity = tbVector3(5.0f, 20.0f, 0.0f);
+        m_brideGravity = kCurioBrideJumpGravity;
+        LevelObjectUtil::PlaySound(m_sound, kCurioBrideJumpSound);
+    }
+    if (t > 0.3667f) {
+        m_brideVelocity.y += m_brideGravity * dt;
+        bride->SetPosition(bride->GetPosition() + m_brideVelocity * dt);
+        if (t >= 0.5f && m_brideVelocity.y <= 4.0f && !bride->IsPlaying("jumpFall"))
+            bride->PlaySequence("jumpFall", -1);
+    }
+}
+
+void CurioNPC::UpdateDropIn(f32 t, Player* hero, int32 challenge, DialogueManager& dialogue) {
+    const f32 limit = challenge == kCurioSkullChallenge ? 4.0f : 0.9667f;
+    if (m_state.PassedTime(1.0f / 30.0f) && hero) {
+        hero->PlayAnim("spin", -1, 1.0f, 0);
+        if (tbPhysicsComponentBox2D* body = hero->GetBody()) body->SetLinearVelocity(tbVector3(0.0f, -27.0f, 0.0f));
+    }
+    if (GetAnim() && !GetAnim()->IsPlaying("idle") && t > 0.1f) {
+        LevelObjectUtil::PlaySound(m_sound, kCurioLandSound);
+        PlaySequence("idle", -1);
+    }
+    if (challenge == kCurioSkullChallenge && (m_state.PassedTime(1.4f) || m_state.PassedTime(1.9f))) {
+        if (IsFacingRight())
+            FaceLeft();
+        else
+            FaceRight();
+    }
+    if (m_state.PassedTime(limit)) {
+        const char* line = challenge == kCurioMirrorChallenge                    ? "skullChallenge_nocurse_start"
+                           : SaveManager::GetSaveSlot().uSubWeaponCollected != 0 ? "skullChallenge_start_short"
+                                                                                 : "skullChallenge_start";
+        dialogue.ShowDialogue(line, true, false);
+    }
+    if (t > limit && dialogue.IsAtEnd()) m_state.SetState(kState_WalkAside);
+}
+
+void CurioNPC::UpdateChallengeRun(Player* hero, NPCComponent& talk, DialogueManager& dialogue) {
+    if (!talk.m_faceInsteadOfApproach && !talk.IsTalking() && hero) {
+        const tbVector3 p = hero->GetPosition();
+        const tbVector3 me = GetPosition();
+        if (p.x >= me.x - 3.2f && p.y >= me.y - 1.6f && hero->IsOnGround()) {
+            talk.m_faceInsteadOfApproach = true;
+            talk.SetTalkRequested(true);
+            hero->SetInputEnabled(false);
+        } else if (p.x >= me.x + 2.4f && p.y >= me.y - 1.6f &&
+                   !(hero->GetCharacterType() == kReaperPlayerType && hero->GetPlayerState() == 110)) {
+            hero->SetInputEnabled(false);
+            hero->StartFalling();
+        }
+    }
+    const char* trigger = dialogue.GetCurrentEntry();
+    if (trigger && std::string(trigger) == "complete" && dialogue.IsAtEnd()) {
+        dialogue.ClearCurrentEntry();
+        talk.m_busy = true;
+        m_state.SetState(kState_Done);
+    }
+}
+
 void CurioNPC::UpdateJourney(f32 dt) {
     const f32 t = m_state.GetTimeInState();
     Player* hero = Hero();
@@ -802,93 +881,19 @@ void CurioNPC::UpdateJourney(f32 dt) {
     DialogueManager& dialogue = DialogueManager::GetInstance();
     const int32 challenge = CurioChallenge();
     switch (m_state.GetState()) {
-        case kState_JumpIn:
-            if (m_state.PassedTime(0.1f) && hero) hero->SetScriptedInput(kCurioButtonJump, true);
-            if (m_state.PassedTime(0.5f) && hero) hero->SetScriptedInput(kCurioButtonJump, false);
-            if (m_state.PassedTime(0.6667f)) m_velocity.x = 0.0f;
-            if (NPCEntity* bride = GetBride(); bride && challenge != kChallenge_Armor) {
-                // The bride follows him into the pile a moment later.
-                if (m_state.PassedTime(0.3667f)) {
-                    bride->PlaySequence("jumpRise", -1);
-                    bride->FaceRight();
-                    m_brideVelocity = tbVector3(5.0f, 20.0f, 0.0f);
-                    m_brideGravity = kCurioBrideJumpGravity;
-                    LevelObjectUtil::PlaySound(m_sound, kCurioBrideJumpSound);
-                }
-                if (t > 0.3667f) {
-                    m_brideVelocity.y += m_brideGravity * dt;
-                    bride->SetPosition(bride->GetPosition() + m_brideVelocity * dt);
-                    if (t >= 0.5f && m_brideVelocity.y <= 4.0f && !bride->IsPlaying("jumpFall"))
-                        bride->PlaySequence("jumpFall", -1);
-                }
-            }
-            m_velocity.y = std::max(m_velocity.y + kCurioGravity * dt, -34.0f);
-            if (m_velocity.y <= 4.0f && GetAnim() && !GetAnim()->IsPlaying("jumpFall")) PlaySequence("jumpFall", -1);
-            // Through the floor, behind the pile.
-            SetPosition(GetPosition() + m_velocity * dt);
-            if (t > 1.2f) {
-                LevelObjectUtil::PlaySound(m_sound, kCurioWarpSound);
-                m_state.SetState(kState_Warp);
-            }
-            break;
+        case kState_JumpIn: UpdateJumpIn(dt, t, hero, challenge); break;
         case kState_AreaWait:
             if (m_state.PassedTime(1.0f))
                 m_state.SetState(challenge == kChallenge_Armor   ? kState_ArmorWalkIn
                                  : challenge == kChallenge_Dance ? kState_DanceIntro
                                                                  : kState_DropIn);
             break;
-        case kState_DropIn: {
-            const f32 limit = challenge == kCurioSkullChallenge ? 4.0f : 0.9667f;
-            if (m_state.PassedTime(1.0f / 30.0f) && hero) {
-                hero->PlayAnim("spin", -1, 1.0f, 0);
-                if (tbPhysicsComponentBox2D* body = hero->GetBody())
-                    body->SetLinearVelocity(tbVector3(0.0f, -27.0f, 0.0f));
-            }
-            if (GetAnim() && !GetAnim()->IsPlaying("idle") && t > 0.1f) {
-                LevelObjectUtil::PlaySound(m_sound, kCurioLandSound);
-                PlaySequence("idle", -1);
-            }
-            if (challenge == kCurioSkullChallenge && (m_state.PassedTime(1.4f) || m_state.PassedTime(1.9f))) {
-                if (IsFacingRight())
-                    FaceLeft();
-                else
-                    FaceRight();
-            }
-            if (m_state.PassedTime(limit)) {
-                const char* line = challenge == kCurioMirrorChallenge ? "skullChallenge_nocurse_start"
-                                   : SaveManager::GetSaveSlot().uSubWeaponCollected != 0 ? "skullChallenge_start_short"
-                                                                                         : "skullChallenge_start";
-                dialogue.ShowDialogue(line, true, false);
-            }
-            if (t > limit && dialogue.IsAtEnd()) m_state.SetState(kState_WalkAside);
-            break;
-        }
+        case kState_DropIn: UpdateDropIn(t, hero, challenge, dialogue); break;
         case kState_WalkAside:
             SetPosition(GetPosition() + tbVector3(kCurioWalkSpeed * dt, 0.0f, 0.0f));
             if (t > 0.6667f) m_state.SetState(kState_ChallengeRun);
             break;
-        case kState_ChallengeRun: {
-            if (!talk.m_faceInsteadOfApproach && !talk.IsTalking() && hero) {
-                const tbVector3 p = hero->GetPosition();
-                const tbVector3 me = GetPosition();
-                if (p.x >= me.x - 3.2f && p.y >= me.y - 1.6f && hero->IsOnGround()) {
-                    talk.m_faceInsteadOfApproach = true;
-                    talk.SetTalkRequested(true);
-                    hero->SetInputEnabled(false);
-                } else if (p.x >= me.x + 2.4f && p.y >= me.y - 1.6f &&
-                           !(hero->GetCharacterType() == kReaperPlayerType && hero->GetPlayerState() == 110)) {
-                    hero->SetInputEnabled(false);
-                    hero->StartFalling();
-                }
-            }
-            const char* trigger = dialogue.GetCurrentEntry();
-            if (trigger && std::string(trigger) == "complete" && dialogue.IsAtEnd()) {
-                dialogue.ClearCurrentEntry();
-                talk.m_busy = true;
-                m_state.SetState(kState_Done);
-            }
-            break;
-        }
+        case kState_ChallengeRun: UpdateChallengeRun(hero, talk, dialogue); break;
         case kState_Done:
             SetPosition(GetPosition() + tbVector3(kCurioWalkSpeed * dt, 0.0f, 0.0f));
             if (hero) hero->SetScriptedInput(kCurioButtonRight, true);

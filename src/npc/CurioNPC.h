@@ -9,6 +9,8 @@
 #include "scene/tbStateListener.h"
 #include "sound/tbSoundHandle.h"
 
+class DialogueManager;
+class NPCComponent;
 class Player;
 class RedSkeletonDancer;
 class tbGameFlowTransitionFade;
@@ -163,6 +165,13 @@ private:
     void Toss();
     void SetTossCount(uint32 count);
     void UpdateJourney(f32 dt);
+    /// Jumps into the pile with the hero, the bride after him, and warps away.
+    void UpdateJumpIn(f32 dt, f32 t, Player* hero, int32 challenge);
+    void UpdateBrideJump(NPCEntity* bride, f32 dt, f32 t);
+    /// Lands in the challenge's area, the hero spinning down after him, and gives the start line.
+    void UpdateDropIn(f32 t, Player* hero, int32 challenge, DialogueManager& dialogue);
+    /// Stops the hero when he comes to talk or runs past; the dialogue's end completes the challenge.
+    void UpdateChallengeRun(Player* hero, NPCComponent& talk, DialogueManager& dialogue);
     void UpdateWarp(f32 dt);
     void Warp();
     void DeleteFades();

@@ -1101,6 +1101,63 @@ void BlockObject::UpdateShake() {
     if (m_kind == kKind_OneWay) m_state.SetState(kState_Solid);
 }
 
+void BlockObject::UpdateBreak() {
+    if (m_kind == kKind_Devove && m_variant == kVariant_Big && m_state.GetTimeInState() >= kDevoveCalmDelay &&
+        BlockHooks::IsAlchemistBossReaperOrKing()) {
+        m_pCombat->SetAttackMask(0);
+    }
+    if (m_kind == kKind_Puyo && (m_customFlags & kCustom_BurstBox)) {
+        const bool burst = IsPuyoBurstFrame();
+        if (burst && m_pCombat->GetAttackMask() == 0) m_pCombat->SetAttack(kPuyoBurstAttack);
+        m_pCombat->SetAttackMask(burst ? 4u : 0u);
+    }
+    if (m_kind == kKind_Bubble && m_pBody && m_pAnim && m_pAnim->GetBoolNode("collision_off", false)) {
+        m_pBody->SetCollisionFilter(0, 0);
+    }
+    if (LevelObjectUtil::IsSequenceDone(m_pAnim, "break")) {
+        if (m_respawnTime > 0.0f) {
+            m_state.SetState(kState_Gone);
+        } else {
+            SetFlag(kFlag_DestroyPending);
+        }
+    }
+}
+
+void BlockObject::UpdateFall(tbPhysicsCharacterBox2D* character) {
+    if (!character) return;
+    character->SetVelocity(tbVector3(0.0f, kBlockObjectFallSpeed, 0.0f));
+    if (character->GetContactFlags() & 0x20u) {
+        m_state.SetState(kState_FallAway);
+    } else if (character->IsOnGround() &&
+               (character->GetGroundCategories() & (kPhysCategory_Level | kPhysCategory_Platform))) {
+        m_state.SetState(kState_Solid);
+    }
+}
+
+void BlockObject::UpdateFallAway(tbPhysicsCharacterBox2D* character) {
+    if (m_kind == kKind_Obsidian) {
+        // It falls out of the level; its spawn point may build it again later.
+        if (tbSpawnPoint* point = GetSpawnPoint()) {
+            point->SetSpawnedActor(nullptr);
+            point->SetState(tbSpawnPoint::kState_Culled);
+            ClearSpawnPoint();
+        }
+    }
+    if (character) character->SetVelocity(tbVector3(0.0f, kBlockObjectFallSpeed, 0.0f));
+    if (m_state.GetTimeInState() > kFallAwayLength) SetFlag(kFlag_DestroyPending);
+}
+
+void BlockObject::UpdateGone() {
+    if (m_state.GetTimeInState() > m_respawnTime) {
+        tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
+        const tbVector3 half =
+            (m_pBody ? m_pBody->GetHalfExtents() : GetHalfExtents()) - tbVector3(0.0001f, 0.0001f, 0.0001f);
+        const bool occupied =
+            world && world->QueryShape(tbShape(GetPosition(), half.x, half.y, half.z), kCategory_Occupant, 0, false, 0);
+        if (!occupied) m_state.SetState(kState_Reform);
+    }
+}
+
 void BlockObject::UpdateState() {
     const int32 state = m_state.GetState();
     const f32 hh = GetHalfExtents().y;
@@ -1116,27 +1173,7 @@ void BlockObject::UpdateState() {
             if (m_state.PassedTime(kGooSpreadDelay)) SpreadGoo();
             break;
         case kState_Cracked: UpdateShake(); break;
-        case kState_Break:
-            if (m_kind == kKind_Devove && m_variant == kVariant_Big && m_state.GetTimeInState() >= kDevoveCalmDelay &&
-                BlockHooks::IsAlchemistBossReaperOrKing()) {
-                m_pCombat->SetAttackMask(0);
-            }
-            if (m_kind == kKind_Puyo && (m_customFlags & kCustom_BurstBox)) {
-                const bool burst = IsPuyoBurstFrame();
-                if (burst && m_pCombat->GetAttackMask() == 0) m_pCombat->SetAttack(kPuyoBurstAttack);
-                m_pCombat->SetAttackMask(burst ? 4u : 0u);
-            }
-            if (m_kind == kKind_Bubble && m_pBody && m_pAnim && m_pAnim->GetBoolNode("collision_off", false)) {
-                m_pBody->SetCollisionFilter(0, 0);
-            }
-            if (LevelObjectUtil::IsSequenceDone(m_pAnim, "break")) {
-                if (m_respawnTime > 0.0f) {
-                    m_state.SetState(kState_Gone);
-                } else {
-                    SetFlag(kFlag_DestroyPending);
-                }
-            }
-            break;
+        case kState_Break: UpdateBreak(); break;
         case kState_Tremble:
             if (m_state.GetTimeInState() > kTrembleLength) {
                 SetSpriteOffset(0.0f, -hh);
@@ -1145,29 +1182,8 @@ void BlockObject::UpdateState() {
                 SetSpriteOffset(tbRandom::Range(-kTrembleReach, kTrembleReach), -hh);
             }
             break;
-        case kState_Fall:
-            if (character) {
-                character->SetVelocity(tbVector3(0.0f, kBlockObjectFallSpeed, 0.0f));
-                if (character->GetContactFlags() & 0x20u) {
-                    m_state.SetState(kState_FallAway);
-                } else if (character->IsOnGround() &&
-                           (character->GetGroundCategories() & (kPhysCategory_Level | kPhysCategory_Platform))) {
-                    m_state.SetState(kState_Solid);
-                }
-            }
-            break;
-        case kState_FallAway:
-            if (m_kind == kKind_Obsidian) {
-                // It falls out of the level; its spawn point may build it again later.
-                if (tbSpawnPoint* point = GetSpawnPoint()) {
-                    point->SetSpawnedActor(nullptr);
-                    point->SetState(tbSpawnPoint::kState_Culled);
-                    ClearSpawnPoint();
-                }
-            }
-            if (character) character->SetVelocity(tbVector3(0.0f, kBlockObjectFallSpeed, 0.0f));
-            if (m_state.GetTimeInState() > kFallAwayLength) SetFlag(kFlag_DestroyPending);
-            break;
+        case kState_Fall: UpdateFall(character); break;
+        case kState_FallAway: UpdateFallAway(character); break;
         case kState_Form: {
             const char* name = (IsDevove() && m_variant == kVariant_Small) ? "break" : "form";
             if (LevelObjectUtil::IsSequenceDone(m_pAnim, name)) {
@@ -1189,16 +1205,7 @@ void BlockObject::UpdateState() {
                 m_state.SetState(kState_Solid);
             }
             break;
-        case kState_Gone:
-            if (m_state.GetTimeInState() > m_respawnTime) {
-                tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
-                const tbVector3 half =
-                    (m_pBody ? m_pBody->GetHalfExtents() : GetHalfExtents()) - tbVector3(0.0001f, 0.0001f, 0.0001f);
-                const bool occupied = world && world->QueryShape(tbShape(GetPosition(), half.x, half.y, half.z),
-                                                                 kCategory_Occupant, 0, false, 0);
-                if (!occupied) m_state.SetState(kState_Reform);
-            }
-            break;
+        case kState_Gone: UpdateGone(); break;
         default: break;
     }
     if (m_pInstanced && m_pAnim) m_pAnim->SetVisible(false);

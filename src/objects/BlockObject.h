@@ -17,6 +17,7 @@ class PaletteFlashComponent;
 class tbAnimComponent;
 class tbAnimInstanced;
 class tbEnv;
+class tbPhysicsCharacterBox2D;
 class tbPhysicsComponentBox2D;
 class tbSoundComponent;
 class tbShape;
@@ -219,6 +220,13 @@ private:
     void UpdateSolid();
     void UpdateHot();
     void UpdateShake();
+    /// Plays out the break: the big block's attack calms, a burst box bursts, a bubble stops colliding.
+    void UpdateBreak();
+    /// Falls until it lands on the level or a platform, or starts falling away.
+    void UpdateFall(tbPhysicsCharacterBox2D* character);
+    void UpdateFallAway(tbPhysicsCharacterBox2D* character);
+    /// After the respawn time the block forms again where nothing stands in its place.
+    void UpdateGone();
     void StopColliding();
     /// The block's own break sound, with its share of the puyo loop.
     void StartBreakSound();

@@ -38,7 +38,18 @@ EntitySplineComponent::~EntitySplineComponent() {
     m_mover = nullptr;
 }
 
-void EntitySplineComponent::Init(tbActor* owner, const EntitySplineParams& params) {
+/// The timing keys of a path, as the spawn point gives them or the params' defaults.
+struct EntitySplineComponent::PathKeys {
+    int32 loopMode;
+    f32 time;
+    f32 waitTime;
+    f32 startFraction = 0.0f, nodeWait = 0.0f, timeOffset = 0.0f, timeOffsetFraction = -1.0f;
+    f32 decelTime = 0.0f, accelTime = 0.0f;
+    uint32 accelCurve = kDefaultCurve, decelCurve = kDefaultCurve;
+    bool fractionGiven = false;
+};
+
+void EntitySplineComponent::ResetState(tbActor* owner, const EntitySplineParams& params) {
     delete m_mover;
     m_mover = nullptr;
     m_owner = owner;
@@ -51,58 +62,90 @@ void EntitySplineComponent::Init(tbActor* owner, const EntitySplineParams& param
     m_valveReverseTime = 0.0f;
     m_startShake = params.m_startShake;
     m_endShake = params.m_endShake;
+}
 
-    int32 loopMode = params.m_loopMode;
-    f32 time = params.m_time;
-    f32 waitTime = params.m_waitTime;
-    f32 startFraction = 0.0f, nodeWait = 0.0f, timeOffset = 0.0f, timeOffsetFraction = -1.0f;
-    f32 decelTime = 0.0f, accelTime = 0.0f;
-    uint32 accelCurve = kDefaultCurve, decelCurve = kDefaultCurve;
-    bool fractionGiven = false;
+void EntitySplineComponent::ReadPathKeys(const tbSpawnPoint* point, PathKeys& k) {
+    // The keys are read in this order on purpose: WAITTIMEADD uses the wait time read
+    // before it, and VALVEREVERSE overrides whatever TYPE said.
+    if (const char* v = point->GetProperty("OFFSET")) k.startFraction = Number(v);
+    if (const char* v = point->GetProperty("TIME_SPEED")) m_timeSpeed = Number(v);
+    if (const char* v = point->GetProperty("WAITTIME")) k.waitTime = Number(v);
+    if (const char* v = point->GetProperty("NODEWAITTIME")) k.nodeWait = Number(v);
+    if (const char* v = point->GetProperty("TIMEOFFSET")) {
+        k.timeOffset = Number(v);
+        m_hasTimeOffset = 1;
+    }
+    if (const char* v = point->GetProperty("TIMEOFFSETPERC")) {
+        k.timeOffsetFraction = Number(v);
+        k.fractionGiven = true;
+        m_hasTimeOffset = 1;
+    }
+    if (EntitySplineComponentIs(point->GetProperty("EASE_TYPE"), "QUAD")) {
+        k.accelCurve = kTweenCurve_InQuad;
+        k.decelCurve = kTweenCurve_OutQuad;
+    }
+    if (const char* v = point->GetProperty("TIME")) k.time = Number(v);
+    if (point->HasProperty("WAITTIMEADD")) k.time += 2.0f * k.waitTime;
+    const char* type = point->GetProperty("TYPE");
+    if (EntitySplineComponentIs(type, "REVERSE")) {
+        k.loopMode = 2;
+    } else if (EntitySplineComponentIs(type, "STOP")) {
+        k.loopMode = 0;
+    }
+    if (EntitySplineComponentIs(type, "LOOP")) k.loopMode = 1;
+    m_controllerName = point->GetProperty("CONTROLLER");
+    m_valveName = point->GetProperty("VALVE");
+    if (point->HasProperty("VALVESTOP")) m_valveStop = 1;
+    if (const char* v = point->GetProperty("VALVEREVERSE")) {
+        k.loopMode = 0;
+        m_valveReverseTime = Number(v);
+    }
+    if (const char* v = point->GetProperty("SHAKESTART")) m_startShake = Number(v);
+    if (const char* v = point->GetProperty("SHAKEEND")) m_endShake = Number(v);
+    if (const char* v = point->GetProperty("DECELTIME")) k.decelTime = k.accelTime = Number(v);
+    if (const char* v = point->GetProperty("ACCELTIME")) k.accelTime = Number(v);
+}
 
+void EntitySplineComponent::StartMover(tbActor* owner, const tbSplineFormat* spline, const PathKeys& k,
+                                       const EntitySplineParams& params, const tbSpawnPoint* point) {
+    m_mover = new (std::nothrow) tbSplineComponent(owner);
+    if (!m_mover) return;
+    tbSplineComponent::Params p;
+    p.m_spline = spline;
+    p.m_endWait = k.waitTime;
+    f32 passTime = k.time;
+    p.m_travelTime = params.m_extraTime + passTime;
+    if (m_timeSpeed != 0.0f) {
+        passTime = spline->GetLength() / m_timeSpeed + 2.0f * k.waitTime;
+        p.m_travelTime = passTime;
+        if (k.nodeWait != 0.0f) p.m_travelTime += k.nodeWait * f32(spline->GetBezierCount());
+    }
+    if (m_hasTimeOffset) {
+        p.m_startTime = (k.fractionGiven && k.timeOffsetFraction >= 0.0f) ? k.timeOffsetFraction * p.m_travelTime
+                        : (point && point->HasProperty("TIMEOFFSET"))     ? k.timeOffset
+                                                                          : 0.0f;
+    } else {
+        p.m_startPoint = params.m_startAtOffset ? spline->GetPointAtValue(k.startFraction) : owner->GetPosition();
+    }
+    p.m_decelTime = k.decelTime;
+    p.m_accelTime = k.accelTime;
+    p.m_mode = uint32(k.loopMode);
+    p.m_offset = params.m_offset;
+    p.m_nodeWait = k.nodeWait;
+    p.m_accelCurve = k.accelCurve;
+    p.m_decelCurve = k.decelCurve;
+    m_passTime = passTime;
+    m_mover->SetParams(p);
+    m_mover->SetEndCallback(&EntitySplineComponent::OnPathEnd, this);
+    owner->AddComponent(&m_sound, false);
+}
+
+void EntitySplineComponent::Init(tbActor* owner, const EntitySplineParams& params) {
+    ResetState(owner, params);
+    PathKeys keys{params.m_loopMode, params.m_time, params.m_waitTime};
     const tbSpawnPoint* point = owner ? owner->GetSpawnPoint() : nullptr;
     if (point) m_pathName = point->GetProperty("PATH");
-    if (point && m_pathName) {
-        // The keys are read in this order on purpose: WAITTIMEADD uses the wait time read
-        // before it, and VALVEREVERSE overrides whatever TYPE said.
-        if (const char* v = point->GetProperty("OFFSET")) startFraction = Number(v);
-        if (const char* v = point->GetProperty("TIME_SPEED")) m_timeSpeed = Number(v);
-        if (const char* v = point->GetProperty("WAITTIME")) waitTime = Number(v);
-        if (const char* v = point->GetProperty("NODEWAITTIME")) nodeWait = Number(v);
-        if (const char* v = point->GetProperty("TIMEOFFSET")) {
-            timeOffset = Number(v);
-            m_hasTimeOffset = 1;
-        }
-        if (const char* v = point->GetProperty("TIMEOFFSETPERC")) {
-            timeOffsetFraction = Number(v);
-            fractionGiven = true;
-            m_hasTimeOffset = 1;
-        }
-        if (EntitySplineComponentIs(point->GetProperty("EASE_TYPE"), "QUAD")) {
-            accelCurve = kTweenCurve_InQuad;
-            decelCurve = kTweenCurve_OutQuad;
-        }
-        if (const char* v = point->GetProperty("TIME")) time = Number(v);
-        if (point->HasProperty("WAITTIMEADD")) time += 2.0f * waitTime;
-        const char* type = point->GetProperty("TYPE");
-        if (EntitySplineComponentIs(type, "REVERSE")) {
-            loopMode = 2;
-        } else if (EntitySplineComponentIs(type, "STOP")) {
-            loopMode = 0;
-        }
-        if (EntitySplineComponentIs(type, "LOOP")) loopMode = 1;
-        m_controllerName = point->GetProperty("CONTROLLER");
-        m_valveName = point->GetProperty("VALVE");
-        if (point->HasProperty("VALVESTOP")) m_valveStop = 1;
-        if (const char* v = point->GetProperty("VALVEREVERSE")) {
-            loopMode = 0;
-            m_valveReverseTime = Number(v);
-        }
-        if (const char* v = point->GetProperty("SHAKESTART")) m_startShake = Number(v);
-        if (const char* v = point->GetProperty("SHAKEEND")) m_endShake = Number(v);
-        if (const char* v = point->GetProperty("DECELTIME")) decelTime = accelTime = Number(v);
-        if (const char* v = point->GetProperty("ACCELTIME")) accelTime = Number(v);
-    }
+    if (point && m_pathName) ReadPathKeys(point, keys);
 
     const tbSplineFormat* spline = params.m_spline;
     if (m_pathName) {
@@ -111,37 +154,7 @@ void EntitySplineComponent::Init(tbActor* owner, const EntitySplineParams& param
         spline = level ? level->FindSpline(m_pathName) : nullptr;
     }
     if (!spline || !owner) return;
-
-    m_mover = new (std::nothrow) tbSplineComponent(owner);
-    if (!m_mover) return;
-    tbSplineComponent::Params p;
-    p.m_spline = spline;
-    p.m_endWait = waitTime;
-    f32 passTime = time;
-    p.m_travelTime = params.m_extraTime + passTime;
-    if (m_timeSpeed != 0.0f) {
-        passTime = spline->GetLength() / m_timeSpeed + 2.0f * waitTime;
-        p.m_travelTime = passTime;
-        if (nodeWait != 0.0f) p.m_travelTime += nodeWait * f32(spline->GetBezierCount());
-    }
-    if (m_hasTimeOffset) {
-        p.m_startTime = (fractionGiven && timeOffsetFraction >= 0.0f) ? timeOffsetFraction * p.m_travelTime
-                        : (point && point->HasProperty("TIMEOFFSET")) ? timeOffset
-                                                                      : 0.0f;
-    } else {
-        p.m_startPoint = params.m_startAtOffset ? spline->GetPointAtValue(startFraction) : owner->GetPosition();
-    }
-    p.m_decelTime = decelTime;
-    p.m_accelTime = accelTime;
-    p.m_mode = uint32(loopMode);
-    p.m_offset = params.m_offset;
-    p.m_nodeWait = nodeWait;
-    p.m_accelCurve = accelCurve;
-    p.m_decelCurve = decelCurve;
-    m_passTime = passTime;
-    m_mover->SetParams(p);
-    m_mover->SetEndCallback(&EntitySplineComponent::OnPathEnd, this);
-    owner->AddComponent(&m_sound, false);
+    StartMover(owner, spline, keys, params, point);
 }
 
 const tbSplineFormat* EntitySplineComponent::GetSpline() const {

@@ -8,6 +8,7 @@
 class EntitySplineController;
 class tbActor;
 class tbEnv;
+class tbSpawnPoint;
 class tbSplineComponent;
 class tbSplineFormat;
 
@@ -60,6 +61,15 @@ public:
     static void OnPathEnd(bool reachedEnd, void* component);
 
 private:
+    struct PathKeys;
+    // The steps of Init.
+    /// Drops any mover and clears what a previous path left.
+    void ResetState(tbActor* owner, const EntitySplineParams& params);
+    /// Reads the path's keys from its spawn point over the params' defaults.
+    void ReadPathKeys(const tbSpawnPoint* point, PathKeys& k);
+    /// Makes the path mover with the travel time, start and easing the keys give.
+    void StartMover(tbActor* owner, const tbSplineFormat* spline, const PathKeys& k, const EntitySplineParams& params,
+                    const tbSpawnPoint* point);
     void UpdateController(f32 dt);
     /// The mover's own step under the valve.
     f32 UpdateValve(f32 dt);
