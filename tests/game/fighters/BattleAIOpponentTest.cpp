@@ -1084,12 +1084,9 @@ TEST_F(BattleAIOpponentTest, AComputerHatKnightHoppingAtATosserBelowALedgeComesO
         btPlayer* person = Fighter(0);
         btPlayer* computer = Fighter(1);
         ASSERT_TRUE(person && computer && computer->GetBrain());
-        computer->GetBrain()->SetHeld(true);
         const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
-        MoveHero(person, tbVector3(p.tosserX, p.floor + half + 0.05f, 0.0f));
-        MoveHero(computer, tbVector3(p.computerX, p.ledge + half + 0.05f, 0.0f));
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
-        for (int32 i = 0; i < 90 && !(computer->IsOnGround() && person->IsOnGround()); ++i) StepFrames(1);
+        SetDownStanding(person, computer, tbVector3(p.tosserX, p.floor + half, 0.0f),
+                        tbVector3(p.computerX, p.ledge + half, 0.0f));
         ASSERT_TRUE(computer->IsOnGround());
         ASSERT_GT(computer->GetPosition().y - half, p.ledge - 0.1f);
         computer->GetBrain()->SetHeld(false);
