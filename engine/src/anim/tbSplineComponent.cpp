@@ -177,92 +177,90 @@ void tbSplineComponent::Update(float dt) {
     m_velocity = tbVector3();
     m_jumped = 0;
     m_state.Update(dt * m_timeScale);
-    const f32 T = m_legTime;
-    const f32 W = m_params.m_endWait;
-    const f32 N = m_params.m_nodeWait;
-    const uint32 mode = m_params.m_mode;
-    const bool backwardTime = m_timeScale < 0.0f;
-    f32 t = m_state.GetTimeInState() + m_carriedTime;
+    const f32 t = m_state.GetTimeInState() + m_carriedTime;
     f32 value = m_lastValue;
-
     switch (m_state.GetState()) {
         case kState_Forward:
-        case kState_Backward: {
-            const int32 leg = m_state.GetState();
-            if (t >= T || (backwardTime && t < 0.0f)) {
-                const bool atFarEnd = !backwardTime || t >= T;
-                value = (leg == kState_Forward) == atFarEnd ? 1.0f : 0.0f;
-                if (N > 0.0f) {
-                    ChangeState(kState_NodeWait);
-                } else {
-                    CallEnd(leg == kState_Forward);
-                    if (W > 0.0f) {
-                        ChangeState(kState_EndWait);
-                    } else if (mode == kMode_Loop) {
-                        ChangeState(kState_Forward);
-                        TeleportToStart();
-                        value = 0.0f;
-                    } else if (mode == kMode_Reverse) {
-                        ChangeState(leg == kState_Forward ? kState_Backward : kState_Forward);
-                    } else if (mode == kMode_Stop) {
-                        ChangeState(kState_Stopped);
-                    }
-                }
-                m_carriedTime = backwardTime && t < 0.0f ? t + T : t - T;
-            } else {
-                const f32 eased = Clamp01(Ease(t));
-                value = leg == kState_Backward ? 1.0f - eased : eased;
-            }
-            break;
-        }
-        case kState_EndWait:
-            if (t > W) {
-                m_carriedTime = t - W;
-                if (mode == kMode_Loop) {
-                    ChangeState(kState_Forward);
-                    TeleportToStart();
-                    value = 0.0f;
-                } else if (mode == kMode_Stop && m_lastLeg == kState_Forward) {
-                    ChangeState(kState_Stopped);
-                } else {
-                    ChangeState(m_lastLeg == kState_Forward ? kState_Backward : kState_Forward);
-                }
-            }
-            break;
-        case kState_NodeWait:
-            if (t > N) {
-                m_carriedTime = t - N;
-                const int32 leg = m_lastLeg;
-                const int32 count = (int32)SegmentCount();
-                int32 index = m_segmentIndex + (leg == kState_Forward ? 1 : -1);
-                if (index >= 0 && index < count) {
-                    m_segmentIndex = index;
-                    value = leg == kState_Forward ? 0.0f : 1.0f;
-                    ChangeState(leg);
-                } else {
-                    m_segmentIndex = index < 0 ? 0 : count - 1;
-                    CallEnd(leg == kState_Forward);
-                    if (W > 0.0f) {
-                        ChangeState(kState_EndWait);
-                    } else if (mode == kMode_Loop) {
-                        m_segmentIndex = 0;
-                        ChangeState(kState_Forward);
-                        TeleportToStart();
-                        value = 0.0f;
-                    } else if (mode == kMode_Reverse) {
-                        ChangeState(leg == kState_Forward ? kState_Backward : kState_Forward);
-                    } else if (mode == kMode_Stop) {
-                        // Held at the last node: stopping here reports the end once instead of
-                        // on every later frame.
-                        ChangeState(kState_Stopped);
-                    }
-                }
-            }
-            break;
+        case kState_Backward: UpdateLeg(t, &value); break;
+        case kState_EndWait: UpdateEndWait(t, &value); break;
+        case kState_NodeWait: UpdateNodeWait(t, &value); break;
         default: break;
     }
-
     if (!m_placementOn || !m_params.m_spline) return;
+    PlaceAt(value, dt);
+}
+
+void tbSplineComponent::UpdateLeg(f32 t, f32* value) {
+    const f32 T = m_legTime;
+    const bool backwardTime = m_timeScale < 0.0f;
+    const int32 leg = m_state.GetState();
+    if (t >= T || (backwardTime && t < 0.0f)) {
+        const bool atFarEnd = !backwardTime || t >= T;
+        *value = (leg == kState_Forward) == atFarEnd ? 1.0f : 0.0f;
+        if (m_params.m_nodeWait > 0.0f)
+            ChangeState(kState_NodeWait);
+        else
+            FinishPath(leg, false, value);
+        m_carriedTime = backwardTime && t < 0.0f ? t + T : t - T;
+    } else {
+        const f32 eased = Clamp01(Ease(t));
+        *value = leg == kState_Backward ? 1.0f - eased : eased;
+    }
+}
+
+void tbSplineComponent::UpdateEndWait(f32 t, f32* value) {
+    const f32 W = m_params.m_endWait;
+    if (t <= W) return;
+    m_carriedTime = t - W;
+    const uint32 mode = m_params.m_mode;
+    if (mode == kMode_Loop) {
+        ChangeState(kState_Forward);
+        TeleportToStart();
+        *value = 0.0f;
+    } else if (mode == kMode_Stop && m_lastLeg == kState_Forward) {
+        ChangeState(kState_Stopped);
+    } else {
+        ChangeState(m_lastLeg == kState_Forward ? kState_Backward : kState_Forward);
+    }
+}
+
+void tbSplineComponent::UpdateNodeWait(f32 t, f32* value) {
+    const f32 N = m_params.m_nodeWait;
+    if (t <= N) return;
+    m_carriedTime = t - N;
+    const int32 leg = m_lastLeg;
+    const int32 count = (int32)SegmentCount();
+    const int32 index = m_segmentIndex + (leg == kState_Forward ? 1 : -1);
+    if (index >= 0 && index < count) {
+        m_segmentIndex = index;
+        *value = leg == kState_Forward ? 0.0f : 1.0f;
+        ChangeState(leg);
+    } else {
+        m_segmentIndex = index < 0 ? 0 : count - 1;
+        FinishPath(leg, true, value);
+    }
+}
+
+void tbSplineComponent::FinishPath(int32 leg, bool fromNode, f32* value) {
+    CallEnd(leg == kState_Forward);
+    const uint32 mode = m_params.m_mode;
+    if (m_params.m_endWait > 0.0f) {
+        ChangeState(kState_EndWait);
+    } else if (mode == kMode_Loop) {
+        if (fromNode) m_segmentIndex = 0;
+        ChangeState(kState_Forward);
+        TeleportToStart();
+        *value = 0.0f;
+    } else if (mode == kMode_Reverse) {
+        ChangeState(leg == kState_Forward ? kState_Backward : kState_Forward);
+    } else if (mode == kMode_Stop) {
+        // Held at the last node (or the path's end): stopping here reports the end once instead
+        // of on every later frame.
+        ChangeState(kState_Stopped);
+    }
+}
+
+void tbSplineComponent::PlaceAt(f32 value, f32 dt) {
     const tbVector3 point = PointFor(value) + m_params.m_offset;
     const f32 step = m_speedOverride > 0.0f ? m_speedOverride : dt;
     if (m_owner) {

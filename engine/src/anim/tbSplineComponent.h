@@ -112,6 +112,14 @@ public:
 
 private:
     void ChangeState(int32 state);
+    // The steps of an update: the state's own, then the owner placed on the path.
+    void UpdateLeg(f32 t, f32* value);
+    void UpdateEndWait(f32 t, f32* value);
+    void UpdateNodeWait(f32 t, f32* value);
+    /// The last leg `leg` reached the path's end (from a node's wait when `fromNode`): the end is
+    /// reported and the mode says what comes next.
+    void FinishPath(int32 leg, bool fromNode, f32* value);
+    void PlaceAt(f32 value, f32 dt);
     void PlaceStart();
     f32 Ease(f32 t) const;
     void CallEnd(bool forward);
