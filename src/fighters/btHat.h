@@ -194,15 +194,22 @@ private:
     /// Whether a hop the brain chose at `target` is the plan's to hold.
     bool IsAIHopHandedOver(const tbActor* target) const;
     /// Which way across the hopping computer steers (-1 left, 0 neither, 1 right): down just
-    /// behind the target, round a surface between.
-    int32 AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) const;
-    /// Where the hop at a tosser steers: just behind it, round a surface in the way.
-    f32 AIHopGoal(const BattleAIBrain& brain, const btPlayer& target) const;
+    /// behind the target, round a surface between; `walled` as `AIHopGoal` gives it.
+    int32 AIHopSteer(const BattleAIBrain& brain, const btPlayer& target, bool* walled = nullptr) const;
+    /// Where the hop at a tosser steers: just behind it, round a surface in the way. `walled`
+    /// (if given) says whether that surface has no way down past it (a wall at its near end, no
+    /// room at the other) with the target on ground well below it.
+    f32 AIHopGoal(const BattleAIBrain& brain, const btPlayer& target, bool* walled = nullptr) const;
+    /// The end the hop rounds, and whether it lies in a wall with no room at the other end.
+    struct HopEnd {
+        f32 x;
+        bool walled;
+    };
     /// The end of the surface from `blockLeft` to `blockRight` with its top at `blockTop` (between
     /// his feet at `feet` and a target's at `targetFeet`) the hop rounds: the near one, or the
     /// nearest with room to come down past it.
-    f32 AIHopRoundEnd(const BattleNavGraph& graph, f32 blockLeft, f32 blockRight, f32 blockTop, f32 feet,
-                      f32 targetFeet) const;
+    HopEnd AIHopRoundEnd(const BattleNavGraph& graph, f32 blockLeft, f32 blockRight, f32 blockTop, f32 feet,
+                         f32 targetFeet) const;
     /// Keeps the hop plan's watch; false while the plan rests.
     bool WatchAIHopPlan(const btPlayer* target, f32 dt);
     /// Leaves a bomb to the brain's own strikes between hops; false, as the plan presses nothing.
@@ -229,8 +236,6 @@ private:
     uint32 m_formHitBits = 0;
     int32 m_victimForm[8] = {};
     mutable f32 m_aiHopTime = 0.0f;
-    /// The hop's last goal found no way down past a surface between (walled at its near end).
-    mutable bool m_aiHopWalled = false;
     mutable f32 m_aiSwapTime = 0.0f;
     bool m_aiStartMilitary = false;
     bool m_aiHopPressed = false;

@@ -91,13 +91,13 @@ bool btHat::IsAIHopTarget(const tbActor* target) const {
            !IsLineBlocked(GetPosition(), target->GetPosition(), kPhysCategory_Hazard);
 }
 
-int32 btHat::AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) const {
-    const f32 dx = AIHopGoal(brain, target) - GetPosition().x;
+int32 btHat::AIHopSteer(const BattleAIBrain& brain, const btPlayer& target, bool* walled) const {
+    const f32 dx = AIHopGoal(brain, target, walled) - GetPosition().x;
     return std::fabs(dx) <= kHopOver ? 0 : (dx < 0.0f ? -1 : 1);
 }
 
-f32 btHat::AIHopGoal(const BattleAIBrain& brain, const btPlayer& target) const {
-    m_aiHopWalled = false;
+f32 btHat::AIHopGoal(const BattleAIBrain& brain, const btPlayer& target, bool* walled) const {
+    if (walled) *walled = false;
     const f32 facing = target.IsFacingLeft() ? -1.0f : 1.0f;
     f32 goal = target.GetPosition().x - facing * kHopBehind;
     const BattleAINavigator& navigator = brain.GetNavigator();
@@ -111,19 +111,19 @@ f32 btHat::AIHopGoal(const BattleAIBrain& brain, const btPlayer& target) const {
     for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
         const BattleNavGraph::Surface& s = graph->GetSurface(i);
         if (goal >= s.left && goal <= s.right && s.y < feet + 0.1f && s.y > targetFeet + 0.1f) {
-            const f32 end = AIHopRoundEnd(*graph, s.left, s.right, s.y, feet, targetFeet);
+            const HopEnd end = AIHopRoundEnd(*graph, s.left, s.right, s.y, feet, targetFeet);
             // A target with no ground under it (falling past the arena's floor) has no way
             // down to it to look for.
-            m_aiHopWalled =
-                m_aiHopWalled && graph->FindSurfaceBelow(target.GetPosition().x, targetFeet + kHopLookLift) >= 0;
-            return end;
+            if (walled)
+                *walled = end.walled && graph->FindSurfaceBelow(target.GetPosition().x, targetFeet + kHopLookLift) >= 0;
+            return end.x;
         }
     }
     return goal;
 }
 
-f32 btHat::AIHopRoundEnd(const BattleNavGraph& graph, f32 blockLeft, f32 blockRight, f32 blockTop, f32 feet,
-                         f32 targetFeet) const {
+btHat::HopEnd btHat::AIHopRoundEnd(const BattleNavGraph& graph, f32 blockLeft, f32 blockRight, f32 blockTop, f32 feet,
+                                   f32 targetFeet) const {
     const f32 x = GetPosition().x;
     const auto between = [&](const BattleNavGraph::Surface& s) { return s.y < feet + 0.1f && s.y > targetFeet + 0.1f; };
     // The end rounded must let the whole body down to the surface rounded: past the near end of
@@ -154,12 +154,11 @@ f32 btHat::AIHopRoundEnd(const BattleNavGraph& graph, f32 blockLeft, f32 blockRi
     // tosser by the wall below, the hopper steered into the wall and bounced on the ledge for
     // whole plans in the cups' reach.
     const bool walled = !graph.IsBodyClear(nearEnd, blockTop + kHopLookLift);
-    if (!crowded(nearEnd) && !walled) return nearEnd;
-    if (clear(farEnd)) return farEnd;
+    if (!crowded(nearEnd) && !walled) return {nearEnd, false};
+    if (clear(farEnd)) return {farEnd, false};
     // Only over a target well below: a hop landing sinks the feet a little into the ground it
     // shares with a target, which then reads as between them.
-    m_aiHopWalled = walled && blockTop - targetFeet > kHopWalledBelow;
-    return nearEnd;
+    return {nearEnd, walled && blockTop - targetFeet > kHopWalledBelow};
 }
 
 bool btHat::IsAIHopFallDeadly(const BattleAIBrain& brain, const btPlayer* target) const {
@@ -417,8 +416,9 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
         if (!IsAIHopTarget(target) || brain->IsPressingRow()) return false;
         // No way down past the surface between (a wall at one end, no room at the other): the
         // brain's own way round goes first.
-        AIHopGoal(*brain, *target);
-        if (m_aiHopWalled) return false;
+        bool walled = false;
+        AIHopGoal(*brain, *target, &walled);
+        if (walled) return false;
         // Just out of a hop, the fighter waits to hop again rather than parry or swing: a parry
         // there stops it in the air under the target's tosses.
         const bool gap = m_aiHopGap > 0.0f && !IsStunStateId(m_state.GetState());
@@ -452,9 +452,10 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
     m_aiInput.Press(B::kButton_Down);
     // A hop the brain chose against another fighter goes straight at it.
     const f32 toward = target->GetPosition().x - GetPosition().x;
-    const int32 steer = IsAIHopTarget(target) ? AIHopSteer(*brain, *target)
+    bool walled = false;
+    const int32 steer = IsAIHopTarget(target) ? AIHopSteer(*brain, *target, &walled)
                                               : (std::fabs(toward) <= kHopOver ? 0 : (toward < 0.0f ? -1 : 1));
-    if (IsAIHopTarget(target) && m_aiHopWalled) {
+    if (walled) {
         for (int32 button : {B::kButton_Down, B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
         return false;
     }
