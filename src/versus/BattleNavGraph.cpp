@@ -432,88 +432,20 @@ int32 BattleNavGraph::SurfaceAt(f32 x, f32 y, f32 tolerance) const {
 }
 
 BattleNavGraph::Flight BattleNavGraph::Fly(const Launch& launch) const {
-    f32 x = launch.x, feetY = launch.feetY, vy = launch.vy, steerX = launch.steerX, airJumpAt = launch.airJumpAt;
-    const bool jump = launch.jump;
-    const int32 ignore = launch.ignore;
-    const Jolt& jolt = launch.jolt;
-    const BattleNavMover& m = m_mover;
-    const f32 dt = kFlightStep;
-    f32 holdEnd = std::max(launch.hold, m.minHold);
-    f32 riseSpeed = m.jumpSpeed;
-    bool holding = jump;
-    if (jump) vy = std::max(vy, m.jumpSpeed);
+    FlightBody b;
+    b.x = launch.x;
+    b.feetY = launch.feetY;
+    b.vy = launch.jump ? std::max(launch.vy, m_mover.jumpSpeed) : launch.vy;
+    b.steerX = launch.steerX;
+    b.airJumpAt = launch.airJumpAt;
+    b.holdEnd = std::max(launch.hold, m_mover.minHold);
+    b.riseSpeed = m_mover.jumpSpeed;
+    b.holding = launch.jump;
     Flight out;
     int32 wrapPause = 0;
-    f32 t = 0.0f;
-    while (t < kFlightLimit) {
-        // The pad steers at the walk speed and stops on the point.
-        const f32 want = steerX - x;
-        const f32 run = m.walkSpeed * dt;
-        const f32 vx = std::fabs(want) <= run ? want / dt : (want > 0.0f ? m.walkSpeed : -m.walkSpeed);
-        if (holding) {
-            if (t < holdEnd) {
-                vy = std::max(vy, riseSpeed);
-            } else {
-                holding = false;
-                vy = std::min(vy, m.riseCap);
-            }
-        }
-        if (t < jolt.time) {
-            // A spring's jolt: its speed fades to nothing over its time, gravity held off.
-            vy = jolt.speed * (1.0f - t / jolt.time);
-        } else if (!holding) {
-            vy = std::max(vy + m.gravity * dt, m.maxFall);
-        }
-        if (airJumpAt >= 0.0f && t >= airJumpAt && vy <= 0.0f) {
-            // The air jump is pressed for a frame: it rises for the shortest hold, then is cut.
-            vy = riseSpeed = m.airJumpSpeed;
-            holding = true;
-            holdEnd = t + m.minHold;
-            airJumpAt = -1.0f;
-        }
-        const f32 nx = x + vx * dt;
-        if (nx != x && !OverlapsSolid(nx, feetY)) x = nx;
-        f32 ny = feetY + vy * dt;
-        t += dt;
-        if (vy > 0.0f) {
-            if (OverlapsSolid(x, ny)) {
-                vy = 0.0f;
-                holding = false;
-                ny = feetY;
-            }
-        } else {
-            int32 landed = -1;
-            for (int32 i = 0; i < GetSurfaceCount(); ++i) {
-                const Surface& s = m_surfaces[size_t(i)];
-                if (i == ignore || feetY < s.y - kBattleNavSameHeight || ny > s.y) continue;
-                if (x + m.halfWidth <= s.left || x - m.halfWidth >= s.right) continue;
-                if (landed < 0 || s.y > m_surfaces[size_t(landed)].y) landed = i;
-            }
-            if (landed >= 0) {
-                const Surface& s = m_surfaces[size_t(landed)];
-                out.surface = landed;
-                out.x = s.Clamp(x);
-                out.bodyX = x;
-                out.feetY = s.y;
-                out.time = t;
-                return out;
-            }
-            if (OverlapsSolid(x, ny)) {
-                out.x = out.bodyX = x;
-                out.feetY = feetY;
-                out.time = t;
-                return out;
-            }
-        }
-        feetY = ny;
-        // Its rise spent with its head in a one-way box, the body sticks there (it is not
-        // landing, its feet below the top): it stops across until it sinks out of the box.
-        if (vy <= 0.0f && !out.underOneWay && FindOneWayOverhead(x, feetY, &out.underOneWayTop)) {
-            out.underOneWay = true;
-            out.underOneWayX = x;
-            out.underOneWayFeet = feetY;
-        }
-        if (feetY < m_lostY || TouchesKill(x, feetY)) {
+    while (b.t < kFlightLimit) {
+        if (StepFlight(launch, &b, &out)) return out;
+        if (b.feetY < m_lostY || TouchesKill(b.x, b.feetY)) {
             out.lost = true;
             break;
         }
@@ -521,21 +453,110 @@ BattleNavGraph::Flight BattleNavGraph::Fly(const Launch& launch) const {
             --wrapPause;
             continue;
         }
-        const f32 left = x - m.halfWidth, right = x + m.halfWidth, top = feetY + 2.0f * m.halfHeight;
-        for (const BattleNavArena::Portal& p : m_arena.portals) {
-            if (right <= p.left || left >= p.right || top <= p.bottom || feetY >= p.top) continue;
-            x += p.dx;
-            feetY += p.dy;
-            steerX += p.dx;
+        if (PassPortal(&b)) {
             out.wrapped = true;
             wrapPause = kBattleNavWrapPause;
-            break;
         }
     }
-    out.x = out.bodyX = x;
-    out.feetY = feetY;
-    out.time = t;
+    out.x = out.bodyX = b.x;
+    out.feetY = b.feetY;
+    out.time = b.t;
     return out;
+}
+
+void BattleNavGraph::SteerFlightSpeed(const Jolt& jolt, FlightBody* b) const {
+    const BattleNavMover& m = m_mover;
+    if (b->holding) {
+        if (b->t < b->holdEnd) {
+            b->vy = std::max(b->vy, b->riseSpeed);
+        } else {
+            b->holding = false;
+            b->vy = std::min(b->vy, m.riseCap);
+        }
+    }
+    if (b->t < jolt.time) {
+        // A spring's jolt: its speed fades to nothing over its time, gravity held off.
+        b->vy = jolt.speed * (1.0f - b->t / jolt.time);
+    } else if (!b->holding) {
+        b->vy = std::max(b->vy + m.gravity * kFlightStep, m.maxFall);
+    }
+    if (b->airJumpAt >= 0.0f && b->t >= b->airJumpAt && b->vy <= 0.0f) {
+        // The air jump is pressed for a frame: it rises for the shortest hold, then is cut.
+        b->vy = b->riseSpeed = m.airJumpSpeed;
+        b->holding = true;
+        b->holdEnd = b->t + m.minHold;
+        b->airJumpAt = -1.0f;
+    }
+}
+
+bool BattleNavGraph::StepFlight(const Launch& launch, FlightBody* b, Flight* out) const {
+    const f32 dt = kFlightStep;
+    // The pad steers at the walk speed and stops on the point.
+    const f32 want = b->steerX - b->x;
+    const f32 run = m_mover.walkSpeed * dt;
+    const f32 vx = std::fabs(want) <= run ? want / dt : (want > 0.0f ? m_mover.walkSpeed : -m_mover.walkSpeed);
+    SteerFlightSpeed(launch.jolt, b);
+    const f32 nx = b->x + vx * dt;
+    if (nx != b->x && !OverlapsSolid(nx, b->feetY)) b->x = nx;
+    f32 ny = b->feetY + b->vy * dt;
+    b->t += dt;
+    if (b->vy > 0.0f) {
+        if (OverlapsSolid(b->x, ny)) {
+            b->vy = 0.0f;
+            b->holding = false;
+            ny = b->feetY;
+        }
+    } else {
+        const int32 landed = FindLanding(b->x, b->feetY, ny, launch.ignore);
+        if (landed >= 0) {
+            const Surface& s = m_surfaces[size_t(landed)];
+            out->surface = landed;
+            out->x = s.Clamp(b->x);
+            out->bodyX = b->x;
+            out->feetY = s.y;
+            out->time = b->t;
+            return true;
+        }
+        if (OverlapsSolid(b->x, ny)) {
+            out->x = out->bodyX = b->x;
+            out->feetY = b->feetY;
+            out->time = b->t;
+            return true;
+        }
+    }
+    b->feetY = ny;
+    // Its rise spent with its head in a one-way box, the body sticks there (it is not
+    // landing, its feet below the top): it stops across until it sinks out of the box.
+    if (b->vy <= 0.0f && !out->underOneWay && FindOneWayOverhead(b->x, b->feetY, &out->underOneWayTop)) {
+        out->underOneWay = true;
+        out->underOneWayX = b->x;
+        out->underOneWayFeet = b->feetY;
+    }
+    return false;
+}
+
+int32 BattleNavGraph::FindLanding(f32 x, f32 feetY, f32 nextFeetY, int32 ignore) const {
+    int32 landed = -1;
+    for (int32 i = 0; i < GetSurfaceCount(); ++i) {
+        const Surface& s = m_surfaces[size_t(i)];
+        if (i == ignore || feetY < s.y - kBattleNavSameHeight || nextFeetY > s.y) continue;
+        if (x + m_mover.halfWidth <= s.left || x - m_mover.halfWidth >= s.right) continue;
+        if (landed < 0 || s.y > m_surfaces[size_t(landed)].y) landed = i;
+    }
+    return landed;
+}
+
+bool BattleNavGraph::PassPortal(FlightBody* b) const {
+    const f32 left = b->x - m_mover.halfWidth, right = b->x + m_mover.halfWidth;
+    const f32 top = b->feetY + 2.0f * m_mover.halfHeight;
+    for (const BattleNavArena::Portal& p : m_arena.portals) {
+        if (right <= p.left || left >= p.right || top <= p.bottom || b->feetY >= p.top) continue;
+        b->x += p.dx;
+        b->feetY += p.dy;
+        b->steerX += p.dx;
+        return true;
+    }
+    return false;
 }
 
 f32 BattleNavGraph::LinkCost(const Link& link) const {

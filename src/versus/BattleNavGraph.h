@@ -158,6 +158,22 @@ private:
     bool TouchesKill(f32 x, f32 feetY) const;
     /// The top of a one-way box the body at (x, feetY) has its head in from under it, or false.
     bool FindOneWayOverhead(f32 x, f32 feetY, f32* top) const;
+    /// A body in flight, a step at a time: where it is, its upward speed, where the pad steers it
+    /// and how long its jump is still held.
+    struct FlightBody {
+        f32 x = 0.0f, feetY = 0.0f, vy = 0.0f, steerX = 0.0f;
+        f32 airJumpAt = -1.0f, holdEnd = 0.0f, riseSpeed = 0.0f, t = 0.0f;
+        bool holding = false;
+    };
+    /// Moves the body one flight step; true (with `out` filled) where it lands or stops on a
+    /// solid box under it.
+    bool StepFlight(const Launch& launch, FlightBody* b, Flight* out) const;
+    /// The jump's hold, a spring's jolt, gravity and a pending air jump on the upward speed.
+    void SteerFlightSpeed(const Jolt& jolt, FlightBody* b) const;
+    /// The highest surface the feet cross going from feetY to nextFeetY at x, or -1.
+    int32 FindLanding(f32 x, f32 feetY, f32 nextFeetY, int32 ignore) const;
+    /// Carries the body through the first portal it enters; whether it entered one.
+    bool PassPortal(FlightBody* b) const;
     /// Whether a body stalled where flight `f` first rose into a one-way box from under it falls
     /// to its death (or onto a hazard) from there.
     bool IsStallLost(const Flight& f) const;
