@@ -334,46 +334,23 @@ void ShopMenuItem::SetSoldOut() {
 }
 
 void ShopMenuItem::Refresh() {
+    using namespace ZovaDefines;
     const SaveData& slot = g_saveSlot;
     const int32 item = m_itemType;
-    const auto ladder = [this](int32 good, uint32 level) {
-        const int32 price = ShopCatalogue::GetLadderPrice(good, level & 0xffu);
-        if (price < 0) {
-            SetSoldOut();
-        } else {
-            SetPrice(price);
-        }
-    };
-    if (item == 11 || item == 66) {
-        ladder(item, slot.uPlayerMagicUpgrade);
-    } else if (item == 185) {
+    if (item == kItem_MagicUpgrade || item == kItem_DevoveMagicUpgrade) {
+        RefreshLadderPrice(item, slot.uPlayerMagicUpgrade);
+    } else if (item == kItem_ZovaHealthUpgrade) {
         m_currencyIconKind = kCurrency_Money;
-        ladder(item, slot.uPlayerHealthUpgrade);
-    } else if (item == 186) {
+        RefreshLadderPrice(item, slot.uPlayerHealthUpgrade);
+    } else if (item == kItem_ZovaMagicUpgrade) {
         m_currencyIconKind = kCurrency_Second;
-        ladder(item, slot.uPlayerMagicUpgrade);
-    } else if (item == 63) {
-        const int32 room = int32(slot.GetMaxPotions()) - int32(slot.uPlayerPotion);
-        const int32 unit = ShopCatalogue::kPotionUnitPrice;
-        if (room < 1 || slot.uPlayerMoney < uint32(unit)) {
-            SetPrice(unit);
-        } else {
-            const int32 affordable = int32(slot.uPlayerMoney / uint32(unit)) * unit;
-            SetPrice(unit * room < affordable ? unit * room : affordable);
-        }
+        RefreshLadderPrice(item, slot.uPlayerMagicUpgrade);
+    } else if (item == kItem_DevoveHealthPotionMax) {
+        RefreshPotionPrice();
     } else if (item == kItem_PotionBagBig) {
         if (slot.uMealsToServe != 0) SetSoldOut();
     } else if (item == kItem_MealTicket) {
-        int32 price = -1;
-        for (int32 i = 0; i < 3 && price < 0; ++i) {
-            if ((slot.uMealTicketCollected & (1u << (3 + i))) == 0) price = ShopCatalogue::kMealTicketPrices[i];
-        }
-        if (price < 0 && (slot.uMealTicketCollected & 0x7u) != 0x7u) price = ShopCatalogue::kLateMealTicketPrice;
-        if (price < 0) {
-            SetSoldOut();
-        } else {
-            SetPrice(price);
-        }
+        RefreshMealTicketPrice();
     } else if (ArmorBit(item) >= 0) {
         if (slot.uArmorCollected & (1u << ArmorBit(item))) SetPrice(0);
     } else if (item == 167) {
@@ -384,57 +361,104 @@ void ShopMenuItem::Refresh() {
                 SetSoldOut();
             }
         }
-    } else if (item >= 21 && item <= 23) {
+    } else if (item >= kItem_ChargeUpgrade && item <= kItem_SparkUpgrade) {
         if (slot.uPlayerUpgrades & HeroTypeDefs::GetUpgradeBit(item)) SetSoldOut();
     } else if (RelicBit(item) >= 0) {
         if (slot.uSubWeaponCollected & (uint64(1) << RelicBit(item))) SetSoldOut();
-    } else if (item == 213 || item == 214) {
-        if (slot.uPlayerUpgrades & ZovaDefines::GetAbilityMask(item)) SetSoldOut();
-    } else if (item == 215 || item == 216) {
-        if ((slot.uPlayerUpgrades & ZovaDefines::GetAbilityMask(item)) ||
-            !(slot.uTowerFlags & kTowerAbilitiesUnlocked)) {
+    } else if (item == kAbility_Cry || item == kAbility_BashMagnet) {
+        if (slot.uPlayerUpgrades & GetAbilityMask(item)) SetSoldOut();
+    } else if (item == kAbility_Pose || item == kAbility_SlideSpark) {
+        if ((slot.uPlayerUpgrades & GetAbilityMask(item)) || !(slot.uTowerFlags & kTowerAbilitiesUnlocked)) {
             SetSoldOut();
         }
-    } else if (item == 218 || item == 221) {
-        const uint32 mask = ZovaDefines::GetAbilityMask(item);
-        if (!(slot.uMapEncounterFlags & kDecorationsUnlocked)) {
-            SetPrice(kLockedDecorationPrice);
-        } else if ((slot.uPlayerUpgrades & mask) && (slot.uPlayerUpgradesActive & mask)) {
-            SetItem(item == 218 ? 224 : 226, 0);
-        } else if (slot.uPlayerUpgrades & mask) {
-            SetPrice(0);
-        } else {
-            SetPrice(ZovaDefines::GetAbilityPrice(item));
-        }
-    } else if (item == 219 || item == 220) {
-        const auto owned = [](int32 good) { return (slot.uPlayerUpgrades & ZovaDefines::GetAbilityMask(good)) != 0; };
-        const auto active = [](int32 good) {
-            return (slot.uPlayerUpgradesActive & ZovaDefines::GetAbilityMask(good)) != 0;
-        };
-        if (!(slot.uMapEncounterFlags & kDecorationsUnlocked)) {
-            SetPrice(kLockedDecorationPrice);
-        } else if (active(220)) {
-            SetItem(225, 0);
-        } else if (active(219)) {
-            SetItem(220, owned(220) ? 0 : ZovaDefines::GetAbilityPrice(220));
-        } else {
-            SetItem(219, owned(219) ? 0 : ZovaDefines::GetAbilityPrice(219));
-        }
+    } else if (item == kAbility_FancyHUD || item == kAbility_FancyCards) {
+        RefreshDecorationPrice(item);
+    } else if (item == kAbility_FancyHub || item == kAbility_FancierHub) {
+        RefreshHubStylePrice();
     } else if (item == 223) {
-        if (!(slot.uMapEncounterFlags & kDecorationsUnlocked)) {
-            SetPrice(kLockedDecorationPrice);
-        } else if (ZovaDefines::IsAbilityOwned(223)) {
-            m_itemType = 0;
-            m_price = 0;
-            SetVisible(false, true, true);
-            ShowExitLabel(false);
-        } else {
-            SetPrice(ZovaDefines::GetAbilityPrice(223));
-        }
+        RefreshLastDecorationPrice();
     } else if (item >= 171 && item <= 174 && m_price == 0) {
         // The card shop offers a pack of a group not yet unlocked for nothing: it shows locked.
         if (m_pIcon) m_pIcon->PlayLook("cardLocked", -1, 1.0f);
         if (m_pPriceText) m_pPriceText->SetVisible(false);
+    }
+}
+
+void ShopMenuItem::RefreshLadderPrice(int32 good, uint32 level) {
+    const int32 price = ShopCatalogue::GetLadderPrice(good, level & 0xffu);
+    if (price < 0) {
+        SetSoldOut();
+    } else {
+        SetPrice(price);
+    }
+}
+
+void ShopMenuItem::RefreshPotionPrice() {
+    const SaveData& slot = g_saveSlot;
+    const int32 room = int32(slot.GetMaxPotions()) - int32(slot.uPlayerPotion);
+    const int32 unit = ShopCatalogue::kPotionUnitPrice;
+    if (room < 1 || slot.uPlayerMoney < uint32(unit)) {
+        SetPrice(unit);
+    } else {
+        const int32 affordable = int32(slot.uPlayerMoney / uint32(unit)) * unit;
+        SetPrice(unit * room < affordable ? unit * room : affordable);
+    }
+}
+
+void ShopMenuItem::RefreshMealTicketPrice() {
+    const SaveData& slot = g_saveSlot;
+    int32 price = -1;
+    for (int32 i = 0; i < 3 && price < 0; ++i) {
+        if ((slot.uMealTicketCollected & (1u << (3 + i))) == 0) price = ShopCatalogue::kMealTicketPrices[i];
+    }
+    if (price < 0 && (slot.uMealTicketCollected & 0x7u) != 0x7u) price = ShopCatalogue::kLateMealTicketPrice;
+    if (price < 0) {
+        SetSoldOut();
+    } else {
+        SetPrice(price);
+    }
+}
+
+void ShopMenuItem::RefreshDecorationPrice(int32 item) {
+    const SaveData& slot = g_saveSlot;
+    const uint32 mask = ZovaDefines::GetAbilityMask(item);
+    if (!(slot.uMapEncounterFlags & kDecorationsUnlocked)) {
+        SetPrice(kLockedDecorationPrice);
+    } else if ((slot.uPlayerUpgrades & mask) && (slot.uPlayerUpgradesActive & mask)) {
+        SetItem(item == ZovaDefines::kAbility_FancyHUD ? 224 : 226, 0);
+    } else if (slot.uPlayerUpgrades & mask) {
+        SetPrice(0);
+    } else {
+        SetPrice(ZovaDefines::GetAbilityPrice(item));
+    }
+}
+
+void ShopMenuItem::RefreshHubStylePrice() {
+    using namespace ZovaDefines;
+    const SaveData& slot = g_saveSlot;
+    const auto owned = [](int32 good) { return (g_saveSlot.uPlayerUpgrades & GetAbilityMask(good)) != 0; };
+    const auto active = [](int32 good) { return (g_saveSlot.uPlayerUpgradesActive & GetAbilityMask(good)) != 0; };
+    if (!(slot.uMapEncounterFlags & kDecorationsUnlocked)) {
+        SetPrice(kLockedDecorationPrice);
+    } else if (active(kAbility_FancierHub)) {
+        SetItem(225, 0);
+    } else if (active(kAbility_FancyHub)) {
+        SetItem(kAbility_FancierHub, owned(kAbility_FancierHub) ? 0 : GetAbilityPrice(kAbility_FancierHub));
+    } else {
+        SetItem(kAbility_FancyHub, owned(kAbility_FancyHub) ? 0 : GetAbilityPrice(kAbility_FancyHub));
+    }
+}
+
+void ShopMenuItem::RefreshLastDecorationPrice() {
+    if (!(g_saveSlot.uMapEncounterFlags & kDecorationsUnlocked)) {
+        SetPrice(kLockedDecorationPrice);
+    } else if (ZovaDefines::IsAbilityOwned(223)) {
+        m_itemType = 0;
+        m_price = 0;
+        SetVisible(false, true, true);
+        ShowExitLabel(false);
+    } else {
+        SetPrice(ZovaDefines::GetAbilityPrice(223));
     }
 }
 

@@ -84,6 +84,18 @@ private:
     tbVector3 IconOffset(int32 itemType, bool* hidePrice) const;
     void MakeExitLabel();
     void ShowExitLabel(bool visible);
+    /// A good priced by the catalogue's ladder at `level`: sold out past its last step.
+    void RefreshLadderPrice(int32 good, uint32 level);
+    /// Potions: as many as the bag has room for and the purse can pay.
+    void RefreshPotionPrice();
+    /// The meal ticket: the first tier not collected, then the late price, then sold out.
+    void RefreshMealTicketPrice();
+    /// The hud or card decorations: locked, owned and on (offered as their switch), owned, or priced.
+    void RefreshDecorationPrice(int32 item);
+    /// The airship hub's styles, offered one after the other.
+    void RefreshHubStylePrice();
+    /// The last decoration: gone from the shelf once owned.
+    void RefreshLastDecorationPrice();
     template <class T>
     void RemoveVisual(T*& visual) {
         if (!visual) return;
