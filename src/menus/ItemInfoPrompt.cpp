@@ -220,17 +220,45 @@ void ItemInfoPrompt::Open() {
 void ItemInfoPrompt::BuildTexts() {
     if (m_built) return;
     m_built = true;
+    LoadStrings();
+    if (m_kind == kKind_Bare) return;
+    if (IsCard(m_itemType)) {
+        BuildCardContents();
+        return;
+    }
+    tbVector3 icon;
+    f32 d = BuildTitle(&icon);
+    const int32 item = m_itemType;
+    const bool alchemist = g_saveSlot.uPlayerType == kPlayerType_Devove;
+    const bool hinted = ItemInfoPromptInRange(item, 35, 47) || ItemInfoPromptInRange(item, 93, 101) ||
+                        ItemInfoPromptInRange(item, 149, 160) || ItemInfoPromptInRange(item, 190, 199);
+    if (hinted) {
+        if (alchemist && ItemInfoPromptInRange(item, 35, 47)) {
+            d += 0.8f;
+        } else {
+            const char* key = SaveData::UsesRelicInputForCampaign() ? "iteminfo_use_alt" : "iteminfo_use";
+            const tbVector3& p = m_position;
+            m_pHint = MakeText(String(key), kWhite, {30.0f, kItemInfoPromptAlignCentre, 0},
+                               tbVector3(p.x - 0.01f, p.y + d + 3.0f, p.z), true);
+            m_pHint->Update(0.0f);
+        }
+    }
+    const bool curioLevel2 = BuildDescription(d);
+    m_pIcon = new ItemIcon(&passMenu, icon, false, item);
+    AddComponent(m_pIcon, true);
+    if (curioLevel2) m_pIcon->ShowUpgradeLevel();
+}
+
+void ItemInfoPrompt::LoadStrings() {
     if (tbStringTableFormat::GetCache().Find(kStrings) || tbFileReader::IsAvailable(kStrings)) {
         m_strings.Load(kStrings, ItemInfoPromptLanguage());
     } else {
         static bool s_told = false;
         tbLogOnce(s_told, "ItemInfoPrompt: no \"loctext/menus.stb\" in the data; the prompt shows its keys\n");
     }
-    if (m_kind == kKind_Bare) return;
-    if (IsCard(m_itemType)) {
-        BuildCardContents();
-        return;
-    }
+}
+
+f32 ItemInfoPrompt::BuildTitle(tbVector3* iconAt) {
     const int32 language = ItemInfoPromptLanguage();
     const int32 item = m_itemType;
     const ItemDefinition& row = ItemDefines::Get(item);
@@ -278,21 +306,16 @@ void ItemInfoPrompt::BuildTexts() {
         icon.y += 0.2f;
     }
     if (titleDrop != 0.0f) m_pTitle->SetPosition(m_pTitle->GetPosition() - tbVector3(0.0f, titleDrop, 0.0f));
+    *iconAt = icon;
+    return d;
+}
 
+bool ItemInfoPrompt::BuildDescription(f32 d) {
+    const int32 language = ItemInfoPromptLanguage();
+    const int32 item = m_itemType;
+    const ItemDefinition& row = ItemDefines::Get(item);
+    const tbVector3& p = m_position;
     const bool alchemist = g_saveSlot.uPlayerType == kPlayerType_Devove;
-    const bool hinted = ItemInfoPromptInRange(item, 35, 47) || ItemInfoPromptInRange(item, 93, 101) ||
-                        ItemInfoPromptInRange(item, 149, 160) || ItemInfoPromptInRange(item, 190, 199);
-    if (hinted) {
-        if (alchemist && ItemInfoPromptInRange(item, 35, 47)) {
-            d += 0.8f;
-        } else {
-            const char* key = SaveData::UsesRelicInputForCampaign() ? "iteminfo_use_alt" : "iteminfo_use";
-            m_pHint = MakeText(String(key), kWhite, {30.0f, kItemInfoPromptAlignCentre, 0},
-                               tbVector3(p.x - 0.01f, p.y + d + 3.0f, p.z), true);
-            m_pHint->Update(0.0f);
-        }
-    }
-
     const char* key = HasKey(row.promptKey) ? row.promptKey : row.descriptionKey;
     const char* levelKey = key;
     if (item == 159 && !SaveData::UsesRelicInputForCampaign()) key = "relic_ddvk_skeleton_desc_lvl1_alt";
@@ -317,9 +340,7 @@ void ItemInfoPrompt::BuildTexts() {
     m_pDescription = MakeText(text.c_str(), kWhite, {descriptionWidth, kAlignDescription, 0},
                               tbVector3(p.x, p.y + d + 1.0f, p.z), true);
     if (item == 64) m_pDescription->SetSpacing(0.3f);
-    m_pIcon = new ItemIcon(&passMenu, icon, false, item);
-    AddComponent(m_pIcon, true);
-    if (curioLevel2) m_pIcon->ShowUpgradeLevel();
+    return curioLevel2;
 }
 
 void ItemInfoPrompt::BuildCardContents() {

@@ -79,6 +79,12 @@ private:
     void Open();
     void BuildTexts();
     void BuildCardContents();
+    void LoadStrings();
+    /// The good's name at the top, nudged per good and language; where its icon goes, and the
+    /// drop the texts below it take.
+    f32 BuildTitle(tbVector3* iconAt);
+    /// The description `d` below the title; whether it shows a curio's second level.
+    bool BuildDescription(f32 d);
     void SpawnSparkles(int32 count);
     void Close();
     /// The wrap box of a prompt text: its width, its alignment and how many lines show (0 all).
