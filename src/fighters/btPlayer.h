@@ -921,6 +921,7 @@ public:
     // --- Fields ---------------------------------------------------------------------------------
     BattleAIBrain* GetBrain() const { return m_brain.get(); }
     BattleAICommandInput& GetAIInput() { return m_aiInput; }
+    const BattleAICommandInput& GetAIInput() const { return m_aiInput; }
     BattleAIAttacks& GetAttacks() { return m_attacks; }
     const BattleAIAttacks& GetAttacks() const { return m_attacks; }
     /// The particle trail shown while the fighter leads.

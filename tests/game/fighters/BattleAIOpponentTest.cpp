@@ -172,10 +172,34 @@ bool IsMeantToHold(int32 state) {
 struct HitTrace {
     bool on = std::getenv("TB_AI_TRACE") != nullptr;
     bool states = std::getenv("TB_AI_TRACE_STATES") != nullptr;
+    // TB_AI_TRACE_FRAMES=A-B adds every frame from A to B: both bodies, the computer's buttons,
+    // row and movement kind.
+    int32 framesFrom = -1, framesTo = -1;
     int32 lastState = -1, lastDeaths[2] = {};
+    HitTrace() {
+        if (const char* f = std::getenv("TB_AI_TRACE_FRAMES")) std::sscanf(f, "%d-%d", &framesFrom, &framesTo);
+    }
+    void PrintFrame(int32 frame, const btPlayer* person, const btPlayer* computer) const {
+        if (frame < framesFrom || frame > framesTo) return;
+        int32 buttons = 0, row = -1, kind = -1;
+        if (const BattleAIBrain* b = computer->GetBrain()) {
+            row = b->GetOpportunity().row;
+            kind = b->GetMovementKind();
+            for (int32 k = 0; k < BattleAICommandInput::kButtonCount; ++k)
+                buttons |= computer->GetAIInput().IsDown(k) ? 1 << k : 0;
+        }
+        const tbVector3 c = computer->GetPosition(), p = person->GetPosition();
+        std::printf(
+            "      %5d computer %.2f %.2f v %.1f %.1f %s state %d buttons %d row %d kind %d; person %.2f %.2f %s "
+            "state %d\n",
+            frame, c.x, c.y, computer->GetBodyVelocity().x, computer->GetBodyVelocity().y,
+            computer->IsFacingLeft() ? "L" : "R", computer->GetState().GetState(), buttons, row, kind, p.x, p.y,
+            person->IsFacingLeft() ? "L" : "R", person->GetState().GetState());
+    }
     f32 lastHeld = 0.0f, lastHealth = -1.0f, lastFoeHealth = -1.0f;
     void Step(int32 frame, const btPlayer* person, int32 personBefore, const btPlayer* computer) {
         if (!on) return;
+        PrintFrame(frame, person, computer);
         const f32 health = computer->GetCombat().GetHealth(), foeHealth = person->GetCombat().GetHealth();
         const int32 state = computer->GetState().GetState();
         const tbVector3 d = computer->GetPosition() - person->GetPosition();
