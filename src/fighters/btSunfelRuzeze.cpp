@@ -127,6 +127,12 @@ constexpr f32 kSunfelBlockedSwipePress = 0.05f, kSunfelBlockedSwipeStep = 1.0f;
 // there. With the foe's middle this far behind him, within the claw's reach across, and up or
 // down no farther than his fall takes him before the swipe is out, he holds the stick to it.
 constexpr f32 kSunfelBurstSwipeBehind = 0.3f, kSunfelBurstSwipeReach = 3.0f, kSunfelBurstSwipeBelow = 4.5f;
+// Falling onto a foe right under him, his box comes down on its head before the claw is out and
+// the two are shoved apart across, which way by the smallest offset: on the lab's left floor
+// the shove carried him over a jumping tapper, the swipe came out at nothing and the tapper
+// struck his back. With the foe's middle this near across and farther below than the claw's
+// box reaches, the computer waits for the fall to bring him beside it.
+constexpr f32 kSunfelStackedSwipeAcross = 0.5f, kSunfelStackedSwipeBelow = 2.5f;
 constexpr uint32 kSunfelBurrowMoves = 0x418, kSunfelAirSwipe = 0x1000000, kSunfelJumpKept = 0x20000;
 
 constexpr int32 kSunfelSoundScratch = 222, kSunfelSoundSlide = 264, kSunfelSoundBounce = 785;
@@ -519,9 +525,15 @@ bool btSunfelRuzeze::IsAIJumpSwipeBeforeFoeFree(const BattleAIOpportunity& o) co
            state == kStateRespawn;
 }
 
+bool btSunfelRuzeze::IsAIAirSwipeOntoFoe(const BattleAIOpportunity& o) const {
+    if ((o.row != 0 && o.row != kSlideRow) || !o.target || IsOnGround() || VelocityY() > 0.0f) return false;
+    const tbVector3 d = o.target->GetPosition() - GetPosition();
+    return std::fabs(d.x) < kSunfelStackedSwipeAcross && d.y < -kSunfelStackedSwipeBelow;
+}
+
 bool btSunfelRuzeze::AIQuery138(const BattleAIOpportunity& o) const {
     const BattleAIBrain* brain = GetBrain();
-    if (IsAIJumpSwipeBeforeFoeFree(o)) return false;
+    if (IsAIJumpSwipeBeforeFoeFree(o) || IsAIAirSwipeOntoFoe(o)) return false;
     if (o.row != kDigRow || !brain) return btPlayer::AIQuery138(o);
     // Dug in on the lip of such an end, the pile slides him over it.
     return IsWithinAIDigLimits(brain);

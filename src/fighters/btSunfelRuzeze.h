@@ -153,6 +153,8 @@ private:
     /// at a foe still reeling from his blow or on its respawn point, it is free and swiping by
     /// the time he comes down.
     bool IsAIJumpSwipeBeforeFoeFree(const BattleAIOpportunity& o) const;
+    /// An air swipe or slide row begun falling onto a foe right under him, out of the claw's reach.
+    bool IsAIAirSwipeOntoFoe(const BattleAIOpportunity& o) const;
     /// The target stands close over him, where the pile shields him.
     bool IsAIDigOverhead(const tbActor* target) const;
     /// From his level on, the computer digs without waiting for timer A and leaves the pile by

@@ -187,6 +187,36 @@ TEST_F(btSunfelRuzezeTest, TheComputerJumpsToSwipeAtNoFoeNotYetFree) {
     }
 }
 
+TEST_F(btSunfelRuzezeTest, TheComputerSwipesInTheAirOnlyBesideAFoeOrWithinTheClawsReachBelow) {
+    // Falling onto a foe right under him, he is shoved off its head across before the claw is
+    // out: neither the swipe nor the slide row (which swipes in the air) starts until the fall
+    // brings him beside it or near enough above. He drops from 6 above the foe and is asked once
+    // he has come down to `above`.
+    const struct {
+        f32 across, above;
+        int32 row;
+        bool chosen;
+    } cases[] = {{0.1f, 4.0f, 0, false},
+                 {0.1f, 4.0f, Sunfel::kSlideRow, false},
+                 {-0.3f, 4.0f, 0, false},
+                 {1.2f, 4.0f, 0, true},
+                 {0.1f, 2.2f, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.across << " across, " << c.above << " above, row " << c.row);
+        Sunfel* foe = StandingFighter(tbVector3(c.across, 1, 0), 1);
+        Sunfel* mole = AddFighter(tbVector3(0, foe->GetPosition().y + 6.0f, 0), 0);
+        const auto height = [&] { return mole->GetPosition().y - foe->GetPosition().y; };
+        for (int32 i = 0; i < 60 && (SpeedY(mole) >= 0.0f || height() > c.above); ++i) Frame();
+        ASSERT_FALSE(mole->IsOnGround());
+        ASSERT_LT(SpeedY(mole), 0.0f);
+        ASSERT_LE(height(), c.above);
+        EXPECT_EQ(mole->AIQuery138(Opportunity(foe, c.row)), c.chosen) << height() << " above";
+        mole->SetFlag(tbActor::kFlag_DestroyPending);
+        foe->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
+}
+
 TEST_F(btSunfelRuzezeTest, ABrainWatchingTheSwipeForeseesItsBlowOnlyWhileItsBoxIsOut) {
     Sunfel* mole = StandingFighter();
     BattleAIMoveNotes notes;
