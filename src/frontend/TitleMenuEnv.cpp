@@ -315,64 +315,20 @@ void TitleMenuEnv::Init() {
     g_sessionManager.Reset();
     if (!m_demoMode) g_saveManager.SetActiveSlot(0);
     PlayerUtil::SetupSinglePlayerSession();
-    if (m_demoMode) {
-        // Every demonstration starts from the defaults, keeps only the cheat it was started
-        // with and never writes the player's data.
-        const uint32 cheat = g_saveSlot.m_rCheatName;
-        g_saveManager.ResetAll();
-        g_saveManager.GetSlot(0).m_rCheatName = cheat;
-        g_saveManager.SetActiveSlot(0);
-        tbPlatform::GetInstance().SetSavingEnabled(false);
-        g_saveRecord.uMessagePromptsViewed |= kViewed_Demo;
-        g_saveRecord.uAchievementPopupAllowed = 0;
-        g_saveRecord.uPauseOnLostFocus = 0;
-        // The pads play with the default controls: each channel reloads the default map.
-        g_saveManager.GetInputConfig().bValid = 0;
-        g_saveManager.ApplyInputConfigAll();
-    }
+    if (m_demoMode) StartDemoSession();
     if (TitleMenuEnvIsCollection()) tbStore::SetRichPresence(kPresenceKey, nullptr);
     m_state = kState_Menu;
     tbRenderPass::SetScreenClearColor(kBlack);
     if (g_lastTitleSelection == kEntry_Options) g_lastTitleSelection = kEntry_Start;
-
-    if (TitleMenuEnvIsCollection()) {
-        for (int32 i = 0; i < 2; ++i) {
-            m_logoArrows[i] = MakeAnim(kTitleMenuEnvArrowBundle, kArrowSequence, -1, 1.0f);
-            m_logoArrows[i]->SetPosition(tbVector3(i == 0 ? -13.6f : 13.6f, 5.6f, -4.0f));
-            m_logoArrows[i]->SetAngle(i == 0 ? -kPi / 2.0f : kPi / 2.0f);
-            m_logoArrows[i]->SetVisible(false);
-            AddComponent(m_logoArrows[i], true);
-        }
-    }
+    if (TitleMenuEnvIsCollection()) AddLogoArrows();
 
     m_pMenu = new tbMenuManager(this);
-    uint32 mode = 1;
-    if (m_demoMode) {
-        mode = 1;
-    } else if (!TitleMenuEnvIsCollection()) {
-        mode = SetMenuModeForEdition();
-    } else {
-        if ((g_saveRecord.uMessagePromptsViewed & kViewed_NewContent) == 0 && CampaignCleared(0) &&
-            Game::HasCampaignZova()) {
-            g_saveRecord.uLastCampaignTypePlayed = 3;
-        }
-        const uint32 last = g_saveRecord.uLastCampaignTypePlayed;
-        mode = (last >= 1 && last <= 3) ? last + 1 : 1;
-    }
-    m_pMenu->SetVariant(mode);
+    m_pMenu->SetVariant(MenuVariant());
     m_pMenu->SetRenderPass(&passMenu);
     m_pMenu->SetLayout(kLayout, kStrings);
     if (m_pMenu->GetLayout()) m_pMenu->LoadPage("base");
     if (tbMenuItem* footer = m_pMenu->FindItemByName("footer")) footer->SetTextColor(kFooterColour);
-
-    m_versionText = new tbTextComponent();
-    m_versionText->Init(
-        tbTextDef(&passHud, kTitleMenuEnvFont).Content(kVersion).Colour(0xFF48A0FCu).Box(true, 20.0f, 0.0f).Align(2));
-    m_versionText->SetPosition(tbVector3(9.2f, -11.2f, 2.0f));
-    m_versionText->SetDepth(5.0f);
-    m_versionText->SetVisible(false);
-    AddComponent(m_versionText, true);
-
+    AddVersionText();
     if (m_pMenu->GetLayout()) m_pMenu->LoadPage("menu");
     AddComponent(m_pMenu, true);
     if (!m_pMenu->FindItemById(kEntry_Start)) {
@@ -412,6 +368,53 @@ void TitleMenuEnv::Init() {
     m_arranging = false;
     FrontendMusic::Play(kSound_TitleMusic);
     g_saveManager.ApplyInputConfigAll();
+}
+
+void TitleMenuEnv::StartDemoSession() {
+    // Every demonstration starts from the defaults, keeps only the cheat it was started
+    // with and never writes the player's data.
+    const uint32 cheat = g_saveSlot.m_rCheatName;
+    g_saveManager.ResetAll();
+    g_saveManager.GetSlot(0).m_rCheatName = cheat;
+    g_saveManager.SetActiveSlot(0);
+    tbPlatform::GetInstance().SetSavingEnabled(false);
+    g_saveRecord.uMessagePromptsViewed |= kViewed_Demo;
+    g_saveRecord.uAchievementPopupAllowed = 0;
+    g_saveRecord.uPauseOnLostFocus = 0;
+    // The pads play with the default controls: each channel reloads the default map.
+    g_saveManager.GetInputConfig().bValid = 0;
+    g_saveManager.ApplyInputConfigAll();
+}
+
+void TitleMenuEnv::AddLogoArrows() {
+    for (int32 i = 0; i < 2; ++i) {
+        m_logoArrows[i] = MakeAnim(kTitleMenuEnvArrowBundle, kArrowSequence, -1, 1.0f);
+        m_logoArrows[i]->SetPosition(tbVector3(i == 0 ? -13.6f : 13.6f, 5.6f, -4.0f));
+        m_logoArrows[i]->SetAngle(i == 0 ? -kPi / 2.0f : kPi / 2.0f);
+        m_logoArrows[i]->SetVisible(false);
+        AddComponent(m_logoArrows[i], true);
+    }
+}
+
+uint32 TitleMenuEnv::MenuVariant() const {
+    if (m_demoMode) return 1;
+    if (!TitleMenuEnvIsCollection()) return SetMenuModeForEdition();
+    if ((g_saveRecord.uMessagePromptsViewed & kViewed_NewContent) == 0 && CampaignCleared(0) &&
+        Game::HasCampaignZova()) {
+        g_saveRecord.uLastCampaignTypePlayed = 3;
+    }
+    const uint32 last = g_saveRecord.uLastCampaignTypePlayed;
+    return (last >= 1 && last <= 3) ? last + 1 : 1;
+}
+
+void TitleMenuEnv::AddVersionText() {
+    m_versionText = new tbTextComponent();
+    m_versionText->Init(
+        tbTextDef(&passHud, kTitleMenuEnvFont).Content(kVersion).Colour(0xFF48A0FCu).Box(true, 20.0f, 0.0f).Align(2));
+    m_versionText->SetPosition(tbVector3(9.2f, -11.2f, 2.0f));
+    m_versionText->SetDepth(5.0f);
+    m_versionText->SetVisible(false);
+    AddComponent(m_versionText, true);
 }
 
 void TitleMenuEnv::BuildMedalsAndHeads() {

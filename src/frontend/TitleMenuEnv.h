@@ -155,6 +155,12 @@ public:
 private:
     void Init();
     void BuildMedalsAndHeads();
+    /// A demonstration plays from the defaults with saving off and the default controls.
+    void StartDemoSession();
+    void AddLogoArrows();
+    /// The menu's variant: the edition's, or the last campaign played in the collection.
+    uint32 MenuVariant() const;
+    void AddVersionText();
     void PlaceMedals(bool showByProgress);
     void ShowNotice(uint32 bits, int32 kind);
     void DeleteNotice();
