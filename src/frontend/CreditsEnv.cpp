@@ -227,18 +227,7 @@ CreditsEnv::CreditsEnv() {
     for (int32& column : m_rColumns) column = -1;
     tbRenderPass::SetScreenClearColor(kBlack);
 
-    m_pCamera = new tbGameCamera();
-    m_pCamera->Reset();
-    m_pCamera->SetUseBoundsOverride(false);
-    m_pCamera->SetZoomLimits(1.0f, 1.0f);
-    m_pCamera->SetVerticalDeadZone(3.6f);
-    m_pCamera->SetPosition(tbVector3(0.0f, 0.0f, 0.0f));
-    m_pCamera->SetFollowTargets(false);
-    SetGameCamera(m_pCamera);
-    for (tbRenderPass* pass : {&passWorld, &passWorldBlend, &passWorldBlend2, &passBackground, &passScreenOverlay}) {
-        pass->SetCamera(m_pCamera, 0);
-    }
-
+    SetUpCamera();
     AddComponent(&m_skip, false);
     m_skip.m_enabled = false;
 
@@ -251,22 +240,7 @@ CreditsEnv::CreditsEnv() {
     }
     m_heroType = g_saveSlot.uPlayerType;
 
-    AssetManager* assets = AssetManager::Exists() ? AssetManager::GetInstance() : nullptr;
-    if (assets) {
-        if (m_bBattle) {
-            assets->LoadPak("credits_roll_battle.pak", AssetManager::kPakGroup_Level);
-            assets->LoadPak("battle_adventure.pak", AssetManager::kPakGroup_Level);
-        } else if (m_heroType == kCreditsEnvHero_Devedid) {
-            assets->LoadPak("credits_roll_ddvk.pak", AssetManager::kPakGroup_Level);
-        } else if (m_heroType == kCreditsEnvHero_Zova) {
-            assets->LoadPak("credits_roll_zvk.pak", AssetManager::kPakGroup_Level);
-            if (g_saveSlot.uFavoriteFairy != 0) {
-                assets->LoadPak("fairyGlade.pak", AssetManager::kPakGroup_Level);
-                m_bFairyLoaded = true;
-            }
-        }
-    }
-
+    LoadPaks();
     DialogueManager::GetInstance().LoadTables("loctext/dialogue.stb", "dialogue/speakers.stb");
     if (tbStringTableFormat::GetCache().Find("loctext/menus.stb") || tbFileReader::IsAvailable("loctext/menus.stb"))
         m_strings.Load("loctext/menus.stb", m_language);
@@ -290,6 +264,52 @@ CreditsEnv::CreditsEnv() {
         }
     }
 
+    LoadCreditsTable();
+    BuildRoll();
+    tbVector3 at = m_roll.GetPosition();
+    at.x = 0.0f;
+    m_roll.SetPosition(at);
+    m_blinkIndex = 0;
+    m_blinkStep = 1;
+    m_phase = kPhase_Wait;
+
+    if (!m_bBattle) GrantAchievements();
+    BuildBackdrop();
+    ControllerLight::SetColorAll(HeroTypeDefs::GetHeroDef(m_heroType).m_lightColor, kCreditsEnvLightPriority);
+}
+
+void CreditsEnv::SetUpCamera() {
+    m_pCamera = new tbGameCamera();
+    m_pCamera->Reset();
+    m_pCamera->SetUseBoundsOverride(false);
+    m_pCamera->SetZoomLimits(1.0f, 1.0f);
+    m_pCamera->SetVerticalDeadZone(3.6f);
+    m_pCamera->SetPosition(tbVector3(0.0f, 0.0f, 0.0f));
+    m_pCamera->SetFollowTargets(false);
+    SetGameCamera(m_pCamera);
+    for (tbRenderPass* pass : {&passWorld, &passWorldBlend, &passWorldBlend2, &passBackground, &passScreenOverlay}) {
+        pass->SetCamera(m_pCamera, 0);
+    }
+}
+
+void CreditsEnv::LoadPaks() {
+    AssetManager* assets = AssetManager::Exists() ? AssetManager::GetInstance() : nullptr;
+    if (!assets) return;
+    if (m_bBattle) {
+        assets->LoadPak("credits_roll_battle.pak", AssetManager::kPakGroup_Level);
+        assets->LoadPak("battle_adventure.pak", AssetManager::kPakGroup_Level);
+    } else if (m_heroType == kCreditsEnvHero_Devedid) {
+        assets->LoadPak("credits_roll_ddvk.pak", AssetManager::kPakGroup_Level);
+    } else if (m_heroType == kCreditsEnvHero_Zova) {
+        assets->LoadPak("credits_roll_zvk.pak", AssetManager::kPakGroup_Level);
+        if (g_saveSlot.uFavoriteFairy != 0) {
+            assets->LoadPak("fairyGlade.pak", AssetManager::kPakGroup_Level);
+            m_bFairyLoaded = true;
+        }
+    }
+}
+
+void CreditsEnv::LoadCreditsTable() {
     if (tbStringTableFormat::GetCache().Find(kCreditsTable) || tbFileReader::IsAvailable(kCreditsTable))
         m_creditsTable.Load(kCreditsTable, m_language);
     m_pCredits = m_creditsTable.IsLoaded() ? m_creditsTable.GetFormat() : nullptr;
@@ -314,18 +334,6 @@ CreditsEnv::CreditsEnv() {
         if (m_englishColumn == tbStringTableFormat::kInvalidIndex) m_englishColumn = -1;
         if (m_languageColumn == tbStringTableFormat::kInvalidIndex) m_languageColumn = m_englishColumn;
     }
-
-    BuildRoll();
-    tbVector3 at = m_roll.GetPosition();
-    at.x = 0.0f;
-    m_roll.SetPosition(at);
-    m_blinkIndex = 0;
-    m_blinkStep = 1;
-    m_phase = kPhase_Wait;
-
-    if (!m_bBattle) GrantAchievements();
-    BuildBackdrop();
-    ControllerLight::SetColorAll(HeroTypeDefs::GetHeroDef(m_heroType).m_lightColor, kCreditsEnvLightPriority);
 }
 
 CreditsEnv::~CreditsEnv() {

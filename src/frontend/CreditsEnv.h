@@ -70,6 +70,12 @@ public:
     /// 12 and answers true.
     static bool CheckFastForward(const tbController* controller, f32* step);
     void BuildRoll();
+    /// A fixed camera at the origin for every pass the roll draws in.
+    void SetUpCamera();
+    /// The roll's packages: the battle's, or the hero's (with the favourite fairy's glade).
+    void LoadPaks();
+    /// The credits table and its columns; a missing table or column reads as empty.
+    void LoadCreditsTable();
     void ClearRoll();
 
     /// The campaign's title colour; the versus variant's is the first hero's.
