@@ -5552,6 +5552,10 @@ TEST_F(BattleAIOpponentTest, AComputerJustOffAnEndOfItsOwnAccordStartsNoStrikeOv
         {571.8f, false, true, "over the side gap"},
         {571.8f, true, false, "sent over it by a blow"},
         {572.4f, false, true, "over the platform's corner"},
+        // The box falls down the gap only from a window 0.2 across, which a move shifting the
+        // body by up to half a unit finds from over either corner.
+        {571.6f, false, true, "a tenth over the floor's end"},
+        {572.2f, false, true, "three tenths over the platform's corner"},
         {573.9f, false, false, "over the platform"},
         {569.4f, false, false, "over the floor"},
     };
