@@ -52,6 +52,8 @@ constexpr f32 kCarryPathLift = 0.1f;
 /// How far a move started in the air is taken to shift the body either way as it starts (the
 /// whip fighter's, pressed over the right platform's corner, moved him 0.4 off it).
 constexpr f32 kOwnFallShift = 0.5f;
+/// How finely that shift is looked at: narrower than the window a box falls through a side gap.
+constexpr f32 kOwnFallShiftStep = 0.1f;
 /// Updates in the air before a route's jump or drop is marked as flown: the brain thinks before
 /// it steers, so on the first one off an end the flight is not yet under way.
 constexpr int32 kOwnFallFirstUpdates = 2;
@@ -207,13 +209,13 @@ bool BattleAIBrain::IsOverOwnLostFall() const {
     if (!flown && m_airborneCount > kOwnFallFirstUpdates) return false;
     const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
     // A move shifts the body a little as it starts (a turn, a first step), and one over a corner
-    // holds it by little: a drop lost within that shift counts. Between walls the graph's body,
-    // a margin wider than the box, is caught on a corner by a hair where the box falls free (the
-    // citadel's side gaps, 0.2 wider than the box): looked at that margin either side too, and
-    // fitted where it fits.
+    // holds it by little: a drop lost anywhere within that shift counts, fitted where the body
+    // fits. Between walls the graph's body, a margin wider than the box, is caught on a corner by
+    // a hair where the box falls free: over the citadel's side gaps only a window 0.2 across
+    // drops the box, which looks a margin and half a unit either side stepped over (the diver's
+    // shot, turning him on a jump to the left platform, moved him 0.48 off its corner into it).
     const f32 x = m_fighter->GetPosition().x;
-    const f32 margin = BattleAINavigator::MoverOf(m_fighter).margin;
-    for (f32 shift : {0.0f, -margin, margin, -kOwnFallShift, kOwnFallShift}) {
+    for (f32 shift = -kOwnFallShift; shift <= kOwnFallShift + 0.5f * kOwnFallShiftStep; shift += kOwnFallShiftStep) {
         if (m_navigator.IsFallLost(m_navigator.FitBody(x + shift, feet), feet)) return true;
     }
     return false;

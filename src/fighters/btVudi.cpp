@@ -47,7 +47,7 @@ constexpr f32 kVudiSnapAirGravity = -52.0f, kVudiSnapChainRise = 5.0f, kVudiSnap
 constexpr f32 kVudiSnapLandScale = 0.3f, kVudiSnapAirHold = 1.0f / 12.0f, kVudiSnapSlowTime = 0.2333333f;
 constexpr f32 kVudiSnapSlowRamp = 0.2f, kVudiChargeSoundAt = 1.0f / 6.0f, kVudiSparkleStep = 1.0f / 15.0f;
 constexpr f32 kVudiSparkleDepth = 0.8f;
-constexpr f32 kVudiBurstWindUp = 1.0f / 30.0f, kVudiBurstOpenAt = 1.0f / 6.0f, kVudiBurstFallAt = -24.0f;
+constexpr f32 kVudiBurstWindUp = 1.0f / 30.0f, kVudiBurstOpenAt = 1.0f / 6.0f;
 constexpr f32 kVudiBombRaise = 2.4f, kVudiBombPhase = 0.34f, kVudiBombFuse = 0.8f;
 constexpr f32 kVudiParryDepth = -1.0f;
 constexpr f32 kVudiLongTravelSq = 125.44f;
@@ -904,7 +904,7 @@ void btVudi::UpdateBurst(f32 t, f32 dt) {
     if (t > kVudiBurstOpenAt) m_flags.SetFlags(kVudiBurstOpen);
     const f32 vy = VelocityY();
     if (vy <= 0.0f && Playing("bombBurstUp")) m_flags.SetFlags(kRunBySpeedRule);
-    if (vy <= kVudiBurstFallAt) {
+    if (vy <= kBurstFallSpeed) {
         RequestState(kStateAir);
         return;
     }

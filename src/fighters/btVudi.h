@@ -39,6 +39,8 @@ public:
     static constexpr f32 kThrowSpeedX = 5.4f, kThrowSpeedY = 12.0f;
     static constexpr f32 kBurstSideSpeed = 22.0f, kBurstRise = 34.0f, kBurstDecay = 50.0f, kFallDecay = 80.0f;
     static constexpr f32 kBookHop = 18.5f;
+    /// The burst ends, and she falls, once its rise has turned to a fall this fast.
+    static constexpr f32 kBurstFallSpeed = -24.0f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
     /// Her hazard rows: a book swing on the ground or in the air that strikes one of her potions
     /// back at an opponent.
@@ -47,6 +49,8 @@ public:
     ~btVudi() override;
 
     void PostUpdate(f32 dt) override;
+    /// The computer's pad is kept off a side burst that ends past an end before she steers.
+    void UpdateControl(f32 dt) override;
     void ResetAirActions() override;
     bool RequestAction(int32 kind) override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
@@ -118,6 +122,14 @@ public:
     /// which stops the fall out there (drifted in first, or held for a burst's time out of a
     /// blow's window, it starts too low).
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
+    /// Whether her burst, its wind-up ending here with the stick held toward `side` (-1, +1),
+    /// leaves her where its carry is spent (or against a wall that stops it) over nothing but a
+    /// fall that kills.
+    bool IsAIBurstLost(int32 side) const;
+    /// Lets go of the computer's stick in her burst's wind-up where the side burst that way is
+    /// lost, so that she bursts straight up: whatever pressed it (a row, a route's burst). Not in
+    /// a blow's window nor over a fall already lost, where the burst may be the way back.
+    void KeepAIBurstOffLostFall();
 
 private:
     /// Her health and her target's together, which a blow either way changes.

@@ -5511,6 +5511,54 @@ TEST_F(BattleAIOpponentTest, TheReapersDashSlashPastTheCitadelsEndsIsLost) {
     }
 }
 
+// The alchemist girl's side burst carries her about 16 the way the stick is held as its wind-up
+// ends, whatever it does after: from the citadel's floor by its right end (523 to 571, top -12.8)
+// or the right platform (572.6 to 575, top -14.4) it ran her past the platform's outer end. It is
+// lost there, and the computer's stick is let go in the wind-up so that she bursts straight up;
+// a burst across the middle pit (544.6 to 549.4) to the floor beyond, or into the right block's
+// face (563, top -7.2), which stops it over the floor, keeps its way.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlBurstsStraightUpWhereHerSideBurstRunsPastAnEnd) {
+    StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 5300u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    auto* girl = dynamic_cast<btVudi*>(Fighter(1));
+    ASSERT_TRUE(girl && girl->GetBrain());
+    constexpr f32 kFloor = -12.8f, kPlatform = -14.4f;
+    const struct {
+        f32 x, feet;
+        int32 side;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {569.5f, kFloor, 1, true, "from the floor's right end, out past the right platform"},
+        {574.0f, kPlatform, 1, true, "from the right platform, out past its end"},
+        {525.0f, kFloor, -1, true, "from the floor's left end, out past the left platform"},
+        {552.0f, kFloor, -1, false, "back across the middle pit onto the floor"},
+        {552.0f, kFloor, 1, false, "into the right block's face, over the floor"},
+    };
+    for (const auto& c : cases) {
+        SetDownHeldAfterAThink(girl, c.x, c.feet);
+        ASSERT_TRUE(girl->IsOnGround()) << c.why;
+        EXPECT_EQ(girl->IsAIBurstLost(c.side), c.lost) << c.why;
+    }
+    // The wind-up with the stick held (the pad left to the test): out toward the void she bursts
+    // straight up, back along the floor the way the stick says.
+    using B = BattleAICommandInput;
+    for (const auto& c : {cases[0], cases[3]}) {
+        SCOPED_TRACE(c.why);
+        SetDownHeldAfterAThink(girl, c.x, c.feet);
+        girl->GetBrain()->SetHeld(false);
+        girl->GetBrain()->SetPadScripted(true);
+        girl->GetAIInput().ReleaseAll();
+        girl->GetAIInput().Press(c.side < 0 ? B::kButton_Left : B::kButton_Right);
+        girl->GetState().ForceState(btVudi::kStateBurstWindUp, true);
+        for (int32 f = 0; f < 30 && girl->GetState().GetState() != btVudi::kStateBurst; ++f) StepFrames(1);
+        ASSERT_EQ(girl->GetState().GetState(), btVudi::kStateBurst);
+        EXPECT_EQ(girl->GetBurstDirection(), c.lost ? 0.0f : f32(c.side));
+        girl->GetAIInput().ReleaseAll();
+        girl->GetBrain()->SetPadScripted(false);
+    }
+}
+
 // Off an end of its own accord and just in the air, a computer over a fall that is lost starts no
 // strike: a move there stops or turns the drift that was to carry it across the citadel's side gap
 // to the right platform (572.6 to 575, top -14.4; the floor's end at 571, top -12.8). One a blow
@@ -5528,6 +5576,10 @@ TEST_F(BattleAIOpponentTest, AComputerJustOffAnEndOfItsOwnAccordStartsNoStrikeOv
         {571.8f, false, true, "over the side gap"},
         {571.8f, true, false, "sent over it by a blow"},
         {572.4f, false, true, "over the platform's corner"},
+        // The box falls down the gap only from a window 0.2 across, which a move shifting the
+        // body by up to half a unit finds from over either corner.
+        {571.6f, false, true, "a tenth over the floor's end"},
+        {572.2f, false, true, "three tenths over the platform's corner"},
         {573.9f, false, false, "over the platform"},
         {569.4f, false, false, "over the floor"},
     };
