@@ -803,6 +803,8 @@ tbVector3 BattleAIBrain::TravelPoint(f32 dt, const tbVector3& at, tbActor* targe
         // Off the arena, the opponent comes back by a ledge: it is met there.
         ++m_calls.edgeGuards;
         *guarding = true;
+    } else if (m_fighter->GetAIWaitPoint(&point)) {
+        // Somewhere of the fighter's own choosing while it waits for the target.
     } else if (target) {
         point = TargetStandPoint(dt, at, target);
     } else {

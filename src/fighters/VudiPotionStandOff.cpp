@@ -4,9 +4,13 @@
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/btVudi.h"
 #include "fighters/btVudiPotion.h"
+#include "framework/gkEnv.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
+#include "versus/BattleManager.h"
+#include "versus/BattleNavGraph.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -147,6 +151,11 @@ bool VudiPotionStandOff::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
         return StepClear(self, brain, target);
     }
     if (m_phase == kClear) Stop(self);
+    UpdateWait(self, brain, target);
+    if (m_waiting) {
+        if (m_phase != kIdle) Stop(self);
+        return false;
+    }
     if (brain->GetLevel() >= kFirstLevel && target && m_swingShare >= kSwingShare && IsComingBack(target) &&
         self->IsOnGround() && self->CanAct() && self->GetState().GetState() < btPlayer::kStateFirstOwn &&
         !brain->IsPressingRow() && Apart(self, target) <= kFar) {
@@ -269,6 +278,89 @@ bool VudiPotionStandOff::StepCool(btVudi* self, const BattleAIBrain* brain, cons
 
 bool VudiPotionStandOff::IsComingBack(const btPlayer* target) {
     return target && target->GetState().GetState() == btPlayer::kStateRespawn;
+}
+
+bool VudiPotionStandOff::GetWaitPoint(const BattleAIBrain* brain, tbVector3* point) const {
+    if (!m_waiting || !IsAway(dynamic_cast<const btPlayer*>(brain->GetTarget()))) return false;
+    *point = m_wait;
+    return true;
+}
+
+void VudiPotionStandOff::UpdateWait(const btVudi* self, const BattleAIBrain* brain, const btPlayer* target) {
+    const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
+    if (target && !IsAway(target)) {
+        m_foeSeen = target->GetPosition();
+        m_seen = true;
+    }
+    tbVector3 back;
+    if (brain->GetLevel() < kFirstLevel || m_swingShare < kSwingShare || !graph || !IsAway(target) ||
+        !ReturnPoint(self, target, &back)) {
+        m_waiting = false;
+        return;
+    }
+    // Up in the air on the way, the point chosen from the ground holds.
+    if (!self->IsOnGround()) return;
+    const int32 under = graph->FindSurfaceBelow(back.x, back.y - graph->GetMover().halfHeight);
+    // Once on her way she keeps to it: let go past that distance, the brain walked her back.
+    if (under < 0 || (!m_waiting && std::fabs(back.x - self->GetPosition().x) > kWaitAcross)) {
+        m_waiting = false;
+        return;
+    }
+    m_waiting = IsWalledIn(self, graph, under, back.x) && FindWait(graph, self, under, back.x, &m_wait);
+}
+
+bool VudiPotionStandOff::ReturnPoint(const btVudi* self, const btPlayer* target, tbVector3* point) const {
+    if (!IsComingBack(target)) return ForeseeReturn(self, point);
+    *point = target->GetPosition();
+    return true;
+}
+
+bool VudiPotionStandOff::IsWalledIn(const btVudi* self, const BattleNavGraph* graph, int32 under, f32 x) {
+    const tbVector3 middle(x, graph->GetSurface(under).y + graph->GetMover().halfHeight, self->GetPosition().z);
+    for (const f32 side : {-1.0f, 1.0f})
+        if (!self->IsLineBlocked(middle, middle + tbVector3(side * kTooNear, 0.0f, 0.0f), kPhysMask_Firm)) return false;
+    return true;
+}
+
+bool VudiPotionStandOff::ForeseeReturn(const btVudi* self, tbVector3* point) const {
+    auto* screen = dynamic_cast<gkEnv*>(self->GetEnv());
+    const auto* battle = screen ? static_cast<const BattleManager*>(screen->GetBattleManager()) : nullptr;
+    if (!m_seen || !battle) return false;
+    f32 best = -1.0f;
+    for (int32 i = 0; i < battle->GetRespawnerCount(); ++i) {
+        // Her own return point is held for her.
+        if (battle->GetRespawnerHolder(i) == self->GetPlayerIndex()) continue;
+        const tbVector3 d = battle->GetRespawnerPosition(i) - m_foeSeen;
+        const f32 distance = d.x * d.x + d.y * d.y;
+        if (best >= 0.0f && distance >= best) continue;
+        best = distance;
+        *point = battle->GetRespawnerPosition(i);
+    }
+    return best >= 0.0f;
+}
+
+bool VudiPotionStandOff::FindWait(const BattleNavGraph* graph, const btVudi* self, int32 under, f32 foeX,
+                                  tbVector3* wait) {
+    const BattleNavMover& mover = graph->GetMover();
+    const tbVector3 at = self->GetPosition();
+    const int32 from = graph->FindStandingSurface(at.x, at.y - mover.halfHeight);
+    if (from < 0) return false;
+    f32 best = -1.0f;
+    for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph->GetSurface(i);
+        if (i == under || s.hazard || s.moving || s.spring) continue;
+        for (const f32 side : {-1.0f, 1.0f}) {
+            const f32 x = side > 0.0f ? std::max(s.left + mover.halfWidth, foeX + kWaitAcross)
+                                      : std::min(s.right - mover.halfWidth, foeX - kWaitAcross);
+            BattleNavGraph::Route route;
+            if (x < s.left + mover.halfWidth || x > s.right - mover.halfWidth ||
+                !graph->FindRoute(from, at.x, i, x, &route) || (best >= 0.0f && route.cost >= best))
+                continue;
+            best = route.cost;
+            *wait = tbVector3(x, s.y + mover.halfHeight, at.z);
+        }
+    }
+    return best >= 0.0f;
 }
 
 bool VudiPotionStandOff::StepRespawn(btVudi* self, const BattleAIBrain* brain, const btPlayer* target) {

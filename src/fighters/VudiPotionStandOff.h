@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "math/tbVector3.h"
 
 class btVudi;
 class btPlayer;
 class BattleAIBrain;
+class BattleNavGraph;
 
 /// The computer alchemist girl's stand-off against another of her kind. Their book swings reach
 /// as far as each other's, and one who swings on and on strikes whoever walks into that reach
@@ -98,6 +100,17 @@ public:
     static constexpr f32 kRespawnRoom = 2.0f;
     /// Whether `target` hovers where it comes back in, not yet free to strike.
     static bool IsComingBack(const btPlayer* target);
+    /// Where she waits while a swinger is away and comes back over ground narrower than its
+    /// page's reach both ways (a floor walled in by a block and the room's wall): no stand on
+    /// that ground is out of its reach; at the stand past the wall she pushed into it as it
+    /// hovered there, and its first page struck her as it came down. She leaves for other ground
+    /// this far across from its return point, from when it is knocked out (the way out can take
+    /// longer than its hover).
+    static constexpr f32 kWaitAcross = 8.0f;
+    /// Keeps the wait point current (see `kWaitAcross`).
+    void UpdateWait(const btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
+    /// The wait point while `brain`'s target is away, if she has one now.
+    bool GetWaitPoint(const BattleAIBrain* brain, tbVector3* point) const;
 
     /// How fast her run slows once the stick is let go (a unit a second, each second): from her
     /// full run of 9.75 a second she loses about 0.98 a frame, and slides on about 0.8.
@@ -168,11 +181,26 @@ private:
     bool StepCool(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
     bool StepRespawn(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
     bool WalkTo(btVudi* self, const BattleAIBrain* brain, f32 way);
+    /// Where `target` comes back in: where it hovers, or where it will (see `ForeseeReturn`).
+    bool ReturnPoint(const btVudi* self, const btPlayer* target, tbVector3* point) const;
+    /// Whether walls stand within `kTooNear` both ways of a body at `x` on the surface `under`.
+    static bool IsWalledIn(const btVudi* self, const BattleNavGraph* graph, int32 under, f32 x);
+    /// Where the opponent last seen at `m_foeSeen` comes back in: the free return point nearest it.
+    bool ForeseeReturn(const btVudi* self, tbVector3* point) const;
+    /// The point `kWaitAcross` off `foeX` on ground other than `under` (the ground it comes back
+    /// over) that `self` reaches soonest: false if none.
+    static bool FindWait(const BattleNavGraph* graph, const btVudi* self, int32 under, f32 foeX, tbVector3* wait);
     Phase m_phase = kIdle;
     f32 m_time = 0.0f;
     f32 m_rest = 0.0f;
     f32 m_air = 0.0f;
     f32 m_swingShare = 0.0f;
+    /// Where the opponent was last seen before it went away, and whether it was.
+    tbVector3 m_foeSeen;
+    bool m_seen = false;
+    /// The wait point off a swinger's return point, and whether she has one.
+    tbVector3 m_wait;
+    bool m_waiting = false;
     int32 m_shortSteps = 0;
     f32 m_stepRest = 0.0f;
 };

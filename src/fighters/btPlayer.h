@@ -817,6 +817,9 @@ public:
         int32 shotRow = -1, liftRow = -1;
     };
     virtual bool GetAIPerch(AIPerch* perch) const { return (void)perch, false; }
+    /// Where the fighter waits, instead of at its stand by the target, while it has such a place
+    /// of its own (a body's middle): true and the point if so.
+    virtual bool GetAIWaitPoint(tbVector3* point) const { return (void)point, false; }
     /// Whether the move the fighter is in (or, free, the quick move it would begin) can still
     /// throw something of its own: a thrower whose handles are all taken throws empty-handed,
     /// and a brain that reads the empty throw as a shot to come parries thin air.

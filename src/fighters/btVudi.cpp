@@ -490,10 +490,15 @@ bool btVudi::UpdateAICustomAttack(f32 dt) {
     return brain && m_standOff.Update(this, brain, dt);
 }
 
+bool btVudi::GetAIWaitPoint(tbVector3* point) const { return GetBrain() && m_standOff.GetWaitPoint(GetBrain(), point); }
+
 bool btVudi::AIQuery131(const BattleAIOpportunity& o) const {
     // Her way back from off the arena is never held back.
     if (o.moveKind == BattleAIOpportunity::kMove_Recover) return true;
     if (IsAISnapIntoPages(o)) return false;
+    // On her way out of a walled-in floor a swinger comes back over, nothing holds her there.
+    tbVector3 wait;
+    if (GetAIWaitPoint(&wait)) return false;
     return !GetBrain() || !m_descent.IsOverSwinger(this, GetBrain(), m_standOff.GetSwingShare());
 }
 

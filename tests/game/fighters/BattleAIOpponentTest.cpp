@@ -1947,6 +1947,52 @@ TEST_F(BattleAIOpponentTest, OnTheColosseumTheAlchemistGirlWaitsForAReturningTap
         << "she waited at " << computer->GetPosition().x << " for a tapper coming back at " << back;
 }
 
+// On the alchemy lab a knocked-out tapper of her kind comes back hovering over the left floor,
+// which the room's wall and the left block wall in within its page's reach both ways. Her stand
+// off it lay past the room's wall, and the computer alchemist girl pushed into it as it hovered
+// there, or waited on the block's hazard top just outside its reach, where it jumped at her once
+// down. Set down on that floor while it waits to come back, she leaves for ground beyond the
+// block and is there when it comes down.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlLeavesTheWalledInFloorATapperComesBackOver) {
+    // Between where the tapper comes back and the left block's face.
+    constexpr f32 kOnTheFloorX = -23.0f;
+    // The left block's face: the left floor lies left of it.
+    constexpr f32 kBlockFaceX = -20.8f;
+    StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    // Both side floors stand at one height.
+    const f32 floor = computer->GetPosition().y;
+    Tapper tapper;
+    // Long enough swinging for her to take it for a swinger.
+    TapFor(tapper, person, computer, 120);
+    ASSERT_LT(person->GetPosition().x, kBlockFaceX) << "the tapper left the left floor";
+    MoveHero(person, person->GetPosition() + tbVector3(0.0f, 200.0f, 0.0f));
+    btPlayer* comer = nullptr;
+    bool setDown = false;
+    for (int32 f = 0; f < 20 * 60 && !comer; ++f) {
+        tapper.Step(Fighter(0), computer);
+        StepFrames(1);
+        const int32 state = Fighter(0)->GetState().GetState();
+        if (state == btPlayer::kStateRespawnWait && !setDown) {
+            MoveHero(computer, tbVector3(kOnTheFloorX, floor + 0.05f, 0.0f));
+            setDown = true;
+        }
+        if (state == btPlayer::kStateRespawn) comer = Fighter(0);
+    }
+    ASSERT_TRUE(setDown) << "the tapper never waited to come back";
+    ASSERT_TRUE(comer) << "the tapper never came back";
+    const f32 back = comer->GetPosition().x;
+    ASSERT_LT(back, kBlockFaceX) << "the tapper came back elsewhere than over the left floor";
+    for (int32 f = 0; f < 10 * 60 && comer->GetState().GetState() == btPlayer::kStateRespawn; ++f) {
+        tapper.Step(comer, computer);
+        StepFrames(1);
+    }
+    EXPECT_GE(std::fabs(computer->GetPosition().x - back), VudiPotionStandOff::kWaitAcross)
+        << "she stood at " << computer->GetPosition().x << " as the tapper came down at " << back;
+}
+
 // A person who fires along the ground strikes a floating computer that stays on the ground: the
 // computer sorceress rises above that line, hangs there and strikes from it.
 TEST_F(BattleAIOpponentTest, AComputerSorceressHangsAboveAShooterOnTheGroundAndStrikesFromThere) {
