@@ -5169,6 +5169,51 @@ TEST_F(BattleAIOpponentTest, TheComputerRapierFlierTurnsHisWindUpFromALungeIntoT
     }
 }
 
+// On the ground in the tospel's dash, the attack button's first move is the dash slash, whatever
+// row presses it, and it runs him on about six the way he faces: dashing left along the
+// citadel's floor toward the middle pit (544.6 to 549.4), the bow's row is lost once the pit is
+// that near, not from a stand at the same place, nor dashing where the pit is farther. His dash
+// comes on running at the goo's wall (right of 559.3), and is set down still on by the pit.
+TEST_F(BattleAIOpponentTest, TheTospelsRowsFromHisDashAreLostWhereTheDashSlashRunsIntoTheCitadelsMiddlePit) {
+    StartStockMatch(btFighterFactory::kTospel - 1, 0, 9, 4500u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btTospel*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kPitRight = 549.4f, kFrom = 562.4f;
+    MoveHero(person, tbVector3(528.0f, kFloor + 1.5f, 0.0f));
+    BattleAIBrain* brain = computer->GetBrain();
+    BattleAICommandInput& pad = computer->GetAIInput();
+    const struct {
+        f32 x;
+        bool dash, lost;
+        const char* why;
+    } cases[] = {
+        {kPitRight + 3.0f, true, true, "dashing, the pit 3 on"},
+        {kPitRight + 3.0f, false, false, "standing, the pit 3 on"},
+        {kPitRight + 8.0f, true, false, "dashing, the pit 8 on"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, kFrom, kFloor, true);
+        brain->SetPadScripted(true);
+        pad.ReleaseAll();
+        for (int32 frame = 0; frame < 180 && c.dash && computer->GetDashFactor() <= 0.0f; ++frame) {
+            pad.Update(kFrameStep);
+            pad.Press(BattleAICommandInput::kButton_Left);
+            StepFrames(1);
+        }
+        ASSERT_EQ(computer->GetDashFactor() > 0.0f, c.dash) << c.why;
+        MoveHero(computer, tbVector3(c.x, computer->GetPosition().y, 0.0f));
+        pad.Update(kFrameStep);
+        StepFrames(1);
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        ASSERT_EQ(computer->GetDashFactor() > 0.0f, c.dash) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btTospel::kBowRow, -1), c.lost) << c.why;
+        pad.ReleaseAll();
+        brain->SetPadScripted(false);
+    }
+}
+
 // The floating sorceress's dash down toward a foe on her left, from high over the citadel's right
 // platform, meets the floor's end (571) below its top and slides down its face into the side gap
 // beside the platform: lost. From higher still it comes down on the floor's top.
