@@ -497,6 +497,13 @@ bool btTospel::IsAIRowLost(int32 row, int32 direction) const {
     (void)direction;
     const BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
+    // On the ground in his dash, the attack button's first move is the dash slash, whichever row
+    // presses it, and it runs him on the way he faces: pressed for the bow running at the
+    // citadel's middle pit, it carried him 4.4 into it and on.
+    const bool attackButton = row != kBlobTacticRow;
+    if (attackButton && IsOnGround() && m_speedFactor > 0.0f &&
+        brain->GetNavigator().IsEdgeDeadly(this, IsFacingLeft() ? -1 : 1, kAIDashSlashCarry))
+        return true;
     bool leap = row == kBowLeapBackRow || row == kBowLeapForwardRow;
     if (row == kBowRow) {
         const tbActor* target = brain->GetTarget();

@@ -93,6 +93,9 @@ public:
     /// to its floor takes about a second).
     static constexpr f32 kAILeapSpeed = 15.0f, kAILeapSettle = -1.0f;
     static constexpr f32 kAILeapStep = 1.0f / 60.0f, kAILeapFlightLimit = 3.0f;
+    /// How far the slash pressed from his dash runs him on (at the dash slash's speed for most of
+    /// its frames, then easing off), with a body's margin.
+    static constexpr f32 kAIDashSlashCarry = 6.0f;
     /// The landed tospel enemy's claw: his claw spin does not take it.
     static constexpr int32 kClawAttackType = 57;
     /// The slash's row.

@@ -322,7 +322,32 @@ void btZadorazirOdader::UpdateControl(f32 dt) {
     } else {
         m_flightDamageMark = damage;
     }
+    KeepAILungeOffLostFall();
     btPlayer::UpdateControl(dt);
+}
+
+void btZadorazirOdader::KeepAILungeOffLostFall() {
+    using B = BattleAICommandInput;
+    if (!GetBrain() || !ReadsVirtualPad() || m_state.GetState() != kStateLungeCharge) return;
+    // Once its intro plays the lunge is on its way.
+    if (IsPlaying("attackLungeIntro") || IsPlaying("attackLungeAirIntro")) return;
+    // Whatever started the wind-up (a row judged toward a foe, a chain out of the last lunge, a
+    // turn in the air to the drift's stick), the lunge goes the way he faces as it ends: on the
+    // citadel his lunges ran the length of the floor into the middle pit, wound up facing away
+    // from a foe beside him or pushed toward the pit by a body landing on him. A person's turns
+    // to the stick there; his is turned the same way, and the stick that would drift him back
+    // round in the air is let go.
+    const int32 facing = IsFacingLeft() ? -1 : 1;
+    const bool lostAhead = IsAIRowLost(kAILungeRow, facing);
+    if (lostAhead == IsAIRowLost(kAILungeRow, -facing)) return;
+    const int32 lostWay = lostAhead ? facing : -facing;
+    // One at the foe is the brain's blow, judged as it was chosen: on the alchemy lab those the
+    // look reads as lost ran on over the blocks' gaps he flies back from, and turned they missed
+    // (level 5 lost 2 of 20 more matches).
+    const tbActor* foe = GetBrain()->GetTarget();
+    if (foe && (foe->GetPosition().x < GetPosition().x ? -1 : 1) == lostWay) return;
+    if (lostAhead) FlipFacing();
+    m_aiInput.Release(lostWay < 0 ? B::kButton_Left : B::kButton_Right);
 }
 
 void btZadorazirOdader::ResetAirActions() {

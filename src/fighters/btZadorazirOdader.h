@@ -132,6 +132,9 @@ private:
     /// hazard that only a landing on it leads to is his to reach. Whether the vault pressed the
     /// buttons this frame.
     bool UpdateAIVault(f32 dt);
+    /// His lunge goes the way he faces as its wind-up ends: one away from his foe that is lost to
+    /// a fall while the other way is not is turned round.
+    void KeepAILungeOffLostFall();
     bool StartAIVault(f32 dt);
     void UpdateLungeCharge(f32 t, f32 dt);
     void UpdateLunge(f32 t, f32 dt);

@@ -5181,6 +5181,109 @@ TEST_F(BattleAIOpponentTest, TheComputerRapierFlierHoldsNoStickTowardThePitAsHis
     EXPECT_EQ(heldBack, 0) << "of " << windUps << " frames of wind-up";
 }
 
+// The rapier flier's lunge goes the way he faces as its wind-up ends, and runs about nine on: on
+// the citadel's floor left of the middle pit (544.6 to 549.4) a lunge wound up facing right runs
+// into it, as does one wound up facing left on the floor right of it. He turns from such a lunge
+// before it goes when the other way keeps him on; one lost neither way, or at his foe (the
+// brain's blow, judged as it was chosen), goes as it faces.
+TEST_F(BattleAIOpponentTest, TheComputerRapierFlierTurnsHisWindUpFromALungeIntoTheCitadelsMiddlePit) {
+    StartStockMatch(btFighterFactory::kRapierFlier - 1, 0, 9, 4500u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f;
+    // Long enough for the wind-up's intro to reach its hold, short of the charge's limit.
+    constexpr int32 kHoldFrames = 20, kLookFrames = 90;
+    using B = BattleAICommandInput;
+    const struct {
+        f32 x, foeX;
+        int32 facing, lunge;
+        const char* why;
+    } cases[] = {
+        {539.8f, 528.0f, 1, -1, "left of the pit facing it"},
+        {554.3f, 560.0f, -1, 1, "right of the pit facing it"},
+        {541.0f, 528.0f, -1, -1, "left of the pit facing away"},
+        {539.8f, 542.5f, 1, 1, "left of the pit facing it and the foe"},
+    };
+    BattleAIBrain* brain = computer->GetBrain();
+    BattleAICommandInput& pad = computer->GetAIInput();
+    for (const auto& c : cases) {
+        MoveHero(person, tbVector3(c.foeX, kFloor + 1.5f, 0.0f));
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        brain->SetPadScripted(true);
+        pad.ReleaseAll();
+        for (int32 i = 0; i < 180 && !(computer->IsOnGround() && computer->GetState().GetState() == 0); ++i) {
+            // Set down again until the last lunge's outro is over where he stands.
+            if (computer->GetState().GetState() >= btZadorazirOdader::kStateFirstOwn)
+                MoveHero(computer, tbVector3(c.x, computer->GetPosition().y, 0.0f));
+            pad.Update(kFrameStep);
+            StepFrames(1);
+        }
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        if ((computer->IsFacingLeft() ? -1 : 1) != c.facing) computer->FlipFacing();
+        int32 lunge = 0;
+        for (int32 frame = 0; frame < kLookFrames && lunge == 0; ++frame) {
+            pad.Update(kFrameStep);
+            if (frame < kHoldFrames)
+                pad.Press(B::kButton_Attack);
+            else
+                pad.Release(B::kButton_Attack);
+            StepFrames(1);
+            if (computer->GetState().GetState() == btZadorazirOdader::kStateLunge)
+                lunge = computer->IsFacingLeft() ? -1 : 1;
+        }
+        pad.ReleaseAll();
+        brain->SetPadScripted(false);
+        EXPECT_EQ(lunge, c.lunge) << c.why << " (0: no lunge)";
+    }
+}
+
+// On the ground in the tospel's dash, the attack button's first move is the dash slash, whatever
+// row presses it, and it runs him on about six the way he faces: dashing left along the
+// citadel's floor toward the middle pit (544.6 to 549.4), the bow's row is lost once the pit is
+// that near, not from a stand at the same place, nor dashing where the pit is farther. His dash
+// comes on running at the goo's wall (right of 559.3), and is set down still on by the pit.
+TEST_F(BattleAIOpponentTest, TheTospelsRowsFromHisDashAreLostWhereTheDashSlashRunsIntoTheCitadelsMiddlePit) {
+    StartStockMatch(btFighterFactory::kTospel - 1, 0, 9, 4500u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btTospel*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kPitRight = 549.4f, kFrom = 562.4f;
+    MoveHero(person, tbVector3(528.0f, kFloor + 1.5f, 0.0f));
+    BattleAIBrain* brain = computer->GetBrain();
+    BattleAICommandInput& pad = computer->GetAIInput();
+    const struct {
+        f32 x;
+        bool dash, lost;
+        const char* why;
+    } cases[] = {
+        {kPitRight + 3.0f, true, true, "dashing, the pit 3 on"},
+        {kPitRight + 3.0f, false, false, "standing, the pit 3 on"},
+        {kPitRight + 8.0f, true, false, "dashing, the pit 8 on"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, kFrom, kFloor, true);
+        brain->SetPadScripted(true);
+        pad.ReleaseAll();
+        for (int32 frame = 0; frame < 180 && c.dash && computer->GetDashFactor() <= 0.0f; ++frame) {
+            pad.Update(kFrameStep);
+            pad.Press(BattleAICommandInput::kButton_Left);
+            StepFrames(1);
+        }
+        ASSERT_EQ(computer->GetDashFactor() > 0.0f, c.dash) << c.why;
+        MoveHero(computer, tbVector3(c.x, computer->GetPosition().y, 0.0f));
+        pad.Update(kFrameStep);
+        StepFrames(1);
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        ASSERT_EQ(computer->GetDashFactor() > 0.0f, c.dash) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btTospel::kBowRow, -1), c.lost) << c.why;
+        pad.ReleaseAll();
+        brain->SetPadScripted(false);
+    }
+}
+
 // The floating sorceress's dash down toward a foe on her left, from high over the citadel's right
 // platform, meets the floor's end (571) below its top and slides down its face into the side gap
 // beside the platform: lost. From higher still it comes down on the floor's top.
