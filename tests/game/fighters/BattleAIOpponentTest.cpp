@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -420,16 +421,39 @@ protected:
         }
     }
     /// Sends the tapping person in slot 0 off over the arena's top and taps on until it is back
-    /// on its respawn point, at most twenty seconds: the person then, or null.
-    static btPlayer* SendTapperOffUntilBack(Tapper& tapper, const btPlayer* computer) {
+    /// on its respawn point, at most twenty seconds: the person then, or null. `onWait` runs on
+    /// the first frame it waits to come back.
+    static btPlayer* SendTapperOffUntilBack(Tapper& tapper, const btPlayer* computer,
+                                            const std::function<void()>& onWait = {}) {
         btPlayer* person = Fighter(0);
         MoveHero(person, person->GetPosition() + tbVector3(0.0f, 200.0f, 0.0f));
+        bool waited = false;
         for (int32 f = 0; f < 20 * 60; ++f) {
             tapper.Step(Fighter(0), computer);
             StepFrames(1);
-            if (Fighter(0)->GetState().GetState() == btPlayer::kStateRespawn) return Fighter(0);
+            const int32 state = Fighter(0)->GetState().GetState();
+            if (state == btPlayer::kStateRespawnWait && !waited && onWait) onWait();
+            waited = waited || state == btPlayer::kStateRespawnWait;
+            if (state == btPlayer::kStateRespawn) return Fighter(0);
         }
         return nullptr;
+    }
+    /// Taps on while the tapper hovers over its return point, at most ten seconds.
+    static void TapThroughReturn(Tapper& tapper, btPlayer* comer, const btPlayer* computer) {
+        for (int32 f = 0; f < 10 * 60 && comer->GetState().GetState() == btPlayer::kStateRespawn; ++f) {
+            tapper.Step(comer, computer);
+            StepFrames(1);
+        }
+    }
+    /// A person tapping at a level-9 computer alchemist girl on `arena`, long enough for her to
+    /// take it for a swinger: the computer (null if either is missing) and the floor's height.
+    static btVudi* StartGirlSwungAt(int32 arena, Tapper& tapper, f32* floor) {
+        StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u, arena);
+        auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+        if (!Fighter(0) || !computer || !computer->GetBrain()) return nullptr;
+        *floor = computer->GetPosition().y;
+        TapFor(tapper, Fighter(0), computer, 120);
+        return computer;
     }
     /// A match of the alchemist girl, a person against her level-9 computer, half a second in:
     /// the computer (null if she is not there).
@@ -1925,23 +1949,16 @@ TEST_F(BattleAIOpponentTest, OnTheColosseumTheAlchemistGirlWaitsForAReturningTap
     constexpr f32 kByTheWallX = -17.0f;
     // Farther than backing off toward the wall could take her.
     constexpr f32 kLeftTheWall = 2.0f;
-    StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u, GAMESTATE_BATTLE_COLOSSEUM);
-    btPlayer* person = Fighter(0);
-    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
-    ASSERT_TRUE(person && computer && computer->GetBrain());
-    const f32 floor = computer->GetPosition().y;
     Tapper tapper;
-    // Long enough swinging for her to take it for a swinger.
-    TapFor(tapper, person, computer, 120);
+    f32 floor = 0.0f;
+    btVudi* computer = StartGirlSwungAt(GAMESTATE_BATTLE_COLOSSEUM, tapper, &floor);
+    ASSERT_TRUE(computer);
     btPlayer* comer = SendTapperOffUntilBack(tapper, computer);
     ASSERT_TRUE(comer) << "the tapper never came back";
     const f32 back = comer->GetPosition().x;
     ASSERT_LT(back - kByTheWallX, VudiPotionStandOff::kDropStand) << "the wall leaves room on her side";
     MoveHero(computer, tbVector3(kByTheWallX, floor + 0.05f, 0.0f));
-    for (int32 f = 0; f < 10 * 60 && comer->GetState().GetState() == btPlayer::kStateRespawn; ++f) {
-        tapper.Step(comer, computer);
-        StepFrames(1);
-    }
+    TapThroughReturn(tapper, comer, computer);
     // Her way round it is longer than its hover: what counts is that she has left the wall.
     EXPECT_GT(computer->GetPosition().x, kByTheWallX + kLeftTheWall)
         << "she waited at " << computer->GetPosition().x << " for a tapper coming back at " << back;
@@ -1958,37 +1975,22 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlLeavesTheWalledInFlo
     constexpr f32 kOnTheFloorX = -23.0f;
     // The left block's face: the left floor lies left of it.
     constexpr f32 kBlockFaceX = -20.8f;
-    StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
-    btPlayer* person = Fighter(0);
-    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
-    ASSERT_TRUE(person && computer && computer->GetBrain());
-    // Both side floors stand at one height.
-    const f32 floor = computer->GetPosition().y;
     Tapper tapper;
-    // Long enough swinging for her to take it for a swinger.
-    TapFor(tapper, person, computer, 120);
-    ASSERT_LT(person->GetPosition().x, kBlockFaceX) << "the tapper left the left floor";
-    MoveHero(person, person->GetPosition() + tbVector3(0.0f, 200.0f, 0.0f));
-    btPlayer* comer = nullptr;
+    // Both side floors stand at one height.
+    f32 floor = 0.0f;
+    btVudi* computer = StartGirlSwungAt(GAMESTATE_BATTLE_ALCHEMY_LAB, tapper, &floor);
+    ASSERT_TRUE(computer);
+    ASSERT_LT(Fighter(0)->GetPosition().x, kBlockFaceX) << "the tapper left the left floor";
     bool setDown = false;
-    for (int32 f = 0; f < 20 * 60 && !comer; ++f) {
-        tapper.Step(Fighter(0), computer);
-        StepFrames(1);
-        const int32 state = Fighter(0)->GetState().GetState();
-        if (state == btPlayer::kStateRespawnWait && !setDown) {
-            MoveHero(computer, tbVector3(kOnTheFloorX, floor + 0.05f, 0.0f));
-            setDown = true;
-        }
-        if (state == btPlayer::kStateRespawn) comer = Fighter(0);
-    }
+    btPlayer* comer = SendTapperOffUntilBack(tapper, computer, [&] {
+        MoveHero(computer, tbVector3(kOnTheFloorX, floor + 0.05f, 0.0f));
+        setDown = true;
+    });
     ASSERT_TRUE(setDown) << "the tapper never waited to come back";
     ASSERT_TRUE(comer) << "the tapper never came back";
     const f32 back = comer->GetPosition().x;
     ASSERT_LT(back, kBlockFaceX) << "the tapper came back elsewhere than over the left floor";
-    for (int32 f = 0; f < 10 * 60 && comer->GetState().GetState() == btPlayer::kStateRespawn; ++f) {
-        tapper.Step(comer, computer);
-        StepFrames(1);
-    }
+    TapThroughReturn(tapper, comer, computer);
     EXPECT_GE(std::fabs(computer->GetPosition().x - back), VudiPotionStandOff::kWaitAcross)
         << "she stood at " << computer->GetPosition().x << " as the tapper came down at " << back;
 }
