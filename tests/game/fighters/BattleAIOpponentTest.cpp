@@ -1805,12 +1805,16 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlPressesHerStepInSwingInTheSpentPart
             fighter->SetRecoveryWindow(0.0f);
             fighter->GetCombat().SetHealth(fighter->GetCombat().GetMaxHealth());
         }
+        const int32 stepSwings = computer->GetStandOff().GetStepSwings();
         StepFrames(1);
         const int32 state = computer->GetState().GetState();
-        const bool pressed = state == btVudi::kStateBook && last != state && computer->IsOnGround() &&
-                             computer->GetStandOff().IsActive();
+        // Only a swing that her step pressed on this frame is hers to time: the brain's own (at a
+        // tapper her step struck, say) follows rules of its own.
+        const bool pressed =
+            state == btVudi::kStateBook && last != state && computer->GetStandOff().GetStepSwings() != stepSwings;
         last = state;
         if (!pressed) continue;
+        ASSERT_TRUE(computer->IsOnGround()) << "a step's swing pressed off the ground";
         ++presses;
         SCOPED_TRACE(testing::Message() << "press " << presses << " at frame " << f);
         ASSERT_EQ(person->GetState().GetState(), btVudi::kStateBook) << "pressed between the tapper's swings";
