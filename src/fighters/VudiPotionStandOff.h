@@ -171,6 +171,8 @@ public:
     f32 GetSwingShare() const { return m_swingShare; }
     /// Whether she is up in the leap: a parry there would stop her in the air under the swings.
     bool IsLeaping() const { return m_phase == kLeap; }
+    /// Whether she is stepping in for her swing: its press is timed to the opponent's.
+    bool IsSteppingIn() const { return m_phase == kStep; }
     /// How many swings her steps in have pressed (the brain's own swings are not among them).
     int32 GetStepSwings() const { return m_stepSwings; }
 
