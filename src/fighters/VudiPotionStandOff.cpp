@@ -211,10 +211,12 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
     // Her swing is pressed where the walk in reaches the swing point, so it is there that the
     // opponent's swing must be spent: from a stand at the near hold that walk takes 4 to 10
     // frames, and a step begun as the swing was spent pressed hers 2 to 5 frames into the next,
-    // whose page struck first every time. A walk longer than the step runs out short anyway.
+    // whose page struck first every time. A walk the step covers within its limit is foreseen
+    // (taken for none just past the limit alone, the step began as the spent part did and pressed
+    // her swing as the opponent's swing ended); a longer walk runs out short.
     const f32 swingPoint = kSwingAt + (self->GetRecoveryWindow() > 0.0f ? kBurstSlide : 0.0f);
     const f32 walk = WalkTime(self, apart - swingPoint, side);
-    const f32 lead = walk <= kStepLimit ? walk : 0.0f;
+    const f32 lead = walk <= StepReach(dt) ? walk : 0.0f;
     if (m_stepRest <= 0.0f && apart <= kStepFar && apart >= stepNear && IsSwingSpent(self, target, lead)) {
         HoldToward(self, side);
         m_phase = kStep;
@@ -405,6 +407,13 @@ f32 VudiPotionStandOff::WalkTime(const btPlayer* self, f32 distance, f32 side) {
     return kStepLag + (std::sqrt(toward * toward + 2.0f * kRunPickUp * distance) - toward) / kRunPickUp;
 }
 
+f32 VudiPotionStandOff::StepReach(f32 dt) {
+    if (dt <= 0.0f) return kStepLimit;
+    // The step presses on any whole update within its limit after the one it begins on, and the
+    // walk counts that first update as the one her body takes to move.
+    return (std::floor(kStepLimit / dt) + 1.0f) * dt;
+}
+
 f32 VudiPotionStandOff::StopCarry(const btPlayer* self, f32 side) {
     const f32 toward = std::max(0.0f, self->GetHorizontalSpeed() * side);
     return toward * toward / (2.0f * kStopBraking);
@@ -465,6 +474,7 @@ bool VudiPotionStandOff::StepIn(btVudi* self, const btPlayer* target, f32 dt) {
     const f32 slide = self->GetRecoveryWindow() > 0.0f ? kBurstSlide : 0.0f;
     if (Apart(self, target) <= kSwingAt + slide) {
         m_shortSteps = 0;
+        ++m_stepSwings;
         self->GetAIInput().Press(B::kButton_Attack, kTapTime);
         m_phase = kStrike;
         m_time = 0.0f;

@@ -121,6 +121,9 @@ public:
     static constexpr f32 kRunPickUp = 24.4f, kStepLag = 1.0f / 60.0f;
     /// How long her walk toward the side `side` (+1 right) takes to cover `distance`, from her speed now.
     static f32 WalkTime(const btPlayer* self, f32 distance, f32 side);
+    /// The longest walk (as `WalkTime` counts it) that her step in, updated `dt` apart, ends in
+    /// time to press its swing.
+    static f32 StepReach(f32 dt);
     /// How far on she slides, moving toward the side `side` (+1 right), if she lets go now.
     static f32 StopCarry(const btPlayer* self, f32 side);
     /// Lets go of the stick when her run would carry her past the opponent's reach: true if so.
@@ -168,6 +171,10 @@ public:
     f32 GetSwingShare() const { return m_swingShare; }
     /// Whether she is up in the leap: a parry there would stop her in the air under the swings.
     bool IsLeaping() const { return m_phase == kLeap; }
+    /// Whether she is stepping in for her swing: its press is timed to the opponent's.
+    bool IsSteppingIn() const { return m_phase == kStep; }
+    /// How many swings her steps in have pressed (the brain's own swings are not among them).
+    int32 GetStepSwings() const { return m_stepSwings; }
 
 private:
     enum Phase : int32 { kIdle, kWalk, kStep, kStrike, kLeap, kClear };
@@ -203,4 +210,5 @@ private:
     bool m_waiting = false;
     int32 m_shortSteps = 0;
     f32 m_stepRest = 0.0f;
+    int32 m_stepSwings = 0;
 };

@@ -495,11 +495,20 @@ bool btVudi::GetAIWaitPoint(tbVector3* point) const { return GetBrain() && m_sta
 bool btVudi::AIQuery131(const BattleAIOpportunity& o) const {
     // Her way back from off the arena is never held back.
     if (o.moveKind == BattleAIOpportunity::kMove_Recover) return true;
-    if (IsAISnapIntoPages(o)) return false;
+    if (IsAISnapIntoPages(o) || IsAIStepInHeld()) return false;
     // On her way out of a walled-in floor a swinger comes back over, nothing holds her there.
     tbVector3 wait;
     if (GetAIWaitPoint(&wait)) return false;
     return !GetBrain() || !m_descent.IsOverSwinger(this, GetBrain(), m_standOff.GetSwingShare());
+}
+
+bool btVudi::IsAIStepInHeld() const {
+    // The step's swing is pressed where its walk meets the opponent's spent swing. A row the
+    // brain started on the way (the opponent, still in the window after her blow, read as one to
+    // punish) stopped the step short of its own swing, and her run slid her on through the row's
+    // move into the opponent's next swing.
+    const BattleAIBrain* brain = GetBrain();
+    return brain && brain->GetLevel() >= kAIStepInHeldLevel && m_standOff.IsSteppingIn();
 }
 
 bool btVudi::IsAISnapIntoPages(const BattleAIOpportunity& o) const {

@@ -1829,12 +1829,16 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlPressesHerStepInSwingInTheSpentPart
             fighter->SetRecoveryWindow(0.0f);
             fighter->GetCombat().SetHealth(fighter->GetCombat().GetMaxHealth());
         }
+        const int32 stepSwings = computer->GetStandOff().GetStepSwings();
         StepFrames(1);
         const int32 state = computer->GetState().GetState();
-        const bool pressed = state == btVudi::kStateBook && last != state && computer->IsOnGround() &&
-                             computer->GetStandOff().IsActive();
+        // Only a swing that her step pressed on this frame is hers to time: the brain's own (at a
+        // tapper her step struck, say) follows rules of its own.
+        const bool pressed =
+            state == btVudi::kStateBook && last != state && computer->GetStandOff().GetStepSwings() != stepSwings;
         last = state;
         if (!pressed) continue;
+        ASSERT_TRUE(computer->IsOnGround()) << "a step's swing pressed off the ground";
         ++presses;
         SCOPED_TRACE(testing::Message() << "press " << presses << " at frame " << f);
         ASSERT_EQ(person->GetState().GetState(), btVudi::kStateBook) << "pressed between the tapper's swings";
@@ -1843,6 +1847,43 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlPressesHerStepInSwingInTheSpentPart
         EXPECT_LE(into, VudiPotionStandOff::kSpentUntil);
     }
     EXPECT_EQ(presses, kPresses);
+}
+
+// Knocked back by her first blow and run in again at a tapper of her kind, the computer alchemist
+// girl's stand-off steps her in for her swing once the tapper's is spent. The brain took the
+// tapper, still in the window after that blow, for one open to punish and started a snap on the
+// way: the step stopped short of its swing and her run slid her on through the snap into the next
+// page. At level 9 no row of the brain's starts while she steps in. The matches of seeds whose
+// opening went so are played for their first seconds.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlStartsNoMoveOfTheBrainsWhileSheStepsIn) {
+    constexpr uint32 kSeeds[] = {6u, 14u, 57u};
+    constexpr int32 kOpeningFrames = 5 * 60;
+    int32 steps = 0, brainMoves = 0;
+    for (const uint32 seed : kSeeds) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const int32 girl = btFighterFactory::kAlchemistGirl - 1;
+        StartStockMatch(girl, 0, 9, 1000u + seed * 7919u + uint32(girl));
+        ASSERT_TRUE(Fighter(0) && dynamic_cast<btVudi*>(Fighter(1)));
+        Tapper tapper;
+        bool stepping = false;
+        for (int32 f = 0; f < kOpeningFrames; ++f) {
+            btPlayer* person = Fighter(0);
+            auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+            if (!person || !computer) break;
+            tapper.Step(person, computer);
+            const int32 before = computer->GetState().GetState();
+            const int32 swings = computer->GetStandOff().GetStepSwings();
+            StepFrames(1);
+            const int32 state = computer->GetState().GetState();
+            // A snap or a swing begun from the step that the step itself did not press.
+            const bool move = state == btVudi::kStateSnap || state == btVudi::kStateBook;
+            if (stepping && move && before != state && computer->GetStandOff().GetStepSwings() == swings) ++brainMoves;
+            if (computer->GetStandOff().IsSteppingIn() && !stepping) ++steps;
+            stepping = computer->GetStandOff().IsSteppingIn();
+        }
+    }
+    ASSERT_GT(steps, 0) << "no step in began";
+    EXPECT_EQ(brainMoves, 0) << "of " << steps << " steps in";
 }
 
 // A tapper of her kind swings again the moment it is back from a knock-out. The computer
