@@ -108,7 +108,7 @@ f32 BattleAIBrain::RowCarry(int32 row, int32* way) const {
 }
 
 bool BattleAIBrain::IsRowRisky(int32 row, int32 direction) const {
-    if (m_fighter->IsAIRowLost(row, direction)) return true;
+    if (m_fighter->IsAIRowLost(row, direction) || m_fighter->IsAIRowWide(row, direction)) return true;
     int32 way = 1;
     const f32 carry = RowCarry(row, &way);
     direction *= way;

@@ -57,6 +57,9 @@ constexpr f32 kRiririAIFrame = 1.0f / 60.0f, kRiririAIDiveLookTime = 2.0f, kRiri
 constexpr f32 kRiririAIDiveJumpRise = 5.5f, kRiririAIDiveJumpDrift = 2.0f;
 /// A body holds a surface it comes down on only with this much of its box on it.
 constexpr f32 kRiririAIFootHold = 0.2f;
+/// How near the dive's path must pass the foe's middle to strike it: across, his box's and the
+/// foe's half widths and the kick's reach beyond his; up and down, the two bodies' half heights.
+constexpr f32 kRiririAIDiveMissAcross = 2.0f, kRiririAIDiveMissBelow = 2.0f;
 constexpr f32 kRiririSpikeAngle = 1.0f;
 constexpr f32 kRiririTeleportReachX = 1.6f * 9.0f, kRiririTeleportReachY = 1.6f * 6.5f;
 constexpr f32 kRiririTeleportDelay = 0.2f, kRiririTeleportMoveTime = 0.5f, kRiririTeleportAim = 0.18333334f;
@@ -723,6 +726,37 @@ bool btDarkRirir::IsAIRowLost(int32 row, int32 direction) const {
     // One started over the void already is the way back's to judge.
     if (navigator.IsFallDeadly(GetPosition().x, feet)) return false;
     return IsAIDiveLost(navigator, GetPosition().x, feet, way);
+}
+
+bool btDarkRirir::IsAIDiveWide(const tbVector3& from, int32 way, const tbVector3& foe) {
+    // The kick hops back up before it dives along its slope, so a foe straight under him is one
+    // it flies past: pressed over a tapper below the lab's left block, it came down on the
+    // block's end beside the tapper, which struck him as he landed.
+    tbVector3 at = from;
+    tbVector3 v(f32(way) * kRiririHop.x, kRiririHop.y, 0.0f);
+    for (f32 t = 0.0f; t < kRiririAIDiveLookTime && at.y >= foe.y - kRiririAIDiveMissBelow; t += kRiririAIFrame) {
+        if (t < kRiririDiveHopTime) {
+            const f32 speed = v.Length(), slowed = speed - kRiririDiveHopSlowing * kRiririAIFrame;
+            v = slowed > 0.0f && v.y >= 0.0f ? v * (slowed / speed) : tbVector3();
+        } else {
+            v = tbVector3(f32(way) * kRiririDiveVelocity.x, kRiririDiveVelocity.y, 0.0f);
+        }
+        at += v * kRiririAIFrame;
+        if (std::fabs(at.x - foe.x) < kRiririAIDiveMissAcross && std::fabs(at.y - foe.y) < kRiririAIDiveMissBelow)
+            return false;
+    }
+    return true;
+}
+
+bool btDarkRirir::IsAIRowWide(int32 row, int32 direction) const {
+    // From the ground the brain jumps first and the dive goes off wherever the jump has taken
+    // him; one started over the void is the way back's to judge.
+    const BattleAIBrain* brain = GetBrain();
+    const tbActor* foe = brain ? brain->GetTarget() : nullptr;
+    if (!foe || row != kAIDiveRow || direction == 0 || IsOnGround()) return false;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    if (brain->GetNavigator().IsFallDeadly(GetPosition().x, feet)) return false;
+    return IsAIDiveWide(GetPosition(), direction, foe->GetPosition());
 }
 
 bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way) {

@@ -58,12 +58,17 @@ public:
     /// The dive kick is not started in the air where it would come down on nothing (or on a
     /// hazard).
     bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// In the air, the dive kick flies wide of a target its hop and slope pass by.
+    bool IsAIRowWide(int32 row, int32 direction) const override;
     /// Whether the dive kick, begun with his middle at `x` and his feet at `feet` toward `way`
     /// (+1 right, -1 left), hops back and dives on along its slope without coming down on ground.
     static bool IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way);
     /// The same for a dive whose slope runs `diveAcross` a second across (his hop back is the
     /// boomerang fighter's, whose dive is slower across).
     static bool IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way, f32 diveAcross);
+    /// Whether the dive kick, begun with his middle at `from` toward `way`, flies wide of a foe
+    /// whose middle stays at `foe`.
+    static bool IsAIDiveWide(const tbVector3& from, int32 way, const tbVector3& foe);
     void OnEnterState() override;
     void UpdateState() override;
     void EnterThrowGround();

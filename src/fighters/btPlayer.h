@@ -863,6 +863,10 @@ public:
     /// fighter's own reckoning of the move (one that flies on far past what the brain's notes of
     /// it have seen, say); the brain's own look at the edges comes on top of this.
     virtual bool IsAIRowLost(int32 row, int32 direction) const { return (void)row, (void)direction, false; }
+    /// Whether `row` started now toward `direction` would fly wide of the brain's target by the
+    /// fighter's own reckoning of its path (the brain's notes place a move's blows from where it
+    /// began, not along a path that first goes the other way).
+    virtual bool IsAIRowWide(int32 row, int32 direction) const { return (void)row, (void)direction, false; }
     /// The same for `row` pressed as a climb back toward a ledge that way, apart from the row test:
     /// a reckoning strict enough for a row started over ground can be too strict here, where a
     /// climb that may yet catch the ledge beats the drift (the floating sorceress's dashes).

@@ -4937,6 +4937,35 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround
         EXPECT_TRUE(btDarkRirir::IsAIDiveLost(navigator, x, -12.0f, -1.0f)) << "from over the right platform at " << x;
 }
 
+// The dark knight's dive kick hops back and up before it dives along its slope, so it flies past a
+// foe straight under him. On the alchemy lab, a foe standing on the middle floor (top -12.8) at 0:
+// high over it, a dive either way flies wide; from 5.9 to its left, high enough that the slope runs
+// down onto it, a dive right does not (every one of them comes down on the floor).
+TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveMeetsTheFoe) {
+    StartStockMatch(btFighterFactory::kDarkKnight - 1, 0, 9, 4900u, GAMESTATE_BATTLE_ALCHEMY_LAB, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f;
+    SetDownStanding(person, computer, tbVector3(0.0f, kFloor + BattleAINavigator::MoverOf(person).halfHeight, 0.0f),
+                    tbVector3(-8.0f, kFloor + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
+    ASSERT_EQ(computer->GetBrain()->GetTarget(), person);
+    const std::vector<RowPlace> places = {
+        {0.4f, -7.8f, false, 1, true, "straight over the foe, right"},
+        {0.4f, -7.8f, false, -1, true, "straight over the foe, left"},
+        {-5.9f, -4.0f, false, 1, false, "high to the foe's left, right"},
+        {-5.9f, -4.0f, false, -1, true, "high to the foe's left, left away from it"},
+    };
+    for (const RowPlace& c : places) {
+        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
+        EXPECT_FALSE(computer->IsAIRowLost(btDarkRirir::kAIDiveRow, c.way)) << c.why << ": the dive comes down";
+        EXPECT_EQ(computer->IsAIRowWide(btDarkRirir::kAIDiveRow, c.way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
 // The boomerang fighter's dive kick hops back and dives on along its slope (slower across than
 // the dark knight's) until it comes down: pressed in the air high over the citadel's left floor
 // (523 to 526.2, top -12.8), a dive left clears the left platform (519 to 521.4) and is lost; from
