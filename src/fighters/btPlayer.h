@@ -820,6 +820,9 @@ public:
     /// Where the fighter waits, instead of at its stand by the target, while it has such a place
     /// of its own (a body's middle): true and the point if so.
     virtual bool GetAIWaitPoint(tbVector3* point) const { return (void)point, false; }
+    /// Whether the computer stays on its respawn point for now, once ready to leave it: below it
+    /// lies what it would come down into. The respawn's own end still comes when it comes.
+    virtual bool KeepAIRespawn() const { return false; }
     /// Whether the move the fighter is in (or, free, the quick move it would begin) can still
     /// throw something of its own: a thrower whose handles are all taken throws empty-handed,
     /// and a brain that reads the empty throw as a shot to come parries thin air.

@@ -787,7 +787,7 @@ void btPlayer::UpdateRespawn(f32 t, f32 dt) {
     } else if (!m_brain || m_brain->IsRespawnWaitOver()) {
         m_aiRespawnReady = true;
         m_aiRespawnIdle -= dt;
-        if (m_aiRespawnIdle <= 0.0f) RequestState(kStateIdle);
+        if (m_aiRespawnIdle <= 0.0f && !KeepAIRespawn()) RequestState(kStateIdle);
     }
     Player::UpdateState();
     if (m_state.IsStatePending() && m_fairyForm) RequestState(kStateFairyFly);

@@ -87,6 +87,7 @@ public:
     /// Where another alchemist's bombs burst around him, he runs in under their flight.
     bool UpdateAICustomAttack(f32 dt) override;
     bool IsAIOwnMoveHeld() const override;
+    bool KeepAIRespawn() const override;
     /// The staff flown from where he is: its rise and its fall carry him on whatever he holds.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// As a climb back the staff is judged the same: pressed at once past the plains' floor's end,
@@ -179,6 +180,9 @@ private:
     /// whatever is held then), or toward the target when no row charged it, or straight up where
     /// that jet is lost; false when no charge is going off.
     bool UpdateAIBurstAim();
+    /// While he waits on his respawn point, holds the brain back (its first press would take him
+    /// off it); also keeps the count of the foe's last throw. False when he is not waiting.
+    bool UpdateAIRespawnKeep(const btPlayer* foe, f32 dt);
     /// Whether he stands or runs on the ground, free to walk whether or not he may attack.
     bool IsAIWalking() const;
     /// Whether he is free to walk and where the step down would take him.
@@ -204,6 +208,8 @@ private:
     f32 m_aiStepLeapTo = 0.0f;
     /// The fall to a foe's open side holds the stick that way.
     bool m_aiOpenSide = false;
+    /// How long since the target was last in its throw.
+    f32 m_aiFoeThrowAge = 0.0f;
     /// The wall's top he steers his fall to or waits on; -1 for none.
     int32 m_aiWallTop = -1;
     /// How long he has waited on it.

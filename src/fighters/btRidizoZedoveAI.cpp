@@ -95,6 +95,9 @@ constexpr f32 kAlchemistAIWallTopWait = 3.0f;
 /// blasts on the face begin to reach him it carries him past their reach beyond it.
 constexpr f32 kAlchemistAIStepLeapHold = 0.17f;
 
+/// After its throw ends, a bomb has burst within this (its 0.43 s fuse and a frame).
+constexpr f32 kAlchemistAIThrowBurst = 0.45f;
+
 /// No body walks up a face, however low: a wall this far above his feet stops a run in as
 /// surely as one at his middle (a knee-high block on the floor had him run at it for minutes).
 constexpr f32 kAlchemistAIRunKnee = 0.2f;
@@ -388,6 +391,37 @@ bool btRidizoZedove::UpdateAIWallTop(const btPlayer* foe, f32 dt) {
     return true;
 }
 
+bool btRidizoZedove::KeepAIRespawn() const {
+    // Just below his respawn point, with the face of higher ground beyond him, another
+    // alchemist's bombs are turned back by that face and burst where he comes down: his parry
+    // of the first one holds him there in its counter for the next. Up there they do not touch
+    // him, so he stays while the foe throws, until its last bomb has burst (or the respawn's own
+    // end comes).
+    const auto* foe = m_brain ? dynamic_cast<const btPlayer*>(m_brain->GetTarget()) : nullptr;
+    if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || !foe->IsOnGround()) return false;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    if (d.y <= kAlchemistAIStepBelow || d.y > kAlchemistAIBlastHeight || std::fabs(d.x) >= kAlchemistAIOverFoeAcross)
+        return false;
+    const int32 beyond = d.x < 0.0f ? -1 : 1;
+    const tbVector3 face(foe->GetPosition().x + f32(beyond) * (std::fabs(d.x) + kAlchemistAIFaceReach),
+                         foe->GetPosition().y, 0.0f);
+    if (!IsLineBlocked(foe->GetPosition(), face, kPhysMask_Firm)) return false;
+    return foe->GetState().GetState() == kStateThrow || m_aiFoeThrowAge <= kAlchemistAIThrowBurst;
+}
+
+bool btRidizoZedove::UpdateAIRespawnKeep(const btPlayer* foe, f32 dt) {
+    using B = BattleAICommandInput;
+    if (foe && foe->GetState().GetState() == kStateThrow)
+        m_aiFoeThrowAge = 0.0f;
+    else
+        m_aiFoeThrowAge += dt;
+    if (m_state.GetState() != kStateRespawn || !KeepAIRespawn()) return false;
+    for (int32 button : {B::kButton_Left, B::kButton_Right, B::kButton_Up, B::kButton_Down, B::kButton_Jump,
+                         B::kButton_Attack, B::kButton_Item, B::kButton_Parry})
+        m_aiInput.Release(button);
+    return true;
+}
+
 bool btRidizoZedove::IsAIWalking() const {
     const int32 state = m_state.GetState();
     return state == kStateIdle || state == kStateRun || state == kStateSkid;
@@ -399,6 +433,8 @@ bool btRidizoZedove::WantsAIStepDown(const btPlayer* foe) const {
 }
 
 bool btRidizoZedove::IsAIOwnMoveHeld() const {
+    // A parry pressed on the respawn point takes him off it.
+    if (m_state.GetState() == kStateRespawn && KeepAIRespawn()) return true;
     if (m_aiRunIn.active) return !m_aiRunIn.burstDue;
     // A parry in the air stops the fall's drift where the blasts burst.
     if (m_aiOpenSide || m_aiStepLeap != 0) return true;
@@ -543,6 +579,7 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
     using B = BattleAICommandInput;
     BattleAIBrain* brain = GetBrain();
     const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
+    if (UpdateAIRespawnKeep(foe, dt)) return true;
     if (UpdateAIBurstAim()) return true;
     if (UpdateAIWallTop(foe, dt)) return true;
     if (UpdateAIOpenSideFall(foe)) return true;

@@ -1390,6 +1390,58 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistFallsAwayFromTheWallThatShutsAnother
     }
 }
 
+// Back on his respawn point over the plains' step, with another alchemist throwing from the
+// step's left end just below him (its bombs turned back by the summit's face beyond him burst
+// under the point), he stays on the point while it throws, well past the brain's own wait, and
+// parries nothing from there; once it stops throwing and its last bomb has burst, he comes down.
+// Over the open floor, with no face beyond him, he comes down as ever.
+TEST_F(BattleAIMatchTest, AComputerAlchemistStaysOnHisRespawnPointWhileAnotherThrowsJustBelowIt) {
+    // Longer than the brain's wait and the idle after it (1.6 s at most), shorter than the
+    // respawn's own end; and a little more than a bomb's fuse once the throws stop.
+    constexpr int32 kThrowingFrames = 150, kLeaveFrames = 45;
+    const struct {
+        const char* name;
+        tbVector3 point, foe;
+        bool stays;
+    } cases[] = {// The step (its top at -6.4) runs from -6.4 to -3.2, where the summit's face rises 1.6.
+                 {"over the step, the summit's face beyond", {-4.8f, -3.3f, 0.0f}, {-6.2f, -5.0f, 0.0f}, true},
+                 // The floor (its top at -8) runs on from -17.6 to the step's face at -6.4.
+                 {"over the open floor", {-12.0f, -4.9f, 0.0f}, {-13.4f, -6.6f, 0.0f}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        btRidizoZedove* alchemist = StartAlchemistPair(GAMESTATE_BATTLE_PLAINS);
+        ASSERT_NE(alchemist, nullptr) << "the alchemist takes the other as its target";
+        btPlayer* foe = Fighter(1);
+        alchemist->GetBrain()->SetHeld(false);
+        const tbShape room = Screen()->GetGameCamera()->GetBoundsOverride();
+        MoveHero(alchemist, tbVector3(alchemist->GetPosition().x, room.GetMin().y - 3.0f, 0.0f));
+        for (int32 i = 0; i < 900 && alchemist->GetState().GetState() != btPlayer::kStateRespawn; ++i) StepFrames(1);
+        ASSERT_EQ(alchemist->GetState().GetState(), btPlayer::kStateRespawn);
+        MoveHero(alchemist, c.point);
+        MoveHero(foe, c.foe);
+        for (int32 i = 0; i < 60 && !foe->IsOnGround(); ++i) StepFrames(1);
+        ASSERT_TRUE(foe->IsOnGround());
+        ASSERT_EQ(alchemist->GetState().GetState(), btPlayer::kStateRespawn);
+        int32 frames = 0;
+        for (; frames < kThrowingFrames && alchemist->GetState().GetState() == btPlayer::kStateRespawn; ++frames) {
+            if (foe->GetState().GetState() != btRidizoZedove::kStateThrow)
+                foe->GetState().ForceState(btRidizoZedove::kStateThrow, true);
+            StepFrames(1);
+        }
+        EXPECT_EQ(frames == kThrowingFrames, c.stays)
+            << "left the point after " << frames << " frames, in state " << alchemist->GetState().GetState();
+        if (!c.stays) continue;
+        foe->GetState().ForceState(btPlayer::kStateIdle, true);
+        int32 left = -1;
+        for (int32 i = 0; i < kLeaveFrames && left < 0; ++i) {
+            StepFrames(1);
+            if (alchemist->GetState().GetState() != btPlayer::kStateRespawn) left = alchemist->GetState().GetState();
+        }
+        EXPECT_GE(left, 0) << "he stayed on once the throws had stopped";
+        EXPECT_NE(left, btPlayer::kStateParry);
+    }
+}
+
 }  // namespace
 
 }  // namespace BattleAIBrainTests
