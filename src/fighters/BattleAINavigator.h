@@ -62,7 +62,8 @@ public:
     bool IsFlightOverVoid(f32 x, f32 feet) const;
     /// Whether the fighter on the ground near the end its route's next drop leaves from, off an
     /// end that kills, would drop onto another fighter's body (standing where it lands, or rising
-    /// from there): the body stops the drop short, over the void.
+    /// from there): the body stops the drop short, over the void. On the take-off end's lip, only
+    /// while such a body's box presses against it there.
     bool IsDropIntoABody(const btPlayer* fighter) const;
     /// Whether a fighter other than `fighter`, alive in the match, has its body in the box
     /// (world units, edges excluded).

@@ -18,6 +18,9 @@ constexpr f32 kDropWayStep = 0.5f;
 /// Another body this far above the drop's take-off, or less, is in its way (one that jumps up
 /// from where the drop lands comes down there again).
 constexpr f32 kDropWayHeadroom = 3.0f;
+/// A body this near the fighter's box on the side it drops to holds it on the lip it stands on:
+/// pressed against it, the fighter stands there, and stepping back in is safe.
+constexpr f32 kDropLipHoldNear = 0.3f;
 
 /// The fighter in `slot` when it is one other than `fighter`, alive in the match; else null.
 const btPlayer* OtherFighterIn(gkEnv* screen, int32 slot, const btPlayer* fighter) {
@@ -32,10 +35,14 @@ bool BattleAINavigator::IsDropIntoABody(const btPlayer* fighter) const {
     if (!m_graph || !fighter || !fighter->IsOnGround() || !m_hasRoute || m_step >= m_route.count) return false;
     const BattleNavGraph::Link& link = m_graph->GetLink(m_route.links[m_step]);
     // Only before the drop is under way (a body on its lip turned back slips off), and only off
-    // an end that kills: a drop onto a body over solid ground costs nothing.
-    if (link.kind != BattleNavGraph::kLink_Drop || link.dir == 0 || GetLipSide(fighter) != 0 ||
-        !IsEdgeDeadly(fighter, link.dir, kDropLook))
+    // an end that kills: a drop onto a body over solid ground costs nothing. A body pressed
+    // against the fighter on its lip holds it there: the run at a foe on the citadel's left
+    // platform's corner stood on the floor's lip until the foe jumped, then slid into the gap
+    // under it, its drift blocked by the rising body.
+    if (link.kind != BattleNavGraph::kLink_Drop || link.dir == 0 || !IsEdgeDeadly(fighter, link.dir, kDropLook))
         return false;
+    const int32 lip = GetLipSide(fighter);
+    if (lip != 0 && (lip != link.dir || !IsBodyBeside(fighter, lip, kDropLipHoldNear, kDropWayHeadroom))) return false;
     const BattleNavMover& mover = m_graph->GetMover();
     // The drop's way: the body from the take-off end to where it lands, and a step around it
     // for a body walking in; from the landing's ground up to above the take-off.

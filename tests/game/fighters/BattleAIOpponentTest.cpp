@@ -5604,6 +5604,29 @@ TEST_F(BattleAIOpponentTest, AComputerTakesNoDropAcrossTheCitadelsSideGapOntoABo
         ASSERT_EQ(steer.linkKind, BattleNavGraph::kLink_Drop);
         EXPECT_EQ(navigator.IsDropIntoABody(computer), c.blocked);
     }
+    // Run onto the floor's lip at a body on the landing's corner, the computer is held there
+    // against it: the drop still waits (stepping back in), and goes once the body is gone.
+    const struct {
+        f32 x, top;
+        bool blocked;
+        const char* why;
+    } lipCases[] = {
+        {572.6f, kPlatformTop, true, "pressed against it from the lip"},
+        {560.0f, kFloorTop, false, "from the lip, the body on the floor behind"},
+    };
+    for (const auto& c : lipCases) {
+        SCOPED_TRACE(c.why);
+        MoveHero(person, tbVector3(c.x, c.top + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+        SetDownHeldAfterAThink(computer, 571.3f, kFloorTop);
+        ASSERT_TRUE(computer->IsOnGround());
+        BattleAINavigator navigator;
+        BattleAISteer steer;
+        navigator.Steer(computer, goal, kFrameStep, &steer);
+        ASSERT_EQ(navigator.GetLipSide(computer), 1);
+        ASSERT_EQ(steer.linkKind, BattleNavGraph::kLink_Drop);
+        EXPECT_EQ(navigator.IsDropIntoABody(computer), c.blocked);
+    }
 }
 
 // The pumbis's tank on the citadel's floor beside the middle pit (544.6 to 549.4 under the
