@@ -5976,8 +5976,8 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Forty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in ten minutes: 11 in the first 120 seeded minutes and 99 in the first 960;
-    // aligned twenties of those 960 give 0 to 4 and aligned forties 1 to 8).
+    // (about one in twelve minutes: 7 in the first 120 seeded minutes and 79 in the first 960;
+    // aligned twenties of those 960 give 0 to 4 and aligned forties 1 to 7).
     // The sanitized build, compiled by another compiler, plays its own matches: the allowance
     // keeps room for them.
     const int32 seeds = SeedCount(40);
