@@ -5581,49 +5581,35 @@ TEST_F(BattleAIOpponentTest, AComputerTakesNoDropAcrossTheCitadelsSideGapOntoABo
     ASSERT_TRUE(person && computer && computer->GetBrain());
     constexpr f32 kPlatformTop = -14.4f, kFloorTop = -12.8f;
     const tbVector3 goal(574.0f, kPlatformTop + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f);
+    // The computer stands short of the floor's end, or has run onto its lip at a body on the
+    // landing's corner and is held there against it: the drop still waits (stepping back in),
+    // and goes once the body is gone.
+    constexpr f32 kShort = 570.2f, kLip = 571.3f;
     const struct {
-        f32 x, top;
+        f32 x, top, from;
         bool blocked;
         const char* why;
     } cases[] = {
-        {572.4f, kPlatformTop, true, "on the landing's corner"},
-        {571.6f, -10.0f, true, "rising from it"},
-        {566.0f, -7.2f, false, "on the block behind"},
-        {560.0f, kFloorTop, false, "on the floor behind"},
+        {572.4f, kPlatformTop, kShort, true, "on the landing's corner"},
+        {571.6f, -10.0f, kShort, true, "rising from it"},
+        {566.0f, -7.2f, kShort, false, "on the block behind"},
+        {560.0f, kFloorTop, kShort, false, "on the floor behind"},
+        {572.6f, kPlatformTop, kLip, true, "pressed against it from the lip"},
+        {560.0f, kFloorTop, kLip, false, "from the lip, the body on the floor behind"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         MoveHero(person, tbVector3(c.x, c.top + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
         tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
-        SetDownHeldAfterAThink(computer, 570.2f, kFloorTop);
+        SetDownHeldAfterAThink(computer, c.from, kFloorTop);
         ASSERT_TRUE(computer->IsOnGround());
         // A navigator of the test's own, routed to the platform: its first link is the drop.
         BattleAINavigator navigator;
         BattleAISteer steer;
         navigator.Steer(computer, goal, kFrameStep, &steer);
-        ASSERT_EQ(steer.linkKind, BattleNavGraph::kLink_Drop);
-        EXPECT_EQ(navigator.IsDropIntoABody(computer), c.blocked);
-    }
-    // Run onto the floor's lip at a body on the landing's corner, the computer is held there
-    // against it: the drop still waits (stepping back in), and goes once the body is gone.
-    const struct {
-        f32 x, top;
-        bool blocked;
-        const char* why;
-    } lipCases[] = {
-        {572.6f, kPlatformTop, true, "pressed against it from the lip"},
-        {560.0f, kFloorTop, false, "from the lip, the body on the floor behind"},
-    };
-    for (const auto& c : lipCases) {
-        SCOPED_TRACE(c.why);
-        MoveHero(person, tbVector3(c.x, c.top + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
-        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
-        SetDownHeldAfterAThink(computer, 571.3f, kFloorTop);
-        ASSERT_TRUE(computer->IsOnGround());
-        BattleAINavigator navigator;
-        BattleAISteer steer;
-        navigator.Steer(computer, goal, kFrameStep, &steer);
-        ASSERT_EQ(navigator.GetLipSide(computer), 1);
+        if (c.from == kLip) {
+            ASSERT_EQ(navigator.GetLipSide(computer), 1);
+        }
         ASSERT_EQ(steer.linkKind, BattleNavGraph::kLink_Drop);
         EXPECT_EQ(navigator.IsDropIntoABody(computer), c.blocked);
     }
