@@ -445,6 +445,15 @@ protected:
             StepFrames(1);
         }
     }
+    /// A stock match of `character` (from 0) on the cinder citadel, a person against its level-9
+    /// computer, a second in: the computer as `T` (null if it is none or has no brain).
+    template <class T>
+    static T* StartCitadelComputer(int32 character, uint32 seed) {
+        StartStockMatch(character, 0, 9, seed, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+        StepFrames(60);
+        auto* computer = dynamic_cast<T*>(Fighter(1));
+        return computer && computer->GetBrain() ? computer : nullptr;
+    }
     /// A person tapping at a level-9 computer alchemist girl on `arena`, long enough for her to
     /// take it for a swinger: the computer (null if either is missing) and the floor's height.
     static btVudi* StartGirlSwungAt(int32 arena, Tapper& tapper, f32* floor) {
@@ -4447,10 +4456,8 @@ TEST_F(BattleAIOpponentTest, AComputerParriesNothingWhereABodyBesideItWouldPushI
 // where its ball is at the release, or where it stopped: at a wall, or at once out of view.
 // Which side brings him back over ground is judged from that.
 TEST_F(BattleAIOpponentTest, TheLightningSorcerersTeleportBackIsJudgedWhereItsBallLetsHimOut) {
-    StartStockMatch(btFighterFactory::kLightningSorcerer - 1, 0, 9, 4300u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
-    StepFrames(60);
-    auto* computer = dynamic_cast<btBolt*>(Fighter(1));
-    ASSERT_TRUE(computer && computer->GetBrain());
+    auto* computer = StartCitadelComputer<btBolt>(btFighterFactory::kLightningSorcerer - 1, 4300u);
+    ASSERT_TRUE(computer);
     computer->GetBrain()->SetHeld(true);
     const struct {
         f32 x, y;
@@ -4656,10 +4663,8 @@ TEST_F(BattleAIOpponentTest, TheAlchemistLetsGoOfHisBurstWhereItsJetFliesOverAno
 // not started, whichever side of the pit it would end; one along ground, or over a surface it
 // would come down on, is. One begun over the pit already is left to the way back.
 TEST_F(BattleAIOpponentTest, TheKingStartsNoBashWhoseDashCrossesTheCitadelsMiddlePit) {
-    StartStockMatch(btFighterFactory::kKing - 1, 0, 9, 4400u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
-    StepFrames(60);
-    auto* computer = dynamic_cast<btDoroDoduzu*>(Fighter(1));
-    ASSERT_TRUE(computer && computer->GetBrain());
+    auto* computer = StartCitadelComputer<btDoroDoduzu>(btFighterFactory::kKing - 1, 4400u);
+    ASSERT_TRUE(computer);
     constexpr int32 kBashRow = 0;
     const struct {
         f32 x, feet;
@@ -4685,10 +4690,8 @@ TEST_F(BattleAIOpponentTest, TheKingStartsNoBashWhoseDashCrossesTheCitadelsMiddl
 // roll after it runs the way he faces. On the citadel's floor left of the middle pit (544.6 to
 // 549.4), a roll that runs right rolls into it, one that runs left does not.
 TEST_F(BattleAIOpponentTest, TheKingRollsOutOfNoBashWhoseRollRunsIntoTheCitadelsMiddlePit) {
-    StartStockMatch(btFighterFactory::kKing - 1, 0, 9, 4400u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
-    StepFrames(60);
-    auto* computer = dynamic_cast<btDoroDoduzu*>(Fighter(1));
-    ASSERT_TRUE(computer && computer->GetBrain());
+    auto* computer = StartCitadelComputer<btDoroDoduzu>(btFighterFactory::kKing - 1, 4400u);
+    ASSERT_TRUE(computer);
     constexpr int32 kRollRow = 2;
     constexpr f32 kLeftOfPit = 541.0f, kFloor = -12.8f, kWindow = 0.5f, kOffPlatform = 540.4f, kPlatform = -7.2f;
     const struct {
@@ -4731,10 +4734,8 @@ TEST_F(BattleAIOpponentTest, TheKingRollsOutOfNoBashWhoseRollRunsIntoTheCitadels
 // pit, 544.6 to 549.4) is not started, nor a dash that slides into the pit; along the floor,
 // both are.
 TEST_F(BattleAIOpponentTest, TheSpadeKnightStartsNoSlamOrDashThatEndsOffTheCitadelsEnds) {
-    StartStockMatch(btFighterFactory::kSpadeKnight - 1, 0, 9, 4400u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
-    StepFrames(60);
-    auto* computer = dynamic_cast<btVezadIzivav*>(Fighter(1));
-    ASSERT_TRUE(computer && computer->GetBrain());
+    auto* computer = StartCitadelComputer<btVezadIzivav>(btFighterFactory::kSpadeKnight - 1, 4400u);
+    ASSERT_TRUE(computer);
     constexpr f32 kFloor = -12.8f, kLedge = -14.4f, kAir = -6.0f, kRunUntil = 569.5f;
     constexpr int32 kSlam = btVezadIzivav::kSlamRow, kDash = btVezadIzivav::kPlowRow;
     const struct {
@@ -4809,10 +4810,8 @@ TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoFlurryWhoseWholeCarryCrosses
 // that kills, the citadel's side gaps between the floor (523 to 571, top -12.8) and the side
 // platforms (519 to 521.4 and 572.6 to 575, top -14.4) among them. A wall stops the lunge.
 TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoThrustWhoseLungeRunsOffAnEndThatKills) {
-    StartStockMatch(btFighterFactory::kThrustKnight - 1, 0, 9, 4800u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
-    StepFrames(60);
-    auto* computer = dynamic_cast<btZerodivoz*>(Fighter(1));
-    ASSERT_TRUE(computer && computer->GetBrain());
+    auto* computer = StartCitadelComputer<btZerodivoz>(btFighterFactory::kThrustKnight - 1, 4800u);
+    ASSERT_TRUE(computer);
     constexpr f32 kFloor = -12.8f, kPlatform = -14.4f;
     // `strikes`: the strikes row, whose charged flurry runs 12.5 on, where it differs.
     const struct {
@@ -4849,10 +4848,8 @@ TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoThrustWhoseLungeRunsOffAnEnd
 // than his box) and its middle pit (544.6 to 549.4) among them, however he came to be there;
 // over the floor or the platform it goes.
 TEST_F(BattleAIOpponentTest, TheWhipFighterDropsNowhereItsPlungeComesDownAFallThatKills) {
-    StartStockMatch(btFighterFactory::kWhipFighter - 1, 0, 9, 4800u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
-    StepFrames(60);
-    auto* computer = dynamic_cast<btRadar*>(Fighter(1));
-    ASSERT_TRUE(computer && computer->GetBrain());
+    auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 4800u);
+    ASSERT_TRUE(computer);
     const std::vector<RowPlace> places = {
         {522.2f, -11.0f, false, 1, true, "over the left gap"},
         {547.0f, -10.0f, false, 1, true, "over the middle pit"},
@@ -4869,10 +4866,8 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterDropsNowhereItsPlungeComesDownAFallTh
 // and the side gap between the floor's left end at 523 and the left platform, 519 to 521.4 at
 // -14.4). One begun over the void already is the way back's.
 TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamWhosePlungeComesDownAFallThatKills) {
-    StartStockMatch(btFighterFactory::kDiver - 1, 0, 9, 4800u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
-    StepFrames(60);
-    auto* computer = dynamic_cast<btRirozudoRuzeze*>(Fighter(1));
-    ASSERT_TRUE(computer && computer->GetBrain());
+    auto* computer = StartCitadelComputer<btRirozudoRuzeze>(btFighterFactory::kDiver - 1, 4800u);
+    ASSERT_TRUE(computer);
     constexpr f32 kFloor = -12.8f, kPlatform = -14.4f;
     const std::vector<RowPlace> places = {
         {541.5f, kFloor, true, 1, true, "on the floor 3.1 short of the pit, toward it"},
@@ -5716,10 +5711,8 @@ TEST_F(BattleAIOpponentTest, AComputerPumbisKeepsItsTankOffTheCitadelsMiddlePit)
 // top -14.4) and down beyond them; one that ends over ground, or against a block's face over the
 // floor, is not lost.
 TEST_F(BattleAIOpponentTest, TheReapersDashSlashPastTheCitadelsEndsIsLost) {
-    StartStockMatch(btFighterFactory::kReaper - 1, 0, 9, 5300u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
-    StepFrames(60);
-    auto* reaper = dynamic_cast<btDaveravEruzar*>(Fighter(1));
-    ASSERT_TRUE(reaper && reaper->GetBrain());
+    auto* reaper = StartCitadelComputer<btDaveravEruzar>(btFighterFactory::kReaper - 1, 5300u);
+    ASSERT_TRUE(reaper);
     const struct {
         f32 x, feet;
         int32 side;
@@ -5748,10 +5741,8 @@ TEST_F(BattleAIOpponentTest, TheReapersDashSlashPastTheCitadelsEndsIsLost) {
 // a burst across the middle pit (544.6 to 549.4) to the floor beyond, or into the right block's
 // face (563, top -7.2), which stops it over the floor, keeps its way.
 TEST_F(BattleAIOpponentTest, TheAlchemistGirlBurstsStraightUpWhereHerSideBurstRunsPastAnEnd) {
-    StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 5300u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
-    StepFrames(60);
-    auto* girl = dynamic_cast<btVudi*>(Fighter(1));
-    ASSERT_TRUE(girl && girl->GetBrain());
+    auto* girl = StartCitadelComputer<btVudi>(btFighterFactory::kAlchemistGirl - 1, 5300u);
+    ASSERT_TRUE(girl);
     constexpr f32 kFloor = -12.8f, kPlatform = -14.4f;
     const struct {
         f32 x, feet;
