@@ -169,6 +169,9 @@ private:
     /// Steers his fall onto that top and holds him there while the foe stands below, the brain
     /// held back meanwhile; false when he is not so placed.
     bool UpdateAIWallTop(const btPlayer* foe, f32 dt);
+    /// Once the foe hops up at him there, rises out of the reach of its air bombs on his staff,
+    /// over the foe, turned that way first; false when he is not starting it.
+    bool UpdateAIWallTopRise(f32 dt);
     /// Which way to hold the stick in the air to come down on `x` (-1, 0 or 1).
     int32 GetAIFallSteer(f32 x) const;
     /// Whether he stands on ground above the blasts' reach of `foe`, another alchemist, that
@@ -214,6 +217,10 @@ private:
     int32 m_aiWallTop = -1;
     /// How long he has waited on it.
     f32 m_aiWallTopTime = 0.0f;
+    /// The way (-1, 1) of the staff pressed as the foe hops up at him there, and how long the
+    /// stick is still held so for the staff to take it; no time left when none is starting.
+    int32 m_aiWallTopRise = 0;
+    f32 m_aiWallTopRiseTime = 0.0f;
     /// The way (-1, 1) of the burst row the brain pressed last, held as its charge goes off; 0
     /// for none under way.
     int32 m_aiBurstWay = 0;

@@ -26,7 +26,8 @@
 // Coming down on one throwing with a wall close beside it, whose bombs burst against that wall,
 // or near enough on one side to shut him in there, he steers his fall to the foe's open side,
 // where they fly through him; with the wall's top above their blasts' reach close beside the
-// foe, he comes down on that top instead and waits there for the foe to come up to him.
+// foe, he comes down on that top instead and waits there for the foe to come up to him. Its hop
+// lifts its bombs up the face, bursting in the wall under him: he rises off over it on his staff.
 // On higher ground, above their reach, with the foe farther past its end, the fall off that end
 // comes down where they burst and holds him there in the air for its whole drop (on the gym
 // against the pillar's face): he stays up there until the foe comes in close enough for the
@@ -90,6 +91,9 @@ constexpr f32 kAlchemistAIWallTopRise = 5.0f, kAlchemistAIWallTopAcross = 4.0f;
 constexpr f32 kAlchemistAIWallTopBrake = 0.2f, kAlchemistAIWallTopSettle = 0.15f;
 /// Up there he waits this long at most for the foe to come up to him.
 constexpr f32 kAlchemistAIWallTopWait = 3.0f;
+/// The staff pressed as the foe hops starts within this: a frame's step turns him over the foe,
+/// and the press is read on the frame after.
+constexpr f32 kAlchemistAIWallTopRiseLead = 0.1f;
 
 /// The step down's leap holds the jump this long, the longest the jump takes: from where the
 /// blasts on the face begin to reach him it carries him past their reach beyond it.
@@ -367,7 +371,9 @@ bool btRidizoZedove::UpdateAIWallTop(const btPlayer* foe, f32 dt) {
     using B = BattleAICommandInput;
     // Coming down on a foe whose bombs burst on the wall beside him, he comes down into their
     // blasts; on the wall's top, above their reach, he waits for the foe to come up to him. Once
-    // it leaves the ground (hopping up at him) the brain has him again.
+    // it leaves the ground (hopping up at him) he rises on his staff, and the brain has him
+    // again.
+    if (UpdateAIWallTopRise(dt)) return true;
     const int32 top = GetAIWallTop(foe);
     const bool ground = IsOnGround();
     const bool falling = !ground && GetBodyVelocity().y < 0.0f;
@@ -375,11 +381,23 @@ bool btRidizoZedove::UpdateAIWallTop(const btPlayer* foe, f32 dt) {
                        std::fabs(GetPosition().x - foe->GetPosition().x) < kAlchemistAIWallTopAcross;
     const bool wait = ground && m_aiWallTop == top && m_aiWallTopTime < kAlchemistAIWallTopWait;
     if (top < 0 || !(begin || (m_aiWallTop >= 0 && (falling || wait)))) {
+        const bool waited = m_aiWallTop >= 0 && ground;
         if (m_aiWallTop >= 0)
             for (int32 button : {B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
         if (!ground || top < 0) m_aiWallTopTime = 0.0f;
         m_aiWallTop = -1;
-        return false;
+        // The foe's hop lifts its air bombs up the wall's face, and the first one thrown from
+        // beside it starts inside the wall and bursts there at once, right under him: up there
+        // he stands in those blasts, and a walk off along the top does not take him out of them
+        // before they come.
+        if (!waited || !foe || foe->IsOnGround() || foe->IsInDeathState() || !CanAct() ||
+            m_state.GetState() >= kStateFirstOwn || m_staffUses >= kMaxStaffUses)
+            return false;
+        const int32 way = foe->GetPosition().x < GetPosition().x ? -1 : 1;
+        if (IsAIStaffLost(way)) return false;
+        m_aiWallTopRise = way;
+        m_aiWallTopRiseTime = kAlchemistAIWallTopRiseLead;
+        return UpdateAIWallTopRise(0.0f);
     }
     m_aiWallTop = top;
     if (ground) m_aiWallTopTime += dt;
@@ -388,6 +406,28 @@ bool btRidizoZedove::UpdateAIWallTop(const btPlayer* foe, f32 dt) {
         m_aiInput.Release(button);
     const int32 steer = ground ? 0 : GetAIFallSteer(m_brain->GetNavigator().GetGraph()->GetSurface(top).Middle());
     if (steer != 0) m_aiInput.Press(steer < 0 ? B::kButton_Left : B::kButton_Right);
+    return true;
+}
+
+bool btRidizoZedove::UpdateAIWallTopRise(f32 dt) {
+    using B = BattleAICommandInput;
+    if (m_aiWallTopRiseTime <= 0.0f) return false;
+    m_aiWallTopRiseTime -= dt;
+    if (m_state.GetState() == kStateStaff || m_aiWallTopRiseTime <= 0.0f) {
+        m_aiWallTopRiseTime = 0.0f;
+        for (int32 button : {B::kButton_Left, B::kButton_Right, B::kButton_Item}) m_aiInput.Release(button);
+        return false;
+    }
+    for (int32 button : {B::kButton_Up, B::kButton_Down, B::kButton_Jump, B::kButton_Attack, B::kButton_Parry})
+        m_aiInput.Release(button);
+    m_aiInput.Release(m_aiWallTopRise < 0 ? B::kButton_Right : B::kButton_Left);
+    m_aiInput.Press(m_aiWallTopRise < 0 ? B::kButton_Left : B::kButton_Right);
+    // The staff goes the way he faces, whatever is held as it starts: the stick turns him
+    // first (the run's first step), and the staff follows once he faces over the foe.
+    if (IsFacingLeft() == (m_aiWallTopRise < 0))
+        m_aiInput.Press(B::kButton_Item);
+    else
+        m_aiInput.Release(B::kButton_Item);
     return true;
 }
 
@@ -437,7 +477,7 @@ bool btRidizoZedove::IsAIOwnMoveHeld() const {
     if (m_state.GetState() == kStateRespawn && KeepAIRespawn()) return true;
     if (m_aiRunIn.active) return !m_aiRunIn.burstDue;
     // A parry in the air stops the fall's drift where the blasts burst.
-    if (m_aiOpenSide || m_aiStepLeap != 0) return true;
+    if (m_aiOpenSide || m_aiStepLeap != 0 || m_aiWallTopRiseTime > 0.0f) return true;
     // Up there a parry's counter is struck by the next bomb bursting on the face: he goes down.
     return m_brain && WantsAIStepDown(dynamic_cast<const btPlayer*>(m_brain->GetTarget()));
 }

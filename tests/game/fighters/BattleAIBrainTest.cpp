@@ -1306,11 +1306,14 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistFallsToTheOpenSideOfAnotherAgainstAW
 // reach (the lab's left block, 4 high, its left end's top at x -20.8 to -20), he steers his fall
 // toward that top from either side of the foe, and from the block's side comes down there
 // rather than beside the face where its bombs burst; up there he waits while the foe stands
-// below, and the brain has him again once it hops. Not over a foe with no wall beside it.
+// below. Once it hops, its air bombs burst in the block right under him: he turns over the foe
+// and rises out of their reach on his staff. Not over a foe with no wall beside it.
 TEST_F(BattleAIMatchTest, AComputerAlchemistComesDownOnTheWallTopBesideAnotherBelowIt) {
     constexpr f32 kFace = -20.8f;
     // How far above the foe's middle the blasts on the face reach his.
     constexpr f32 kBlastHeight = 3.0f;
+    // The staff is under way this soon after the foe's hop: a frame's turn, then the press.
+    constexpr int32 kRiseFrames = 6;
     const tbVector3 foeAt(-21.75f, -11.4f, 0.0f);
     const struct {
         const char* name;
@@ -1342,7 +1345,17 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistComesDownOnTheWallTopBesideAnotherBe
         MoveHero(foe, foeAt + tbVector3(0.0f, 2.0f, 0.0f));
         StepFrames(1);
         ASSERT_FALSE(foe->IsOnGround());
-        EXPECT_FALSE(alchemist->UpdateAICustomAttack(1.0f / 60.0f)) << "the foe's hop gives him back to the brain";
+        EXPECT_TRUE(alchemist->UpdateAICustomAttack(1.0f / 60.0f)) << "the foe's hop starts his rise";
+        EXPECT_TRUE(alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Left)) << "turned over the foe";
+        // His own update carries the rise on.
+        alchemist->GetBrain()->SetHeld(false);
+        int32 state = -1;
+        for (int32 i = 0; i < kRiseFrames && state != btRidizoZedove::kStateStaff; ++i) {
+            StepFrames(1);
+            state = alchemist->GetState().GetState();
+        }
+        EXPECT_EQ(state, btRidizoZedove::kStateStaff) << "he rises on his staff";
+        EXPECT_TRUE(alchemist->IsFacingLeft()) << "over the foe";
     }
 }
 
