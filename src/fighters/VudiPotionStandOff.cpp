@@ -309,6 +309,7 @@ void VudiPotionStandOff::UpdateWait(const btVudi* self, const BattleAIBrain* bra
         return;
     }
     m_waiting = IsWalledIn(self, graph, under, back.x) && FindWait(graph, self, under, back.x, &m_wait);
+    m_waitHeld = m_waiting && IsFallNear(self, graph, under, back.x);
 }
 
 bool VudiPotionStandOff::ReturnPoint(const btVudi* self, const btPlayer* target, tbVector3* point) const {
@@ -318,10 +319,27 @@ bool VudiPotionStandOff::ReturnPoint(const btVudi* self, const btPlayer* target,
 }
 
 bool VudiPotionStandOff::IsWalledIn(const btVudi* self, const BattleNavGraph* graph, int32 under, f32 x) {
-    const tbVector3 middle(x, graph->GetSurface(under).y + graph->GetMover().halfHeight, self->GetPosition().z);
+    // The ground's end walls her in as well: past it there is nowhere to stand.
     for (const f32 side : {-1.0f, 1.0f})
-        if (!self->IsLineBlocked(middle, middle + tbVector3(side * kTooNear, 0.0f, 0.0f), kPhysMask_Firm)) return false;
+        if (!IsEndNear(graph, under, x, side) && !IsWallNear(self, graph, under, x, side)) return false;
     return true;
+}
+
+bool VudiPotionStandOff::IsWallNear(const btVudi* self, const BattleNavGraph* graph, int32 under, f32 x, f32 side) {
+    const tbVector3 middle(x, graph->GetSurface(under).y + graph->GetMover().halfHeight, self->GetPosition().z);
+    return self->IsLineBlocked(middle, middle + tbVector3(side * kTooNear, 0.0f, 0.0f), kPhysMask_Firm);
+}
+
+bool VudiPotionStandOff::IsFallNear(const btVudi* self, const BattleNavGraph* graph, int32 under, f32 x) {
+    for (const f32 side : {-1.0f, 1.0f})
+        if (IsEndNear(graph, under, x, side) && !IsWallNear(self, graph, under, x, side)) return true;
+    return false;
+}
+
+bool VudiPotionStandOff::IsEndNear(const BattleNavGraph* graph, int32 under, f32 x, f32 side) {
+    const BattleNavGraph::Surface& ground = graph->GetSurface(under);
+    const f32 stand = x + side * kTooNear, halfWidth = graph->GetMover().halfWidth;
+    return stand < ground.left + halfWidth || stand > ground.right - halfWidth;
 }
 
 bool VudiPotionStandOff::ForeseeReturn(const btVudi* self, tbVector3* point) const {
