@@ -118,6 +118,16 @@ public:
     /// short of her.
     bool IsWaitHeld() const { return m_waiting && m_waitHeld; }
 
+    /// Out of its hover a swinger of her kind need not drop: its burst and its air swings, one on
+    /// the other, can carry it on toward her at about her run's speed, up and down about her
+    /// level, until it reaches her. Left to the brain she walked in to meet it and snapped, and
+    /// its page struck her as the snap held her still; she now stands and swings as it comes
+    /// within her swing point. How long after it leaves the hover she meets it so, if it has not
+    /// landed first.
+    static constexpr f32 kFlyInTime = 1.5f;
+    /// Whether `target` is still flying in from its return point (see `kFlyInTime`).
+    bool IsFlyingIn(const btPlayer* target) const;
+
     /// How fast her run slows once the stick is let go (a unit a second, each second): from her
     /// full run of 9.75 a second she loses about 0.98 a frame, and slides on about 0.8.
     static constexpr f32 kStopBraking = 58.5f;
@@ -193,6 +203,11 @@ private:
     bool StepClear(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
     bool StepCool(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
     bool StepRespawn(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
+    /// Whether she meets the target flying in from its return point now (see `kFlyInTime`).
+    bool IsFlyInToMeet(const btVudi* self, const BattleAIBrain* brain, const btPlayer* target) const;
+    bool StepFlyIn(btVudi* self, const btPlayer* target);
+    /// Keeps the time since the target left its hover (see `kFlyInTime`).
+    void UpdateFlyIn(const btPlayer* target, f32 dt);
     bool WalkTo(btVudi* self, const BattleAIBrain* brain, f32 way);
     /// Where `target` comes back in: where it hovers, or where it will (see `ForeseeReturn`).
     bool ReturnPoint(const btVudi* self, const btPlayer* target, tbVector3* point) const;
@@ -226,4 +241,8 @@ private:
     int32 m_shortSteps = 0;
     f32 m_stepRest = 0.0f;
     int32 m_stepSwings = 0;
+    /// Seconds since the target left its hover (past `kFlyInTime` once it has landed), and
+    /// whether it hovered at the last update.
+    f32 m_flyIn = kFlyInTime;
+    bool m_hovered = false;
 };

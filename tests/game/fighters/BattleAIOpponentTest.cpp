@@ -2084,6 +2084,28 @@ TEST_F(BattleAIOpponentTest, OnThePlainsTheAlchemistGirlWaitsOnTheStepForATapper
         << "she stood at " << computer->GetPosition().x << " as the tapper came down at " << back;
 }
 
+// Out of that hover the tapper's burst and air swings, one on the other, can carry it on toward
+// her at about her run's speed. Left to the brain she walked in to meet it and snapped, and its
+// page struck her as the snap held her still. Waiting on the step, she swings as it comes within
+// her swing point and strikes it first.
+TEST_F(BattleAIOpponentTest, OnThePlainsTheAlchemistGirlStrikesATapperFlyingInFromItsReturnFirst) {
+    // Longer than its flight in takes to reach her.
+    constexpr int32 kFlightFrames = 90;
+    Tapper tapper;
+    btPlayer* comer = nullptr;
+    f32 back = 0.0f;
+    btVudi* computer = WaitOnThePlainsStepForTapper(tapper, &comer, &back);
+    ASSERT_TRUE(computer);
+    const f32 health = computer->GetCombat().GetHealth(), foeHealth = comer->GetCombat().GetHealth();
+    int32 f = 0;
+    for (; f < kFlightFrames && comer->GetCombat().GetHealth() >= foeHealth; ++f) {
+        ASSERT_GE(computer->GetCombat().GetHealth(), health) << "struck " << f << " frames out of its hover";
+        tapper.Step(comer, computer);
+        StepFrames(1);
+    }
+    EXPECT_LT(f, kFlightFrames) << "she never struck it";
+}
+
 // A person who fires along the ground strikes a floating computer that stays on the ground: the
 // computer sorceress rises above that line, hangs there and strikes from it.
 TEST_F(BattleAIOpponentTest, AComputerSorceressHangsAboveAShooterOnTheGroundAndStrikesFromThere) {
