@@ -789,6 +789,7 @@ void BattleAIBrain::Travel(f32 dt) {
 
 tbVector3 BattleAIBrain::TravelPoint(f32 dt, const tbVector3& at, tbActor* target, bool* guarding) {
     tbVector3 point = at;
+    m_ownWait = false;
     tbVector3 clearPoint;
     const bool clearing = GetBombClearPoint(dt, &clearPoint);
     m_clearingBomb = clearing;
@@ -805,6 +806,7 @@ tbVector3 BattleAIBrain::TravelPoint(f32 dt, const tbVector3& at, tbActor* targe
         *guarding = true;
     } else if (m_fighter->GetAIWaitPoint(&point)) {
         // Somewhere of the fighter's own choosing while it waits for the target.
+        m_ownWait = true;
     } else if (target) {
         point = TargetStandPoint(dt, at, target);
     } else {
@@ -862,6 +864,15 @@ tbVector3 BattleAIBrain::TargetStandPoint(f32 dt, const tbVector3& at, tbActor* 
 
 void BattleAIBrain::UpdateStuckGuard(f32 dt, const tbVector3& at, const tbActor* target, bool guarding,
                                      tbVector3* point) {
+    // Standing at a wait point of its own that it means to hold is what the fighter means to do:
+    // nothing is stuck, and a wander begun then took it, as the wait ended, off to where the
+    // target came back.
+    if (m_ownWait && m_fighter->IsAIWaitHeld()) {
+        m_stillAt = at;
+        m_stillTime = 0.0f;
+        m_wanderTime = 0.0f;
+        return;
+    }
     const tbVector3 moved = at - m_stillAt;
     if (moved.x * moved.x + moved.y * moved.y > kStillDistance * kStillDistance) {
         m_stillAt = at;

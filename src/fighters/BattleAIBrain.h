@@ -605,6 +605,8 @@ private:
     f32 m_stillTime = 0.0f;
     tbVector3 m_wanderPoint;
     f32 m_wanderTime = 0.0f;
+    /// Whether this update's travel point is the fighter's own wait point.
+    bool m_ownWait = false;
     bool m_moveOnly = false;
     bool m_held = false;
     bool m_padScripted = false;

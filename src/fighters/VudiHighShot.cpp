@@ -5,6 +5,7 @@
 #include "fighters/VudiPotionStandOff.h"
 #include "fighters/btVudi.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -41,8 +42,33 @@ bool VudiHighShot::IsHazardTop(const BattleNavGraph& graph, int32 high) {
     return high >= 0 && high < graph.GetSurfaceCount() && graph.GetSurface(high).hazard;
 }
 
+bool VudiHighShot::FitShotStand(const BattleNavGraph::Surface& surface, f32 foeX, f32 side, f32 push, f32* standX) {
+    const f32 ideal = foeX + side * kShotStand;
+    const f32 x = std::clamp(ideal, surface.left + kEndRoom, surface.right - kEndRoom);
+    if (std::fabs(x - ideal) > push || (x - ideal) * side < 0.0f) return false;
+    *standX = x;
+    return true;
+}
+
 bool VudiHighShot::FindShotStand(const BattleNavGraph& graph, int32 own, const tbVector3& from, const tbVector3& foe,
                                  int32* surface, f32* standX) {
+    // Where no stand fits whole, one just past a surface's end is taken pushed in from it by no
+    // more than she jumps within, and only farther from the opponent (the potion falls that much
+    // short of its middle, still on it). The plains' step ends 0.15 to 0.75 short of the stand
+    // off a swinger on the platform over the left floor, and with no stand she jumped at it from
+    // under the platform's end; pushed in toward it, she snapped at the top of her jump inside
+    // its pages' reach. Wherever a whole stand fits she throws from it, as before.
+    ShotStand stand;
+    if (!FindShotStandWithin(graph, own, from, foe, 0.0f, &stand) &&
+        !FindShotStandWithin(graph, own, from, foe, kShotBand, &stand))
+        return false;
+    *surface = stand.surface;
+    *standX = stand.x;
+    return true;
+}
+
+bool VudiHighShot::FindShotStandWithin(const BattleNavGraph& graph, int32 own, const tbVector3& from,
+                                       const tbVector3& foe, f32 push, ShotStand* stand) {
     const BattleNavMover& mover = graph.GetMover();
     const f32 apex = mover.halfHeight + mover.MaxJumpHeight() + btVudi::kSnapRise;
     bool found = false;
@@ -54,14 +80,14 @@ bool VudiHighShot::FindShotStand(const BattleNavGraph& graph, int32 own, const t
         if (over < kOverSwings || over > kOverMost) continue;
         if (s != own && graph.FindReachableGoal(own, s, 0.0f, S.y, nullptr) != s) continue;
         for (f32 side : {-1.0f, 1.0f}) {
-            const f32 x = foe.x + side * kShotStand;
-            if (x < S.left + kEndRoom || x > S.right - kEndRoom) continue;
+            f32 x = 0.0f;
+            if (!FitShotStand(S, foe.x, side, push, &x)) continue;
             const f32 cost = std::fabs(x - from.x) + std::fabs(S.y + mover.halfHeight - from.y);
             if (found && cost >= best) continue;
             found = true;
             best = cost;
-            *surface = s;
-            *standX = x;
+            stand->surface = s;
+            stand->x = x;
         }
     }
     return found;

@@ -50,6 +50,10 @@ public:
     /// Whether the surface `high` is a hazard's top: a swinger standing there is thrown at from
     /// below as well, for she would not stand on it herself.
     static bool IsHazardTop(const BattleNavGraph& graph, int32 high);
+    /// Where on `surface` she throws from at an opponent whose middle is at `foeX`, on its side
+    /// `side`, pushed in from the surface's end by at most `push` and only away from the
+    /// opponent: false if the surface holds no such stand.
+    static bool FitShotStand(const BattleNavGraph::Surface& surface, f32 foeX, f32 side, f32 push, f32* standX);
     /// The surface her route from `own` leads to and the point on it (`kShotStand` across from
     /// the opponent's middle `foe`) from which a snap at the top of a full jump conjures the potion
     /// high enough over it; the nearest to `from` of them. False when there is none.
@@ -64,6 +68,14 @@ public:
     bool IsActive() const { return m_phase != kIdle; }
 
 private:
+    /// A stand to throw from: its surface and where on it.
+    struct ShotStand {
+        int32 surface = -1;
+        f32 x = 0.0f;
+    };
+    /// `FindShotStand` over stands pushed in from the surfaces' ends by at most `push`.
+    static bool FindShotStandWithin(const BattleNavGraph& graph, int32 own, const tbVector3& from, const tbVector3& foe,
+                                    f32 push, ShotStand* stand);
     enum Phase : int32 { kIdle, kWalk, kJump, kSnap };
     bool StepAir(btVudi* self, const btPlayer* target, f32 dt);
     void Stop(btVudi* self);

@@ -140,6 +140,7 @@ bool VudiPotionStandOff::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
         const f32 swinging = target->GetState().GetState() == btVudi::kStateBook ? 1.0f : 0.0f;
         m_swingShare += (swinging - m_swingShare) * std::min(1.0f, dt / kShareTime);
     }
+    UpdateFlyIn(target, dt);
     if (m_phase == kStrike) return StepStrike(self, target, dt);
     if (m_phase == kLeap) return StepLeap(self, target, dt);
     if (m_phase == kStep && target && StepIn(self, target, dt)) return true;
@@ -161,6 +162,10 @@ bool VudiPotionStandOff::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
         !brain->IsPressingRow() && Apart(self, target) <= kFar) {
         m_phase = kWalk;
         return StepRespawn(self, brain, target);
+    }
+    if (IsFlyInToMeet(self, brain, target)) {
+        m_phase = kWalk;
+        return StepFlyIn(self, target);
     }
     // A parry that met nothing holds her from striking for a while: handed to the brain then, she
     // was walked in by its travel and struck by the next swing.
@@ -309,6 +314,7 @@ void VudiPotionStandOff::UpdateWait(const btVudi* self, const BattleAIBrain* bra
         return;
     }
     m_waiting = IsWalledIn(self, graph, under, back.x) && FindWait(graph, self, under, back.x, &m_wait);
+    m_waitHeld = m_waiting && IsFallNear(self, graph, under, back.x);
 }
 
 bool VudiPotionStandOff::ReturnPoint(const btVudi* self, const btPlayer* target, tbVector3* point) const {
@@ -318,10 +324,27 @@ bool VudiPotionStandOff::ReturnPoint(const btVudi* self, const btPlayer* target,
 }
 
 bool VudiPotionStandOff::IsWalledIn(const btVudi* self, const BattleNavGraph* graph, int32 under, f32 x) {
-    const tbVector3 middle(x, graph->GetSurface(under).y + graph->GetMover().halfHeight, self->GetPosition().z);
+    // The ground's end walls her in as well: past it there is nowhere to stand.
     for (const f32 side : {-1.0f, 1.0f})
-        if (!self->IsLineBlocked(middle, middle + tbVector3(side * kTooNear, 0.0f, 0.0f), kPhysMask_Firm)) return false;
+        if (!IsEndNear(graph, under, x, side) && !IsWallNear(self, graph, under, x, side)) return false;
     return true;
+}
+
+bool VudiPotionStandOff::IsWallNear(const btVudi* self, const BattleNavGraph* graph, int32 under, f32 x, f32 side) {
+    const tbVector3 middle(x, graph->GetSurface(under).y + graph->GetMover().halfHeight, self->GetPosition().z);
+    return self->IsLineBlocked(middle, middle + tbVector3(side * kTooNear, 0.0f, 0.0f), kPhysMask_Firm);
+}
+
+bool VudiPotionStandOff::IsFallNear(const btVudi* self, const BattleNavGraph* graph, int32 under, f32 x) {
+    for (const f32 side : {-1.0f, 1.0f})
+        if (IsEndNear(graph, under, x, side) && !IsWallNear(self, graph, under, x, side)) return true;
+    return false;
+}
+
+bool VudiPotionStandOff::IsEndNear(const BattleNavGraph* graph, int32 under, f32 x, f32 side) {
+    const BattleNavGraph::Surface& ground = graph->GetSurface(under);
+    const f32 stand = x + side * kTooNear, halfWidth = graph->GetMover().halfWidth;
+    return stand < ground.left + halfWidth || stand > ground.right - halfWidth;
 }
 
 bool VudiPotionStandOff::ForeseeReturn(const btVudi* self, tbVector3* point) const {
@@ -381,6 +404,36 @@ bool VudiPotionStandOff::StepRespawn(btVudi* self, const BattleAIBrain* brain, c
         return true;
     }
     HoldToward(self, way);
+    return true;
+}
+
+void VudiPotionStandOff::UpdateFlyIn(const btPlayer* target, f32 dt) {
+    const bool hovering = IsComingBack(target);
+    if (hovering || (target && target->IsOnGround())) m_flyIn = kFlyInTime;
+    if (m_hovered && !hovering) m_flyIn = 0.0f;
+    m_flyIn = std::min(kFlyInTime, m_flyIn + dt);
+    m_hovered = hovering;
+}
+
+bool VudiPotionStandOff::IsFlyingIn(const btPlayer* target) const {
+    return target && !target->IsOnGround() && !IsComingBack(target) && m_flyIn < kFlyInTime;
+}
+
+bool VudiPotionStandOff::IsFlyInToMeet(const btVudi* self, const BattleAIBrain* brain, const btPlayer* target) const {
+    return brain->GetLevel() >= kFirstLevel && m_swingShare >= kSwingShare && IsFlyingIn(target) &&
+           self->IsOnGround() && self->CanAct() && self->GetState().GetState() < btPlayer::kStateFirstOwn &&
+           !brain->IsPressingRow() && Apart(self, target) <= kFar;
+}
+
+bool VudiPotionStandOff::StepFlyIn(btVudi* self, const btPlayer* target) {
+    // It closes about 0.8 more while her swing comes out: pressed as it reaches her swing point,
+    // the swing meets it some 5.6 across, before its page is out to her.
+    StandStill(self);
+    if (Apart(self, target) > kSwingAt) return true;
+    HoldToward(self, SideOf(self, target));
+    self->GetAIInput().Press(B::kButton_Attack, kTapTime);
+    m_phase = kStrike;
+    m_time = 0.0f;
     return true;
 }
 

@@ -111,6 +111,22 @@ public:
     void UpdateWait(const btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
     /// The wait point while `brain`'s target is away, if she has one now.
     bool GetWaitPoint(const BattleAIBrain* brain, tbVector3* point) const;
+    /// Whether she holds her wait point however long she stands there: where the ground the
+    /// target comes back over ends in a fall, the brain's wander off a still fighter took her off
+    /// the plains' step toward the hovering target. Between walls (the alchemy lab's left floor)
+    /// the wander is left to run: it took her farther off, where the target's flight in landed it
+    /// short of her.
+    bool IsWaitHeld() const { return m_waiting && m_waitHeld; }
+
+    /// Out of its hover a swinger of her kind need not drop: its burst and its air swings, one on
+    /// the other, can carry it on toward her at about her run's speed, up and down about her
+    /// level, until it reaches her. Left to the brain she walked in to meet it and snapped, and
+    /// its page struck her as the snap held her still; she now stands and swings as it comes
+    /// within her swing point. How long after it leaves the hover she meets it so, if it has not
+    /// landed first.
+    static constexpr f32 kFlyInTime = 1.5f;
+    /// Whether `target` is still flying in from its return point (see `kFlyInTime`).
+    bool IsFlyingIn(const btPlayer* target) const;
 
     /// How fast her run slows once the stick is let go (a unit a second, each second): from her
     /// full run of 9.75 a second she loses about 0.98 a frame, and slides on about 0.8.
@@ -187,11 +203,23 @@ private:
     bool StepClear(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
     bool StepCool(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
     bool StepRespawn(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
+    /// Whether she meets the target flying in from its return point now (see `kFlyInTime`).
+    bool IsFlyInToMeet(const btVudi* self, const BattleAIBrain* brain, const btPlayer* target) const;
+    bool StepFlyIn(btVudi* self, const btPlayer* target);
+    /// Keeps the time since the target left its hover (see `kFlyInTime`).
+    void UpdateFlyIn(const btPlayer* target, f32 dt);
     bool WalkTo(btVudi* self, const BattleAIBrain* brain, f32 way);
     /// Where `target` comes back in: where it hovers, or where it will (see `ForeseeReturn`).
     bool ReturnPoint(const btVudi* self, const btPlayer* target, tbVector3* point) const;
-    /// Whether walls stand within `kTooNear` both ways of a body at `x` on the surface `under`.
+    /// Whether walls or the ground's ends stand within `kTooNear` both ways of a body at `x` on the
+    /// surface `under`.
     static bool IsWalledIn(const btVudi* self, const BattleNavGraph* graph, int32 under, f32 x);
+    /// Whether the surface `under` ends within `kTooNear` of `x` on the side `side` (+1 right).
+    static bool IsEndNear(const BattleNavGraph* graph, int32 under, f32 x, f32 side);
+    /// Whether a wall stands within `kTooNear` of a body at `x` on the surface `under`, on the side `side`.
+    static bool IsWallNear(const btVudi* self, const BattleNavGraph* graph, int32 under, f32 x, f32 side);
+    /// Whether the surface `under` ends in a fall (no wall) within `kTooNear` of `x` on either side.
+    static bool IsFallNear(const btVudi* self, const BattleNavGraph* graph, int32 under, f32 x);
     /// Where the opponent last seen at `m_foeSeen` comes back in: the free return point nearest it.
     bool ForeseeReturn(const btVudi* self, tbVector3* point) const;
     /// The point `kWaitAcross` off `foeX` on ground other than `under` (the ground it comes back
@@ -208,7 +236,13 @@ private:
     /// The wait point off a swinger's return point, and whether she has one.
     tbVector3 m_wait;
     bool m_waiting = false;
+    /// Whether the wait is held (see `IsWaitHeld`).
+    bool m_waitHeld = false;
     int32 m_shortSteps = 0;
     f32 m_stepRest = 0.0f;
     int32 m_stepSwings = 0;
+    /// Seconds since the target left its hover (past `kFlyInTime` once it has landed), and
+    /// whether it hovered at the last update.
+    f32 m_flyIn = kFlyInTime;
+    bool m_hovered = false;
 };

@@ -820,6 +820,9 @@ public:
     /// Where the fighter waits, instead of at its stand by the target, while it has such a place
     /// of its own (a body's middle): true and the point if so.
     virtual bool GetAIWaitPoint(tbVector3* point) const { return (void)point, false; }
+    /// Whether the fighter means to stand at its wait point however long it waits there: the
+    /// brain then takes it for stuck at no time.
+    virtual bool IsAIWaitHeld() const { return false; }
     /// Whether the computer stays on its respawn point for now, once ready to leave it: below it
     /// lies what it would come down into. The respawn's own end still comes when it comes.
     virtual bool KeepAIRespawn() const { return false; }

@@ -492,6 +492,8 @@ bool btVudi::UpdateAICustomAttack(f32 dt) {
 
 bool btVudi::GetAIWaitPoint(tbVector3* point) const { return GetBrain() && m_standOff.GetWaitPoint(GetBrain(), point); }
 
+bool btVudi::IsAIWaitHeld() const { return m_standOff.IsWaitHeld(); }
+
 bool btVudi::AIQuery131(const BattleAIOpportunity& o) const {
     // Her way back from off the arena is never held back.
     if (o.moveKind == BattleAIOpportunity::kMove_Recover) return true;

@@ -85,6 +85,7 @@ public:
     bool IsAIOwnMoveHeld() const override { return m_standOff.IsLeaping() || m_highShot.IsActive(); }
     /// Beyond the wall her stand-off picks while a swinger comes back over a walled-in floor.
     bool GetAIWaitPoint(tbVector3* point) const override;
+    bool IsAIWaitHeld() const override;
     /// The hazard test: one of her potions, not yet struck, lies in her book's reach ahead of her
     /// as the swing strikes (the ground or the air swing by where she is), and struck back from
     /// there, its flight meets `target`. The row to swing (14 or 15) and the side to face (-1 or +1) come out.

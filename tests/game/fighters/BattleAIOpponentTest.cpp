@@ -420,13 +420,14 @@ protected:
             StepFrames(1);
         }
     }
-    /// Sends the tapping person in slot 0 off over the arena's top and taps on until it is back
-    /// on its respawn point, at most twenty seconds: the person then, or null. `onWait` runs on
-    /// the first frame it waits to come back.
+    /// Sends the tapping person in slot 0 off over the arena's top (or `away` from where it
+    /// stands) and taps on until it is back on its respawn point, at most twenty seconds: the
+    /// person then, or null. `onWait` runs on the first frame it waits to come back.
     static btPlayer* SendTapperOffUntilBack(Tapper& tapper, const btPlayer* computer,
-                                            const std::function<void()>& onWait = {}) {
+                                            const std::function<void()>& onWait = {},
+                                            const tbVector3& away = tbVector3(0.0f, 200.0f, 0.0f)) {
         btPlayer* person = Fighter(0);
-        MoveHero(person, person->GetPosition() + tbVector3(0.0f, 200.0f, 0.0f));
+        MoveHero(person, person->GetPosition() + away);
         bool waited = false;
         for (int32 f = 0; f < 20 * 60; ++f) {
             tapper.Step(Fighter(0), computer);
@@ -462,6 +463,28 @@ protected:
         if (!Fighter(0) || !computer || !computer->GetBrain()) return nullptr;
         *floor = computer->GetPosition().y;
         TapFor(tapper, Fighter(0), computer, 120);
+        return computer;
+    }
+    /// A level-9 computer alchemist girl on the plains, set down on the left step while the
+    /// tapper she fights waits to come back over the left floor, tapped on until it leaves its
+    /// hover: the computer (null if the tapper came back elsewhere or not at all), the tapper
+    /// back in `comer` and where it hovered in `back`.
+    static btVudi* WaitOnThePlainsStepForTapper(Tapper& tapper, btPlayer** comer, f32* back) {
+        // The step's top over the floor, and a point on it the wait off that floor's return point
+        // takes her to.
+        constexpr f32 kStepRise = 1.6f, kOnTheStepX = -4.0f;
+        // The left floor's right end, at the step's face, and a point on that floor: knocked out
+        // under it (the arena's bottom is nearer than its top), the tapper comes back over it.
+        constexpr f32 kFloorEndX = -6.4f, kOnTheFloorX = -12.0f, kUnderTheArena = -60.0f;
+        f32 floor = 0.0f;
+        btVudi* computer = StartGirlSwungAt(GAMESTATE_BATTLE_PLAINS, tapper, &floor);
+        if (!computer) return nullptr;
+        MoveHero(Fighter(0), tbVector3(kOnTheFloorX, floor + 0.05f, 0.0f));
+        const auto setDown = [&] { MoveHero(computer, tbVector3(kOnTheStepX, floor + kStepRise + 0.05f, 0.0f)); };
+        *comer = SendTapperOffUntilBack(tapper, computer, setDown, tbVector3(0.0f, kUnderTheArena, 0.0f));
+        if (!*comer || (*comer)->GetPosition().x >= kFloorEndX) return nullptr;
+        *back = (*comer)->GetPosition().x;
+        TapThroughReturn(tapper, *comer, computer);
         return computer;
     }
     /// A match of the alchemist girl, a person against her level-9 computer, half a second in:
@@ -2043,6 +2066,44 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlLeavesTheWalledInFlo
     TapThroughReturn(tapper, comer, computer);
     EXPECT_GE(std::fabs(computer->GetPosition().x - back), VudiPotionStandOff::kWaitAcross)
         << "she stood at " << computer->GetPosition().x << " as the tapper came down at " << back;
+}
+
+// On the plains a knocked-out tapper of her kind comes back hovering over the left floor, which
+// ends in a fall on its left and at the step's face on its right, both within its page's reach.
+// Waiting on the step off it, the computer alchemist girl took the summit's face behind her stand
+// for a wall and ran left under it to the far side, where no ground is; or, stood there long
+// enough for the brain to think her stuck, was sent wandering toward it as it came back. Set down
+// on the step while it waits to come back, she is still out of its reach when it comes down.
+TEST_F(BattleAIOpponentTest, OnThePlainsTheAlchemistGirlWaitsOnTheStepForATapperComingBackOverTheLeftFloor) {
+    Tapper tapper;
+    btPlayer* comer = nullptr;
+    f32 back = 0.0f;
+    btVudi* computer = WaitOnThePlainsStepForTapper(tapper, &comer, &back);
+    ASSERT_TRUE(computer);
+    EXPECT_GE(computer->GetPosition().x - back, VudiPotionStandOff::kWaitAcross - VudiPotionStandOff::kStandBand)
+        << "she stood at " << computer->GetPosition().x << " as the tapper came down at " << back;
+}
+
+// Out of that hover the tapper's burst and air swings, one on the other, can carry it on toward
+// her at about her run's speed. Left to the brain she walked in to meet it and snapped, and its
+// page struck her as the snap held her still. Waiting on the step, she swings as it comes within
+// her swing point and strikes it first.
+TEST_F(BattleAIOpponentTest, OnThePlainsTheAlchemistGirlStrikesATapperFlyingInFromItsReturnFirst) {
+    // Longer than its flight in takes to reach her.
+    constexpr int32 kFlightFrames = 90;
+    Tapper tapper;
+    btPlayer* comer = nullptr;
+    f32 back = 0.0f;
+    btVudi* computer = WaitOnThePlainsStepForTapper(tapper, &comer, &back);
+    ASSERT_TRUE(computer);
+    const f32 health = computer->GetCombat().GetHealth(), foeHealth = comer->GetCombat().GetHealth();
+    int32 f = 0;
+    for (; f < kFlightFrames && comer->GetCombat().GetHealth() >= foeHealth; ++f) {
+        ASSERT_GE(computer->GetCombat().GetHealth(), health) << "struck " << f << " frames out of its hover";
+        tapper.Step(comer, computer);
+        StepFrames(1);
+    }
+    EXPECT_LT(f, kFlightFrames) << "she never struck it";
 }
 
 // A person who fires along the ground strikes a floating computer that stays on the ground: the

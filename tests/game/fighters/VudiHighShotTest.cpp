@@ -47,6 +47,11 @@ TEST(VudiHighShotTest, SheThrowsFromTheNearestStandThatPutsThePotionOverTheWalls
         {"a platform on both sides", -6.0f, 12.8f, true, foe.x - VudiHighShot::kShotStand},
         // The stand would be past the platform's end.
         {"a platform too short", 6.4f, 10.0f, false, 0.0f},
+        // Pushed in from the end by less than she jumps within, the stand only if that takes it
+        // farther from the opponent: nearer, she would snap inside its pages' reach.
+        {"a platform ending just short of the stand", 6.4f, 11.3f, false, 0.0f},
+        {"a platform starting just past the stand", 10.7f, 16.0f, true, 10.7f + VudiHighShot::kEndRoom},
+        {"a platform starting well past the stand", 11.2f, 16.0f, false, 0.0f},
     };
     for (const auto& c : cases) {
         const BattleNavGraph graph = Arena(c.platformLeft, c.platformRight);
