@@ -2628,6 +2628,33 @@ TEST_F(BattleAIOpponentTest, AComputerClawDiggerLetsGoOfAnAirSwipesSlideRowOnceH
     ASSERT_GT(airSwipes, 0) << "no drop had the brain press the slide row in the air";
 }
 
+// A level-9 computer tospel rising in a jump under a foe that stands on a one-way platform close
+// across spins up at it. Coming up through the alchemy lab's left platform beside a tapper
+// reeling on it, the plain jump met the tapper's slash as it burst free (the first blow of a lost
+// stock in fifteen seeded matches of a hundred).
+TEST_F(BattleAIOpponentTest, ALevelNineTospelRisingUnderAFoeOnAPlatformSpinsUpAtIt) {
+    constexpr int32 kTospel = btFighterFactory::kTospel - 1, kSpinFrames = 12;
+    constexpr f32 kPlatformTop = -3.2f, kFoeX = -14.0f, kAcross = 1.4f, kBelow = 4.5f, kRise = 20.0f;
+    StartStockMatch(kTospel, 0, 9, 7300u, GAMESTATE_BATTLE_ALCHEMY_LAB, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+    MoveHero(person, tbVector3(kFoeX, kPlatformTop + half + 0.05f, 0.0f));
+    for (int32 i = 0; i < 90 && !person->IsOnGround(); ++i) StepFrames(1);
+    ASSERT_TRUE(person->IsOnGround());
+    MoveHero(computer, tbVector3(kFoeX + kAcross, person->GetPosition().y - kBelow, 0.0f));
+    tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, kRise, 0.0f));
+    bool spun = false;
+    for (int32 frame = 0; frame < kSpinFrames && !spun; ++frame) {
+        StepFrames(1);
+        spun = computer->GetState().GetState() == btTospel::kStateClawSpin;
+    }
+    EXPECT_TRUE(spun) << "computer at " << computer->GetPosition().x << "," << computer->GetPosition().y << " in state "
+                      << computer->GetState().GetState();
+}
+
 // Kept at her perch (room above, in reach of her shots, hovering on while the person is knocked
 // about), the computer sorceress wins most matches against the shooter at levels 9 and 5.
 TEST_F(BattleAIOpponentTest, AComputerSorceressBeatsAPersonWhoWalksInAndTapsAttack) {
