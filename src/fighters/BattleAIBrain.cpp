@@ -595,6 +595,8 @@ void BattleAIBrain::UpdateRowPress(f32 dt) {
         // The fighter's own buttons for the move (a direction to fly, say).
         self->BeginAIAttack(m_pressRow);
     }
+    // A press whose move has been and gone holds nothing but a charge that will not fill in time.
+    if (m_pressTime > 0.0f && self->IsAIRowPressSpent(m_pressRow)) m_pressTime = 0.0f;
     if (m_pressTime > 0.0f) {
         // A charge held as the fighter walks on may bring it near an end that kills: it lets go
         // before the charge is full, whose move (a dash) would carry it over.

@@ -762,6 +762,10 @@ public:
     virtual bool IsAIAttackStateActive(int32 row) const { return (void)row, true; }
     /// True lets the row's time grow up to `*seconds` (2 s unless changed).
     virtual bool GetAIAttackHoldTime(int32 row, f32* seconds) const { return (void)row, (void)seconds, true; }
+    /// Whether the move pressed for `row` is already over while the brain would still hold its
+    /// buttons (a charged row whose air form goes off at once): the brain then lets go, as when
+    /// the row's time is over.
+    virtual bool IsAIRowPressSpent(int32 row) const { return (void)row, false; }
     /// A move of the fighter's own that it steers itself once started (a travel under the
     /// ground, say): one step of it each brain update; true while it runs, and the brain then
     /// neither thinks nor travels (a row being pressed is still seen through).

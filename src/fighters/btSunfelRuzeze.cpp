@@ -425,9 +425,18 @@ bool btSunfelRuzeze::IsAIAttackStateActive(int32 row) const {
 }
 
 void btSunfelRuzeze::BeginAIAttack(int32 row) {
+    if (row == kSlideRow) m_aiSlidePressedInAir = !IsOnGround();
     // Under the ground the attack does nothing: the swipe's way out of the pile is a jump,
     // which its block reason asks for.
     if (row == 0 && IsBurrowed()) m_aiInput.Press(BattleAICommandInput::kButton_Jump, kSunfelAIExitJump);
+}
+
+bool btSunfelRuzeze::IsAIRowPressSpent(int32 row) const {
+    // The slide's charge counts from the press: what is left of it once he has landed never
+    // fills, and he stood holding it beside a foe reeling from the swipe until it was free.
+    const int32 state = m_state.GetState();
+    return row == kSlideRow && m_aiSlidePressedInAir && IsOnGround() && state < kStateFirstOwn &&
+           state != kStateRecoverBurst;
 }
 
 bool btSunfelRuzeze::IsAIDigGroundShared(const tbActor* target) const {

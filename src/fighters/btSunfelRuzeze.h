@@ -68,6 +68,9 @@ public:
     void OnWrapped(const tbVector3& offset) override;
     bool IsAIAttackStateActive(int32 row) const override;
     void BeginAIAttack(int32 row) override;
+    /// The slide row pressed in the air swipes there at once; back on the ground with the swipe
+    /// over, its press is spent.
+    bool IsAIRowPressSpent(int32 row) const override;
     /// The computer's dig travel: worth a dig when the ground under him and under the target is
     /// one, or when the target stands over him.
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
@@ -223,6 +226,8 @@ private:
     AIStepParry m_aiStepParry;
     /// Off the respawn point, until the guard he comes back with runs out.
     bool m_aiRespawnGuard = false;
+    /// The brain's last press of the slide row began in the air (where it swipes).
+    bool m_aiSlidePressedInAir = false;
     bool m_slideStop = false;
     bool m_bounced = false;
     bool m_eruptBoost = false;

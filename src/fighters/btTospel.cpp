@@ -579,7 +579,7 @@ bool btTospel::DropAIClingOverGround() {
 bool btTospel::UpdateAICustomAttack(f32 dt) {
     (void)dt;
     using B = BattleAICommandInput;
-    if (DropAIClingOverGround()) return true;
+    if (DropAIClingOverGround() || PressAISpinUpAtFoe()) return true;
     BattleAIBrain* brain = GetBrain();
     const btTospel* target = brain ? dynamic_cast<const btTospel*>(brain->GetTarget()) : nullptr;
     bool shy = false;
@@ -612,6 +612,38 @@ bool btTospel::UpdateAICustomAttack(f32 dt) {
     m_aiInput.Release(away > 0.0f ? B::kButton_Left : B::kButton_Right);
     m_aiInput.Press(away > 0.0f ? B::kButton_Right : B::kButton_Left);
     return true;
+}
+
+bool btTospel::PressAISpinUpAtFoe() {
+    const BattleAIBrain* brain = GetBrain();
+    const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
+    if (!foe || brain->GetLevel() < kAISpinUpLevel || !foe->IsOnGround() || IsOnGround() ||
+        GetBodyVelocity().y <= 0.0f || m_blobForm || !CanAct() || m_state.GetState() >= kStateFirstOwn ||
+        brain->IsPressingRow() || m_clawSpinCount >= kMaxClawSpins)
+        return false;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    if (std::fabs(d.x) >= kAISpinUpAcross || d.y < kAISpinUpLow || d.y > kAISpinUpHigh) return false;
+    if (!IsUnderFoesOneWayGround(*brain, *foe)) return false;
+    // Jumping up through a platform beside a foe on it, he came up into its swing (a foe reeling
+    // there burst free as he rose, and its slash met him): the spin rises into it first.
+    using B = BattleAICommandInput;
+    // The spin starts on a fresh press.
+    if (m_aiInput.IsDown(B::kButton_Attack))
+        m_aiInput.Release(B::kButton_Attack);
+    else
+        m_aiInput.Press(B::kButton_Attack, kAISpinUpPress);
+    return true;
+}
+
+bool btTospel::IsUnderFoesOneWayGround(const BattleAIBrain& brain, const btPlayer& foe) const {
+    const BattleNavGraph* graph = brain.GetNavigator().GetGraph();
+    if (!graph) return false;
+    const f32 feet = foe.GetPosition().y - BattleAINavigator::MoverOf(&foe).halfHeight;
+    const int32 ground = graph->FindStandingSurface(foe.GetPosition().x, feet);
+    if (ground < 0 || !graph->GetSurface(ground).oneWay) return false;
+    const BattleNavGraph::Surface& s = graph->GetSurface(ground);
+    const f32 half = BattleAINavigator::MoverOf(this).halfWidth, x = GetPosition().x;
+    return x > s.left - half && x < s.right + half;
 }
 
 bool btTospel::PressAISpinParry(const tbVector3& offset) {

@@ -74,6 +74,13 @@ public:
     static constexpr int32 kAISpinParryLevel = 8;
     static constexpr f32 kAISpinParryReach = 2.5f, kAISpinParryHeight = 3.0f;
     static constexpr int32 kAISpinParryLimit = 2;
+    /// Rising in a jump under a foe standing on a one-way platform, within this across and this
+    /// band above his middle, he spins up at it, from this level (below it, the spin freely given
+    /// to the weaker side cost the lower ladder steps).
+    static constexpr int32 kAISpinUpLevel = 9;
+    static constexpr f32 kAISpinUpAcross = 2.0f, kAISpinUpLow = 1.5f, kAISpinUpHigh = 5.5f;
+    /// How long that press holds attack (a tap).
+    static constexpr f32 kAISpinUpPress = 0.05f;
     /// Nearer than this across (within the band up or down) the brain does not choose the bow.
     static constexpr f32 kAIBowMinReach = 5.0f, kAIBowLevelBand = 2.0f;
     /// The leaping bow rows: back and forward.
@@ -146,6 +153,12 @@ public:
     /// Parries an opponent's claw spin coming down on him (see kAISpinParryLevel); whether it
     /// pressed the buttons.
     bool PressAISpinParry(const tbVector3& offset);
+    /// Presses the claw spin while he rises in a jump under a foe standing above (see
+    /// kAISpinUpAcross); whether it pressed.
+    bool PressAISpinUpAtFoe();
+    /// Whether `foe` stands on a one-way platform that his body is under (a jump comes up
+    /// through it beside the foe).
+    bool IsUnderFoesOneWayGround(const BattleAIBrain& brain, const btPlayer& foe) const;
     /// A blob rise pressed as his way back from off the arena takes him up to cling under the
     /// ceiling or the view's top; once that is over ground he lets go and drops onto it, where
     /// he used to hang on and crawl after his opponent until the cling ran out.

@@ -2647,6 +2647,75 @@ TEST_F(BattleAIOpponentTest, AComputerClawDiggerSwipingOutOfABurstFacesTheFoeItF
         << person->GetPosition().x;
 }
 
+// In the air the claw digger's slide row swipes at once, and its press is held for the slide's
+// charge. Back on the ground with the swipe over, what was left of that press charged a slide that
+// never filled: he stood holding it beside a foe reeling from the swipe until it was free and
+// struck him (the alchemy lab's left floor, the first stock of three lost seeded matches in forty).
+// Set down falling onto a foe, he lets go of the row once he has landed and the swipe is over.
+TEST_F(BattleAIOpponentTest, AComputerClawDiggerLetsGoOfAnAirSwipesSlideRowOnceHeHasLanded) {
+    constexpr int32 kDigger = btFighterFactory::kClawDigger - 1, kSlideRow = btSunfelRuzeze::kSlideRow;
+    // A charged row lets go of attack first and of the rest an update later.
+    constexpr int32 kFallFrames = 120, kLandedFrames = 40, kLetGoFrames = 2;
+    constexpr f32 kFloor = -12.8f, kFoeX = -21.5f;
+    const struct { f32 across, up; } drops[] = {{0.8f, 4.8f}, {1.2f, 4.8f}, {0.8f, 3.5f}, {-1.0f, 4.8f}, {1.6f, 6.0f}};
+    int32 airSwipes = 0;
+    for (const auto& d : drops) {
+        SCOPED_TRACE(testing::Message() << d.across << " across, " << d.up << " up");
+        StartStockMatch(kDigger, 0, 9, 7300u, GAMESTATE_BATTLE_ALCHEMY_LAB, 99);
+        StepFrames(60);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btSunfelRuzeze*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+        MoveHero(person, tbVector3(kFoeX, kFloor + half + 0.05f, 0.0f));
+        for (int32 i = 0; i < 90 && !person->IsOnGround(); ++i) StepFrames(1);
+        MoveHero(computer, tbVector3(kFoeX + d.across, kFloor + half + d.up, 0.0f));
+        const BattleAIBrain& brain = *computer->GetBrain();
+        bool pressedInAir = false;
+        for (int32 frame = 0; frame < kFallFrames && !(pressedInAir && computer->IsOnGround()); ++frame) {
+            StepFrames(1);
+            pressedInAir = pressedInAir || (!computer->IsOnGround() && brain.GetPressRow() == kSlideRow);
+        }
+        if (!pressedInAir) continue;
+        ++airSwipes;
+        int32 heldLanded = 0;
+        for (int32 i = 0; i < kLandedFrames; ++i) {
+            StepFrames(1);
+            const bool free = computer->IsOnGround() && computer->GetState().GetState() < btPlayer::kStateFirstOwn;
+            heldLanded += free && brain.GetPressRow() == kSlideRow ? 1 : 0;
+        }
+        EXPECT_LE(heldLanded, kLetGoFrames) << "frames landed and free still pressing the slide row";
+    }
+    ASSERT_GT(airSwipes, 0) << "no drop had the brain press the slide row in the air";
+}
+
+// A level-9 computer tospel rising in a jump under a foe that stands on a one-way platform close
+// across spins up at it. Coming up through the alchemy lab's left platform beside a tapper
+// reeling on it, the plain jump met the tapper's slash as it burst free (the first blow of a lost
+// stock in fifteen seeded matches of a hundred).
+TEST_F(BattleAIOpponentTest, ALevelNineTospelRisingUnderAFoeOnAPlatformSpinsUpAtIt) {
+    constexpr int32 kTospel = btFighterFactory::kTospel - 1, kSpinFrames = 12;
+    constexpr f32 kPlatformTop = -3.2f, kFoeX = -14.0f, kAcross = 1.4f, kBelow = 4.5f, kRise = 20.0f;
+    StartStockMatch(kTospel, 0, 9, 7300u, GAMESTATE_BATTLE_ALCHEMY_LAB, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+    MoveHero(person, tbVector3(kFoeX, kPlatformTop + half + 0.05f, 0.0f));
+    for (int32 i = 0; i < 90 && !person->IsOnGround(); ++i) StepFrames(1);
+    ASSERT_TRUE(person->IsOnGround());
+    MoveHero(computer, tbVector3(kFoeX + kAcross, person->GetPosition().y - kBelow, 0.0f));
+    tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, kRise, 0.0f));
+    bool spun = false;
+    for (int32 frame = 0; frame < kSpinFrames && !spun; ++frame) {
+        StepFrames(1);
+        spun = computer->GetState().GetState() == btTospel::kStateClawSpin;
+    }
+    EXPECT_TRUE(spun) << "computer at " << computer->GetPosition().x << "," << computer->GetPosition().y << " in state "
+                      << computer->GetState().GetState();
+}
+
 // Kept at her perch (room above, in reach of her shots, hovering on while the person is knocked
 // about), the computer sorceress wins most matches against the shooter at levels 9 and 5.
 TEST_F(BattleAIOpponentTest, AComputerSorceressBeatsAPersonWhoWalksInAndTapsAttack) {
