@@ -262,7 +262,29 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
     }
     // Walk to the stand point: away from a near opponent, toward a far one; never off an end a
     // drop is lost from, and not for long (a wall behind her, an opponent walking after her).
-    return WalkTo(self, brain, off < 0.0f ? -side : side);
+    const f32 way = off < 0.0f ? -side : side;
+    if (IsStandWalledOff(self, brain, way, std::fabs(off))) {
+        Stop(self);
+        return false;
+    }
+    return WalkTo(self, brain, way);
+}
+
+bool VudiPotionStandOff::IsStandWalledOff(const btVudi* self, const BattleAIBrain* brain, f32 way, f32 distance) {
+    // A hazard's top her ground ends against (over a block's end) is no ground she walks onto or
+    // stands on: she ran on the spot against its face for the whole walk limit, and the rest after
+    // it kept the stand-off from her up on the tier the brain then took her to, where it ran her
+    // off the end at the swinger and into its pages.
+    const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
+    if (!graph) return false;
+    const BattleNavMover& mover = graph->GetMover();
+    const tbVector3 at = self->GetPosition();
+    const f32 feet = at.y - mover.halfHeight, head = at.y + mover.halfHeight;
+    // The highest ground under the stand no higher than her head: a face she could walk into.
+    const int32 beyond = graph->FindSurfaceBelow(at.x + way * distance, head);
+    if (beyond < 0 || !graph->GetSurface(beyond).hazard || graph->GetSurface(beyond).y <= feet) return false;
+    const tbVector3 low(at.x, feet + kFaceProbe, at.z);
+    return self->IsLineBlocked(low, low + tbVector3(way * (distance + mover.halfWidth), 0.0f, 0.0f), kPhysMask_Firm);
 }
 
 bool VudiPotionStandOff::IsParryCooling(const btPlayer* self) {

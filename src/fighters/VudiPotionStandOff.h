@@ -131,6 +131,12 @@ public:
     /// Lets go of the stick when her slide would end at the near stand: true if so.
     static bool StopAtNearStand(btVudi* self, const btPlayer* target);
 
+    /// How far over her feet a face must reach to stop her walk (lower ground steps she walks up).
+    static constexpr f32 kFaceProbe = 0.3f;
+    /// Whether a hazard's top over her ground, its face in her way, holds her stand `distance` on
+    /// toward the side `way`: the brain has her at once then.
+    static bool IsStandWalledOff(const btVudi* self, const BattleAIBrain* brain, f32 way, f32 distance);
+
     /// One update of the brain: true while the stand-off steers her (the brain neither thinks
     /// nor travels then).
     bool Update(btVudi* self, BattleAIBrain* brain, f32 dt);
