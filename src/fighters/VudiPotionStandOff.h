@@ -193,7 +193,10 @@ private:
     bool StepClear(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
     bool StepCool(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
     bool StepRespawn(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
-    bool WalkTo(btVudi* self, const BattleAIBrain* brain, f32 way);
+    /// Walks her toward the side `way`; `standOnGround` when her stand lies on the ground she is on.
+    bool WalkTo(btVudi* self, const BattleAIBrain* brain, f32 way, bool standOnGround = false);
+    /// Whether the point `standX` lies on the ground she stands on.
+    static bool IsStandOnGround(const btVudi* self, const BattleAIBrain* brain, f32 standX);
     /// Where `target` comes back in: where it hovers, or where it will (see `ForeseeReturn`).
     bool ReturnPoint(const btVudi* self, const btPlayer* target, tbVector3* point) const;
     /// Whether walls stand within `kTooNear` both ways of a body at `x` on the surface `under`.
