@@ -235,7 +235,9 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
     const bool under = target->GetPosition().y - self->GetPosition().y > kLevelSlack;
     if (!under && target->IsOnGround() && self->GetRecoveryWindow() <= 0.0f && SkyClear(self, target)) {
         const f32 off = apart - kLeapStand;
-        if (std::fabs(off) > kStandBand) return WalkTo(self, brain, off < 0.0f ? -side : side);
+        const f32 leapX = target->GetPosition().x - side * kLeapStand;
+        if (std::fabs(off) > kStandBand)
+            return WalkTo(self, brain, off < 0.0f ? -side : side, IsStandOnGround(self, brain, leapX));
         HoldToward(self, side);
         self->GetAIInput().Press(B::kButton_Jump, kLeapHold);
         m_phase = kLeap;
@@ -267,7 +269,39 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
     }
     // Walk to the stand point: away from a near opponent, toward a far one; never off an end a
     // drop is lost from, and not for long (a wall behind her, an opponent walking after her).
-    return WalkTo(self, brain, off < 0.0f ? -side : side);
+    const f32 way = off < 0.0f ? -side : side;
+    if (IsStandWalledOff(self, brain, way, std::fabs(off))) {
+        Stop(self);
+        return false;
+    }
+    return WalkTo(self, brain, way);
+}
+
+bool VudiPotionStandOff::IsStandOnGround(const btVudi* self, const BattleAIBrain* brain, f32 standX) {
+    const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
+    if (!graph) return false;
+    const tbVector3 at = self->GetPosition();
+    const int32 under = graph->FindStandingSurface(at.x, at.y - graph->GetMover().halfHeight);
+    if (under < 0) return false;
+    const BattleNavGraph::Surface& ground = graph->GetSurface(under);
+    return standX >= ground.left && standX <= ground.right;
+}
+
+bool VudiPotionStandOff::IsStandWalledOff(const btVudi* self, const BattleAIBrain* brain, f32 way, f32 distance) {
+    // A hazard's top her ground ends against (over a block's end) is no ground she walks onto or
+    // stands on: she ran on the spot against its face for the whole walk limit, and the rest after
+    // it kept the stand-off from her up on the tier the brain then took her to, where it ran her
+    // off the end at the swinger and into its pages.
+    const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
+    if (!graph) return false;
+    const BattleNavMover& mover = graph->GetMover();
+    const tbVector3 at = self->GetPosition();
+    const f32 feet = at.y - mover.halfHeight, head = at.y + mover.halfHeight;
+    // The highest ground under the stand no higher than her head: a face she could walk into.
+    const int32 beyond = graph->FindSurfaceBelow(at.x + way * distance, head);
+    if (beyond < 0 || !graph->GetSurface(beyond).hazard || graph->GetSurface(beyond).y <= feet) return false;
+    const tbVector3 low(at.x, feet + kFaceProbe, at.z);
+    return self->IsLineBlocked(low, low + tbVector3(way * (distance + mover.halfWidth), 0.0f, 0.0f), kPhysMask_Firm);
 }
 
 bool VudiPotionStandOff::IsParryCooling(const btPlayer* self) {
@@ -486,8 +520,13 @@ bool VudiPotionStandOff::StepClear(btVudi* self, const BattleAIBrain* brain, con
     return true;
 }
 
-bool VudiPotionStandOff::WalkTo(btVudi* self, const BattleAIBrain* brain, f32 way) {
-    if (m_time > kWalkLimit || brain->GetNavigator().IsEdgeDeadly(self, way > 0.0f ? 1 : -1, kEdgeMargin)) {
+bool VudiPotionStandOff::WalkTo(btVudi* self, const BattleAIBrain* brain, f32 way, bool standOnGround) {
+    // A stand on her own ground is walked to however near a deadly end it lies: she takes off
+    // from it or stops there, her feet on the end. Handed to the brain at the end's margin
+    // instead (the leap's stand on a tier's end over a hazard, a swinger on the ledge beyond),
+    // she was run off that end at the swinger by its travel and came down into its pages.
+    const bool edge = !standOnGround && brain->GetNavigator().IsEdgeDeadly(self, way > 0.0f ? 1 : -1, kEdgeMargin);
+    if (m_time > kWalkLimit || edge) {
         Stop(self);
         m_rest = kRest;
         return false;

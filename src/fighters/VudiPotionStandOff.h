@@ -147,6 +147,12 @@ public:
     /// Lets go of the stick when her slide would end at the near stand: true if so.
     static bool StopAtNearStand(btVudi* self, const btPlayer* target);
 
+    /// How far over her feet a face must reach to stop her walk (lower ground steps she walks up).
+    static constexpr f32 kFaceProbe = 0.3f;
+    /// Whether a hazard's top over her ground, its face in her way, holds her stand `distance` on
+    /// toward the side `way`: the brain has her at once then.
+    static bool IsStandWalledOff(const btVudi* self, const BattleAIBrain* brain, f32 way, f32 distance);
+
     /// One update of the brain: true while the stand-off steers her (the brain neither thinks
     /// nor travels then).
     bool Update(btVudi* self, BattleAIBrain* brain, f32 dt);
@@ -208,7 +214,10 @@ private:
     bool StepFlyIn(btVudi* self, const btPlayer* target);
     /// Keeps the time since the target left its hover (see `kFlyInTime`).
     void UpdateFlyIn(const btPlayer* target, f32 dt);
-    bool WalkTo(btVudi* self, const BattleAIBrain* brain, f32 way);
+    /// Walks her toward the side `way`; `standOnGround` when her stand lies on the ground she is on.
+    bool WalkTo(btVudi* self, const BattleAIBrain* brain, f32 way, bool standOnGround = false);
+    /// Whether the point `standX` lies on the ground she stands on.
+    static bool IsStandOnGround(const btVudi* self, const BattleAIBrain* brain, f32 standX);
     /// Where `target` comes back in: where it hovers, or where it will (see `ForeseeReturn`).
     bool ReturnPoint(const btVudi* self, const btPlayer* target, tbVector3* point) const;
     /// Whether walls or the ground's ends stand within `kTooNear` both ways of a body at `x` on the

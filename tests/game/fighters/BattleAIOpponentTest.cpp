@@ -2037,6 +2037,100 @@ TEST_F(BattleAIOpponentTest, OnTheColosseumTheAlchemistGirlWaitsForAReturningTap
         << "she waited at " << computer->GetPosition().x << " for a tapper coming back at " << back;
 }
 
+// On the alchemy lab a tapper of her kind stands on the left side ledge's end, a tier over the left
+// block's right end. The computer alchemist girl's stand off it lay on the block's hazard top, and
+// from the block's end she ran on the spot against the hazard's face for the stand-off's whole
+// walk; the rest after it kept the stand-off from her on the middle platform the brain then took
+// her to, and it ran her off its end at the tapper and into its pages. She now runs against the
+// face no longer than a step takes, in seeded matches of the lab.
+namespace {
+/// The lab's left block's right end (her middle against the hazard's face) and its height over
+/// the floor.
+constexpr f32 kLabBlockEndX = -14.5f, kLabBlockHeight = 4.0f;
+}  // namespace
+
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlRunsNotIntoTheHazardsFaceUnderATapperOnTheLedge) {
+    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
+    // Up to a minute of each match: the tapper comes to the ledge's end now and then.
+    constexpr int32 kFrames = 60 * 60;
+    // The longest run on the spot allowed there: a brain's step against the face; the stand-off's
+    // walk limit was 2 s. How near its height her middle must be to stand on the block's end.
+    constexpr int32 kMostOnTheSpot = 20;
+    constexpr f32 kOnIt = 0.2f;
+    const int32 seeds = SeedCount(4);
+    int32 longest = 0;
+    for (int32 s = 0; s < seeds; ++s) {
+        StartStockMatch(kAlchemistGirl, 0, 9, 1000u + uint32(s) * 7919u + uint32(kAlchemistGirl),
+                        GAMESTATE_BATTLE_ALCHEMY_LAB);
+        Tapper tapper;
+        int32 onTheSpot = 0;
+        const f32 floor = Fighter(1)->GetPosition().y;
+        f32 x = Fighter(1)->GetPosition().x;
+        for (int32 f = 0; f < kFrames; ++f) {
+            tapper.Step(Fighter(0), Fighter(1));
+            StepFrames(1);
+            // A knock-out brings the fighter back as another actor.
+            const btPlayer* person = Fighter(0);
+            const btPlayer* computer = Fighter(1);
+            if (!person || !computer || person->GetDeathCount() >= 3 || computer->GetDeathCount() >= 3) break;
+            const tbVector3 at = computer->GetPosition();
+            const bool still = std::fabs(at.x - x) < 0.01f;
+            const bool running = computer->IsOnGround() && computer->GetState().GetState() == btPlayer::kStateRun;
+            const bool onBlockEnd = std::fabs(at.y - floor - kLabBlockHeight) < kOnIt && at.x > kLabBlockEndX - kOnIt;
+            onTheSpot = still && running && onBlockEnd ? onTheSpot + 1 : 0;
+            longest = std::max(longest, onTheSpot);
+            x = computer->GetPosition().x;
+        }
+    }
+    EXPECT_LE(longest, kMostOnTheSpot) << "frames run on the spot in a row";
+}
+
+// With the tapper there she now takes her leap's stand 7.8 off it, on the middle platform's end over
+// the hazard: held back from that deadly end by her walk's margin, she was given to the brain,
+// which ran her off the end at the tapper and into its pages.
+namespace {
+/// The lab's left side ledge's end, and the middle platform's left part over the left block, as
+/// heights over the floor.
+constexpr f32 kLabLedgeEndX = -22.9f, kLabLedgeHeight = 6.4f;
+constexpr f32 kLabPlatformX = -11.5f, kLabPlatformHeight = 9.6f;
+}  // namespace
+
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlLeapsAtATapperOnTheLedgeFromThePlatformsEnd) {
+    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
+    // Up to a minute of each match: the tapper comes to the ledge's end now and then.
+    constexpr int32 kFrames = 60 * 60;
+    // How near their grounds' heights their middles must be to stand there, and how far toward the
+    // wall from the ledge's end the tapper may stand.
+    constexpr f32 kOnIt = 0.2f, kNearEnd = 1.0f;
+    const int32 seeds = SeedCount(4);
+    int32 leaps = 0;
+    for (int32 s = 0; s < seeds; ++s) {
+        StartStockMatch(kAlchemistGirl, 0, 9, 1000u + uint32(s) * 7919u + uint32(kAlchemistGirl),
+                        GAMESTATE_BATTLE_ALCHEMY_LAB);
+        Tapper tapper;
+        const f32 floor = Fighter(1)->GetPosition().y;
+        bool wasLeaping = false;
+        for (int32 f = 0; f < kFrames; ++f) {
+            btPlayer* person = Fighter(0);
+            auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+            if (!person || !computer) break;
+            tapper.Step(person, computer);
+            StepFrames(1);
+            // A knock-out brings the fighter back as another actor.
+            person = Fighter(0);
+            computer = dynamic_cast<btVudi*>(Fighter(1));
+            if (!person || !computer || person->GetDeathCount() >= 3 || computer->GetDeathCount() >= 3) break;
+            const bool leaping = computer->GetStandOff().IsLeaping();
+            const tbVector3 at = computer->GetPosition(), foe = person->GetPosition();
+            const bool onLedge = std::fabs(foe.y - floor - kLabLedgeHeight) < kOnIt && foe.x > kLabLedgeEndX - kNearEnd;
+            const bool fromPlatform = at.y - floor - kLabPlatformHeight > -kOnIt && at.x < kLabPlatformX;
+            if (leaping && !wasLeaping && onLedge && fromPlatform) ++leaps;
+            wasLeaping = leaping;
+        }
+    }
+    EXPECT_GT(leaps, 0) << "leaps from the middle platform at a tapper on the side ledge's end";
+}
+
 // On the alchemy lab a knocked-out tapper of her kind comes back hovering over the left floor,
 // which the room's wall and the left block wall in within its page's reach both ways. Her stand
 // off it lay past the room's wall, and the computer alchemist girl pushed into it as it hovered
