@@ -5452,6 +5452,59 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingOnARoutesJumpAcross
     computer->GetBrain()->SetHeld(false);
 }
 
+// On a route's jump from the citadel's right platform (572.6 to 575, top -14.4) to the floor
+// (567.8 to 571, top -12.8), the alchemist's air bomb, thrown as he rises, brakes the drift that
+// carries him across the side gap, and a foe in the air over the floor's end stops what is
+// left of it: he came down the gap against the floor's face. Straight down from where the throw
+// would start he lands on the platform, and at the bomb's carry (as his notes saw it) the graph's
+// body, a margin wider than his box, is caught on the floor's corner where his box falls free.
+// With one air bomb of his seen, the foe held there and open to it (in a parry's miss), he jumps
+// from a few places along the platform, so that his thinks fall at other points of the rise:
+// each time he comes down on the floor.
+TEST_F(BattleAIOpponentTest, TheAlchemistThrowsNoAirBombThatLeavesHimOverTheCitadelsSideGap) {
+    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kMiddleFloor = 542.0f;
+    const tbVector3 foeInTheWay(570.5f, -10.85f, 0.0f);
+    for (f32 from : {574.0f, 574.1f, 574.2f, 574.3f, 574.4f, 574.5f, 574.6f, 574.7f}) {
+        StartStockMatch(btFighterFactory::kAlchemist - 1, 0, 9, 4600u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+        StepFrames(60);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        const f32 personHalf = BattleAINavigator::MoverOf(person).halfHeight;
+        const f32 computerHalf = BattleAINavigator::MoverOf(computer).halfHeight;
+        // His notes learn how far the air bomb carries him from one thrown at the foe on the
+        // floor, its end seen before he is set down again.
+        SetDownStanding(person, computer, tbVector3(kMiddleFloor - 3.5f, kFloor + personHalf, 0.0f),
+                        tbVector3(kMiddleFloor, kFloor + computerHalf, 0.0f));
+        computer->GetBrain()->SetHeld(false);
+        bool throwing = false, thrown = false;
+        for (int32 f = 0; f < 600 && !thrown; ++f) {
+            StepFrames(1);
+            const bool now = computer->GetState().GetState() == btRidizoZedove::kStateThrowAir;
+            thrown = throwing && !now;
+            throwing = now;
+        }
+        ASSERT_TRUE(thrown) << "no air bomb to learn from";
+        StepFrames(2);
+        ASSERT_TRUE(StartRouteFlight(person, computer, tbVector3(569.0f, kFloor + personHalf, 0.0f),
+                                     tbVector3(from, kRightPlatform + computerHalf, 0.0f)))
+            << "no route's jump toward the floor from " << from;
+        BattleAIBrain* brain = computer->GetBrain();
+        brain->SetPracticeLimits(false, BattleAIBrain::kParry_Never);
+        person->GetState().ForceState(btPlayer::kStateParryMiss);
+        brain->SetHeld(false);
+        const int32 deaths = computer->GetDeathCount();
+        bool landed = false;
+        for (int32 f = 0; f < 150 && !landed && Fighter(1) == computer && computer->GetDeathCount() == deaths; ++f) {
+            MoveHero(person, foeInTheWay);
+            tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+            StepFrames(1);
+            landed = computer->IsOnGround();
+        }
+        EXPECT_TRUE(landed) << "fell, jumping from " << from;
+    }
+}
+
 // The shield fighter's air toss brakes his drift to nothing: knocked past the end of the
 // citadel's right platform (572.6 to 575, top -14.4), a toss swung at a foe standing on it held
 // him out there, and what drift was left came down short of the end. Over the void past the end
