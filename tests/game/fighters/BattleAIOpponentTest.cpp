@@ -29,6 +29,7 @@
 #include "fighters/btDarkRirir.h"
 #include "fighters/btDaveravEruzar.h"
 #include "fighters/btDoroDoduzu.h"
+#include "fighters/btDoderUvedir.h"
 #include "fighters/btGorvinRuzeze.h"
 #include "fighters/btZadorazirOdader.h"
 #include "fighters/btZerodivoz.h"
@@ -5661,6 +5662,59 @@ TEST_F(BattleAIOpponentTest, AComputerTakesNoDropAcrossTheCitadelsSideGapOntoABo
         ASSERT_EQ(steer.linkKind, BattleNavGraph::kLink_Drop);
         EXPECT_EQ(navigator.IsDropIntoABody(computer), c.blocked);
     }
+}
+
+// The diggers' dig slash begun in the air drifts the way the stick is held and, down on ground,
+// slides on with that drift: pressed falling onto the citadel's right platform (572.6 to 575, top
+// -14.4) with the stick toward the floor, it slid him past the platform's corner into the side
+// gap. The computer's stick is let go there, and he stays on the platform; over the wide floor
+// left of the right goo (549.4 to 556.6, top -12.8) it is kept, and he drifts on.
+TEST_F(BattleAIOpponentTest, TheDiggersDigSlashInTheAirSlidesNoOneOffTheCitadelsRightPlatform) {
+    using B = BattleAICommandInput;
+    constexpr f32 kPlatformLeft = 572.6f, kDriftOn = 1.0f;
+    const struct {
+        f32 x, y;
+        bool keeps;
+        const char* why;
+    } cases[] = {
+        {575.2f, -8.0f, false, "over the right platform"},
+        {555.5f, -6.4f, true, "over the floor"},
+    };
+    // The stick held left from a fall, the slash begun six frames on: the computer lands, and
+    // where.
+    const auto check = [&](btPlayer* computer, int32 digSlashAir) {
+        ASSERT_TRUE(computer);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.why);
+            SetDownHeldAfterAThink(computer, c.x, c.y - 6.4f);
+            BattleAIBrain* brain = computer->GetBrain();
+            brain->SetHeld(false);
+            brain->SetPadScripted(true);
+            computer->GetAIInput().ReleaseAll();
+            MoveHero(computer, tbVector3(c.x, c.y, 0.0f));
+            computer->GetAIInput().Press(B::kButton_Left);
+            StepFrames(6);
+            computer->GetState().ForceState(digSlashAir, true);
+            const int32 deaths = computer->GetDeathCount();
+            for (int32 f = 0; f < 120 && Fighter(1) == computer && computer->GetDeathCount() == deaths &&
+                              !(computer->IsOnGround() && computer->GetState().GetState() != digSlashAir);
+                 ++f)
+                StepFrames(1);
+            ASSERT_TRUE(Fighter(1) == computer && computer->GetDeathCount() == deaths && computer->IsOnGround())
+                << "fell";
+            const f32 x = computer->GetPosition().x;
+            if (c.keeps)
+                EXPECT_LT(x, c.x - kDriftOn) << "the drift was stopped";
+            else
+                EXPECT_GE(x, kPlatformLeft) << "off the platform";
+            computer->GetAIInput().ReleaseAll();
+            brain->SetPadScripted(false);
+        }
+    };
+    check(StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 5200u),
+          btGorvinRuzeze::kStateDigSlashAir);
+    check(StartCitadelComputer<btDoderUvedir>(btFighterFactory::kDarkDigger - 1, 5200u),
+          btDoderUvedir::kStateDigSlashAir);
 }
 
 // The pumbis's tank on the citadel's floor beside the middle pit (544.6 to 549.4 under the
