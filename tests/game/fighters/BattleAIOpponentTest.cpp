@@ -5717,6 +5717,48 @@ TEST_F(BattleAIOpponentTest, TheDiggersDigSlashInTheAirSlidesNoOneOffTheCitadels
           btDoderUvedir::kStateDigSlashAir);
 }
 
+// Come down on the citadel's right platform's corner (572.6, top -14.4) with his middle past it,
+// the whip fighter lashed at a foe standing quiet on the platform, and the lash's stand slid him
+// down the side gap: on that lip his stand-off lash waits (the brain steps him back in); from the
+// platform it goes.
+TEST_F(BattleAIOpponentTest, TheWhipFightersStandOffLashWaitsOnTheLipOfTheCitadelsSideGap) {
+    auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 5300u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(person);
+    constexpr f32 kPlatformTop = -14.4f, kFoeAt = 573.6f, kQuiet = 5.0f;
+    const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+    const struct {
+        f32 x;
+        int32 lip;
+        bool lashes;
+        const char* why;
+    } cases[] = {
+        {571.95f, -1, false, "on the corner's lip"},
+        {574.6f, 0, true, "on the platform"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetDownStanding(person, computer, tbVector3(kFoeAt, kPlatformTop + half, 0.0f),
+                        tbVector3(c.x, kPlatformTop + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
+        ASSERT_TRUE(computer->IsAIStandOff(*person)) << "no stand-off to break";
+        // A frame free, in which the brain reads the arena (and starts no row of its own, nor the
+        // lash: the foe is not yet quiet).
+        computer->SetAIFoeQuiet(person->GetPlayerIndex(), 0.0f);
+        computer->GetBrain()->SetPracticeLimits(true, BattleAIBrain::kParry_Never);
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        computer->GetBrain()->SetHeld(true);
+        ASSERT_EQ(computer->GetBrain()->GetNavigator().GetDeadlyLipSide(computer), c.lip);
+        BattleAIOpportunity o;
+        o.target = person;
+        computer->GetBrain()->SetOpportunity(o);
+        computer->SetAIFoeQuiet(person->GetPlayerIndex(), kQuiet);
+        EXPECT_EQ(computer->UpdateAICustomAttack(kFrameStep), c.lashes);
+        computer->GetAIInput().ReleaseAll();
+    }
+}
+
 // The pumbis's tank on the citadel's floor beside the middle pit (544.6 to 549.4 under the
 // floor's top at -12.8). Rolled at the pit at its speed and let go at the brain's usual step
 // short of the end, it slides on into it: the computer's pad brakes it first, against the stick
