@@ -141,7 +141,15 @@ bool BattleAIBrain::IsCarryDeadly(f32 carry, int32 direction) const {
     // leaves it teetering there, and one that slides goes on over it.
     for (f32 spread : {-kEdgeCarryMargin, 0.0f, kEdgeCarryMargin}) {
         const f32 reach = std::max(0.0f, carry + spread) + mover.halfWidth;
-        if (m_navigator.IsFallDeadly(x + f32(direction) * reach, feet)) return true;
+        const f32 px = x + f32(direction) * reach;
+        if (m_navigator.IsFallDeadly(px, feet)) return true;
+        // The graph's body, wider than the box, is caught on a side gap's corner where the box
+        // falls free (the alchemist's throw, pressed on a jump from the citadel's right platform
+        // to the floor, stopped his drift over the gap): looked at that margin either side,
+        // fitted where it fits.
+        for (f32 shift : {-mover.margin, mover.margin}) {
+            if (m_navigator.IsFallLost(m_navigator.FitBody(px + shift, feet), feet)) return true;
+        }
     }
     return false;
 }

@@ -246,6 +246,22 @@ bool BattleAINavigator::IsFallLost(f32 x, f32 feetY) const {
     return FlyAndSlip(*m_graph, launch).lost;
 }
 
+bool BattleAINavigator::IsLandingSlideLost(f32 x, f32 feetY, int32 side, f32 slide) const {
+    if (!m_graph || side == 0) return false;
+    BattleNavGraph::Launch launch;
+    launch.x = x;
+    launch.feetY = feetY;
+    launch.steerX = x;
+    const BattleNavGraph::Flight f = FlyAndSlip(*m_graph, launch);
+    if (f.lost || f.surface < 0) return false;
+    const f32 ground = m_graph->GetSurface(f.surface).y;
+    for (f32 d = kNavigatorEdgeStep; d <= slide; d += kNavigatorEdgeStep) {
+        const f32 px = f.bodyX + f32(side) * d;
+        if (IsFallLost(FitBody(px, ground), ground)) return true;
+    }
+    return false;
+}
+
 bool BattleAINavigator::IsLaunchDeadly(const BattleNavGraph& graph, const BattleNavGraph::Launch& launch) {
     const BattleNavGraph::Flight f = FlyAndSlip(graph, launch);
     return f.lost || (f.surface >= 0 && graph.GetSurface(f.surface).hazard);

@@ -98,6 +98,10 @@ public:
     /// Whether a body dropped straight from its feet at (x, feetY) is lost (no wrap catches it);
     /// a hazard under it, which hurts but holds it up, is no loss here.
     bool IsFallLost(f32 x, f32 feetY) const;
+    /// Whether a body let down from `x` with its feet at `feetY`, coming down on ground and
+    /// sliding on `slide` toward `side` there, slides over an end whose fall is lost; false when
+    /// it comes down on nothing (that is the way back's to judge).
+    bool IsLandingSlideLost(f32 x, f32 feetY, int32 side, f32 slide) const;
     /// `x`, or where within a half body of it the body standing at `feetY` is clear of the walls
     /// (a body in a gap about its own width beside a wall fits only where it fits).
     f32 FitBody(f32 x, f32 feetY) const;

@@ -55,6 +55,12 @@ public:
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnEnterState() override;
     void UpdateState() override;
+    /// The computer's stick is let go, in the dig slash begun in the air, of the way its drift
+    /// would land him sliding over an end whose fall is lost (`KeepAIDigSlashOffLostSlide`).
+    void UpdateControl(f32 dt) override;
+    /// On landing the dig slash slides on with the drift it came down with, under its friction
+    /// alone (about 1.2 from a full drift of 9.7 a second): this far, with the landing's step.
+    static constexpr f32 kAIDigSlashSlide = 1.6f;
     void OnExitState() override;
     /// Besides the taunts: his up-taunt loops after its intro, and an idle held long enough
     /// with a full charge shows the charge pose until the charge is gone.
@@ -96,6 +102,7 @@ public:
     void RecordDodgeAttacker(int32 index);
 
 private:
+    void KeepAIDigSlashOffLostSlide();
     void UpdateDigSlash(f32 t, f32 dt);
     void UpdateDarkWave(f32 t, f32 dt);
     void UpdateDodge(f32 t, f32 dt);

@@ -67,6 +67,12 @@ public:
     bool CanBeHit(const AttackData& hit) override;
     void OnEnterState() override;
     void UpdateState() override;
+    /// The computer's stick is let go, in the dig slash begun in the air, of the way its drift
+    /// would land him sliding over an end whose fall is lost (`KeepAIDigSlashOffLostSlide`).
+    void UpdateControl(f32 dt) override;
+    /// On landing the dig slash slides on with the drift it came down with, under its friction
+    /// alone (about 1.2 from a full drift of 9.7 a second): this far, with the landing's step.
+    static constexpr f32 kAIDigSlashSlide = 1.6f;
     void OnExitState() override;
 
     /// A flare still in flight, if any.
@@ -80,6 +86,7 @@ public:
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override { return (void)toLedge, kAIOffStage_Recovery; }
 
 private:
+    void KeepAIDigSlashOffLostSlide();
     void UpdateDigSlash(f32 t, f32 dt);
     void UpdateChargeSlash(f32 t, f32 dt);
     void UpdateWand(f32 t, f32 dt);

@@ -355,6 +355,11 @@ bool btRadar::UpdateAICustomAttack(f32 dt) {
     }
     m_aiFoeQuiet += dt;
     if (m_aiFoeQuiet < m_aiStandOffPatience || brain->IsPressingRow() || !IsAIStandOff(*foe)) return false;
+    // On the lip of an end that kills (come down on a corner, his middle past it) the lash's
+    // stand lets him slip off, as any move there does: the brain steps him back in first, and
+    // the lash waits for that (landed on the citadel's right platform's corner from the block
+    // above, at a foe standing on the platform, he lashed and slid down the side gap).
+    if (brain->GetNavigator().GetDeadlyLipSide(this) != 0) return false;
     m_aiFoeQuiet = 0.0f;
     m_aiStandOffPatience = kAIStandOffPatience + kAIStandOffPatienceSpread * tbRandom::UnitF();
     m_aiInput.ReleaseAll();

@@ -29,6 +29,7 @@
 #include "fighters/btDarkRirir.h"
 #include "fighters/btDaveravEruzar.h"
 #include "fighters/btDoroDoduzu.h"
+#include "fighters/btDoderUvedir.h"
 #include "fighters/btGorvinRuzeze.h"
 #include "fighters/btZadorazirOdader.h"
 #include "fighters/btZerodivoz.h"
@@ -5676,6 +5677,59 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingOnARoutesJumpAcross
     computer->GetBrain()->SetHeld(false);
 }
 
+// On a route's jump from the citadel's right platform (572.6 to 575, top -14.4) to the floor
+// (567.8 to 571, top -12.8), the alchemist's air bomb, thrown as he rises, brakes the drift that
+// carries him across the side gap, and a foe in the air over the floor's end stops what is
+// left of it: he came down the gap against the floor's face. Straight down from where the throw
+// would start he lands on the platform, and at the bomb's carry (as his notes saw it) the graph's
+// body, a margin wider than his box, is caught on the floor's corner where his box falls free.
+// With one air bomb of his seen, the foe held there and open to it (in a parry's miss), he jumps
+// from a few places along the platform, so that his thinks fall at other points of the rise:
+// each time he comes down on the floor.
+TEST_F(BattleAIOpponentTest, TheAlchemistThrowsNoAirBombThatLeavesHimOverTheCitadelsSideGap) {
+    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kMiddleFloor = 542.0f;
+    const tbVector3 foeInTheWay(570.5f, -10.85f, 0.0f);
+    for (f32 from : {574.0f, 574.1f, 574.2f, 574.3f, 574.4f, 574.5f, 574.6f, 574.7f}) {
+        StartStockMatch(btFighterFactory::kAlchemist - 1, 0, 9, 4600u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+        StepFrames(60);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        const f32 personHalf = BattleAINavigator::MoverOf(person).halfHeight;
+        const f32 computerHalf = BattleAINavigator::MoverOf(computer).halfHeight;
+        // His notes learn how far the air bomb carries him from one thrown at the foe on the
+        // floor, its end seen before he is set down again.
+        SetDownStanding(person, computer, tbVector3(kMiddleFloor - 3.5f, kFloor + personHalf, 0.0f),
+                        tbVector3(kMiddleFloor, kFloor + computerHalf, 0.0f));
+        computer->GetBrain()->SetHeld(false);
+        bool throwing = false, thrown = false;
+        for (int32 f = 0; f < 600 && !thrown; ++f) {
+            StepFrames(1);
+            const bool now = computer->GetState().GetState() == btRidizoZedove::kStateThrowAir;
+            thrown = throwing && !now;
+            throwing = now;
+        }
+        ASSERT_TRUE(thrown) << "no air bomb to learn from";
+        StepFrames(2);
+        ASSERT_TRUE(StartRouteFlight(person, computer, tbVector3(569.0f, kFloor + personHalf, 0.0f),
+                                     tbVector3(from, kRightPlatform + computerHalf, 0.0f)))
+            << "no route's jump toward the floor from " << from;
+        BattleAIBrain* brain = computer->GetBrain();
+        brain->SetPracticeLimits(false, BattleAIBrain::kParry_Never);
+        person->GetState().ForceState(btPlayer::kStateParryMiss);
+        brain->SetHeld(false);
+        const int32 deaths = computer->GetDeathCount();
+        bool landed = false;
+        for (int32 f = 0; f < 150 && !landed && Fighter(1) == computer && computer->GetDeathCount() == deaths; ++f) {
+            MoveHero(person, foeInTheWay);
+            tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+            StepFrames(1);
+            landed = computer->IsOnGround();
+        }
+        EXPECT_TRUE(landed) << "fell, jumping from " << from;
+    }
+}
+
 // The shield fighter's air toss brakes his drift to nothing: knocked past the end of the
 // citadel's right platform (572.6 to 575, top -14.4), a toss swung at a foe standing on it held
 // him out there, and what drift was left came down short of the end. Over the void past the end
@@ -5831,6 +5885,101 @@ TEST_F(BattleAIOpponentTest, AComputerTakesNoDropAcrossTheCitadelsSideGapOntoABo
         }
         ASSERT_EQ(steer.linkKind, BattleNavGraph::kLink_Drop);
         EXPECT_EQ(navigator.IsDropIntoABody(computer), c.blocked);
+    }
+}
+
+// The diggers' dig slash begun in the air drifts the way the stick is held and, down on ground,
+// slides on with that drift: pressed falling onto the citadel's right platform (572.6 to 575, top
+// -14.4) with the stick toward the floor, it slid him past the platform's corner into the side
+// gap. The computer's stick is let go there, and he stays on the platform; over the wide floor
+// left of the right goo (549.4 to 556.6, top -12.8) it is kept, and he drifts on.
+TEST_F(BattleAIOpponentTest, TheDiggersDigSlashInTheAirSlidesNoOneOffTheCitadelsRightPlatform) {
+    using B = BattleAICommandInput;
+    constexpr f32 kPlatformLeft = 572.6f, kDriftOn = 1.0f;
+    const struct {
+        f32 x, y;
+        bool keeps;
+        const char* why;
+    } cases[] = {
+        {575.2f, -8.0f, false, "over the right platform"},
+        {555.5f, -6.4f, true, "over the floor"},
+    };
+    // The stick held left from a fall, the slash begun six frames on: the computer lands, and
+    // where.
+    const auto check = [&](btPlayer* computer, int32 digSlashAir) {
+        ASSERT_TRUE(computer);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.why);
+            SetDownHeldAfterAThink(computer, c.x, c.y - 6.4f);
+            BattleAIBrain* brain = computer->GetBrain();
+            brain->SetHeld(false);
+            brain->SetPadScripted(true);
+            computer->GetAIInput().ReleaseAll();
+            MoveHero(computer, tbVector3(c.x, c.y, 0.0f));
+            computer->GetAIInput().Press(B::kButton_Left);
+            StepFrames(6);
+            computer->GetState().ForceState(digSlashAir, true);
+            const int32 deaths = computer->GetDeathCount();
+            for (int32 f = 0; f < 120 && Fighter(1) == computer && computer->GetDeathCount() == deaths &&
+                              !(computer->IsOnGround() && computer->GetState().GetState() != digSlashAir);
+                 ++f)
+                StepFrames(1);
+            ASSERT_TRUE(Fighter(1) == computer && computer->GetDeathCount() == deaths && computer->IsOnGround())
+                << "fell";
+            const f32 x = computer->GetPosition().x;
+            if (c.keeps)
+                EXPECT_LT(x, c.x - kDriftOn) << "the drift was stopped";
+            else
+                EXPECT_GE(x, kPlatformLeft) << "off the platform";
+            computer->GetAIInput().ReleaseAll();
+            brain->SetPadScripted(false);
+        }
+    };
+    check(StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 5200u),
+          btGorvinRuzeze::kStateDigSlashAir);
+    check(StartCitadelComputer<btDoderUvedir>(btFighterFactory::kDarkDigger - 1, 5200u),
+          btDoderUvedir::kStateDigSlashAir);
+}
+
+// Come down on the citadel's right platform's corner (572.6, top -14.4) with his middle past it,
+// the whip fighter lashed at a foe standing quiet on the platform, and the lash's stand slid him
+// down the side gap: on that lip his stand-off lash waits (the brain steps him back in); from the
+// platform it goes.
+TEST_F(BattleAIOpponentTest, TheWhipFightersStandOffLashWaitsOnTheLipOfTheCitadelsSideGap) {
+    auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 5300u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(person);
+    constexpr f32 kPlatformTop = -14.4f, kFoeAt = 573.6f, kQuiet = 5.0f;
+    const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+    const struct {
+        f32 x;
+        int32 lip;
+        bool lashes;
+        const char* why;
+    } cases[] = {
+        {571.95f, -1, false, "on the corner's lip"},
+        {574.6f, 0, true, "on the platform"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetDownStanding(person, computer, tbVector3(kFoeAt, kPlatformTop + half, 0.0f),
+                        tbVector3(c.x, kPlatformTop + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
+        ASSERT_TRUE(computer->IsAIStandOff(*person)) << "no stand-off to break";
+        // A frame free, in which the brain reads the arena (and starts no row of its own, nor the
+        // lash: the foe is not yet quiet).
+        computer->SetAIFoeQuiet(person->GetPlayerIndex(), 0.0f);
+        computer->GetBrain()->SetPracticeLimits(true, BattleAIBrain::kParry_Never);
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        computer->GetBrain()->SetHeld(true);
+        ASSERT_EQ(computer->GetBrain()->GetNavigator().GetDeadlyLipSide(computer), c.lip);
+        BattleAIOpportunity o;
+        o.target = person;
+        computer->GetBrain()->SetOpportunity(o);
+        computer->SetAIFoeQuiet(person->GetPlayerIndex(), kQuiet);
+        EXPECT_EQ(computer->UpdateAICustomAttack(kFrameStep), c.lashes);
+        computer->GetAIInput().ReleaseAll();
     }
 }
 
