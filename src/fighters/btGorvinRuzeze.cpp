@@ -401,20 +401,10 @@ void btGorvinRuzeze::UpdateControl(f32 dt) {
 }
 
 void btGorvinRuzeze::KeepAIDigSlashOffLostSlide() {
-    using B = BattleAICommandInput;
-    if (!GetBrain() || !ReadsVirtualPad() || IsOnGround() || m_state.GetState() != kStateDigSlashAir) return;
     // In the air the slash drifts the way the stick is held, and down on ground it slides on
     // with that drift: pressed over the citadel's side platforms (2.4 wide) toward the floor, it
-    // carried him on past the platform's corner into the side gap. Let go, the slash comes down
-    // where it is; one over nothing to land on is the way back's.
-    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
-    const f32 x = GetPosition().x;
-    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    for (int32 side : {-1, 1}) {
-        const int32 button = side < 0 ? B::kButton_Left : B::kButton_Right;
-        if (m_aiInput.IsDown(button) && navigator.IsLandingSlideLost(x, feet, side, kAIDigSlashSlide))
-            m_aiInput.Release(button);
-    }
+    // carried him on past the platform's corner into the side gap.
+    if (m_state.GetState() == kStateDigSlashAir) ReleaseAIDriftOverLostSlide(kAIDigSlashSlide);
 }
 
 void btGorvinRuzeze::UpdateDigSlash(f32 t, f32 dt) {

@@ -1032,6 +1032,10 @@ public:
 protected:
     /// The virtual pad decides: a computer fighter with a brain and no override.
     bool ReadsVirtualPad() const { return m_computer && m_brain && !m_padOverride && !m_aiInputLock; }
+    /// In the air in a move that drifts with the stick and slides on with that drift where it
+    /// lands: lets go of the stick the way a landing slide of `slide` would pass an end whose fall
+    /// is lost (a computer's pad only).
+    void ReleaseAIDriftOverLostSlide(f32 slide);
     // The frame's steps.
     void UpdateControllerLights(f32 dt);
     void UpdateFairySparkle(f32 dt);

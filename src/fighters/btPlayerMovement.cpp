@@ -8,6 +8,7 @@
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAINavigator.h"
 #include "framework/gkEnv.h"
 #include "math/tbShape.h"
 #include "math/tbMathUtil.h"
@@ -481,4 +482,17 @@ void btPlayer::SetCeilingStop(bool on) {
 bool btPlayer::GetCeilingStop() const {
     return !tbPhysicsCharacterBox2D::IsCharacter(m_body) ||
            static_cast<const tbPhysicsCharacterBox2D*>(m_body)->m_stopAtCeiling;
+}
+
+void btPlayer::ReleaseAIDriftOverLostSlide(f32 slide) {
+    using B = BattleAICommandInput;
+    if (!m_brain || !ReadsVirtualPad() || IsOnGround()) return;
+    // Let go, the move comes down where it is; one over nothing to land on is the way back's.
+    const BattleAINavigator& navigator = m_brain->GetNavigator();
+    const f32 x = GetPosition().x;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    for (int32 side : {-1, 1}) {
+        const int32 button = side < 0 ? B::kButton_Left : B::kButton_Right;
+        if (m_aiInput.IsDown(button) && navigator.IsLandingSlideLost(x, feet, side, slide)) m_aiInput.Release(button);
+    }
 }
