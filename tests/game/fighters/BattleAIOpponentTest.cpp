@@ -456,6 +456,20 @@ protected:
         auto* computer = dynamic_cast<T*>(Fighter(1));
         return computer && computer->GetBrain() ? computer : nullptr;
     }
+    /// A level-9 computer claw digger on the alchemy lab with the person standing on the floor
+    /// at the left block's foot, at `foeX`: the computer (null if either is missing).
+    static btSunfelRuzeze* StartClawDiggerByLabFoe(f32 foeX) {
+        constexpr f32 kFloor = -12.8f;
+        StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 7300u, GAMESTATE_BATTLE_ALCHEMY_LAB, 99);
+        StepFrames(60);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btSunfelRuzeze*>(Fighter(1));
+        if (!person || !computer || !computer->GetBrain()) return nullptr;
+        const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+        MoveHero(person, tbVector3(foeX, kFloor + half + 0.05f, 0.0f));
+        for (int32 i = 0; i < 90 && !person->IsOnGround(); ++i) StepFrames(1);
+        return person->IsOnGround() ? computer : nullptr;
+    }
     /// A person tapping at a level-9 computer alchemist girl on `arena`, long enough for her to
     /// take it for a swinger: the computer (null if either is missing) and the floor's height.
     static btVudi* StartGirlSwungAt(int32 arena, Tapper& tapper, f32* floor) {
@@ -2704,18 +2718,12 @@ TEST_F(BattleAIOpponentTest, FromLevelFiveTheClawDiggerEruptsUnderItsOpponent) {
 // his back, which struck him and pinned him against that wall for the stock.
 TEST_F(BattleAIOpponentTest, AComputerClawDiggerSwipingOutOfABurstFacesTheFoeItFellPast) {
     using B = BattleAICommandInput;
-    constexpr int32 kDigger = btFighterFactory::kClawDigger - 1, kBurstFrames = 30;
-    constexpr f32 kFloor = -12.8f, kFoeX = -21.5f, kWindow = 1.5f, kPress = 0.05f, kFrame = 1.0f / 60.0f;
+    constexpr int32 kBurstFrames = 30;
+    constexpr f32 kFoeX = -21.5f, kWindow = 1.5f, kPress = 0.05f, kFrame = 1.0f / 60.0f;
     const tbVector3 from(-21.45f, -4.93f, 0.0f), fall(-13.8f, -30.0f, 0.0f);
-    StartStockMatch(kDigger, 0, 9, 7300u, GAMESTATE_BATTLE_ALCHEMY_LAB, 99);
-    StepFrames(60);
+    btSunfelRuzeze* computer = StartClawDiggerByLabFoe(kFoeX);
+    ASSERT_NE(computer, nullptr);
     btPlayer* person = Fighter(0);
-    auto* computer = dynamic_cast<btSunfelRuzeze*>(Fighter(1));
-    ASSERT_TRUE(person && computer && computer->GetBrain());
-    const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
-    MoveHero(person, tbVector3(kFoeX, kFloor + half + 0.05f, 0.0f));
-    for (int32 i = 0; i < 90 && !person->IsOnGround(); ++i) StepFrames(1);
-    ASSERT_TRUE(person->IsOnGround());
     MoveHero(computer, from);
     tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), fall);
     if (!computer->IsFacingLeft()) computer->FlipFacing();
@@ -2748,7 +2756,7 @@ TEST_F(BattleAIOpponentTest, AComputerClawDiggerSwipingOutOfABurstFacesTheFoeItF
 // struck him (the alchemy lab's left floor, the first stock of three lost seeded matches in forty).
 // Set down falling onto a foe, he lets go of the row once he has landed and the swipe is over.
 TEST_F(BattleAIOpponentTest, AComputerClawDiggerLetsGoOfAnAirSwipesSlideRowOnceHeHasLanded) {
-    constexpr int32 kDigger = btFighterFactory::kClawDigger - 1, kSlideRow = btSunfelRuzeze::kSlideRow;
+    constexpr int32 kSlideRow = btSunfelRuzeze::kSlideRow;
     // A charged row lets go of attack first and of the rest an update later.
     constexpr int32 kFallFrames = 120, kLandedFrames = 40, kLetGoFrames = 2;
     constexpr f32 kFloor = -12.8f, kFoeX = -21.5f;
@@ -2756,14 +2764,9 @@ TEST_F(BattleAIOpponentTest, AComputerClawDiggerLetsGoOfAnAirSwipesSlideRowOnceH
     int32 airSwipes = 0;
     for (const auto& d : drops) {
         SCOPED_TRACE(testing::Message() << d.across << " across, " << d.up << " up");
-        StartStockMatch(kDigger, 0, 9, 7300u, GAMESTATE_BATTLE_ALCHEMY_LAB, 99);
-        StepFrames(60);
-        btPlayer* person = Fighter(0);
-        auto* computer = dynamic_cast<btSunfelRuzeze*>(Fighter(1));
-        ASSERT_TRUE(person && computer && computer->GetBrain());
-        const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
-        MoveHero(person, tbVector3(kFoeX, kFloor + half + 0.05f, 0.0f));
-        for (int32 i = 0; i < 90 && !person->IsOnGround(); ++i) StepFrames(1);
+        btSunfelRuzeze* computer = StartClawDiggerByLabFoe(kFoeX);
+        ASSERT_NE(computer, nullptr);
+        const f32 half = BattleAINavigator::MoverOf(Fighter(0)).halfHeight;
         MoveHero(computer, tbVector3(kFoeX + d.across, kFloor + half + d.up, 0.0f));
         const BattleAIBrain& brain = *computer->GetBrain();
         bool pressedInAir = false;
