@@ -516,10 +516,9 @@ bool btVudi::IsAIAtWork() const {
     // still with the stick toward it. Taken for stuck, the navigator hopped her off her stand, and
     // her snaps in the air drifted her on into its pages. At a foe well over or under her the same
     // snaps may strike nothing for ever (under a ledge its foe stood on she threw up at it for the
-    // rest of the match): there a hop is what gets her out. It is her
-    // stand-off's shape, from its first level and against a foe that swings on and on: against
-    // one that does not, kept on her stand, a level-5 computer lost a tenth more of its matches
-    // to a level-3 one.
+    // rest of the match): there a hop is what gets her out. It is her stand-off's shape, from its
+    // first level and against a foe that swings on and on: kept on her stand against one that does
+    // not (a computer of her kind a few levels down), she lost more of those matches.
     const BattleAIBrain* brain = GetBrain();
     if (!brain || brain->GetLevel() < VudiPotionStandOff::kFirstLevel ||
         m_standOff.GetSwingShare() < VudiPotionStandOff::kSwingShare)
