@@ -324,7 +324,6 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     const tbVector3 at = fighter->GetPosition();
     const f32 feet = at.y - mover.halfHeight;
     const bool grounded = fighter->IsOnGround();
-    m_atWork = fighter->IsAIAtWork();
     // Where the feet were at the last steer (for a landing).
     const f32 lastFeet = m_hasLastFeet ? m_lastFeet : feet;
     const f32 lastX = m_hasLastFeet ? m_lastX : at.x;
@@ -859,8 +858,7 @@ void BattleAINavigator::WatchStuck(const tbVector3& at, bool grounded, f32 dt, B
         m_hasLast = false;
         return;
     }
-    // A fighter at work in a move of its own is stopped by nothing it could hop over.
-    const bool pushing = grounded && !m_atWork && out->moveX != 0 && !out->jump;
+    const bool pushing = grounded && out->moveX != 0 && !out->jump;
     if (pushing && m_hasLast && std::fabs(at.x - m_last.x) < kNavigatorStuckMove) {
         m_stuckTime += dt;
     } else if (!pushing || !m_hasLast || std::fabs(at.x - m_last.x) >= kNavigatorStuckMove) {

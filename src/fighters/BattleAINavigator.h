@@ -234,8 +234,6 @@ private:
     /// The last frame's position, the time spent pushing without moving, and a hop's hold.
     tbVector3 m_last;
     bool m_hasLast = false;
-    /// Whether the fighter was at work in a move of its own at this steer (see `IsAIAtWork`).
-    bool m_atWork = false;
     f32 m_stuckTime = 0.0f;
     f32 m_hopTime = 0.0f;
     /// Recovery jumps are pressed afresh: the button goes up for a frame between them.

@@ -773,10 +773,6 @@ public:
     /// True while a move the fighter steers itself must not give way to the brain's parry or
     /// openings, whose presses would let go of the buttons that keep it going.
     virtual bool IsAIOwnMoveHeld() const { return false; }
-    /// Whether the computer, standing in a move of its own (a throw, a swing) at its target, is at
-    /// work there rather than stuck: the stick held toward the target moves it nowhere in such a
-    /// move, and that is no wall for the navigator to hop over.
-    virtual bool IsAIAtWork() const { return false; }
     /// Whether the computer, at its level, strikes as soon as the row its last think chose
     /// first reaches the target, instead of waiting for its next think: a fighter whose close
     /// blows trade with a foe who walks in swinging, where the one who swings first wins.

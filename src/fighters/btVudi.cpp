@@ -513,25 +513,6 @@ bool btVudi::IsAIStepInHeld() const {
     return brain && brain->GetLevel() >= kAIStepInHeldLevel && m_standOff.IsSteppingIn();
 }
 
-bool btVudi::IsAIAtWork() const {
-    // Her snaps run on one after another from just outside a swinger's reach, where she stands
-    // still with the stick toward it. Taken for stuck, the navigator hopped her off her stand, and
-    // her snaps in the air drifted her on into its pages. At a foe well over or under her the same
-    // snaps may strike nothing for ever (under a ledge its foe stood on she threw up at it for the
-    // rest of the match): there a hop is what gets her out. It is her stand-off's shape, from its
-    // first level and against a foe that swings on and on: kept on her stand against one that does
-    // not (a computer of her kind a few levels down), she lost more of those matches.
-    const BattleAIBrain* brain = GetBrain();
-    if (!brain || brain->GetLevel() < VudiPotionStandOff::kFirstLevel ||
-        m_standOff.GetSwingShare() < VudiPotionStandOff::kSwingShare)
-        return false;
-    const tbActor* foe = brain->GetTarget();
-    const int32 state = m_state.GetState();
-    if (!foe || !IsOnGround() || (state != kStateSnap && state != kStateBook)) return false;
-    const tbVector3 d = foe->GetPosition() - GetPosition();
-    return std::fabs(d.y) <= VudiPotionStandOff::kLevelSlack && std::fabs(d.x) <= VudiPotionStandOff::kFar;
-}
-
 bool btVudi::IsAISnapIntoPages(const BattleAIOpportunity& o) const {
     const BattleAIBrain* brain = GetBrain();
     if (!brain || IsOnGround() || brain->GetLevel() >= VudiDescent::kFirstLevel) return false;

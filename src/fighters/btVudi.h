@@ -77,9 +77,6 @@ public:
     /// Whether the brain's rows are held back because her stand-off is stepping her in for its
     /// own swing, at `kAIStepInHeldLevel` and up.
     bool IsAIStepInHeld() const;
-    /// Whether she stands snapping or swinging at a foe that swings on and on, on her level within
-    /// her stand-off's reach, from the stand-off's first level: at work there, not stuck.
-    bool IsAIAtWork() const override;
     void BeginAIAttack(int32 row) override;
     /// Her wait for an opponent up where she cannot go (VudiHighShot), else her wait over a
     /// swinger below (VudiDescent), else her stand-off with potions (VudiPotionStandOff), steers

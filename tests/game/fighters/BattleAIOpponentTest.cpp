@@ -1896,61 +1896,6 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlPressesHerStepInSwingInTheSpentPart
     EXPECT_EQ(presses, kPresses);
 }
 
-// Just outside the reach of a tapper of her kind, the computer alchemist girl snaps and swings
-// where she stands, the stick held toward it. Taken for stuck there, the navigator hopped her off
-// her stand (after 0.5 s), and her snaps in the air drifted her on into its pages (most matches'
-// first blow on the colosseum). Once she has seen it swing on for a while, and set down under a
-// platform (no leap over it from there), she stays on the ground until her step in strikes it.
-TEST_F(BattleAIOpponentTest, TheAlchemistGirlSnappingJustOutsideATappersReachIsNotTakenForStuck) {
-    // The longest they are watched, and how long she must stand at work for the navigator's hop
-    // to have come.
-    constexpr int32 kFrames = 6 * 60;
-    constexpr int32 kAtWorkFrames = int32(BattleAINavigator::kStuckTime * 60.0f);
-    // How long she watches it swing before she is set down at her stand.
-    constexpr int32 kSeenFrames = int32(VudiPotionStandOff::kShareTime * 60.0f), kSettleFrames = 30;
-    struct Case {
-        const char* where;
-        f32 tapperX, apart;
-    };
-    for (const Case& c : {Case{"under the left platform's end", -6.0f, 6.8f}, Case{"under its middle", -3.0f, 7.0f}}) {
-        SCOPED_TRACE(c.where);
-        btVudi* computer = StartGirlMatch();
-        btPlayer* person = Fighter(0);
-        ASSERT_TRUE(computer && person && computer->GetBrain());
-        const f32 floor = person->GetPosition().y;
-        const tbVector3 stand(c.tapperX - c.apart, floor + 0.05f, 0.0f);
-        MoveHero(person, tbVector3(c.tapperX, floor + 0.05f, 0.0f));
-        if (!person->IsFacingLeft()) person->FlipFacing();
-        // The tapper swings on where it stands; no blow leaves a window open or knocks either out.
-        const auto tap = [&](int32 f) {
-            person->SetScriptedInput(Player::kScripted_AttackPressed, f % Tapper::kTapEvery == 0);
-            for (btPlayer* fighter : {person, static_cast<btPlayer*>(computer)}) {
-                fighter->SetRecoveryWindow(0.0f);
-                fighter->GetCombat().SetHealth(fighter->GetCombat().GetMaxHealth());
-            }
-            StepFrames(1);
-        };
-        for (int32 f = 0; f < kSeenFrames; ++f) {
-            MoveHero(computer, stand);
-            tap(f);
-        }
-        // Then stood still at her stand, held while she comes to a stop there.
-        computer->GetBrain()->SetHeld(true);
-        MoveHero(computer, stand);
-        for (int32 f = 0; f < kSettleFrames; ++f) tap(f);
-        computer->GetBrain()->SetHeld(false);
-        ASSERT_TRUE(computer->IsOnGround());
-        int32 atWork = 0;
-        // Until her step in strikes it: what she does after her blow is another matter.
-        for (int32 f = 0; f < kFrames && person->GetState().GetState() != btPlayer::kStateHurt; ++f) {
-            tap(f);
-            if (computer->IsAIAtWork()) ++atWork;
-            ASSERT_TRUE(computer->IsOnGround()) << "off the ground at frame " << f;
-        }
-        EXPECT_GT(atWork, kAtWorkFrames) << "stood snapping or swinging at it too short a time";
-    }
-}
-
 // Knocked back by her first blow and run in again at a tapper of her kind, the computer alchemist
 // girl's stand-off steps her in for her swing once the tapper's is spent. The brain took the
 // tapper, still in the window after that blow, for one open to punish and started a snap on the
