@@ -36,6 +36,10 @@ constexpr f32 kZovaAIWindUp = 9.0f / 60.0f;
 /// The rush meets him this far apart (their bodies and the move's reach), and is met only from
 /// this near: farther off it ends before the dash gets there.
 constexpr f32 kZovaAIMeetContact = 1.6f, kZovaAIMeetFar = 9.0f;
+/// A dash's shoulder strikes from 2.2 to 2.5 apart, well ahead of the body that rides it: a bash
+/// pressed into one timed to the bodies' contact was still winding up when it struck. The near
+/// end, since a dash about to turn into a roll (which strikes from contact) is still best met.
+constexpr f32 kZovaAIDashStrikeApart = 2.2f;
 /// An open king is met from this near: the dash's reach. A foe slower than this toward him
 /// does not arrive.
 constexpr f32 kZovaAIMeetOpen = 5.0f, kZovaAIMeetCreep = 0.5f;
@@ -191,10 +195,11 @@ bool btDoroDoduzu::IsAIRushedBy(const btPlayer** foeOut, f32* arrival, bool othe
     // Its speed as seen from frame to frame: moves carry their fighters by their own means,
     // which their bodies' speeds do not all show.
     const f32 toward = m_aiMeet.foeSpeed * (d.x < 0.0f ? -1.0f : 1.0f);
-    const f32 gap = std::max(0.0f, std::fabs(d.x) - kZovaAIMeetContact);
+    const int32 state = foe->GetState().GetState();
+    const bool dash = state == kState_ShoulderBash && dynamic_cast<const btDoroDoduzu*>(foe);
+    const f32 gap = std::max(0.0f, std::fabs(d.x) - (dash ? kZovaAIDashStrikeApart : kZovaAIMeetContact));
     // A king rolling or stopping from a bash is open until his next wind-up is over: a dash
     // that reaches him before then strikes him, wherever his roll is heading.
-    const int32 state = foe->GetState().GetState();
     const bool open = dynamic_cast<const btDoroDoduzu*>(foe) &&
                       (state == kState_RollIntro || state == kState_ShoulderBashStop) &&
                       std::fabs(d.x) <= kZovaAIMeetOpen;

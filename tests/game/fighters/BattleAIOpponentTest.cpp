@@ -684,6 +684,52 @@ TEST_F(BattleAIOpponentTest, AComputerKingMeetsARollWithHisDashAndParriesACloseB
     }
 }
 
+// A person king's dash already under way strikes from its shoulder, well ahead of its body. The
+// computer king, free to act only once it is 6 or nearer, parries it: timed to the bodies'
+// contact, his own bash pressed there was still winding up when the dash struck him.
+TEST_F(BattleAIOpponentTest, AComputerKingParriesADashUnderWayTooNearForHisWindUp) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    // Where the person starts, across from the computer.
+    constexpr f32 kStartApart = 10.5f;
+    struct Case {
+        int32 level;
+        f32 freeApart;  // the computer is free to act once the dash is this near
+    };
+    for (const Case& c : {Case{9, 6.0f}, Case{5, 6.0f}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", free from " << c.freeApart);
+        StartStockMatch(kKing, 0, c.level, 1000u);
+        StepFrames(30);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        const f32 floor = person->GetPosition().y;
+        MoveHero(person, tbVector3(-kStartApart * 0.5f, floor + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(kStartApart * 0.5f, floor + 0.05f, 0.0f));
+        if (person->IsFacingLeft()) person->FlipFacing();
+        if (!computer->IsFacingLeft()) computer->FlipFacing();
+        computer->GetBrain()->SetHeld(true);
+        StepFrames(2);
+        bool freed = false, parried = false, windUp = false, struck = false;
+        for (int32 frame = 0; frame < 60 && !struck; ++frame) {
+            person->SetScriptedInput(Player::kScripted_AttackPressed, frame == 0);
+            StepFrames(1);
+            const f32 apart = computer->GetPosition().x - person->GetPosition().x;
+            if (!freed && person->GetState().GetState() == btDoroDoduzu::kState_ShoulderBash && apart <= c.freeApart) {
+                freed = true;
+                computer->GetBrain()->SetHeld(false);
+            }
+            const int32 mine = computer->GetState().GetState();
+            parried = parried || mine == btPlayer::kStateParry;
+            windUp = windUp || mine == btDoroDoduzu::kState_ShoulderBashStart;
+            struck = mine == btPlayer::kStateHurt || mine == btPlayer::kStateHurtHeavy;
+        }
+        ASSERT_TRUE(freed);
+        EXPECT_FALSE(struck);
+        EXPECT_FALSE(windUp);
+        EXPECT_TRUE(parried);
+    }
+}
+
 // On the plains a person king up on the summit bashes off its end and rolls on down the step
 // onto the computer king below it, too close for his wind-up to set his dash under way before
 // the roll arrives: from level 5 he parries it (he used to walk on or wind up into it). Farther
