@@ -6375,8 +6375,8 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Forty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in twelve minutes: 7 in the first 120 seeded minutes and 79 in the first 960;
-    // aligned twenties of those 960 give 0 to 4 and aligned forties 1 to 7).
+    // (about one in fourteen minutes: 4 in the first 120 seeded minutes and 68 in the first 960;
+    // aligned twenties of those 960 give 0 to 5 and aligned forties 0 to 7).
     // The sanitized build, compiled by another compiler, plays its own matches: the allowance
     // keeps room for them.
     const int32 seeds = SeedCount(40);
