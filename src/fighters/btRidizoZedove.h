@@ -179,6 +179,12 @@ private:
     bool IsAIOverFoeBlasts(const btPlayer* foe) const;
     /// Holds him still up there, the brain held back, while he is so placed; false when not.
     bool UpdateAIHoldAbove(const btPlayer* foe);
+    /// Whether he stands free to walk just above `foe`, another alchemist, close past the end
+    /// of his ground: where a leap over it comes up into its hop.
+    bool IsAICloseOverFoe(const btPlayer* foe) const;
+    /// Holds him still there, the brain held back, until the foe's throw begins (or a while
+    /// passes with none); false when he is not so placed or may go.
+    bool UpdateAIOverFoeWait(const btPlayer* foe, f32 dt);
     /// As the burst's charge goes off, holds the stick the way its row was started (the jet takes
     /// whatever is held then), or toward the target when no row charged it, or straight up where
     /// that jet is lost; false when no charge is going off.
@@ -211,6 +217,8 @@ private:
     f32 m_aiStepLeapTo = 0.0f;
     /// The fall to a foe's open side holds the stick that way.
     bool m_aiOpenSide = false;
+    /// How long he has waited close above the foe for its throw to begin.
+    f32 m_aiOverFoeTime = 0.0f;
     /// How long since the target was last in its throw.
     f32 m_aiFoeThrowAge = 0.0f;
     /// The wall's top he steers his fall to or waits on; -1 for none.

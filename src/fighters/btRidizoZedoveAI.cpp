@@ -28,6 +28,9 @@
 // where they fly through him; with the wall's top above their blasts' reach close beside the
 // foe, he comes down on that top instead and waits there for the foe to come up to him. Its hop
 // lifts its bombs up the face, bursting in the wall under him: he rises off over it on his staff.
+// Landed just above the foe past the end of his ground (the staff's rise ends so on the ledge
+// over the block's end), he leaps over it only as its throw begins: begun earlier, the leap
+// draws its hop and flies into its air bombs.
 // On higher ground, above their reach, with the foe farther past its end, the fall off that end
 // comes down where they burst and holds him there in the air for its whole drop (on the gym
 // against the pillar's face): he stays up there until the foe comes in close enough for the
@@ -98,6 +101,11 @@ constexpr f32 kAlchemistAIWallTopRiseLead = 0.1f;
 /// The step down's leap holds the jump this long, the longest the jump takes: from where the
 /// blasts on the face begin to reach him it carries him past their reach beyond it.
 constexpr f32 kAlchemistAIStepLeapHold = 0.17f;
+
+/// Close above another alchemist standing past the end of his ground, a jump over it draws its
+/// hop, whose air bombs meet him in the leap: he leaps only as its throw begins (one begun within
+/// this holds it on the ground through the leap's rise), or after this long with no throw.
+constexpr f32 kAlchemistAIOverFoeThrowLead = 0.1f, kAlchemistAIOverFoeWait = 1.0f;
 
 /// After its throw ends, a bomb has burst within this (its 0.43 s fuse and a frame).
 constexpr f32 kAlchemistAIThrowBurst = 0.45f;
@@ -549,6 +557,30 @@ bool btRidizoZedove::UpdateAIStepLeap(const btPlayer* foe) {
     return true;
 }
 
+bool btRidizoZedove::IsAICloseOverFoe(const btPlayer* foe) const {
+    return IsAIWalking() && !m_aiRunIn.active && m_brain && !m_brain->IsPressingRow() && IsAIAboveFoeStep(foe) &&
+           std::fabs(foe->GetPosition().x - GetPosition().x) < kAlchemistAIOverFoeAcross;
+}
+
+bool btRidizoZedove::UpdateAIOverFoeWait(const btPlayer* foe, f32 dt) {
+    using B = BattleAICommandInput;
+    // Standing there, its level bombs pass under him; the leap over it, the brain's or the step
+    // down's, is what draws its hop and lifts him into its air bombs. Begun as its throw begins,
+    // the leap is over before the throw lets it hop.
+    if (!IsAICloseOverFoe(foe)) {
+        m_aiOverFoeTime = 0.0f;
+        return false;
+    }
+    const bool throwBegun =
+        foe->GetState().GetState() == kStateThrow && foe->GetState().GetTimeInState() < kAlchemistAIOverFoeThrowLead;
+    if (throwBegun || m_aiOverFoeTime >= kAlchemistAIOverFoeWait) return false;
+    m_aiOverFoeTime += dt;
+    for (int32 button : {B::kButton_Left, B::kButton_Right, B::kButton_Up, B::kButton_Down, B::kButton_Jump,
+                         B::kButton_Attack, B::kButton_Item, B::kButton_Parry})
+        m_aiInput.Release(button);
+    return true;
+}
+
 bool btRidizoZedove::IsAIOverFoeBlasts(const btPlayer* foe) const {
     if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || !foe->IsOnGround() ||
         !IsOnGround() || !IsAIWalking() || m_aiRunIn.active || !m_brain || m_brain->IsPressingRow())
@@ -623,6 +655,7 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
     if (UpdateAIBurstAim()) return true;
     if (UpdateAIWallTop(foe, dt)) return true;
     if (UpdateAIOpenSideFall(foe)) return true;
+    if (UpdateAIOverFoeWait(foe, dt)) return true;
     if (UpdateAIStepDown(foe)) return true;
     if (UpdateAIHoldAbove(foe)) return true;
     const int32 state = m_state.GetState();

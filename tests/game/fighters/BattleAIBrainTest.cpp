@@ -1359,6 +1359,50 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistComesDownOnTheWallTopBesideAnotherBe
     }
 }
 
+// Landed by his staff on the lab's left ledge just over its right end (its top at -6.4), with
+// another alchemist on the left block's end below it (its top at -8.8, from -20.8 to -20), a leap
+// over the foe draws its hop and air bombs: he stands there, the brain held back, until the foe's
+// throw begins, and then may go; nor does he stand there long when it throws nothing. Over a foe
+// on the floor far below he is not held so.
+TEST_F(BattleAIMatchTest, AComputerAlchemistJustAboveAnotherLeapsOverItOnlyAsItsThrowBegins) {
+    const tbVector3 ledgeEnd(-22.2f, -5.0f, 0.0f);
+    // Longer than the wait for a throw that never comes.
+    constexpr int32 kNoThrowFrames = 90;
+    const struct {
+        const char* name;
+        tbVector3 foe;
+        bool waits;
+    } cases[] = {{"over a foe on the block's end", {-20.6f, -7.4f, 0.0f}, true},
+                 {"over a foe on the floor", {-21.75f, -11.4f, 0.0f}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        btRidizoZedove* alchemist = StartAlchemistPair(GAMESTATE_BATTLE_ALCHEMY_LAB);
+        ASSERT_NE(alchemist, nullptr) << "the alchemist takes the other as its target";
+        btPlayer* foe = Fighter(1);
+        MoveHero(foe, c.foe);
+        MoveHero(alchemist, ledgeEnd);
+        alchemist->GetBrain()->SetHeld(false);
+        for (int32 i = 0; i < 120 && !(alchemist->IsOnGround() && foe->IsOnGround()); ++i) StepFrames(1);
+        alchemist->GetBrain()->SetHeld(true);
+        ASSERT_TRUE(alchemist->IsOnGround() && foe->IsOnGround());
+        ASSERT_NEAR(alchemist->GetPosition().y, ledgeEnd.y, 0.1f) << "on the ledge";
+        const BattleAICommandInput& input = alchemist->GetAIInput();
+        const auto still = [&] {
+            return alchemist->UpdateAICustomAttack(1.0f / 60.0f) && !input.IsDown(BattleAICommandInput::kButton_Jump) &&
+                   !input.IsDown(BattleAICommandInput::kButton_Left) &&
+                   !input.IsDown(BattleAICommandInput::kButton_Right);
+        };
+        EXPECT_EQ(still(), c.waits);
+        if (!c.waits) continue;
+        foe->GetState().ForceState(btRidizoZedove::kStateThrow, true);
+        EXPECT_FALSE(still()) << "the foe's throw has begun";
+        foe->GetState().ForceState(btPlayer::kStateIdle, true);
+        bool gone = false;
+        for (int32 i = 0; i < kNoThrowFrames && !gone; ++i) gone = !still();
+        EXPECT_TRUE(gone) << "no throw came";
+    }
+}
+
 // A wall farther off than the face's reach but near enough to shut the foe in on that side
 // turns the fall as well: on the colosseum the tapper stands on the floor 5.4 from the left wall,
 // under the left platform's end that he comes down from. Not over a foe in the middle, walled on
