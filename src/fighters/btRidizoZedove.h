@@ -179,6 +179,11 @@ private:
     bool IsAIOverFoeBlasts(const btPlayer* foe) const;
     /// Holds him still up there, the brain held back, while he is so placed; false when not.
     bool UpdateAIHoldAbove(const btPlayer* foe);
+    /// The way (-1, 1) he walks when that walk takes him into one of `foe`'s blasts (another
+    /// alchemist's) before it is over; 0 when it does not, or he already stands in one.
+    int32 GetAIBlastAhead(const btPlayer* foe) const;
+    /// Stops that walk, the brain held back until the blast is over; false when none lies ahead.
+    bool UpdateAIBlastShy(const btPlayer* foe);
     /// As the burst's charge goes off, holds the stick the way its row was started (the jet takes
     /// whatever is held then), or toward the target when no row charged it, or straight up where
     /// that jet is lost; false when no charge is going off.
