@@ -185,6 +185,11 @@ private:
     /// Holds him still there, the brain held back, until the foe's throw begins (or a while
     /// passes with none); false when he is not so placed or may go.
     bool UpdateAIOverFoeWait(const btPlayer* foe, f32 dt);
+    /// The way (-1, 1) he walks when that walk takes him into one of `foe`'s blasts (another
+    /// alchemist's) before it is over; 0 when it does not, or he already stands in one.
+    int32 GetAIBlastAhead(const btPlayer* foe) const;
+    /// Stops that walk, the brain held back until the blast is over; false when none lies ahead.
+    bool UpdateAIBlastShy(const btPlayer* foe);
     /// As the burst's charge goes off, holds the stick the way its row was started (the jet takes
     /// whatever is held then), or toward the target when no row charged it, or straight up where
     /// that jet is lost; false when no charge is going off.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/Explosion.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAINavigator.h"
@@ -35,6 +36,9 @@
 // comes down where they burst and holds him there in the air for its whole drop (on the gym
 // against the pillar's face): he stays up there until the foe comes in close enough for the
 // fall to come down inside their flight, or goes off beyond them.
+// A blast strikes on for about half a second after its bomb bursts, longer than the fuse, and a
+// stream thrown into a face keeps its foot covered: walking, he stops short of one of the foe's
+// that he would reach before it is over, and waits there.
 
 namespace {
 
@@ -106,6 +110,11 @@ constexpr f32 kAlchemistAIStepLeapHold = 0.17f;
 /// hop, whose air bombs meet him in the leap: he leaps only as its throw begins (one begun within
 /// this holds it on the ground through the leap's rise), or after this long with no throw.
 constexpr f32 kAlchemistAIOverFoeThrowLead = 0.1f, kAlchemistAIOverFoeWait = 1.0f;
+/// A blast strikes for about half a second after its bomb bursts: his walk is looked along
+/// this far ahead for another alchemist's blasts still striking when he would reach them. At
+/// most this many blasts are looked at.
+constexpr f32 kAlchemistAIBlastLook = 0.3f;
+constexpr uint32 kAlchemistAIBlastSearch = 32;
 
 /// After its throw ends, a bomb has burst within this (its 0.43 s fuse and a frame).
 constexpr f32 kAlchemistAIThrowBurst = 0.45f;
@@ -616,6 +625,42 @@ bool btRidizoZedove::UpdateAIHoldAbove(const btPlayer* foe) {
     return true;
 }
 
+int32 btRidizoZedove::GetAIBlastAhead(const btPlayer* foe) const {
+    using B = BattleAICommandInput;
+    if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || !GetEnv() || !IsOnGround() ||
+        !CanAct() || (m_state.GetState() >= kStateFirstOwn && m_state.GetState() != kStateThrow))
+        return 0;
+    const bool left = m_aiInput.IsDown(B::kButton_Left), right = m_aiInput.IsDown(B::kButton_Right);
+    if (left == right) return 0;
+    const int32 way = left ? -1 : 1;
+    const f32 speed = BattleAINavigator::MoverOf(this).walkSpeed;
+    const tbVector3 at = GetPosition();
+    tbActor* found[kAlchemistAIBlastSearch];
+    const uint32 count = GetEnv()->FindActorsByType(kAlchemistAIBlastSearch, found, Explosion::kTypeKey);
+    bool ahead = false;
+    for (uint32 i = 0; i < count; ++i) {
+        const auto* blast = static_cast<const Explosion*>(found[i]);
+        if (blast->GetPlayerIndex() != foe->GetPlayerIndex()) continue;
+        const tbVector3& b = blast->GetPosition();
+        if (std::fabs(b.y - at.y) >= kAlchemistAIBlastHeight) continue;
+        // One he already stands in strikes him wherever he goes now.
+        if (std::fabs(b.x - at.x) < kAlchemistAIBlastReach) return 0;
+        // Reached only after it is over (or behind him), it strikes nobody.
+        const f32 gap = (b.x - at.x) * f32(way) - kAlchemistAIBlastReach;
+        if (gap > 0.0f && gap < speed * std::min(kAlchemistAIBlastLook, blast->GetThreatTime())) ahead = true;
+    }
+    return ahead ? way : 0;
+}
+
+bool btRidizoZedove::UpdateAIBlastShy(const btPlayer* foe) {
+    using B = BattleAICommandInput;
+    const int32 way = GetAIBlastAhead(foe);
+    if (way == 0) return false;
+    // He waits where he is, the brain held back, until it is over.
+    m_aiInput.Release(way < 0 ? B::kButton_Left : B::kButton_Right);
+    return true;
+}
+
 bool btRidizoZedove::UpdateAIBurstAim() {
     using B = BattleAICommandInput;
     const BattleAIBrain* brain = GetBrain();
@@ -654,6 +699,7 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
     if (UpdateAIRespawnKeep(foe, dt)) return true;
     if (UpdateAIBurstAim()) return true;
     if (UpdateAIWallTop(foe, dt)) return true;
+    if (UpdateAIBlastShy(foe)) return true;
     if (UpdateAIOpenSideFall(foe)) return true;
     if (UpdateAIOverFoeWait(foe, dt)) return true;
     if (UpdateAIStepDown(foe)) return true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "effects/Explosion.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBombKicks.h"
@@ -1231,6 +1232,50 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistHoldsOnGroundAboveAnothersBlastsPast
         EXPECT_EQ(held, c.holds);
         EXPECT_EQ(held && !alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Left), c.holds)
             << "the stick toward that end let go";
+    }
+}
+
+// Another alchemist's blasts strike for about half a second after their bombs burst (against a
+// face, where a stream of them keeps the ground covered): walking toward one that still strikes
+// when he would reach it, he stops short and waits, the brain held back. Not for one behind him,
+// one past the reach of his walk before it is over, or one of his own.
+TEST_F(BattleAIMatchTest, AComputerAlchemistStopsShortOfAnothersStandingBlast) {
+    // The plains' right floor (its top at -8) runs from 6.4 to 17.6; the foe stands far off on the
+    // left floor, out of every other rule's reach.
+    const tbVector3 selfAt(12.0f, -6.6f, 0.0f), foeAt(-14.0f, -6.6f, 0.0f);
+    // The bombs' blast, as they burst.
+    constexpr int32 kBlackBlast = 8;
+    const struct {
+        const char* name;
+        f32 across;
+        bool foes, stops;
+    } cases[] = {{"the foe's blast ahead", -3.0f, true, true},
+                 {"the foe's blast behind him", 3.0f, true, false},
+                 {"the foe's blast past his walk's reach", -6.0f, true, false},
+                 {"his own blast ahead", -3.0f, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        btRidizoZedove* alchemist = StartAlchemistPair(GAMESTATE_BATTLE_PLAINS);
+        ASSERT_NE(alchemist, nullptr) << "the alchemist takes the other as its target";
+        btPlayer* foe = Fighter(1);
+        MoveHero(alchemist, selfAt);
+        MoveHero(foe, foeAt);
+        for (int32 i = 0; i < 120 && !(alchemist->IsOnGround() && foe->IsOnGround() &&
+                                       alchemist->GetState().GetState() == btPlayer::kStateIdle);
+             ++i)
+            StepFrames(1);
+        ASSERT_TRUE(alchemist->IsOnGround() && foe->IsOnGround());
+        const int32 owner = (c.foes ? static_cast<btPlayer*>(foe) : alchemist)->GetPlayerIndex();
+        ASSERT_NE(
+            Explosion::AddToScreen(alchemist->GetEnv(), alchemist->GetPosition() + tbVector3(c.across, 0.0f, 0.0f),
+                                   kBlackBlast, 0.0f, owner),
+            nullptr);
+        StepFrames(1);
+        alchemist->GetAIInput().Press(BattleAICommandInput::kButton_Left);
+        const bool held = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
+        EXPECT_EQ(held, c.stops);
+        EXPECT_EQ(held && !alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Left), c.stops)
+            << "the walk toward it let go";
     }
 }
 
