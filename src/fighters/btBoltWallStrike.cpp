@@ -21,6 +21,9 @@ constexpr f32 kBoltWallStrikeAcross = 7.2f, kBoltWallStrikeNear = 6.0f, kBoltWal
 /// The ground he strikes from lies from a little below the foe's floor to this above it: the ball
 /// is steered down to the foe's height on its way.
 constexpr f32 kBoltWallStrikeBelow = 0.5f, kBoltWallStrikeRise = 4.5f;
+/// A foe walled in so can jump the block and strike him off the place's far side: ground must
+/// go on this far behind it (no fall that kills, nor a hazard) for him to wait there.
+constexpr f32 kBoltWallStrikeBack = 3.0f;
 /// He is at the place within this across and up.
 constexpr f32 kBoltAtPlace = 0.5f;
 /// How near a foe's feet must be to its floor's top for it to stand on it.
@@ -63,6 +66,7 @@ bool btBolt::FindAIWallStrikePlace(tbVector3* out) const {
         const f32 x = std::fmin(std::fmax(at.x + side * kBoltWallStrikeAcross, q.left + inset), q.right - inset);
         const f32 across = std::fabs(x - at.x);
         if (across < kBoltWallStrikeNear || across > kBoltWallStrikeFar) continue;
+        if (brain->GetNavigator().IsFallDeadly(x + side * kBoltWallStrikeBack, q.y)) continue;
         const f32 miss = std::fabs(across - kBoltWallStrikeAcross);
         if (found && miss >= best) continue;
         found = true;
