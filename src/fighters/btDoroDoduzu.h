@@ -195,6 +195,9 @@ private:
     /// Whether a foe's roll from a step above him arrives before his wind-up is over: from level
     /// 5 he parries it, once a roll.
     bool AIParriesLateRoll() const;
+    /// Whether `roller`'s roll, in the air above him, comes down to his height only once it has
+    /// passed him: it lands beyond him rather than on him.
+    bool AIRollPassesOver(const btPlayer* roller) const;
     /// Whether a king winds up his bash toward him within its reach, not yet parried.
     bool AIParriesWindUp() const;
     /// Lets go of the computer's moves while he is still guarded as he comes back into the arena.

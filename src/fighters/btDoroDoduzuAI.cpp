@@ -70,6 +70,9 @@ constexpr f32 kZovaAISpinDashClear = 6.0f;
 constexpr f32 kZovaAISpinStrikeAbove = 2.2f, kZovaAISpinFall = 96.0f;
 /// A foe this far above or below him rushes past his dash.
 constexpr f32 kZovaAIMeetHeight = 1.5f;
+/// A king's roll in the air falls as he does out of the bash, its speed down growing by this
+/// much a second.
+constexpr f32 kZovaAIRollFall = -btDoroDoduzu::kAirGravity;
 /// A rush from ground this far above or below him reaches him all the same: run off a ledge it
 /// drops onto his level in about the time its dash takes to cross to him (at 25 a second a third
 /// of a second for 8 across, as long as a fall of this height takes), and from below its dash into
@@ -250,7 +253,23 @@ bool btDoroDoduzu::AIParriesLateRoll() const {
     const btPlayer* rusher = nullptr;
     f32 arrival = 0.0f;
     if (!IsAIRushedBy(&rusher, &arrival, true) || rusher->GetState().GetState() != kState_RollIntro) return false;
-    return rusher->GetPosition().y - GetPosition().y > kZovaAIMeetHeight && arrival < AIWindUpTime();
+    return rusher->GetPosition().y - GetPosition().y > kZovaAIMeetHeight && arrival < AIWindUpTime() &&
+           !AIRollPassesOver(rusher);
+}
+
+bool btDoroDoduzu::AIRollPassesOver(const btPlayer* roller) const {
+    // A roll run off a block's end above him falls as a body while it keeps its speed across:
+    // one that comes down to his height only beyond him passes over his head. Taken for due as
+    // it came over (its gap across was nothing), it was parried, landed past him, and bashed him
+    // back in the parry's miss.
+    const tbVector3 d = roller->GetPosition() - GetPosition();
+    const f32 drop = d.y - kZovaAIMeetHeight;
+    if (drop <= 0.0f) return false;
+    const f32 down = std::max(0.0f, -roller->GetBodyVelocity().y);
+    const f32 fall = (std::sqrt(down * down + 2.0f * kZovaAIRollFall * drop) - down) / kZovaAIRollFall;
+    const f32 across = m_aiMeet.foeSpeed;
+    const f32 beyond = (d.x + across * fall) * (across < 0.0f ? -1.0f : 1.0f);
+    return beyond > kZovaAIMeetContact;
 }
 
 f32 btDoroDoduzu::AIWindUpTime() const {

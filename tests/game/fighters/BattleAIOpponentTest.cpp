@@ -781,6 +781,56 @@ TEST_F(BattleAIOpponentTest, AComputerKingParriesARollComingDownOnHimTooCloseFor
     }
 }
 
+// On the alchemy lab a person king on the left block's end bashes off it and rolls on over the
+// computer king on the floor beside the block: the roll falls as it runs, and comes down to his
+// height only well past him. Free to act only as it came over him (as when he lands there from a
+// jump), he used to parry it (its gap across was nothing), and the person, landing beyond him,
+// bashed him back in the parry's miss. A roll that does come down on him is still parried (the plains case
+// above).
+TEST_F(BattleAIOpponentTest, AComputerKingParriesNoRollPassingOverHisHead) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    // The left block's top and its right end, and the floor's top.
+    constexpr f32 kBlockTop = -8.0f, kBlockEnd = -14.4f, kFloorTop = -12.8f;
+    constexpr f32 kPersonFromEnd = 0.8f;
+    // The person's second tap, which turns its dash into the roll.
+    constexpr int32 kRollTap = 14;
+    // He is free to act once the roll is this near across.
+    constexpr f32 kFreeApart = 1.0f;
+    for (const f32 computerX : {-10.1f, -11.5f}) {
+        for (const int32 level : {5, 9}) {
+            SCOPED_TRACE(testing::Message() << "level " << level << ", computer at " << computerX);
+            StartStockMatch(kKing, 0, level, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
+            StepFrames(30);
+            btPlayer* person = Fighter(0);
+            btPlayer* computer = Fighter(1);
+            ASSERT_TRUE(person && computer && computer->GetBrain());
+            const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+            computer->GetBrain()->SetHeld(true);
+            MoveHero(person, tbVector3(kBlockEnd - kPersonFromEnd, kBlockTop + half + 0.05f, 0.0f));
+            MoveHero(computer, tbVector3(computerX, kFloorTop + half + 0.05f, 0.0f));
+            if (person->IsFacingLeft()) person->FlipFacing();
+            if (!computer->IsFacingLeft()) computer->FlipFacing();
+            StepFrames(2);
+            bool freed = false, parried = false;
+            for (int32 frame = 0; frame < 45 && !parried; ++frame) {
+                person->SetScriptedInput(Player::kScripted_AttackPressed, frame == 0 || frame == kRollTap);
+                StepFrames(1);
+                const bool rolling = person->GetState().GetState() == btDoroDoduzu::kState_RollIntro;
+                if (!freed && rolling && std::fabs(person->GetPosition().x - computer->GetPosition().x) < kFreeApart) {
+                    freed = true;
+                    computer->GetBrain()->SetHeld(false);
+                }
+                // Until the roll is down.
+                if (freed && !rolling) break;
+                parried = computer->GetState().GetState() == btPlayer::kStateParry;
+            }
+            person->SetScriptedInput(Player::kScripted_AttackPressed, false);
+            ASSERT_TRUE(freed);
+            EXPECT_FALSE(parried);
+        }
+    }
+}
+
 // A person king tapping attack bashes, rolls and spins at the computer king the whole match.
 // Three faults the computer used to show against it: the brain's walk back toward its stand
 // point skidded his dash to a stop two frames in; coming back from a knock-out he pressed a move
