@@ -20,6 +20,7 @@
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
+#include "heroes/DoroDoduzuBombRatOrb.h"
 #include "heroes/FighterData.h"
 #include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAISteer.h"
@@ -827,6 +828,54 @@ TEST_F(BattleAIOpponentTest, AComputerKingParriesNoRollPassingOverHisHead) {
             person->SetScriptedInput(Player::kScripted_AttackPressed, false);
             ASSERT_TRUE(freed);
             EXPECT_FALSE(parried);
+        }
+    }
+}
+
+// The king's rat bursts where it strikes, and its blast burns for about half a second, striking
+// him as it does anyone: a foe stunned by it stands in it. On the alchemy lab the computer king
+// used to jump up into his own blast around a person above him on the middle platform (the
+// brain's way up to it), and to bash into one around a person beside him (his to punish). While
+// it burns it counts as over his head (his jump is let go of under it) and no bash is started at
+// a foe inside it; once it has burnt out both are his again.
+TEST_F(BattleAIOpponentTest, AComputerKingKeepsOutOfHisOwnRatsBlast) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    // The middle platform's top and the floor's; the person above him or beside him.
+    constexpr f32 kPlatformTop = -8.0f, kFloorTop = -12.8f, kBesideX = 3.5f;
+    // The rat's blast rises this far above the point it struck, a body's middle.
+    constexpr f32 kBlastRaise = 0.4f;
+    // The frames the blast takes to strike the person, and a wait longer than it burns.
+    constexpr int32 kBlastLands = 6, kBurntOut = 90;
+    for (const bool above : {true, false}) {
+        SCOPED_TRACE(above ? "above" : "beside");
+        StartStockMatch(kKing, 0, 9, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
+        StepFrames(30);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btDoroDoduzu*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(person, tbVector3(above ? 0.0f : kBesideX, (above ? kPlatformTop : kFloorTop) + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(0.0f, kFloorTop + half + 0.05f, 0.0f));
+        StepFrames(2);
+        DoroDoduzuBombRatOrb::BlastDef blast;
+        blast.at = person->GetPosition() + tbVector3(0.0f, kBlastRaise, 0.0f);
+        blast.playerIndex = computer->GetPlayerIndex();
+        blast.battle = true;
+        blast.attackMask = computer->GetAttackMask();
+        DoroDoduzuBombRatOrb::Explode(computer->GetEnv(), nullptr, blast);
+        StepFrames(kBlastLands);
+        BattleAIOpportunity bash;
+        bash.row = 0;
+        bash.target = person;
+        bash.valid = true;
+        // The blast is real: it struck the person.
+        EXPECT_EQ(person->GetState().GetState(), btPlayer::kStateStunned);
+        for (const bool burning : {true, false}) {
+            SCOPED_TRACE(burning ? "burning" : "burnt out");
+            if (!burning) StepFrames(kBurntOut);
+            EXPECT_EQ(computer->AIQuery138(bash), !burning);
+            EXPECT_EQ(computer->AIOwnBlastOverhead(), burning && above);
         }
     }
 }
