@@ -280,6 +280,7 @@ void btDoroDoduzu::UpdateControl(f32 dt) {
         m_droppedCrown.Set(nullptr);
     }
     KeepAIGuard();
+    KeepAIOutOfOwnBlast();
     btPlayer::UpdateControl(dt);
 }
 
@@ -1552,6 +1553,8 @@ bool btDoroDoduzu::AIQuery138(const BattleAIOpportunity& o) const {
     if ((o.row == 0 || o.row == kZovaRedirectRow) && AIBashLate()) return false;
     // His roll is open to a king's dash coming at him, his own dash is not.
     if (o.row == 2 && AIRollsIntoBash()) return false;
+    // A foe stunned by his rat stands in its blast, which strikes him too while it burns.
+    if ((o.row == 0 || o.row == 2) && AIFoeInOwnBlast(dynamic_cast<const btPlayer*>(o.target))) return false;
     // Against a king standing off, as quick as he is, the bash is never safe to start: the rat.
     if (o.row == 0 && AIStandsOff()) return false;
     const auto* foe = dynamic_cast<const btPlayer*>(o.target);

@@ -176,6 +176,9 @@ public:
         return m_aiMeet.hold > 0.0f || (m_aiMeet.go && AIMeetsRush(nullptr)) || AIParriesWindUp() || AIAwaitsRush();
     }
 
+    /// Whether a live blast of his own rat (it strikes him as it does anyone) burns above him
+    /// within his jump's rise: the computer's jump is let go of under it.
+    bool AIOwnBlastOverhead() const;
     /// Knocked off with no air jump left: his air attack holds him up while he drifts back; his recovery move carries him across but does not rise.
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override { return (void)toLedge, kAIOffStage_AttackOnly; }
 
@@ -195,10 +198,19 @@ private:
     /// Whether a foe's roll from a step above him arrives before his wind-up is over: from level
     /// 5 he parries it, once a roll.
     bool AIParriesLateRoll() const;
+    /// Whether `roller`'s roll, in the air above him, comes down to his height only once it has
+    /// passed him: it lands beyond him rather than on him.
+    bool AIRollPassesOver(const btPlayer* roller) const;
     /// Whether a king winds up his bash toward him within its reach, not yet parried.
     bool AIParriesWindUp() const;
     /// Lets go of the computer's moves while he is still guarded as he comes back into the arena.
     void KeepAIGuard();
+    /// Whether a live blast of his own rat overlaps the box from `low` to `high`.
+    bool AIOwnBlastIn(const tbVector3& low, const tbVector3& high) const;
+    /// Whether `foe` stands inside a live blast of his own rat.
+    bool AIFoeInOwnBlast(const btPlayer* foe) const;
+    /// Lets go of the computer's jump under a live blast of his own rat.
+    void KeepAIOutOfOwnBlast();
     /// The side (-1 left, +1 right) he steps to out from under a king spinning down on him; 0
     /// when none is, or the step would take him off a deadly end.
     int32 AIClearsSpin() const;

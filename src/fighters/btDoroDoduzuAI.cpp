@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/AttackShape.h"
+#include "effects/Explosion.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBrain.h"
@@ -23,6 +25,8 @@
 // A roll coming down on him off a step above that arrives before his wind-up is over (his dash,
 // set off then, met it still winding up, and walking on he met it standing) is parried from
 // level 5, and rolling under a spinning king he keeps his roll rather than jump out of it.
+// His rat's blast strikes him as it does anyone: he neither jumps up into one of his own nor
+// bashes or rolls at a foe standing in it while it burns.
 // At level 9 he reads another king's moves by what they do now, where the brain's notes place
 // their blows from where they began (a dash that has passed him, a spin still rising, a rebound
 // that has stopped hopping), and dashes away from a spin rather than step away from it.
@@ -68,8 +72,16 @@ constexpr f32 kZovaAISpinDashClear = 6.0f;
 /// as a body does, its speed down growing by this much a second: a dash whose wind-up would end
 /// after that is struck in it, and he keeps to the step away.
 constexpr f32 kZovaAISpinStrikeAbove = 2.2f, kZovaAISpinFall = 96.0f;
+/// His jump drifts this far across past his body as it rises: a blast of his own that near
+/// either side, above him, is in its way.
+constexpr f32 kZovaAIBlastSide = 0.5f;
+/// How many blasts are looked at: more than a rat's bursts and the arena's own leave burning.
+constexpr uint32 kZovaAIBlastsRead = 8;
 /// A foe this far above or below him rushes past his dash.
 constexpr f32 kZovaAIMeetHeight = 1.5f;
+/// A king's roll in the air falls as he does out of the bash, its speed down growing by this
+/// much a second.
+constexpr f32 kZovaAIRollFall = -btDoroDoduzu::kAirGravity;
 /// A rush from ground this far above or below him reaches him all the same: run off a ledge it
 /// drops onto his level in about the time its dash takes to cross to him (at 25 a second a third
 /// of a second for 8 across, as long as a fall of this height takes), and from below its dash into
@@ -226,6 +238,7 @@ bool btDoroDoduzu::AIMeetsRush(const btPlayer** foeOut) const {
     const tbVector3 d = foe->GetPosition() - GetPosition();
     if (std::fabs(d.y) > kPunishHeight || std::fabs(d.x) > kZovaAIMeetOpen) return false;
     if (AIHurtLeft(foe) + (AIBreaksCounterLoop(foe) ? kZovaAIWindUp : 0.0f) <= AIDashReach(foe)) return false;
+    if (AIFoeInOwnBlast(foe)) return false;
     if (foeOut) *foeOut = foe;
     return true;
 }
@@ -250,7 +263,23 @@ bool btDoroDoduzu::AIParriesLateRoll() const {
     const btPlayer* rusher = nullptr;
     f32 arrival = 0.0f;
     if (!IsAIRushedBy(&rusher, &arrival, true) || rusher->GetState().GetState() != kState_RollIntro) return false;
-    return rusher->GetPosition().y - GetPosition().y > kZovaAIMeetHeight && arrival < AIWindUpTime();
+    return rusher->GetPosition().y - GetPosition().y > kZovaAIMeetHeight && arrival < AIWindUpTime() &&
+           !AIRollPassesOver(rusher);
+}
+
+bool btDoroDoduzu::AIRollPassesOver(const btPlayer* roller) const {
+    // A roll run off a block's end above him falls as a body while it keeps its speed across:
+    // one that comes down to his height only beyond him passes over his head. Taken for due as
+    // it came over (its gap across was nothing), it was parried, landed past him, and bashed him
+    // back in the parry's miss.
+    const tbVector3 d = roller->GetPosition() - GetPosition();
+    const f32 drop = d.y - kZovaAIMeetHeight;
+    if (drop <= 0.0f) return false;
+    const f32 down = std::max(0.0f, -roller->GetBodyVelocity().y);
+    const f32 fall = (std::sqrt(down * down + 2.0f * kZovaAIRollFall * drop) - down) / kZovaAIRollFall;
+    const f32 across = m_aiMeet.foeSpeed;
+    const f32 beyond = (d.x + across * fall) * (across < 0.0f ? -1.0f : 1.0f);
+    return beyond > kZovaAIMeetContact;
 }
 
 f32 btDoroDoduzu::AIWindUpTime() const {
@@ -488,6 +517,51 @@ f32 btDoroDoduzu::AIDashEndToward(f32 way) const {
         reach = next;
     }
     return from.x + way * reach;
+}
+
+bool btDoroDoduzu::AIOwnBlastIn(const tbVector3& low, const tbVector3& high) const {
+    // His rat's blast strikes whoever it meets, its thrower too, for about half a second where
+    // the rat burst; the brain's threat reading leaves his own objects out.
+    tbEnv* env = GetEnv();
+    if (!env) return false;
+    tbActor* found[kZovaAIBlastsRead] = {};
+    const uint32 count = env->FindActorsByType(kZovaAIBlastsRead, found, Explosion::kTypeKey);
+    for (uint32 i = 0; i < count; ++i) {
+        const auto* blast = dynamic_cast<const Explosion*>(found[i]);
+        if (!blast || blast->GetPlayerIndex() != GetPlayerIndex() || !blast->GetCombat().IsAttackEnabled()) continue;
+        const AttackShape* shape = blast->GetCombat().GetAttackShape();
+        const tbShape* box = shape && shape->IsEnabled() ? shape->GetBox(0) : nullptr;
+        if (!box) continue;
+        const tbVector3 a = box->GetMin(), b = box->GetMax();
+        if (b.x >= low.x && a.x <= high.x && b.y >= low.y && a.y <= high.y) return true;
+    }
+    return false;
+}
+
+bool btDoroDoduzu::AIOwnBlastOverhead() const {
+    // A foe on a step above, stunned by the rat, stands in its blast, and the brain's way up to
+    // it jumped him into it: the jump's rise, held its longest, from his feet to his head's top.
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const f32 rise = mover.jumpSpeed * mover.maxHold + mover.riseCap * mover.riseCap / (-2.0f * mover.gravity);
+    const tbVector3 at = GetPosition();
+    const f32 reach = mover.halfWidth + kZovaAIBlastSide;
+    return AIOwnBlastIn(tbVector3(at.x - reach, at.y, 0.0f),
+                        tbVector3(at.x + reach, at.y + mover.halfHeight + rise, 0.0f));
+}
+
+bool btDoroDoduzu::AIFoeInOwnBlast(const btPlayer* foe) const {
+    // A bash or roll at a foe reaches its body with his own, which then overlaps whatever
+    // overlaps a box of two bodies around the foe.
+    if (!foe) return false;
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const tbVector3 at = foe->GetPosition();
+    const tbVector3 half(mover.halfWidth * 2.0f + kZovaAIBlastSide, mover.halfHeight * 2.0f, 0.0f);
+    return AIOwnBlastIn(at - half, at + half);
+}
+
+void btDoroDoduzu::KeepAIOutOfOwnBlast() {
+    if (!GetBrain() || !ReadsVirtualPad() || !IsOnGround() || !AIOwnBlastOverhead()) return;
+    m_aiInput.Release(BattleAICommandInput::kButton_Jump);
 }
 
 void btDoroDoduzu::KeepAIGuard() {

@@ -20,6 +20,7 @@
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
+#include "heroes/DoroDoduzuBombRatOrb.h"
 #include "heroes/FighterData.h"
 #include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAISteer.h"
@@ -777,6 +778,104 @@ TEST_F(BattleAIOpponentTest, AComputerKingParriesARollComingDownOnHimTooCloseFor
         EXPECT_EQ(parried, c.parries);
         if (c.parries) {
             EXPECT_FALSE(struck);
+        }
+    }
+}
+
+// On the alchemy lab a person king on the left block's end bashes off it and rolls on over the
+// computer king on the floor beside the block: the roll falls as it runs, and comes down to his
+// height only well past him. Free to act only as it came over him (as when he lands there from a
+// jump), he used to parry it (its gap across was nothing), and the person, landing beyond him,
+// bashed him back in the parry's miss. A roll that does come down on him is still parried (the plains case
+// above).
+TEST_F(BattleAIOpponentTest, AComputerKingParriesNoRollPassingOverHisHead) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    // The left block's top and its right end, and the floor's top.
+    constexpr f32 kBlockTop = -8.0f, kBlockEnd = -14.4f, kFloorTop = -12.8f;
+    constexpr f32 kPersonFromEnd = 0.8f;
+    // The person's second tap, which turns its dash into the roll.
+    constexpr int32 kRollTap = 14;
+    // He is free to act once the roll is this near across.
+    constexpr f32 kFreeApart = 1.0f;
+    for (const f32 computerX : {-10.1f, -11.5f}) {
+        for (const int32 level : {5, 9}) {
+            SCOPED_TRACE(testing::Message() << "level " << level << ", computer at " << computerX);
+            StartStockMatch(kKing, 0, level, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
+            StepFrames(30);
+            btPlayer* person = Fighter(0);
+            btPlayer* computer = Fighter(1);
+            ASSERT_TRUE(person && computer && computer->GetBrain());
+            const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+            computer->GetBrain()->SetHeld(true);
+            MoveHero(person, tbVector3(kBlockEnd - kPersonFromEnd, kBlockTop + half + 0.05f, 0.0f));
+            MoveHero(computer, tbVector3(computerX, kFloorTop + half + 0.05f, 0.0f));
+            if (person->IsFacingLeft()) person->FlipFacing();
+            if (!computer->IsFacingLeft()) computer->FlipFacing();
+            StepFrames(2);
+            bool freed = false, parried = false;
+            for (int32 frame = 0; frame < 45 && !parried; ++frame) {
+                person->SetScriptedInput(Player::kScripted_AttackPressed, frame == 0 || frame == kRollTap);
+                StepFrames(1);
+                const bool rolling = person->GetState().GetState() == btDoroDoduzu::kState_RollIntro;
+                if (!freed && rolling && std::fabs(person->GetPosition().x - computer->GetPosition().x) < kFreeApart) {
+                    freed = true;
+                    computer->GetBrain()->SetHeld(false);
+                }
+                // Until the roll is down.
+                if (freed && !rolling) break;
+                parried = computer->GetState().GetState() == btPlayer::kStateParry;
+            }
+            person->SetScriptedInput(Player::kScripted_AttackPressed, false);
+            ASSERT_TRUE(freed);
+            EXPECT_FALSE(parried);
+        }
+    }
+}
+
+// The king's rat bursts where it strikes, and its blast burns for about half a second, striking
+// him as it does anyone: a foe stunned by it stands in it. On the alchemy lab the computer king
+// used to jump up into his own blast around a person above him on the middle platform (the
+// brain's way up to it), and to bash into one around a person beside him (his to punish). While
+// it burns it counts as over his head (his jump is let go of under it) and no bash is started at
+// a foe inside it; once it has burnt out both are his again.
+TEST_F(BattleAIOpponentTest, AComputerKingKeepsOutOfHisOwnRatsBlast) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    // The middle platform's top and the floor's; the person above him or beside him.
+    constexpr f32 kPlatformTop = -8.0f, kFloorTop = -12.8f, kBesideX = 3.5f;
+    // The rat's blast rises this far above the point it struck, a body's middle.
+    constexpr f32 kBlastRaise = 0.4f;
+    // The frames the blast takes to strike the person, and a wait longer than it burns.
+    constexpr int32 kBlastLands = 6, kBurntOut = 90;
+    for (const bool above : {true, false}) {
+        SCOPED_TRACE(above ? "above" : "beside");
+        StartStockMatch(kKing, 0, 9, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
+        StepFrames(30);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btDoroDoduzu*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(person, tbVector3(above ? 0.0f : kBesideX, (above ? kPlatformTop : kFloorTop) + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(0.0f, kFloorTop + half + 0.05f, 0.0f));
+        StepFrames(2);
+        DoroDoduzuBombRatOrb::BlastDef blast;
+        blast.at = person->GetPosition() + tbVector3(0.0f, kBlastRaise, 0.0f);
+        blast.playerIndex = computer->GetPlayerIndex();
+        blast.battle = true;
+        blast.attackMask = computer->GetAttackMask();
+        DoroDoduzuBombRatOrb::Explode(computer->GetEnv(), nullptr, blast);
+        StepFrames(kBlastLands);
+        BattleAIOpportunity bash;
+        bash.row = 0;
+        bash.target = person;
+        bash.valid = true;
+        // The blast is real: it struck the person.
+        EXPECT_EQ(person->GetState().GetState(), btPlayer::kStateStunned);
+        for (const bool burning : {true, false}) {
+            SCOPED_TRACE(burning ? "burning" : "burnt out");
+            if (!burning) StepFrames(kBurntOut);
+            EXPECT_EQ(computer->AIQuery138(bash), !burning);
+            EXPECT_EQ(computer->AIOwnBlastOverhead(), burning && above);
         }
     }
 }
