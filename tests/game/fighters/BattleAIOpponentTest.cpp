@@ -5782,7 +5782,11 @@ TEST_F(BattleAIOpponentTest, TheAlchemistThrowsNoAirBombThatLeavesHimOverTheCita
 // The shield fighter's air toss brakes his drift to nothing: knocked past the end of the
 // citadel's right platform (572.6 to 575, top -14.4), a toss swung at a foe standing on it held
 // him out there, and what drift was left came down short of the end. Over the void past the end
-// each toss is lost, his punch (which carries him on) is not, and over the platform none is.
+// each toss is lost, and over the platform none is. His air punch pushes him on 2.4 the way he
+// faces and holds him there: past the end facing the platform it carries him back over it, facing
+// away it carries him on out, and pressed as he leaves the right floor's end (549.4) over the
+// middle pit it takes him out over the pit (his falls into it, on a route's jump across); far
+// inside that floor it is safe.
 // Played from such a blow's end, with the foe on the platform, he tosses nothing over the void
 // and stands again.
 TEST_F(BattleAIOpponentTest, TheShieldFighterTossesNothingOverTheVoidOnHisWayBack) {
@@ -5811,7 +5815,25 @@ TEST_F(BattleAIOpponentTest, TheShieldFighterTossesNothingOverTheVoidOnHisWayBac
         ASSERT_FALSE(computer->IsOnGround()) << c.why;
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         for (int32 row : kTossRows) EXPECT_EQ(computer->IsAIRowLost(row, -1), c.lost) << c.why << ", row " << row;
-        EXPECT_FALSE(computer->IsAIRowLost(kPunchRow, -1)) << c.why << ", the punch";
+    }
+    const struct {
+        f32 x;
+        int32 facing;
+        bool lost;
+        const char* why;
+    } punches[] = {
+        {577.4f, -1, false, "past the platform's end, facing it"},
+        {577.4f, 1, true, "past the platform's end, facing away"},
+        {549.9f, -1, true, "leaving the right floor's end over the middle pit"},
+        {553.5f, -1, false, "over the right floor, far from its end"},
+    };
+    for (const auto& c : punches) {
+        MoveHero(computer, tbVector3(c.x, -11.0f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        StepFrames(1);
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        if (computer->IsFacingLeft() != (c.facing < 0)) computer->FlipFacing();
+        EXPECT_EQ(computer->IsAIRowLost(kPunchRow, c.facing), c.lost) << c.why << ", the punch";
     }
     // A heavy blow's end as the traced one left him: out past the end and falling fast, his
     // window over. The foe stands on the platform, in a toss's reach.
