@@ -5133,6 +5133,33 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterDropsNowhereItsPlungeComesDownAFallTh
     ExpectRowLostAt(computer, btRadar::kDropRow, places);
 }
 
+// The whip fighter's swing pulls and pushes him on about 17 the way it is swung before its ball
+// comes back: swung at a foe knocked off past the citadel's ends it flung him out past the
+// arena's end, where the ball fell short. On the floor by the right gap (the floor's end at 571,
+// the right platform's outer end at 575) a swing right is lost and one left along the floor is
+// not, nor one left from the right block (563 to 567.8, top -7.2), which ends over the platform
+// over the middle pit (541.4 to 552.6, top -7.2); one right from the block is. In the air it is
+// judged so too, and down the right side gap one swung at the floor's face comes back off it and
+// out past the platform: no way back.
+TEST_F(BattleAIOpponentTest, TheWhipFighterSwingsNowhereItsSwingFlingsHimOverAFallThatKills) {
+    auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 4800u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kFloor = -12.8f, kBlockTop = -7.2f;
+    const std::vector<RowPlace> places = {
+        {565.5f, kBlockTop, true, 1, true, "on the right block, swung right"},
+        {565.5f, kBlockTop, true, -1, false, "on the right block, swung left over the platform"},
+        {569.5f, kFloor, true, -1, false, "on the floor by the right gap, swung left along the floor"},
+        {570.0f, kFloor, true, 1, true, "on the floor by the right gap, swung right"},
+        {570.0f, -9.0f, false, 1, true, "in the air over the floor by the right gap, swung right"},
+        {571.8f, -14.3f, false, -1, true, "down the right side gap, swung left at the floor's face"},
+    };
+    for (const RowPlace& c : places) {
+        // Each set down from a stand with nothing held: his brain's free update may start a jump.
+        computer->GetAIInput().ReleaseAll();
+        ExpectRowLostAt(computer, btRadar::kSwingRow, {c});
+    }
+}
+
 // The diver's slam rises for 0.28 s, drifting him on with the stick held (pressed on the ground
 // it jumps first), and then plunges straight down from wherever that leaves him: it is not
 // started where that plunge comes down a fall that kills, past an end or beside a wall that
