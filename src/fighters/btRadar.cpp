@@ -28,6 +28,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbStateComponent.h"
+#include "versus/BattleNavGraph.h"
 #include "versus/BattleUnlocks.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -419,9 +420,10 @@ bool btRadar::RequestAction(int32 kind) {
 }
 
 bool btRadar::IsAIRowLost(int32 row, int32 direction) const {
-    (void)direction;
     const BattleAIBrain* brain = GetBrain();
-    if (row != kDropRow || IsOnGround() || !brain || !brain->GetNavigator().GetGraph()) return false;
+    if (!brain || !brain->GetNavigator().GetGraph()) return false;
+    if (row == kSwingRow) return IsAISwingLost(direction);
+    if (row != kDropRow || IsOnGround()) return false;
     const BattleAINavigator& navigator = brain->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     // The hang holds his height, not his drift across: the plunge starts that much on. Pressed
@@ -436,6 +438,35 @@ bool btRadar::IsAIRowLost(int32 row, int32 direction) const {
         }
     }
     return false;
+}
+
+bool btRadar::IsAISwingLost(int32 direction) const {
+    // The swing's pull and its end push fling him on about 17 the way it is swung (17 to 18.4
+    // seen) before its ball comes back: swung at a foe knocked off past the citadel's ends, or
+    // out of its side gaps, it flung him out past the arena's end, and the ball fell short of it.
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    const BattleNavGraph* graph = navigator.GetGraph();
+    int32 way = direction != 0 ? direction : (IsFacingLeft() ? -1 : 1);
+    // Looked at from a little over the feet: the swing rises, and the ground under them is no wall.
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight + kAISwingLift;
+    const f32 from = GetPosition().x;
+    // Swung at a wall he is pressed against, its ball comes back off it the other way (swung from
+    // the right side gap at the floor's face, it flung him out past the right platform). A wall
+    // farther on the swing's rise may clear.
+    if (!graph->IsBodyClear(from + f32(way) * kAISwingWallNear, feet)) way = -way;
+    for (f32 d = kAISwingCarryShort; d <= kAISwingCarryLong + 0.5f * kAISwingCarryStep; d += kAISwingCarryStep) {
+        const f32 x = from + f32(way) * d;
+        if (navigator.IsFallLost(navigator.FitBody(x, feet), feet)) return true;
+    }
+    return false;
+}
+
+bool btRadar::IsAIClimbLost(int32 row, int32 direction) const {
+    // Out of a side gap the swing is no way back: toward the floor's face it bounces him out the
+    // other way, away from it it flings him past the platform and the arena's end.
+    const BattleAIBrain* brain = GetBrain();
+    if (row != kSwingRow || !brain || !brain->GetNavigator().GetGraph()) return false;
+    return IsAISwingLost(direction);
 }
 
 int32 btRadar::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {

@@ -52,7 +52,19 @@ public:
     /// His drop (`kDropRow`) pressed in the air hangs him a moment and then plunges him straight
     /// down: lost where that plunge comes down a fall that kills, however it was started (no
     /// drop is a way back).
+    /// His swing (`kSwingRow`) is lost where it flings him on over a fall that kills
+    /// (`IsAISwingLost`).
     bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// Whether the swing toward `direction` (the way he faces where 0), flinging him on between
+    /// `kAISwingCarryShort` and `kAISwingCarryLong`, leaves him over a fall that is lost, looked
+    /// at every `kAISwingCarryStep`.
+    bool IsAISwingLost(int32 direction) const;
+    static constexpr f32 kAISwingCarryShort = 16.0f, kAISwingCarryLong = 19.0f, kAISwingCarryStep = 0.5f;
+    /// A wall this near his side the way he swings (he is pressed against it) turns the swing
+    /// back; walls and falls are looked for this far above his feet.
+    static constexpr f32 kAISwingWallNear = 0.2f, kAISwingLift = 0.3f;
+    /// Nor is his swing a climb back where it flings him so.
+    bool IsAIClimbLost(int32 row, int32 direction) const override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnWrapped(const tbVector3& offset) override;
     void ResetAirActions() override;

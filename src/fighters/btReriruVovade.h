@@ -5,6 +5,7 @@
 #include "scene/tbActorRef.h"
 
 class btReriruVovadeDizadi;
+class BattleAINavigator;
 
 /// The shield fighter: while he holds his big shield his attack throws it (it flies out and comes
 /// back) and the shield blocks hits; while it is away the attack is a punch and every pose takes
@@ -68,8 +69,12 @@ public:
     /// His rushes only where their wind-up is not struck: up at a foe above him, across at one
     /// not close by, either at a reeling foe; from level 8 no toss into a foe's toss under way.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
-    /// His tosses in the air brake his drift to nothing: over a fall that kills they are lost.
+    /// His tosses and his punch in the air brake his drift to nothing: over a fall that kills
+    /// they are lost, and so is a punch whose push ends over one.
     bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// Whether his air punch, pushing him on the way he faces (or `direction`), ends him over a
+    /// fall that kills.
+    bool IsAIPunchAirLost(const BattleAINavigator& navigator, f32 feet, int32 direction) const;
     /// A foe's air toss from above him, not thrown down, threatens nothing. From level 8 a foe's
     /// shield flying out is read along its braking flight, and one flying home threatens him only
     /// where its flight home, turning toward its thrower, meets him before the thrower catches it.

@@ -72,8 +72,16 @@ constexpr f32 kAIRushNear = 3.0f, kAIRushUpAbove = 1.5f;
 /// The levels whose rushes wait for those: level 9 lost more than it gained with it.
 constexpr int32 kAIRushGateLast = 7;
 constexpr int32 kRushRow = 4, kRushUpRow = 5;
-/// His toss rows (across, up, down): the last of them.
-constexpr int32 kTossRowLast = 2;
+/// His toss rows (across, up, down): the last of them; his punch's row.
+constexpr int32 kTossRowLast = 2, kPunchRow = 3;
+/// In the air his punch pushes him on about this far the way he faces (its motion's push for
+/// about a tenth of a second, whatever drift he had), then holds him there while he falls: over
+/// the citadel's middle pit from 549.4 and 550.7 he went 2.4 and 2.2 on, then straight down.
+constexpr f32 kAIPunchAirCarry = 2.4f;
+/// The punch's end looked at this much short of it and past it, every step: a body stopped with
+/// its middle by an end teeters off it, and over the citadel's side gaps (1.6 wide) the box
+/// falls free only from a window 0.2 across.
+constexpr f32 kAIPunchAirCarrySpread = 0.5f, kAIPunchAirCarryStep = 0.1f;
 /// The first level that leaves a foe's toss under way to the parry rather than tossing back:
 /// his wind-up is longer than the flight of the foe's shield, which strikes him in it. Below
 /// it the brain seldom sees the foe's toss start in time to answer it either way.
@@ -343,15 +351,34 @@ bool btReriruVovade::AIQuery138(const BattleAIOpportunity& o) const {
 }
 
 bool btReriruVovade::IsAIRowLost(int32 row, int32 direction) const {
-    (void)direction;
     const BattleAIBrain* brain = GetBrain();
-    if (row < 0 || row > kTossRowLast || IsOnGround() || !brain) return false;
+    if (row < 0 || (row > kTossRowLast && row != kPunchRow) || IsOnGround() || !brain) return false;
     // An air toss brakes his drift to nothing while it holds his fall: knocked off past the end
     // of one of the citadel's side platforms, a toss the brain swung at a foe held him out there,
     // and the drift left after it came down short of the end (three of the four blows he never
     // came back from). Even knocked off, a toss there only spends the drift that brings him back.
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    return brain->GetNavigator().IsFallDeadly(GetPosition().x, feet);
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    if (row == kPunchRow) return IsAIPunchAirLost(navigator, feet, direction);
+    return navigator.IsFallDeadly(GetPosition().x, feet);
+}
+
+bool btReriruVovade::IsAIPunchAirLost(const BattleAINavigator& navigator, f32 feet, int32 direction) const {
+    // The air punch breaks a jump's rise and its drift: pressed on a route's jump over the
+    // citadel's middle pit as he left the floor's end, or coming down by it, it pushed him out
+    // over the pit and held him there (three of his four own falls). Where it ends is what
+    // counts: out past a platform's end facing it, the push is his way back. It goes the way he
+    // faces; pressed the other way, the stick may turn him first.
+    const int32 facing = IsFacingLeft() ? -1 : 1;
+    for (int32 way : {facing, direction}) {
+        if (way == 0) continue;
+        for (f32 d = kAIPunchAirCarry - kAIPunchAirCarrySpread;
+             d <= kAIPunchAirCarry + kAIPunchAirCarrySpread + 0.5f * kAIPunchAirCarryStep; d += kAIPunchAirCarryStep) {
+            const f32 x = GetPosition().x + f32(way) * d;
+            if (navigator.IsFallLost(navigator.FitBody(x, feet), feet)) return true;
+        }
+    }
+    return false;
 }
 
 bool btReriruVovade::IsAITossOverHead(const tbActor* object) const {

@@ -5259,6 +5259,33 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterDropsNowhereItsPlungeComesDownAFallTh
     ExpectRowLostAt(computer, btRadar::kDropRow, places);
 }
 
+// The whip fighter's swing pulls and pushes him on about 17 the way it is swung before its ball
+// comes back: swung at a foe knocked off past the citadel's ends it flung him out past the
+// arena's end, where the ball fell short. On the floor by the right gap (the floor's end at 571,
+// the right platform's outer end at 575) a swing right is lost and one left along the floor is
+// not, nor one left from the right block (563 to 567.8, top -7.2), which ends over the platform
+// over the middle pit (541.4 to 552.6, top -7.2); one right from the block is. In the air it is
+// judged so too, and down the right side gap one swung at the floor's face comes back off it and
+// out past the platform: no way back.
+TEST_F(BattleAIOpponentTest, TheWhipFighterSwingsNowhereItsSwingFlingsHimOverAFallThatKills) {
+    auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 4800u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kFloor = -12.8f, kBlockTop = -7.2f;
+    const std::vector<RowPlace> places = {
+        {565.5f, kBlockTop, true, 1, true, "on the right block, swung right"},
+        {565.5f, kBlockTop, true, -1, false, "on the right block, swung left over the platform"},
+        {569.5f, kFloor, true, -1, false, "on the floor by the right gap, swung left along the floor"},
+        {570.0f, kFloor, true, 1, true, "on the floor by the right gap, swung right"},
+        {570.0f, -9.0f, false, 1, true, "in the air over the floor by the right gap, swung right"},
+        {571.8f, -14.3f, false, -1, true, "down the right side gap, swung left at the floor's face"},
+    };
+    for (const RowPlace& c : places) {
+        // Each set down from a stand with nothing held: his brain's free update may start a jump.
+        computer->GetAIInput().ReleaseAll();
+        ExpectRowLostAt(computer, btRadar::kSwingRow, {c});
+    }
+}
+
 // The diver's slam rises for 0.28 s, drifting him on with the stick held (pressed on the ground
 // it jumps first), and then plunges straight down from wherever that leaves him: it is not
 // started where that plunge comes down a fall that kills, past an end or beside a wall that
@@ -5908,7 +5935,11 @@ TEST_F(BattleAIOpponentTest, TheAlchemistThrowsNoAirBombThatLeavesHimOverTheCita
 // The shield fighter's air toss brakes his drift to nothing: knocked past the end of the
 // citadel's right platform (572.6 to 575, top -14.4), a toss swung at a foe standing on it held
 // him out there, and what drift was left came down short of the end. Over the void past the end
-// each toss is lost, his punch (which carries him on) is not, and over the platform none is.
+// each toss is lost, and over the platform none is. His air punch pushes him on 2.4 the way he
+// faces and holds him there: past the end facing the platform it carries him back over it, facing
+// away it carries him on out, and pressed as he leaves the right floor's end (549.4) over the
+// middle pit it takes him out over the pit (his falls into it, on a route's jump across); far
+// inside that floor it is safe.
 // Played from such a blow's end, with the foe on the platform, he tosses nothing over the void
 // and stands again.
 TEST_F(BattleAIOpponentTest, TheShieldFighterTossesNothingOverTheVoidOnHisWayBack) {
@@ -5937,7 +5968,25 @@ TEST_F(BattleAIOpponentTest, TheShieldFighterTossesNothingOverTheVoidOnHisWayBac
         ASSERT_FALSE(computer->IsOnGround()) << c.why;
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         for (int32 row : kTossRows) EXPECT_EQ(computer->IsAIRowLost(row, -1), c.lost) << c.why << ", row " << row;
-        EXPECT_FALSE(computer->IsAIRowLost(kPunchRow, -1)) << c.why << ", the punch";
+    }
+    const struct {
+        f32 x;
+        int32 facing;
+        bool lost;
+        const char* why;
+    } punches[] = {
+        {577.4f, -1, false, "past the platform's end, facing it"},
+        {577.4f, 1, true, "past the platform's end, facing away"},
+        {549.9f, -1, true, "leaving the right floor's end over the middle pit"},
+        {553.5f, -1, false, "over the right floor, far from its end"},
+    };
+    for (const auto& c : punches) {
+        MoveHero(computer, tbVector3(c.x, -11.0f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        StepFrames(1);
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        if (computer->IsFacingLeft() != (c.facing < 0)) computer->FlipFacing();
+        EXPECT_EQ(computer->IsAIRowLost(kPunchRow, c.facing), c.lost) << c.why << ", the punch";
     }
     // A heavy blow's end as the traced one left him: out past the end and falling fast, his
     // window over. The foe stands on the platform, in a toss's reach.
