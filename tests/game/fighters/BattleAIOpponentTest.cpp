@@ -2261,6 +2261,36 @@ TEST_F(BattleAIOpponentTest, OnThePlainsTheAlchemistGirlStrikesATapperFlyingInFr
     EXPECT_LT(f, kFlightFrames) << "she never struck it";
 }
 
+// On the plains the tapper starts swinging under the left platform and swings on there. Come in
+// over the step, the brain's snaps at it were chained one on the other, each potion coming down on
+// the platform over its head, while each snap drifted her on toward it; she landed inside its
+// reach and its page struck her in her parry's counter. At level 9 she throws nothing at it while
+// it stands under cover, and the first blow of the opening is hers.
+TEST_F(BattleAIOpponentTest, OnThePlainsALevelNineAlchemistGirlThrowsNoPotionAtATapperUnderTheLeftPlatform) {
+    // A seed of the tapper case whose opening ran so, and longer than that opening takes.
+    constexpr int32 kSeed = 3, kOpeningFrames = 15 * 60;
+    constexpr int32 kGirl = btFighterFactory::kAlchemistGirl - 1;
+    StartStockMatch(kGirl, 0, 9, 1000u + uint32(kSeed) * 7919u + uint32(kGirl), GAMESTATE_BATTLE_PLAINS);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    Tapper tapper;
+    const f32 health = computer->GetCombat().GetHealth(), foeHealth = person->GetCombat().GetHealth();
+    int32 coveredSnaps = 0, covered = 0, f = 0;
+    for (; f < kOpeningFrames && computer->GetCombat().GetHealth() >= health &&
+           person->GetCombat().GetHealth() >= foeHealth;
+         ++f) {
+        tapper.Step(person, computer);
+        StepFrames(1);
+        if (!person->IsOnGround() || VudiPotionStandOff::DropClear(computer, person)) continue;
+        ++covered;
+        if (computer->GetState().GetState() == btVudi::kStateSnap) ++coveredSnaps;
+    }
+    ASSERT_GT(covered, 0) << "the tapper never stood under cover";
+    EXPECT_EQ(coveredSnaps, 0) << "frames of snaps at the covered tapper";
+    EXPECT_LT(person->GetCombat().GetHealth(), foeHealth) << "she was struck first, " << f << " frames in";
+}
+
 // A person who fires along the ground strikes a floating computer that stays on the ground: the
 // computer sorceress rises above that line, hangs there and strikes from it.
 TEST_F(BattleAIOpponentTest, AComputerSorceressHangsAboveAShooterOnTheGroundAndStrikesFromThere) {
