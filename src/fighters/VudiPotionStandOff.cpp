@@ -443,14 +443,14 @@ bool VudiPotionStandOff::StepRespawn(btVudi* self, const BattleAIBrain* brain, c
 
 void VudiPotionStandOff::UpdateFlyIn(const btPlayer* target, f32 dt) {
     const bool hovering = IsComingBack(target);
-    if (hovering || (target && target->IsOnGround())) m_flyIn = kFlyInTime;
+    if (hovering) m_flyIn = kFlyInTime;
     if (m_hovered && !hovering) m_flyIn = 0.0f;
     m_flyIn = std::min(kFlyInTime, m_flyIn + dt);
     m_hovered = hovering;
 }
 
 bool VudiPotionStandOff::IsFlyingIn(const btPlayer* target) const {
-    return target && !target->IsOnGround() && !IsComingBack(target) && m_flyIn < kFlyInTime;
+    return target && !IsComingBack(target) && m_flyIn < kFlyInTime;
 }
 
 bool VudiPotionStandOff::IsFlyInToMeet(const btVudi* self, const BattleAIBrain* brain, const btPlayer* target) const {

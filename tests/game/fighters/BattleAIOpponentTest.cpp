@@ -2242,23 +2242,33 @@ TEST_F(BattleAIOpponentTest, OnThePlainsTheAlchemistGirlWaitsOnTheStepForATapper
 // Out of that hover the tapper's burst and air swings, one on the other, can carry it on toward
 // her at about her run's speed. Left to the brain she walked in to meet it and snapped, and its
 // page struck her as the snap held her still. Waiting on the step, she swings as it comes within
-// her swing point and strikes it first.
+// her swing point and strikes it first. How it comes on hangs on where its taps fall as it leaves
+// the hover: it flies straight in; or it drops out of the hover short of her and walks in
+// swinging, where she backed off it into the summit's face behind her and its page struck her.
 TEST_F(BattleAIOpponentTest, OnThePlainsTheAlchemistGirlStrikesATapperFlyingInFromItsReturnFirst) {
-    // Longer than its flight in takes to reach her.
+    // Longer than its way in takes to reach her.
     constexpr int32 kFlightFrames = 90;
-    Tapper tapper;
-    btPlayer* comer = nullptr;
-    f32 back = 0.0f;
-    btVudi* computer = WaitOnThePlainsStepForTapper(tapper, &comer, &back);
-    ASSERT_TRUE(computer);
-    const f32 health = computer->GetCombat().GetHealth(), foeHealth = comer->GetCombat().GetHealth();
-    int32 f = 0;
-    for (; f < kFlightFrames && comer->GetCombat().GetHealth() >= foeHealth; ++f) {
-        ASSERT_GE(computer->GetCombat().GetHealth(), health) << "struck " << f << " frames out of its hover";
-        tapper.Step(comer, computer);
-        StepFrames(1);
+    struct Case {
+        const char* way;
+        int32 tapPhase;  // frames the tapper's count starts at, which sets when its taps fall
+    };
+    for (const Case& c : {Case{"flying straight in", 0}, Case{"dropping short and walking in", 11}}) {
+        SCOPED_TRACE(c.way);
+        Tapper tapper;
+        tapper.frame = c.tapPhase;
+        btPlayer* comer = nullptr;
+        f32 back = 0.0f;
+        btVudi* computer = WaitOnThePlainsStepForTapper(tapper, &comer, &back);
+        ASSERT_TRUE(computer);
+        const f32 health = computer->GetCombat().GetHealth(), foeHealth = comer->GetCombat().GetHealth();
+        int32 f = 0;
+        for (; f < kFlightFrames && comer->GetCombat().GetHealth() >= foeHealth; ++f) {
+            ASSERT_GE(computer->GetCombat().GetHealth(), health) << "struck " << f << " frames out of its hover";
+            tapper.Step(comer, computer);
+            StepFrames(1);
+        }
+        EXPECT_LT(f, kFlightFrames) << "she never struck it";
     }
-    EXPECT_LT(f, kFlightFrames) << "she never struck it";
 }
 
 // On the plains the tapper starts swinging under the left platform and swings on there. Come in
