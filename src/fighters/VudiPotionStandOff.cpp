@@ -453,6 +453,14 @@ bool VudiPotionStandOff::IsFlyingIn(const btPlayer* target) const {
     return target && !IsComingBack(target) && m_flyIn < kFlyInTime;
 }
 
+bool VudiPotionStandOff::HoldsRowsForFlyIn(const btVudi* self, const BattleAIBrain* brain,
+                                           const btPlayer* target) const {
+    // Waiting for her swing point, she stands still; the brain took that for an opening and
+    // snapped at it as it came on climbing by its air swings, and the snap held her there until
+    // its page struck her.
+    return brain->GetLevel() >= kFirstLevel && m_swingShare >= kSwingShare && self->IsOnGround() && IsFlyingIn(target);
+}
+
 bool VudiPotionStandOff::IsFlyInToMeet(const btVudi* self, const BattleAIBrain* brain, const btPlayer* target) const {
     return brain->GetLevel() >= kFirstLevel && m_swingShare >= kSwingShare && IsFlyingIn(target) &&
            self->IsOnGround() && self->CanAct() && self->GetState().GetState() < btPlayer::kStateFirstOwn &&

@@ -128,6 +128,9 @@ public:
     static constexpr f32 kFlyInTime = 1.5f;
     /// Whether `target` is still coming in from its return point (see `kFlyInTime`).
     bool IsFlyingIn(const btPlayer* target) const;
+    /// Whether the brain's rows wait while she stands meeting `target` coming in from its return
+    /// point (see `kFlyInTime`): her swing there is the answer.
+    bool HoldsRowsForFlyIn(const btVudi* self, const BattleAIBrain* brain, const btPlayer* target) const;
 
     /// How fast her run slows once the stick is let go (a unit a second, each second): from her
     /// full run of 9.75 a second she loses about 0.98 a frame, and slides on about 0.8.

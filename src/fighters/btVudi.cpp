@@ -498,6 +498,9 @@ bool btVudi::AIQuery131(const BattleAIOpportunity& o) const {
     // Her way back from off the arena is never held back.
     if (o.moveKind == BattleAIOpportunity::kMove_Recover) return true;
     if (IsAISnapIntoPages(o) || IsAISnapAtCoveredFoe(o) || IsAIStepInHeld()) return false;
+    if (GetBrain() &&
+        m_standOff.HoldsRowsForFlyIn(this, GetBrain(), dynamic_cast<const btPlayer*>(GetBrain()->GetTarget())))
+        return false;
     // On her way out of a walled-in floor a swinger comes back over, nothing holds her there.
     tbVector3 wait;
     if (GetAIWaitPoint(&wait)) return false;

@@ -2243,8 +2243,10 @@ TEST_F(BattleAIOpponentTest, OnThePlainsTheAlchemistGirlWaitsOnTheStepForATapper
 // her at about her run's speed. Left to the brain she walked in to meet it and snapped, and its
 // page struck her as the snap held her still. Waiting on the step, she swings as it comes within
 // her swing point and strikes it first. How it comes on hangs on where its taps fall as it leaves
-// the hover: it flies straight in; or it drops out of the hover short of her and walks in
-// swinging, where she backed off it into the summit's face behind her and its page struck her.
+// the hover: it flies straight in; or it climbs on by its air swings short of her, where the
+// brain snapped at it while she stood waiting for it and no potion of those reached it; or it
+// drops out of the hover short of her and walks in swinging, where she backed off it into the
+// summit's face behind her and its page struck her there.
 TEST_F(BattleAIOpponentTest, OnThePlainsTheAlchemistGirlStrikesATapperFlyingInFromItsReturnFirst) {
     // Longer than its way in takes to reach her.
     constexpr int32 kFlightFrames = 90;
@@ -2252,7 +2254,8 @@ TEST_F(BattleAIOpponentTest, OnThePlainsTheAlchemistGirlStrikesATapperFlyingInFr
         const char* way;
         int32 tapPhase;  // frames the tapper's count starts at, which sets when its taps fall
     };
-    for (const Case& c : {Case{"flying straight in", 0}, Case{"dropping short and walking in", 11}}) {
+    for (const Case& c :
+         {Case{"flying straight in", 0}, Case{"climbing short of her", 5}, Case{"dropping short and walking in", 11}}) {
         SCOPED_TRACE(c.way);
         Tapper tapper;
         tapper.frame = c.tapPhase;
