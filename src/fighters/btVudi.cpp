@@ -532,7 +532,7 @@ bool btVudi::IsAISnapAtCoveredFoe(const BattleAIOpportunity& o) const {
     // platform they come down on the platform. On the plains the brain chained snaps from the step
     // at a swinger under the left platform, none of them reaching it, drifting on toward it in the
     // air with each until she landed inside its pages' reach and its page struck her in her
-    // parry's counter. The stand-off throws at such a foe from nowhere either (it holds instead).
+    // parry's counter. Her stand-off throws nothing at such a foe either: it holds her off it.
     const BattleAIBrain* brain = GetBrain();
     if (!brain || brain->GetLevel() < kAICoveredFoeLevel) return false;
     if (o.row < 0 || o.row >= kAttackRowCount || s_attackParameters[o.row].m_states[0] != kStateSnap) return false;

@@ -61,7 +61,8 @@ public:
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
     /// No move starts over a swinger of her kind within its jump (VudiDescent), nor a snap in the
     /// air near one below level 9, nor a snap at one under cover at level 9, nor any row at level 9
-    /// while her stand-off steps her in, but her way back.
+    /// while her stand-off steps her in, nor any from level 5 while she stands meeting one coming
+    /// in from its return, but her way back.
     bool AIQuery131(const BattleAIOpportunity& o) const override;
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// How far across from a swinger of her kind she starts no snap of the brain's in the air
