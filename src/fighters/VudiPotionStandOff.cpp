@@ -443,14 +443,22 @@ bool VudiPotionStandOff::StepRespawn(btVudi* self, const BattleAIBrain* brain, c
 
 void VudiPotionStandOff::UpdateFlyIn(const btPlayer* target, f32 dt) {
     const bool hovering = IsComingBack(target);
-    if (hovering || (target && target->IsOnGround())) m_flyIn = kFlyInTime;
+    if (hovering) m_flyIn = kFlyInTime;
     if (m_hovered && !hovering) m_flyIn = 0.0f;
     m_flyIn = std::min(kFlyInTime, m_flyIn + dt);
     m_hovered = hovering;
 }
 
 bool VudiPotionStandOff::IsFlyingIn(const btPlayer* target) const {
-    return target && !target->IsOnGround() && !IsComingBack(target) && m_flyIn < kFlyInTime;
+    return target && !IsComingBack(target) && m_flyIn < kFlyInTime;
+}
+
+bool VudiPotionStandOff::HoldsRowsForFlyIn(const btVudi* self, const BattleAIBrain* brain,
+                                           const btPlayer* target) const {
+    // Waiting for her swing point, she stands still; the brain took that for an opening and
+    // snapped at it as it came on climbing by its air swings, and the snap held her there until
+    // its page struck her.
+    return brain->GetLevel() >= kFirstLevel && m_swingShare >= kSwingShare && self->IsOnGround() && IsFlyingIn(target);
 }
 
 bool VudiPotionStandOff::IsFlyInToMeet(const btVudi* self, const BattleAIBrain* brain, const btPlayer* target) const {

@@ -122,11 +122,15 @@ public:
     /// the other, can carry it on toward her at about her run's speed, up and down about her
     /// level, until it reaches her. Left to the brain she walked in to meet it and snapped, and
     /// its page struck her as the snap held her still; she now stands and swings as it comes
-    /// within her swing point. How long after it leaves the hover she meets it so, if it has not
-    /// landed first.
+    /// within her swing point. How long after it leaves the hover she meets it so, landed or not:
+    /// one that drops out of the hover short of her comes on walking and swinging, and she had
+    /// backed off it into the face her wait stood against until its page struck her.
     static constexpr f32 kFlyInTime = 1.5f;
-    /// Whether `target` is still flying in from its return point (see `kFlyInTime`).
+    /// Whether `target` is still coming in from its return point (see `kFlyInTime`).
     bool IsFlyingIn(const btPlayer* target) const;
+    /// Whether the brain's rows wait while she stands meeting `target` coming in from its return
+    /// point (see `kFlyInTime`): her swing there is the answer.
+    bool HoldsRowsForFlyIn(const btVudi* self, const BattleAIBrain* brain, const btPlayer* target) const;
 
     /// How fast her run slows once the stick is let go (a unit a second, each second): from her
     /// full run of 9.75 a second she loses about 0.98 a frame, and slides on about 0.8.
@@ -250,8 +254,7 @@ private:
     int32 m_shortSteps = 0;
     f32 m_stepRest = 0.0f;
     int32 m_stepSwings = 0;
-    /// Seconds since the target left its hover (past `kFlyInTime` once it has landed), and
-    /// whether it hovered at the last update.
+    /// Seconds since the target left its hover, and whether it hovered at the last update.
     f32 m_flyIn = kFlyInTime;
     bool m_hovered = false;
 };

@@ -497,7 +497,10 @@ bool btVudi::IsAIWaitHeld() const { return m_standOff.IsWaitHeld(); }
 bool btVudi::AIQuery131(const BattleAIOpportunity& o) const {
     // Her way back from off the arena is never held back.
     if (o.moveKind == BattleAIOpportunity::kMove_Recover) return true;
-    if (IsAISnapIntoPages(o) || IsAIStepInHeld()) return false;
+    if (IsAISnapIntoPages(o) || IsAISnapAtCoveredFoe(o) || IsAIStepInHeld()) return false;
+    if (GetBrain() &&
+        m_standOff.HoldsRowsForFlyIn(this, GetBrain(), dynamic_cast<const btPlayer*>(GetBrain()->GetTarget())))
+        return false;
     // On her way out of a walled-in floor a swinger comes back over, nothing holds her there.
     tbVector3 wait;
     if (GetAIWaitPoint(&wait)) return false;
@@ -522,6 +525,25 @@ bool btVudi::IsAISnapIntoPages(const BattleAIOpportunity& o) const {
         return false;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     return std::fabs(d.x) <= kAISnapKeepOff && std::fabs(d.y) <= VudiPotionStandOff::kHoldAbove;
+}
+
+bool btVudi::IsAISnapAtCoveredFoe(const BattleAIOpportunity& o) const {
+    // Her potions are conjured 6 over her and fall from there, so over a foe under a one-way
+    // platform they come down on the platform. On the plains the brain chained snaps from the step
+    // at a swinger under the left platform, none of them reaching it, drifting on toward it in the
+    // air with each until she landed inside its pages' reach and its page struck her in her
+    // parry's counter. Her stand-off throws nothing at such a foe either: it holds her off it.
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || brain->GetLevel() < kAICoveredFoeLevel) return false;
+    if (o.row < 0 || o.row >= kAttackRowCount || s_attackParameters[o.row].m_states[0] != kStateSnap) return false;
+    const auto* foe = dynamic_cast<const btVudi*>(brain->GetTarget());
+    // Only within the stand-off's reach of one seen swinging on and on: held from a match's first
+    // frame, from far across, the brain travelled her away toward the stand of a snap it then
+    // never started.
+    if (!foe || VudiPotionStandOff::IsAway(foe) || m_standOff.GetSwingShare() < VudiPotionStandOff::kSwingShare ||
+        std::fabs(foe->GetPosition().x - GetPosition().x) > VudiPotionStandOff::kFar)
+        return false;
+    return foe->IsOnGround() && !VudiPotionStandOff::DropClear(this, foe);
 }
 
 bool btVudi::AIQuery138(const BattleAIOpportunity& o) const { return AIQuery131(o); }

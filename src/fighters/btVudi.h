@@ -60,8 +60,9 @@ public:
     /// The hazard rows' wish: 1 while the hazard test finds a shot, for the row of where she is.
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
     /// No move starts over a swinger of her kind within its jump (VudiDescent), nor a snap in the
-    /// air near one below level 9, nor any row at level 9 while her stand-off steps her in, but
-    /// her way back.
+    /// air near one below level 9, nor a snap at one under cover at level 9, nor any row at level 9
+    /// while her stand-off steps her in, nor any from level 5 while she stands meeting one coming
+    /// in from its return, but her way back.
     bool AIQuery131(const BattleAIOpportunity& o) const override;
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// How far across from a swinger of her kind she starts no snap of the brain's in the air
@@ -71,6 +72,12 @@ public:
     /// Whether `o` is a snap row of the brain's that would hold her up in the air, below level 9,
     /// within `kAISnapKeepOff` across and a tier's height of a swinger of her kind.
     bool IsAISnapIntoPages(const BattleAIOpportunity& o) const;
+    /// The first level whose brain starts no snap at a swinger of her kind under cover.
+    static constexpr int32 kAICoveredFoeLevel = 9;
+    /// Whether `o` is a snap row of the brain's, at `kAICoveredFoeLevel` and up, at a swinger of her
+    /// kind within the stand-off's reach standing where nothing she conjures can fall on it:
+    /// something her potions land on lies over its head (`VudiPotionStandOff::DropClear`).
+    bool IsAISnapAtCoveredFoe(const BattleAIOpportunity& o) const;
     /// The first level whose brain starts no row while her stand-off steps her in (held at level
     /// 5 as well, that level lost a few more matches than it won back).
     static constexpr int32 kAIStepInHeldLevel = 9;

@@ -2368,23 +2368,66 @@ TEST_F(BattleAIOpponentTest, OnThePlainsTheAlchemistGirlWaitsOnTheStepForATapper
 // Out of that hover the tapper's burst and air swings, one on the other, can carry it on toward
 // her at about her run's speed. Left to the brain she walked in to meet it and snapped, and its
 // page struck her as the snap held her still. Waiting on the step, she swings as it comes within
-// her swing point and strikes it first.
+// her swing point and strikes it first. How it comes on hangs on where its taps fall as it leaves
+// the hover: it flies straight in; or it climbs on by its air swings short of her, where the
+// brain snapped at it while she stood waiting for it and no potion of those reached it; or it
+// drops out of the hover short of her and walks in swinging, where she backed off it into the
+// summit's face behind her and its page struck her there.
 TEST_F(BattleAIOpponentTest, OnThePlainsTheAlchemistGirlStrikesATapperFlyingInFromItsReturnFirst) {
-    // Longer than its flight in takes to reach her.
+    // Longer than its way in takes to reach her.
     constexpr int32 kFlightFrames = 90;
-    Tapper tapper;
-    btPlayer* comer = nullptr;
-    f32 back = 0.0f;
-    btVudi* computer = WaitOnThePlainsStepForTapper(tapper, &comer, &back);
-    ASSERT_TRUE(computer);
-    const f32 health = computer->GetCombat().GetHealth(), foeHealth = comer->GetCombat().GetHealth();
-    int32 f = 0;
-    for (; f < kFlightFrames && comer->GetCombat().GetHealth() >= foeHealth; ++f) {
-        ASSERT_GE(computer->GetCombat().GetHealth(), health) << "struck " << f << " frames out of its hover";
-        tapper.Step(comer, computer);
-        StepFrames(1);
+    struct Case {
+        const char* way;
+        int32 tapPhase;  // frames the tapper's count starts at, which sets when its taps fall
+    };
+    for (const Case& c :
+         {Case{"flying straight in", 0}, Case{"climbing short of her", 5}, Case{"dropping short and walking in", 11}}) {
+        SCOPED_TRACE(c.way);
+        Tapper tapper;
+        tapper.frame = c.tapPhase;
+        btPlayer* comer = nullptr;
+        f32 back = 0.0f;
+        btVudi* computer = WaitOnThePlainsStepForTapper(tapper, &comer, &back);
+        ASSERT_TRUE(computer);
+        const f32 health = computer->GetCombat().GetHealth(), foeHealth = comer->GetCombat().GetHealth();
+        int32 f = 0;
+        for (; f < kFlightFrames && comer->GetCombat().GetHealth() >= foeHealth; ++f) {
+            ASSERT_GE(computer->GetCombat().GetHealth(), health) << "struck " << f << " frames out of its hover";
+            tapper.Step(comer, computer);
+            StepFrames(1);
+        }
+        EXPECT_LT(f, kFlightFrames) << "she never struck it";
     }
-    EXPECT_LT(f, kFlightFrames) << "she never struck it";
+}
+
+// On the plains the tapper starts swinging under the left platform and swings on there. Come in
+// over the step, the brain's snaps at it were chained one on the other, each potion coming down on
+// the platform over its head, while each snap drifted her on toward it; she landed inside its
+// reach and its page struck her in her parry's counter. At level 9 she throws nothing at it while
+// it stands under cover, and the first blow of the opening is hers.
+TEST_F(BattleAIOpponentTest, OnThePlainsALevelNineAlchemistGirlThrowsNoPotionAtATapperUnderTheLeftPlatform) {
+    // A seed of the tapper case whose opening ran so, and longer than that opening takes.
+    constexpr int32 kSeed = 3, kOpeningFrames = 15 * 60;
+    constexpr int32 kGirl = btFighterFactory::kAlchemistGirl - 1;
+    StartStockMatch(kGirl, 0, 9, 1000u + uint32(kSeed) * 7919u + uint32(kGirl), GAMESTATE_BATTLE_PLAINS);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    Tapper tapper;
+    const f32 health = computer->GetCombat().GetHealth(), foeHealth = person->GetCombat().GetHealth();
+    int32 coveredSnaps = 0, covered = 0, f = 0;
+    for (; f < kOpeningFrames && computer->GetCombat().GetHealth() >= health &&
+           person->GetCombat().GetHealth() >= foeHealth;
+         ++f) {
+        tapper.Step(person, computer);
+        StepFrames(1);
+        if (!person->IsOnGround() || VudiPotionStandOff::DropClear(computer, person)) continue;
+        ++covered;
+        if (computer->GetState().GetState() == btVudi::kStateSnap) ++coveredSnaps;
+    }
+    ASSERT_GT(covered, 0) << "the tapper never stood under cover";
+    EXPECT_EQ(coveredSnaps, 0) << "frames of snaps at the covered tapper";
+    EXPECT_LT(person->GetCombat().GetHealth(), foeHealth) << "she was struck first, " << f << " frames in";
 }
 
 // A person who fires along the ground strikes a floating computer that stays on the ground: the
