@@ -172,6 +172,8 @@ private:
     /// Once the foe hops up at him there, rises out of the reach of its air bombs on his staff,
     /// over the foe, turned that way first; false when he is not starting it.
     bool UpdateAIWallTopRise(f32 dt);
+    /// Whether his last rise was off `top` and no blow has been struck by or at him since.
+    bool IsAIWallTopSpent(int32 top) const;
     /// Which way to hold the stick in the air to come down on `x` (-1, 0 or 1).
     int32 GetAIFallSteer(f32 x) const;
     /// Whether he stands on ground above the blasts' reach of `foe`, another alchemist, that
@@ -234,6 +236,9 @@ private:
     /// stick is still held so for the staff to take it; no time left when none is starting.
     int32 m_aiWallTopRise = 0;
     f32 m_aiWallTopRiseTime = 0.0f;
+    /// The top he last rose off (-1 for none), and the damage he had dealt and taken then.
+    int32 m_aiWallTopRisen = -1;
+    f32 m_aiWallTopRisenBlows = 0.0f;
     /// The way (-1, 1) of the burst row the brain pressed last, held as its charge goes off; 0
     /// for none under way.
     int32 m_aiBurstWay = 0;

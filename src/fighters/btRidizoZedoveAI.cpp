@@ -394,11 +394,12 @@ bool btRidizoZedove::UpdateAIWallTop(const btPlayer* foe, f32 dt) {
     const int32 top = GetAIWallTop(foe);
     const bool ground = IsOnGround();
     const bool falling = !ground && GetBodyVelocity().y < 0.0f;
-    const bool begin = top >= 0 && falling && m_aiWallTop < 0 &&
+    const bool begin = top >= 0 && falling && m_aiWallTop < 0 && !IsAIWallTopSpent(top) &&
                        std::fabs(GetPosition().x - foe->GetPosition().x) < kAlchemistAIWallTopAcross;
     const bool wait = ground && m_aiWallTop == top && m_aiWallTopTime < kAlchemistAIWallTopWait;
     if (top < 0 || !(begin || (m_aiWallTop >= 0 && (falling || wait)))) {
         const bool waited = m_aiWallTop >= 0 && ground;
+        const int32 waitedOn = m_aiWallTop;
         if (m_aiWallTop >= 0)
             for (int32 button : {B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
         if (!ground || top < 0) m_aiWallTopTime = 0.0f;
@@ -414,6 +415,8 @@ bool btRidizoZedove::UpdateAIWallTop(const btPlayer* foe, f32 dt) {
         if (IsAIStaffLost(way)) return false;
         m_aiWallTopRise = way;
         m_aiWallTopRiseTime = kAlchemistAIWallTopRiseLead;
+        m_aiWallTopRisen = waitedOn;
+        m_aiWallTopRisenBlows = GetDamageDealt() + GetDamageTaken();
         return UpdateAIWallTopRise(0.0f);
     }
     m_aiWallTop = top;
@@ -424,6 +427,14 @@ bool btRidizoZedove::UpdateAIWallTop(const btPlayer* foe, f32 dt) {
     const int32 steer = ground ? 0 : GetAIFallSteer(m_brain->GetNavigator().GetGraph()->GetSurface(top).Middle());
     if (steer != 0) m_aiInput.Press(steer < 0 ? B::kButton_Left : B::kButton_Right);
     return true;
+}
+
+bool btRidizoZedove::IsAIWallTopSpent(int32 top) const {
+    // Risen off this top over the foe, he lands on the ground beside it, and the way on from
+    // there falls back onto it: waiting there again only has the foe hop and him rise again,
+    // round and round with no blow struck. Once one has been, the foe is no longer where his
+    // rise left it.
+    return top == m_aiWallTopRisen && GetDamageDealt() + GetDamageTaken() == m_aiWallTopRisenBlows;
 }
 
 bool btRidizoZedove::UpdateAIWallTopRise(f32 dt) {

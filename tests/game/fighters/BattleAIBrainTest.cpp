@@ -1404,6 +1404,44 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistComesDownOnTheWallTopBesideAnotherBe
     }
 }
 
+// Risen on his staff off the lab's left block over another alchemist below, he lands beside
+// it, and the way on from there falls back onto the same top: with no blow struck since, he does
+// not wait up there again (it would only draw the same hop and the same rise, round and round).
+TEST_F(BattleAIMatchTest, AComputerAlchemistDoesNotWaitAgainOnAWallTopHeRoseOffWithNoBlowSince) {
+    const tbVector3 foeAt(-21.75f, -11.4f, 0.0f), over(-21.2f, -6.0f, 0.0f);
+    // Long enough for the fall onto the top, and for the staff's rise to end.
+    constexpr int32 kFallFrames = 120, kRiseFrames = 300;
+    btRidizoZedove* alchemist = SetAlchemistOverFoe(GAMESTATE_BATTLE_ALCHEMY_LAB, over, foeAt);
+    ASSERT_NE(alchemist, nullptr);
+    btPlayer* foe = Fighter(1);
+    ASSERT_TRUE(alchemist->UpdateAICustomAttack(1.0f / 60.0f));
+    alchemist->GetBrain()->SetHeld(false);
+    for (int32 i = 0; i < kFallFrames && !alchemist->IsOnGround(); ++i) StepFrames(1);
+    alchemist->GetBrain()->SetHeld(true);
+    ASSERT_TRUE(alchemist->UpdateAICustomAttack(1.0f / 60.0f)) << "he waits on the top";
+    MoveHero(foe, foeAt + tbVector3(0.0f, 2.0f, 0.0f));
+    StepFrames(1);
+    ASSERT_TRUE(alchemist->UpdateAICustomAttack(1.0f / 60.0f)) << "the foe's hop starts his rise";
+    alchemist->GetBrain()->SetHeld(false);
+    bool rose = false;
+    for (int32 i = 0; i < kRiseFrames && !(rose && alchemist->CanAct()); ++i) {
+        StepFrames(1);
+        rose = rose || alchemist->GetState().GetState() == btRidizoZedove::kStateStaff;
+    }
+    ASSERT_TRUE(rose && alchemist->CanAct()) << "he rose on his staff and is free again";
+    // Coming down on the foe against the block again, as he did the first time (one update of
+    // his own finds the graph again).
+    MoveHero(foe, foeAt);
+    for (int32 i = 0; i < kFallFrames && !foe->IsOnGround(); ++i) StepFrames(1);
+    MoveHero(alchemist, over);
+    StepFrames(1);
+    alchemist->GetBrain()->SetHeld(true);
+    ASSERT_TRUE(foe->IsOnGround() && !alchemist->IsOnGround() && alchemist->CanAct());
+    const bool held = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
+    EXPECT_FALSE(held && alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Right))
+        << "he does not steer onto the top to wait there again";
+}
+
 // Landed by his staff on the lab's left ledge just over its right end (its top at -6.4), with
 // another alchemist on the left block's end below it (its top at -8.8, from -20.8 to -20), a leap
 // over the foe draws its hop and air bombs: he stands there, the brain held back, until the foe's
