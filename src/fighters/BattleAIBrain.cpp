@@ -807,8 +807,11 @@ tbVector3 BattleAIBrain::TravelPoint(f32 dt, const tbVector3& at, tbActor* targe
         ++m_calls.edgeGuards;
         *guarding = true;
     } else if (m_fighter->GetAIWaitPoint(&point)) {
-        // Somewhere of the fighter's own choosing while it waits for the target.
+        // Somewhere of the fighter's own choosing while it waits for the target. A shift of its
+        // stand after misses moves nothing there, but its time runs all the same: a row held
+        // back until the shift has carried the fighter off would never go again.
         m_ownWait = true;
+        m_shiftTime = std::max(0.0f, m_shiftTime - dt);
     } else if (target) {
         point = TargetStandPoint(dt, at, target);
     } else {

@@ -1084,8 +1084,10 @@ f32 btBolt::CounterReach(const btPlayer& foe) const {
 bool btBolt::IsAIOwnMoveHeld() const { return m_aiHarmlessSwing >= kBoltHarmlessSwingFor; }
 
 bool btBolt::UpdateAICustomAttack(f32 dt) {
+    NoteAIWallStrike(dt);
     if (SteerAITeleportBack()) return true;
     if (PressAITeleportBack()) return true;
+    if (SteerAIWallStrikeBall()) return true;
     if (AnswerAIHarmlessSwing(dt)) return true;
     const BattleAIBrain* brain = GetBrain();
     if (!brain || !brain->IsPressingRow() || GetAttacks().GetCurrentRow() != kStrikeRow) return false;
@@ -1100,6 +1102,8 @@ bool btBolt::UpdateAICustomAttack(f32 dt) {
 
 bool btBolt::AIQuery138(const BattleAIOpportunity& opportunity) const {
     if (opportunity.row > kLastFoilRow) return true;
+    // Over a block the foil reaches nothing; the strike goes through it.
+    if (IsAtAIWallStrikePlace()) return false;
     const auto* foe = dynamic_cast<const btPlayer*>(opportunity.target);
     if (!foe) return true;
     // A foe swinging a move of its own toward him covers the ground in front of it: the foil
@@ -1116,9 +1120,13 @@ int32 btBolt::AIQuery135(const BattleAIOpportunity& opportunity) const {
     // foil thrust (3 and the lunge): from there the strike is the way in.
     const tbVector3 d = opportunity.target->GetPosition() - GetPosition();
     const f32 across = std::fabs(d.x);
-    if (across < kBoltStrikeNear || across > kBoltStrikeFar || d.y < -kBoltStrikeBelow || d.y > kBoltStrikeAbove)
-        return 0;
-    if (RayHits(GetPosition(), opportunity.target->GetPosition())) return 0;
+    // Behind the block a foe stands walled in against, the ball flies through the block to it.
+    const bool overWall = IsAtAIWallStrikePlace();
+    if (!overWall) {
+        if (across < kBoltStrikeNear || across > kBoltStrikeFar || d.y < -kBoltStrikeBelow || d.y > kBoltStrikeAbove)
+            return 0;
+        if (RayHits(GetPosition(), opportunity.target->GetPosition())) return 0;
+    }
     BattleAIAttacks& chooser = const_cast<btBolt*>(this)->GetAttacks();
     chooser.SetCurrentWord(1);
     chooser.SetDirectionValue(d.x < 0.0f ? -1.0f : 1.0f);

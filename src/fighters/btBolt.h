@@ -102,6 +102,22 @@ public:
     /// The foil rows are not chosen in front of a foe swinging toward him.
     bool AIQuery138(const BattleAIOpportunity& opportunity) const override;
     bool FighterQuery139(int32 row, int32 b, int32 c) const override;
+    /// Behind the wall a foe stands walled in against, the place his strike lands on it from.
+    bool GetAIWaitPoint(tbVector3* point) const override;
+    bool IsAIWaitHeld() const override;
+    /// Where he stands to strike over the wall of the block a foe on the floor stands against
+    /// (on ground beyond the block, across about the ball's flight); false when the foe is not
+    /// walled in so or no ground lies there.
+    bool FindAIWallStrikePlace(tbVector3* out) const;
+    /// Whether he stands at that place now, the foe walled in as it says.
+    bool IsAtAIWallStrikePlace() const;
+    /// Counts the strikes begun from that place that struck nothing, and gives the place up for
+    /// a while after a few.
+    void NoteAIWallStrike(f32 dt);
+    void GiveUpAIWallStrike();
+    /// The ball of a strike fired from that place steered down to the foe every update (true
+    /// while it flies).
+    bool SteerAIWallStrikeBall();
     /// The box the teleport would land in, about the teleport ball; false without a ball.
     bool GetTeleportLandingBox(tbShape* out) const;
 
@@ -165,4 +181,10 @@ private:
     /// and his health when it was last looked at.
     f32 m_aiHarmlessSwing = 0.0f;
     f32 m_aiHealthSeen = -1.0f;
+    /// Strikes over a wall: whether one is under way, the damage he had dealt when the last began,
+    /// how many in a row struck nothing, and how long the place stays given up.
+    bool m_aiWallStriking = false;
+    f32 m_aiWallDealt = -1.0f;
+    int32 m_aiWallMisses = 0;
+    f32 m_aiWallOff = 0.0f;
 };

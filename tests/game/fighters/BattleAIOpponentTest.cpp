@@ -1434,6 +1434,33 @@ TEST_F(BattleAIOpponentTest, ALevelNineLightningSorcererBeatsATapperWithStrikesF
     }
 }
 
+// A tapper walking at a sorcerer on the alchemy lab's middle floor stops against the left block's
+// face and taps there. Coming down over the block to it, he landed between it and the face, where
+// each tap knocks him into the face and the next lands while he is hurt: he lost whole stocks so.
+// His lightning ball flies through walls: he strikes it from behind the block and never comes down.
+TEST_F(BattleAIOpponentTest, ALevelNineLightningSorcererStrikesOverTheLabsBlockAtATapperAgainstIt) {
+    constexpr f32 kFloor = -12.8f, kFoeX = -22.5f, kMiddleFloorX = -8.0f, kBlockFace = -20.8f;
+    constexpr int32 kFrames = 10 * 60;
+    StartStockMatch(btFighterFactory::kLightningSorcerer - 1, 0, 9, 7300u, GAMESTATE_BATTLE_ALCHEMY_LAB, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btBolt*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+    MoveHero(person, tbVector3(kFoeX, kFloor + half + 0.05f, 0.0f));
+    MoveHero(computer, tbVector3(kMiddleFloorX, kFloor + half + 0.05f, 0.0f));
+    Tapper tapper;
+    const f32 health = person->GetCombat().GetHealth();
+    f32 leftmost = computer->GetPosition().x;
+    for (int32 f = 0; f < kFrames && person->GetCombat().GetHealth() >= health; ++f) {
+        tapper.Step(person, computer);
+        StepFrames(1);
+        leftmost = std::min(leftmost, computer->GetPosition().x);
+    }
+    EXPECT_GT(leftmost, kBlockFace) << "came down beside the tapper before he struck it";
+    EXPECT_LT(person->GetCombat().GetHealth(), health) << "struck nothing; the tapper at " << person->GetPosition().x;
+}
+
 // A tapping sorcerer begins his combo anew at every tap: up close each beginning threatens a
 // blow that never lands, and a level-5 sorcerer who parried every one stood so with him for
 // whole matches (four of these seven). He thrusts into such a swing himself.
