@@ -314,6 +314,19 @@ btPlayer* BattleAIBrain::ChooseTarget() {
     return best;
 }
 
+int32 BattleAIBrain::CountFoes() const {
+    const btPlayer* self = m_fighter;
+    auto* screen = dynamic_cast<gkEnv*>(self->GetEnv());
+    if (!screen) return 0;
+    int32 count = 0;
+    for (int32 slot = 0; slot < gkEnv::kPlayerMax; ++slot) {
+        gkEnvPlayer* player = screen->GetPlayer(slot);
+        const auto* other = player ? dynamic_cast<const btPlayer*>(player->GetActor()) : nullptr;
+        if (IsFighting(other) && other != self && other->GetTeam() != self->GetTeam()) ++count;
+    }
+    return count;
+}
+
 int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* reaches, bool* lands) {
     btPlayer* self = m_fighter;
     BattleAIAttacks& attacks = self->GetAttacks();

@@ -82,6 +82,8 @@ public:
     const BattleAIOpportunity& GetOpportunity() const { return m_opportunity; }
     /// The opponent the brain is after (null before it has chosen one).
     tbActor* GetTarget() const { return m_target.Get(); }
+    /// How many opponents of the fighter can be fought now.
+    int32 CountFoes() const;
     /// Whether the brain is on its way to light or kick a battle bomb.
     bool IsOnBombTrip() const;
     /// Whether a battle bomb worth a trip lies within the brain's item reach (a scan of the

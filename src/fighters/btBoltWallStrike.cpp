@@ -41,6 +41,9 @@ bool btBolt::FindAIWallStrikePlace(tbVector3* out) const {
     const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
     if (!foe || !graph || !foe->IsOnGround()) return false;
+    // With other foes about, a place he waits at for this one leaves him open to the rest, and
+    // draws those after him over whatever lies between (on the citadel, the goo beside its blocks).
+    if (brain->CountFoes() > 1) return false;
     const BattleNavMover foeBody = BattleAINavigator::MoverOf(foe);
     const tbVector3 at = foe->GetPosition(), me = GetPosition();
     const int32 floor = graph->FindStandingSurface(at.x, at.y - foeBody.halfHeight, kBoltStandTolerance);
