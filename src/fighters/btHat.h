@@ -124,6 +124,8 @@ public:
     f32 GetAISwapTime() const { return m_aiSwapTime; }
     void SetAISwapTime(f32 seconds) { m_aiSwapTime = seconds; }
     f32 GetAIHopTime() const { return m_aiHopTime; }
+    /// Sets the time to the computer's next look whether to hop in (as after a look that did not).
+    void SetAIHopLook(f32 seconds) { m_aiHopLook = seconds; }
     f32 GetWallKickTime() const { return m_wallKickTime; }
 
 private:

@@ -76,6 +76,8 @@ constexpr f32 kCupWallHeights[] = {0.35f, 2.0f};
 constexpr uint32 kCupWallMask = kPhysCategory_Level | kPhysCategory_Platform | kPhysCategory_Block;
 /// The skill (level 5's) from which the computer hops in on every look at such a tosser.
 constexpr f32 kHopWallSkill = 0.5f;
+/// The skill (level 5's) from which the wait between looks runs on through a hurt.
+constexpr f32 kHopHurtWaitSkill = 0.5f;
 
 }  // namespace
 
@@ -422,6 +424,11 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
         // Just out of a hop, the fighter waits to hop again rather than parry or swing: a parry
         // there stops it in the air under the target's tosses.
         const bool gap = m_aiHopGap > 0.0f && !IsStunStateId(m_state.GetState());
+        // From level 5 the wait to the next look runs on while the fighter is held in a hurt:
+        // stopped there, a computer that had missed one look walked from each cup that struck it
+        // into the next, struck again before the look came (below, the same made level 3 nearly
+        // a match for 5, as the wall tosser's rule did).
+        if (!CanAct() && brain->GetSkill() >= kHopHurtWaitSkill) m_aiHopLook = std::max(0.0f, m_aiHopLook - dt);
         if (!CanAct() || !BattleAIAttacks::IsReasonGo(GetMoveBlockReason(kHopRow), brain->GetSkill())) return gap;
         if (!gap && !DecideAIHop(*brain, *target, dt)) return false;
         m_aiInput.ReleaseAll();

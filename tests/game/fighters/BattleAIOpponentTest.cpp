@@ -1379,6 +1379,50 @@ TEST_F(BattleAIOpponentTest, AComputerHatKnightHopsAtOnceAtATosserFacingAWall) {
     }
 }
 
+// A level-5 computer hat knight that has just let a look at the hop go by waits a second for the
+// next; a cup that strikes it in that second must not stop the wait, or, struck again as it walks
+// on between looks, it never hops in on the tosser. Struck by a cup just after a missed look, it
+// looks again as the hurt ends and hops soon after in most seeds (a look takes the hop in seven of ten).
+TEST_F(BattleAIOpponentTest, AComputerHatKnightsWaitToHopAgainRunsOnThroughAHurt) {
+    constexpr int32 kHat = btFighterFactory::kHatKnight - 1;
+    constexpr f32 kFloor = -8.0f, kPersonX = -3.0f, kComputerX = 3.0f;
+    constexpr f32 kLookMissed = 0.8f;             // a second's wait, a fifth gone
+    constexpr int32 kCupFlight = 90, kSoon = 30;  // frames
+    const int32 seeds = SeedCount(8);
+    int32 soon = 0;
+    for (int32 s = 0; s < seeds; ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kHat, 0, 5, 7300u + uint32(s) * 7919u);
+        StepFrames(60);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btHat*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        computer->GetBrain()->SetHeld(true);
+        const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+        MoveHero(person, tbVector3(kPersonX, kFloor + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(kComputerX, kFloor + half + 0.05f, 0.0f));
+        for (int32 i = 0; i < 90 && !(computer->IsOnGround() && person->IsOnGround()); ++i) StepFrames(1);
+        ASSERT_TRUE(computer->IsOnGround() && person->IsOnGround());
+        if (person->IsFacingLeft()) person->FlipFacing();
+        // Tossed as the tapper tosses, till one strikes.
+        for (int32 i = 0; i < kCupFlight && computer->GetState().GetState() != btPlayer::kStateHurt; ++i) {
+            if (i % Tapper::kTapEvery == 0) person->RequestAction(btPlayer::kAction_Attack);
+            StepFrames(1);
+        }
+        ASSERT_EQ(computer->GetState().GetState(), btPlayer::kStateHurt) << "no cup struck";
+        computer->SetAIHopLook(kLookMissed);
+        computer->GetBrain()->SetHeld(false);
+        for (int32 i = 0; i < kCupFlight && computer->GetState().GetState() == btPlayer::kStateHurt; ++i) StepFrames(1);
+        int32 frame = 0;
+        while (frame < kSoon && computer->GetState().GetState() != btHat::kState_CaneHop) {
+            StepFrames(1);
+            ++frame;
+        }
+        soon += frame < kSoon ? 1 : 0;
+    }
+    EXPECT_GE(2 * soon, seeds) << soon << " of " << seeds << " hopped within half a second of the hurt";
+}
+
 // A level-5 computer hat knight takes its own hop plan in only some of its looks; in the others
 // its brain may choose the hop row itself, whose press is a tap (most often coming down from a
 // ledge at a tosser below, as on the alchemy lab). That hop is held on for its drawn time too:
