@@ -128,6 +128,15 @@ protected:
         alchemist->GetBrain()->SetHeld(true);
         return alchemist->GetBrain()->GetTarget() == foe ? alchemist : nullptr;
     }
+    /// Steps until the alchemist and his foe both stand and he is idle (two seconds at most);
+    /// whether both stand.
+    bool SettleAlchemistPair(const btRidizoZedove* alchemist, const btPlayer* foe) {
+        for (int32 i = 0; i < 120 && !(alchemist->IsOnGround() && foe->IsOnGround() &&
+                                       alchemist->GetState().GetState() == btPlayer::kStateIdle);
+             ++i)
+            StepFrames(1);
+        return alchemist->IsOnGround() && foe->IsOnGround();
+    }
     /// The alchemist pair on `arena`, the foe standing at `foe` and the alchemist in the air at
     /// `self` over it, free to act, his brain held with the arena's graph in hand; null (with the
     /// failure told) where the set-up does not take.
@@ -1173,11 +1182,7 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistStepsDownToAnotherCloseBelowTheEndOf
         btPlayer* foe = Fighter(1);
         MoveHero(alchemist, c.self);
         MoveHero(foe, c.foe);
-        for (int32 i = 0; i < 120 && !(alchemist->IsOnGround() && foe->IsOnGround() &&
-                                       alchemist->GetState().GetState() == btPlayer::kStateIdle);
-             ++i)
-            StepFrames(1);
-        ASSERT_TRUE(alchemist->IsOnGround() && foe->IsOnGround());
+        ASSERT_TRUE(SettleAlchemistPair(alchemist, foe)) << "both stand where the case puts them";
         const tbVector3 d = foe->GetPosition() - alchemist->GetPosition();
         ASSERT_NEAR(d.y, c.foe.y - c.self.y, 0.2f) << "both stand where the case puts them";
         SCOPED_TRACE(testing::Message() << "foe at " << d.x << " " << d.y);
@@ -1216,11 +1221,7 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistHoldsOnGroundAboveAnothersBlastsPast
         btPlayer* foe = Fighter(1);
         MoveHero(alchemist, selfAt);
         MoveHero(foe, {c.foeX, -6.6f, 0.0f});
-        for (int32 i = 0; i < 120 && !(alchemist->IsOnGround() && foe->IsOnGround() &&
-                                       alchemist->GetState().GetState() == btPlayer::kStateIdle);
-             ++i)
-            StepFrames(1);
-        ASSERT_TRUE(alchemist->IsOnGround() && foe->IsOnGround());
+        ASSERT_TRUE(SettleAlchemistPair(alchemist, foe)) << "both stand where the case puts them";
         ASSERT_NEAR(alchemist->GetPosition().y - foe->GetPosition().y, 4.8f, 0.2f) << "on the platform over the floor";
         // One update of his own finds the arena's graph again (a held brain lets go of it).
         alchemist->GetBrain()->SetHeld(false);
@@ -1260,11 +1261,7 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistStopsShortOfAnothersStandingBlast) {
         btPlayer* foe = Fighter(1);
         MoveHero(alchemist, selfAt);
         MoveHero(foe, foeAt);
-        for (int32 i = 0; i < 120 && !(alchemist->IsOnGround() && foe->IsOnGround() &&
-                                       alchemist->GetState().GetState() == btPlayer::kStateIdle);
-             ++i)
-            StepFrames(1);
-        ASSERT_TRUE(alchemist->IsOnGround() && foe->IsOnGround());
+        ASSERT_TRUE(SettleAlchemistPair(alchemist, foe)) << "both stand where the case puts them";
         const int32 owner = (c.foes ? static_cast<btPlayer*>(foe) : alchemist)->GetPlayerIndex();
         ASSERT_NE(
             Explosion::AddToScreen(alchemist->GetEnv(), alchemist->GetPosition() + tbVector3(c.across, 0.0f, 0.0f),
