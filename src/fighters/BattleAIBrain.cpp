@@ -891,6 +891,13 @@ void BattleAIBrain::UpdateStuckGuard(f32 dt, const tbVector3& at, const tbActor*
         m_wanderTime = 0.0f;
         return;
     }
+    // A parry and its counter hold the fighter where it stands by design: for a fighter that says
+    // so, an exchange of them in one place is no stuck travel.
+    const int32 state = m_fighter->GetState().GetState();
+    if (state >= btPlayer::kStateParry && state <= btPlayer::kStateParryCounter && !m_fighter->IsAIParryStillStuck()) {
+        m_stillAt = at;
+        m_stillTime = 0.0f;
+    }
     const tbVector3 moved = at - m_stillAt;
     if (moved.x * moved.x + moved.y * moved.y > kStillDistance * kStillDistance) {
         m_stillAt = at;

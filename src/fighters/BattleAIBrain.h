@@ -106,6 +106,8 @@ public:
     int32 GetTravelDirection() const { return m_travelDirection; }
     /// Think steps in a row spent in the air (0 on the ground).
     int32 GetAirborneCount() const { return m_airborneCount; }
+    /// Whether the stuck guard, finding the fighter still too long, has sent it wandering.
+    bool IsWandering() const { return m_wanderTime > 0.0f; }
 
     /// How the practice mode restricts the brain: moving only (no attacks), and whether it
     /// parries as its skill says, always or never.

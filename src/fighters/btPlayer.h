@@ -777,6 +777,10 @@ public:
     /// first reaches the target, instead of waiting for its next think: a fighter whose close
     /// blows trade with a foe who walks in swinging, where the one who swings first wins.
     virtual bool IsAIArrivalStriker(int32 level) const { return (void)level, false; }
+    /// Whether the brain's stuck guard counts time spent in a parry or its counter as time
+    /// standing still: a fighter whose parries and counters trade in one place, where the jump
+    /// the guard sends it off with rises into the foe's next shot, answers false.
+    virtual bool IsAIParryStillStuck() const { return true; }
     virtual bool AIQuery131(const BattleAIOpportunity& o) const { return (void)o, true; }
     virtual bool AIQuery132(const BattleAIOpportunity& o) const { return (void)o, false; }
     virtual f32 AIQuery133(const BattleAIOpportunity& o) const { return (void)o, 0.0f; }

@@ -62,6 +62,7 @@ public:
     /// His punches and close tosses trade with a foe walking in: at levels 5 and 6 he swings
     /// as his row first reaches.
     bool IsAIArrivalStriker(int32 level) const override;
+    bool IsAIParryStillStuck() const override;
     /// His own plan against another shield fighter (btReriruVovadeAI.cpp): a thrown shield
     /// parried as it arrives, and a toss or punch begun before the foe's next toss can be.
     bool UpdateAICustomAttack(f32 dt) override;

@@ -142,6 +142,12 @@ bool IsReeling(const btPlayer* f) {
 
 }  // namespace
 
+bool btReriruVovade::IsAIParryStillStuck() const {
+    // His parries and counters trade with a foe's tosses where he stands: the stuck guard's jump
+    // out of a second of them rose into the next toss (level 5 lost the stock each time).
+    return false;
+}
+
 bool btReriruVovade::IsAIFree() const { return m_state.GetState() < kStateFirstOwn && !IsReeling(this); }
 
 const btReriruVovade* btReriruVovade::AINearestShieldFoe() const {

@@ -1044,6 +1044,43 @@ TEST_F(BattleAIMatchTest, AComputerClawDiggerKeepsHisRespawnGuardOverAFoeBelow) 
     EXPECT_EQ(moved, -1) << "a move while the guard lasted";
 }
 
+// A parry and its counter hold a fighter where he stands: a shield fighter parrying and
+// countering in one place for longer than the stuck guard's wait is not stuck, and is not sent
+// wandering (the jump out of such an exchange rose into the foe's next toss). Standing there
+// free for as long, he is.
+TEST_F(BattleAIMatchTest, AComputerShieldFighterParryingInPlaceIsNotSentWandering) {
+    // Longer than the stuck guard's 1.2 s wait at 60 frames a second.
+    constexpr int32 kStillFrames = 100;
+    /// Far enough off that no row of his reaches the foe.
+    constexpr f32 kFoeAcross = -11.0f;
+    for (const bool parrying : {true, false}) {
+        SCOPED_TRACE(parrying ? "parrying" : "standing");
+        ASSERT_TRUE(StartSettledPair(btFighterFactory::kShieldFighter, 5));
+        btPlayer* shield = Fighter(0);
+        btPlayer* foe = Fighter(1);
+        MoveHero(foe, shield->GetPosition() + tbVector3(kFoeAcross, 0.0f, 0.0f));
+        StepFrames(1);
+        shield->GetBrain()->SetHeld(false);
+        // Before his first think he has nobody to fight and walks about: that wander runs out.
+        for (int32 i = 0; i < 240 && (shield->GetBrain()->GetTarget() != foe || shield->GetBrain()->IsWandering()); ++i)
+            StepFrames(1);
+        ASSERT_EQ(shield->GetBrain()->GetTarget(), foe);
+        ASSERT_FALSE(shield->GetBrain()->IsWandering());
+        const tbVector3 spot = shield->GetPosition();
+        bool wandered = false;
+        for (int32 i = 0; i < kStillFrames && !wandered; ++i) {
+            const int32 state = shield->GetState().GetState();
+            if (parrying && state != btPlayer::kStateParry && state != btPlayer::kStateParryCounter)
+                shield->GetState().SetState(i % 2 ? btPlayer::kStateParryCounter : btPlayer::kStateParry, true);
+            // Kept where he was set either way: only the state he stands in differs.
+            MoveHero(shield, spot);
+            StepFrames(1);
+            wandered = shield->GetBrain()->IsWandering();
+        }
+        EXPECT_EQ(wandered, !parrying);
+    }
+}
+
 // Free within a swiping foe's reach, a claw digger parries its swing at his level's rate (every
 // time at level 9, never at level 1); farther off, or beside a foe that stands idle, he does not.
 TEST_F(BattleAIMatchTest, AComputerClawDiggerParriesAFoeSwingingWithinItsReach) {
