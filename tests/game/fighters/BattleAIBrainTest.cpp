@@ -128,14 +128,24 @@ protected:
         alchemist->GetBrain()->SetHeld(true);
         return alchemist->GetBrain()->GetTarget() == foe ? alchemist : nullptr;
     }
-    /// Steps until the alchemist and his foe both stand and he is idle (two seconds at most);
-    /// whether both stand.
-    bool SettleAlchemistPair(const btRidizoZedove* alchemist, const btPlayer* foe) {
+    /// The alchemist pair on `arena`, set down at `self` and `foeAt` and stepped until both stand
+    /// and he is idle (two seconds at most); null (with the failure told) where that does not take.
+    btRidizoZedove* SetAlchemistPairStanding(int32 arena, const tbVector3& self, const tbVector3& foeAt) {
+        btRidizoZedove* alchemist = StartAlchemistPair(arena);
+        btPlayer* foe = Fighter(1);
+        if (!alchemist || !foe) {
+            ADD_FAILURE() << "the alchemist takes the other as its target";
+            return nullptr;
+        }
+        MoveHero(alchemist, self);
+        MoveHero(foe, foeAt);
         for (int32 i = 0; i < 120 && !(alchemist->IsOnGround() && foe->IsOnGround() &&
                                        alchemist->GetState().GetState() == btPlayer::kStateIdle);
              ++i)
             StepFrames(1);
-        return alchemist->IsOnGround() && foe->IsOnGround();
+        if (alchemist->IsOnGround() && foe->IsOnGround()) return alchemist;
+        ADD_FAILURE() << "both stand where the case puts them";
+        return nullptr;
     }
     /// The alchemist pair on `arena`, the foe standing at `foe` and the alchemist in the air at
     /// `self` over it, free to act, his brain held with the arena's graph in hand; null (with the
@@ -1214,12 +1224,9 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistStepsDownToAnotherCloseBelowTheEndOf
                  {"foe a step above her", {-7.6f, -6.6f, 0.0f}, {-4.8f, -5.0f, 0.0f}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        btRidizoZedove* alchemist = StartAlchemistPair(GAMESTATE_BATTLE_PLAINS);
-        ASSERT_NE(alchemist, nullptr) << "the alchemist takes the other as its target";
+        btRidizoZedove* alchemist = SetAlchemistPairStanding(GAMESTATE_BATTLE_PLAINS, c.self, c.foe);
+        ASSERT_NE(alchemist, nullptr);
         btPlayer* foe = Fighter(1);
-        MoveHero(alchemist, c.self);
-        MoveHero(foe, c.foe);
-        ASSERT_TRUE(SettleAlchemistPair(alchemist, foe)) << "both stand where the case puts them";
         const tbVector3 d = foe->GetPosition() - alchemist->GetPosition();
         ASSERT_NEAR(d.y, c.foe.y - c.self.y, 0.2f) << "both stand where the case puts them";
         SCOPED_TRACE(testing::Message() << "foe at " << d.x << " " << d.y);
@@ -1253,12 +1260,9 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistHoldsOnGroundAboveAnothersBlastsPast
                  {"foe under his ground", 10.0f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        btRidizoZedove* alchemist = StartAlchemistPair(GAMESTATE_BATTLE_GYM);
-        ASSERT_NE(alchemist, nullptr) << "the alchemist takes the other as its target";
+        btRidizoZedove* alchemist = SetAlchemistPairStanding(GAMESTATE_BATTLE_GYM, selfAt, {c.foeX, -6.6f, 0.0f});
+        ASSERT_NE(alchemist, nullptr);
         btPlayer* foe = Fighter(1);
-        MoveHero(alchemist, selfAt);
-        MoveHero(foe, {c.foeX, -6.6f, 0.0f});
-        ASSERT_TRUE(SettleAlchemistPair(alchemist, foe)) << "both stand where the case puts them";
         ASSERT_NEAR(alchemist->GetPosition().y - foe->GetPosition().y, 4.8f, 0.2f) << "on the platform over the floor";
         // One update of his own finds the arena's graph again (a held brain lets go of it).
         alchemist->GetBrain()->SetHeld(false);
@@ -1293,12 +1297,9 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistStopsShortOfAnothersStandingBlast) {
                  {"his own blast ahead", -3.0f, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        btRidizoZedove* alchemist = StartAlchemistPair(GAMESTATE_BATTLE_PLAINS);
-        ASSERT_NE(alchemist, nullptr) << "the alchemist takes the other as its target";
+        btRidizoZedove* alchemist = SetAlchemistPairStanding(GAMESTATE_BATTLE_PLAINS, selfAt, foeAt);
+        ASSERT_NE(alchemist, nullptr);
         btPlayer* foe = Fighter(1);
-        MoveHero(alchemist, selfAt);
-        MoveHero(foe, foeAt);
-        ASSERT_TRUE(SettleAlchemistPair(alchemist, foe)) << "both stand where the case puts them";
         const int32 owner = (c.foes ? static_cast<btPlayer*>(foe) : alchemist)->GetPlayerIndex();
         ASSERT_NE(
             Explosion::AddToScreen(alchemist->GetEnv(), alchemist->GetPosition() + tbVector3(c.across, 0.0f, 0.0f),
