@@ -117,6 +117,9 @@ public:
         m_parryMode = parryMode;
     }
 
+    /// Counts strikes of `row` that struck nothing until the brain shifts its stand, as that
+    /// many misses in a match would (tests set the shift up so).
+    void MissRowUntilShiftForTest(int32 row);
     /// A held brain presses nothing (its fighter stands) until let go.
     void SetHeld(bool on) { m_held = on; }
     bool IsHeld() const { return m_held; }

@@ -100,6 +100,12 @@ void BattleAIBrain::NoteRowOutcome(int32 row, bool hit) {
     m_shiftFrom = m_fighter ? m_fighter->GetPosition() : tbVector3();
 }
 
+void BattleAIBrain::MissRowUntilShiftForTest(int32 row) {
+    // However unskilled the brain, it shifts within this many misses.
+    constexpr int32 kMostMisses = 64;
+    for (int32 i = 0; i < kMostMisses && m_shiftTime <= 0.0f; ++i) NoteRowOutcome(row, false);
+}
+
 void BattleAIBrain::StrikeFromOtherSide(const tbActor* target, int32 row, int32 direction) {
     // Toward an end that kills the row cannot go from this side of the target (a lunge on an
     // open arena, the target between the fighter and the end): from the other side it goes

@@ -1505,6 +1505,36 @@ TEST_F(BattleAIOpponentTest, ALevelNineLightningSorcererStrikesOverTheLabsBlockA
     EXPECT_LT(person->GetCombat().GetHealth(), health) << "struck nothing; the tapper at " << person->GetPosition().x;
 }
 
+// Misses in a row shift where the brain stands and hold the missed row back until the shift has
+// carried the fighter off. Waiting behind the lab's block for a foe against its face, the
+// sorcerer stands at his own place, which no shift moves: the shift's time must run out there
+// all the same, or he never strikes from it again.
+TEST_F(BattleAIOpponentTest, ALightningSorcererBehindTheLabsBlockStrikesAgainAfterHisStandShiftRunsOut) {
+    constexpr f32 kFloor = -12.8f, kFoeX = -22.5f, kMiddleFloorX = -8.0f;
+    // Long enough to reach his place, and for the shift's time to run out with a strike after it.
+    constexpr int32 kFramesToPlace = 10 * 60, kFramesToStrikeAgain = 6 * 60;
+    StartStockMatch(btFighterFactory::kLightningSorcerer - 1, 0, 9, 7300u, GAMESTATE_BATTLE_ALCHEMY_LAB, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btBolt*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+    MoveHero(person, tbVector3(kFoeX, kFloor + half + 0.05f, 0.0f));
+    MoveHero(computer, tbVector3(kMiddleFloorX, kFloor + half + 0.05f, 0.0f));
+    for (int32 f = 0; f < kFramesToPlace && !computer->IsAtAIWallStrikePlace(); ++f) StepFrames(1);
+    ASSERT_TRUE(computer->IsAtAIWallStrikePlace()) << "never reached his place, at " << computer->GetPosition().x;
+
+    BattleAIBrain* brain = computer->GetBrain();
+    brain->MissRowUntilShiftForTest(btBolt::kStrikeRow);
+    const int32 starts = brain->GetCalls().rowStarts[btBolt::kStrikeRow];
+    tbVector3 wait;
+    for (int32 f = 0; f < kFramesToStrikeAgain && brain->GetCalls().rowStarts[btBolt::kStrikeRow] == starts; ++f) {
+        ASSERT_TRUE(computer->GetAIWaitPoint(&wait)) << "left his place " << f << " frames in";
+        StepFrames(1);
+    }
+    EXPECT_GT(brain->GetCalls().rowStarts[btBolt::kStrikeRow], starts) << "never struck from his place again";
+}
+
 // A tapping sorcerer begins his combo anew at every tap: up close each beginning threatens a
 // blow that never lands, and a level-5 sorcerer who parried every one stood so with him for
 // whole matches (four of these seven). He thrusts into such a swing himself.
