@@ -471,6 +471,22 @@ protected:
         for (int32 i = 0; i < 90 && !person->IsOnGround(); ++i) StepFrames(1);
         return person->IsOnGround() ? computer : nullptr;
     }
+    /// A person king against a computer king at `level` on `arena`, half a second in, the
+    /// computer's brain held and both set down standing on the tops at `personAt` and
+    /// `computerAt` (across, and the top's height): the computer (null if either is missing).
+    static btDoroDoduzu* SetKingsDown(int32 level, int32 arena, const tbVector3& personAt,
+                                      const tbVector3& computerAt) {
+        StartStockMatch(btFighterFactory::kKing - 1, 0, level, 1000u, arena);
+        StepFrames(30);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btDoroDoduzu*>(Fighter(1));
+        if (!person || !computer || !computer->GetBrain()) return nullptr;
+        const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(person, tbVector3(personAt.x, personAt.y + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(computerAt.x, computerAt.y + half + 0.05f, 0.0f));
+        return computer;
+    }
     /// A person tapping at a level-9 computer alchemist girl on `arena`, long enough for her to
     /// take it for a swinger: the computer (null if either is missing) and the floor's height.
     static btVudi* StartGirlSwungAt(int32 arena, Tapper& tapper, f32* floor) {
@@ -736,7 +752,6 @@ TEST_F(BattleAIOpponentTest, AComputerKingParriesADashUnderWayTooNearForHisWindU
 // the roll arrives: from level 5 he parries it (he used to walk on or wind up into it). Farther
 // off he meets it with his dash as before; level 3 has no such answer.
 TEST_F(BattleAIOpponentTest, AComputerKingParriesARollComingDownOnHimTooCloseForHisDash) {
-    constexpr int32 kKing = btFighterFactory::kKing - 1;
     // The summit's top and the floor's on the plains' right side, and where the person stands.
     constexpr f32 kSummitTop = -4.8f, kFloorTop = -8.0f, kPersonX = 1.5f;
     // The person's second tap, which turns its dash into the roll.
@@ -748,18 +763,13 @@ TEST_F(BattleAIOpponentTest, AComputerKingParriesARollComingDownOnHimTooCloseFor
     };
     for (const Case& c : {Case{5, 7.6f, true}, Case{9, 7.6f, true}, Case{3, 7.6f, false}, Case{5, 10.5f, false}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", computer at " << c.computerX);
-        StartStockMatch(kKing, 0, c.level, 1000u, GAMESTATE_BATTLE_PLAINS);
-        StepFrames(30);
+        // He stands still until the roll is under way.
+        btDoroDoduzu* computer = SetKingsDown(c.level, GAMESTATE_BATTLE_PLAINS, tbVector3(kPersonX, kSummitTop, 0.0f),
+                                              tbVector3(c.computerX, kFloorTop, 0.0f));
+        ASSERT_NE(computer, nullptr);
         btPlayer* person = Fighter(0);
-        btPlayer* computer = Fighter(1);
-        ASSERT_TRUE(person && computer && computer->GetBrain());
-        const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
-        MoveHero(person, tbVector3(kPersonX, kSummitTop + half + 0.05f, 0.0f));
-        MoveHero(computer, tbVector3(c.computerX, kFloorTop + half + 0.05f, 0.0f));
         if (person->IsFacingLeft()) person->FlipFacing();
         if (!computer->IsFacingLeft()) computer->FlipFacing();
-        // He stands still until the roll is under way.
-        computer->GetBrain()->SetHeld(true);
         StepFrames(2);
         bool parried = false, rolled = false, struck = false;
         for (int32 frame = 0; frame < 60 && !struck; ++frame) {
@@ -789,7 +799,6 @@ TEST_F(BattleAIOpponentTest, AComputerKingParriesARollComingDownOnHimTooCloseFor
 // bashed him back in the parry's miss. A roll that does come down on him is still parried (the plains case
 // above).
 TEST_F(BattleAIOpponentTest, AComputerKingParriesNoRollPassingOverHisHead) {
-    constexpr int32 kKing = btFighterFactory::kKing - 1;
     // The left block's top and its right end, and the floor's top.
     constexpr f32 kBlockTop = -8.0f, kBlockEnd = -14.4f, kFloorTop = -12.8f;
     constexpr f32 kPersonFromEnd = 0.8f;
@@ -800,15 +809,11 @@ TEST_F(BattleAIOpponentTest, AComputerKingParriesNoRollPassingOverHisHead) {
     for (const f32 computerX : {-10.1f, -11.5f}) {
         for (const int32 level : {5, 9}) {
             SCOPED_TRACE(testing::Message() << "level " << level << ", computer at " << computerX);
-            StartStockMatch(kKing, 0, level, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
-            StepFrames(30);
+            btDoroDoduzu* computer = SetKingsDown(level, GAMESTATE_BATTLE_ALCHEMY_LAB,
+                                                  tbVector3(kBlockEnd - kPersonFromEnd, kBlockTop, 0.0f),
+                                                  tbVector3(computerX, kFloorTop, 0.0f));
+            ASSERT_NE(computer, nullptr);
             btPlayer* person = Fighter(0);
-            btPlayer* computer = Fighter(1);
-            ASSERT_TRUE(person && computer && computer->GetBrain());
-            const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
-            computer->GetBrain()->SetHeld(true);
-            MoveHero(person, tbVector3(kBlockEnd - kPersonFromEnd, kBlockTop + half + 0.05f, 0.0f));
-            MoveHero(computer, tbVector3(computerX, kFloorTop + half + 0.05f, 0.0f));
             if (person->IsFacingLeft()) person->FlipFacing();
             if (!computer->IsFacingLeft()) computer->FlipFacing();
             StepFrames(2);
@@ -839,7 +844,6 @@ TEST_F(BattleAIOpponentTest, AComputerKingParriesNoRollPassingOverHisHead) {
 // it burns it counts as over his head (his jump is let go of under it) and no bash is started at
 // a foe inside it; once it has burnt out both are his again.
 TEST_F(BattleAIOpponentTest, AComputerKingKeepsOutOfHisOwnRatsBlast) {
-    constexpr int32 kKing = btFighterFactory::kKing - 1;
     // The middle platform's top and the floor's; the person above him or beside him.
     constexpr f32 kPlatformTop = -8.0f, kFloorTop = -12.8f, kBesideX = 3.5f;
     // The rat's blast rises this far above the point it struck, a body's middle.
@@ -848,15 +852,11 @@ TEST_F(BattleAIOpponentTest, AComputerKingKeepsOutOfHisOwnRatsBlast) {
     constexpr int32 kBlastLands = 6, kBurntOut = 90;
     for (const bool above : {true, false}) {
         SCOPED_TRACE(above ? "above" : "beside");
-        StartStockMatch(kKing, 0, 9, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
-        StepFrames(30);
+        btDoroDoduzu* computer = SetKingsDown(
+            9, GAMESTATE_BATTLE_ALCHEMY_LAB, tbVector3(above ? 0.0f : kBesideX, above ? kPlatformTop : kFloorTop, 0.0f),
+            tbVector3(0.0f, kFloorTop, 0.0f));
+        ASSERT_NE(computer, nullptr);
         btPlayer* person = Fighter(0);
-        auto* computer = dynamic_cast<btDoroDoduzu*>(Fighter(1));
-        ASSERT_TRUE(person && computer && computer->GetBrain());
-        const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
-        computer->GetBrain()->SetHeld(true);
-        MoveHero(person, tbVector3(above ? 0.0f : kBesideX, (above ? kPlatformTop : kFloorTop) + half + 0.05f, 0.0f));
-        MoveHero(computer, tbVector3(0.0f, kFloorTop + half + 0.05f, 0.0f));
         StepFrames(2);
         DoroDoduzuBombRatOrb::BlastDef blast;
         blast.at = person->GetPosition() + tbVector3(0.0f, kBlastRaise, 0.0f);
