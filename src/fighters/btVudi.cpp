@@ -293,8 +293,15 @@ bool btVudi::IsEffectRecordActive(const btPlayer* victim, const AttackData* hit)
     return IsOwnHazard(hit) || btPlayer::IsEffectRecordActive(victim, hit);
 }
 
-tbVector3 btVudi::GetSnapTargetPoint() const {
-    const tbVector3 start = GetPosition() + MakeFacingVector(kSnapAhead + kSnapStep * f32(m_snapCount), 0.0f);
+tbVector3 btVudi::GetSnapTargetPoint() const { return SnapPointAt(IsFacingLeft() ? -1.0f : 1.0f, m_snapCount); }
+
+tbVector3 btVudi::GetSnapPointToward(f32 side) const {
+    // A snap begun from another state starts its chain again, conjuring at the first step.
+    return SnapPointAt(side, m_state.GetState() == kStateSnap ? m_snapCount : 0);
+}
+
+tbVector3 btVudi::SnapPointAt(f32 side, int32 chained) const {
+    const tbVector3 start = GetPosition() + tbVector3(side * (kSnapAhead + kSnapStep * f32(chained)), 0.0f, 0.0f);
     tbVector3 point = start + tbVector3(0.0f, kSnapRise, 0.0f);
     const f32 cap = GetViewTopLimit() + kSnapTopMargin;
     if (point.y > cap) point.y = cap;
@@ -497,7 +504,7 @@ bool btVudi::IsAIWaitHeld() const { return m_standOff.IsWaitHeld(); }
 bool btVudi::AIQuery131(const BattleAIOpportunity& o) const {
     // Her way back from off the arena is never held back.
     if (o.moveKind == BattleAIOpportunity::kMove_Recover) return true;
-    if (IsAISnapIntoPages(o) || IsAISnapAtCoveredFoe(o) || IsAIStepInHeld()) return false;
+    if (IsAISnapIntoPages(o) || IsAISnapAtCoveredFoe(o) || IsAISnapStruckBack(o) || IsAIStepInHeld()) return false;
     if (GetBrain() &&
         m_standOff.HoldsRowsForFlyIn(this, GetBrain(), dynamic_cast<const btPlayer*>(GetBrain()->GetTarget())))
         return false;
@@ -544,6 +551,26 @@ bool btVudi::IsAISnapAtCoveredFoe(const BattleAIOpportunity& o) const {
         std::fabs(foe->GetPosition().x - GetPosition().x) > VudiPotionStandOff::kFar)
         return false;
     return foe->IsOnGround() && !VudiPotionStandOff::DropClear(this, foe);
+}
+
+bool btVudi::IsAISnapStruckBack(const BattleAIOpportunity& o) const {
+    // A swing of her kind strikes a potion back along its knockback, fast and armed, at whoever
+    // stands in front. Thrown by the brain from under a tier (the lab's block, the side ledge's
+    // end) or from its level a few across, the potion was conjured in front of a swinger at the
+    // height of its pages: a quarter of such snaps came back at her, and from 1.5 to 6 in front
+    // of it, low, hardly one struck it. Conjured on its body, or 3 over its middle, it strikes.
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || brain->GetLevel() < kAIStruckBackLevel) return false;
+    if (o.row < 0 || o.row >= kAttackRowCount || s_attackParameters[o.row].m_states[0] != kStateSnap) return false;
+    const auto* foe = dynamic_cast<const btVudi*>(brain->GetTarget());
+    if (!foe || VudiPotionStandOff::IsAway(foe) || m_standOff.GetSwingShare() < VudiPotionStandOff::kSwingShare)
+        return false;
+    const tbVector3 at = foe->GetPosition();
+    const f32 side = at.x < GetPosition().x ? -1.0f : 1.0f;
+    const tbVector3 potion = GetSnapPointToward(side);
+    const f32 ahead = (at.x - potion.x) * side, up = potion.y - at.y;
+    return ahead >= kAIStruckBackNear && ahead <= kAIStruckBackFar && up < VudiHighShot::kOverSwings &&
+           up > -kAIStruckBackBelow;
 }
 
 bool btVudi::AIQuery138(const BattleAIOpportunity& o) const { return AIQuery131(o); }

@@ -78,6 +78,20 @@ public:
     /// kind within the stand-off's reach standing where nothing she conjures can fall on it:
     /// something her potions land on lies over its head (`VudiPotionStandOff::DropClear`).
     bool IsAISnapAtCoveredFoe(const BattleAIOpportunity& o) const;
+    /// The first level whose brain starts no snap whose potion a swinger of her kind strikes back:
+    /// the stand-off's, against the same foe.
+    static constexpr int32 kAIStruckBackLevel = 5;
+    /// How far in front of a swinger's middle a potion conjured low enough for its swings is
+    /// struck back: nearer, it is conjured on its body and bursts there; the far end is its
+    /// page's reach (6.35 between two middles) less her half width.
+    static constexpr f32 kAIStruckBackNear = 1.5f, kAIStruckBackFar = 5.65f;
+    /// How far under a swinger's middle a potion may be conjured and still meet its page: down to
+    /// its feet (the lab's block top beside it).
+    static constexpr f32 kAIStruckBackBelow = 1.5f;
+    /// Whether `o` is a snap row of the brain's, from `kAIStruckBackLevel` up, that conjures the
+    /// potion in front of a swinger of her kind past its body, within its pages' reach and lower
+    /// than its swings strike (`VudiHighShot::kOverSwings`): the next page strikes it back at her.
+    bool IsAISnapStruckBack(const BattleAIOpportunity& o) const;
     /// The first level whose brain starts no row while her stand-off steps her in (held at level
     /// 5 as well, that level lost a few more matches than it won back).
     static constexpr int32 kAIStepInHeldLevel = 9;
@@ -116,6 +130,8 @@ public:
     static int32 PowerForCharge(f32 charge);
     /// Where the next snap conjures its potion (its sparkle shows there).
     tbVector3 GetSnapTargetPoint() const;
+    /// Where a snap toward `side` (-1 or +1) pressed now would conjure its potion.
+    tbVector3 GetSnapPointToward(f32 side) const;
     /// The potion of a snap held `charge` seconds, thrown from the snap target point.
     void ThrowPotion(f32 charge);
 
@@ -167,6 +183,8 @@ private:
     void RearmBuffers(bool attack, bool jump);
     void Play(const char* name, int32 loops, bool restart = false);
     void SwitchTo(const char* name);
+    /// Where a snap toward `side` conjures its potion, `chained` snaps into its chain.
+    tbVector3 SnapPointAt(f32 side, int32 chained) const;
     bool Playing(const char* name) const { return IsAnimPlaying(name); }
     void ClearAnimX();
     bool HasBool(const char* name) const;

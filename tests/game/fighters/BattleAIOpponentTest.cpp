@@ -1922,6 +1922,55 @@ TEST_F(BattleAIOpponentTest, BelowLevelNineTheAlchemistGirlStartsNoSnapInTheAirN
     }
 }
 
+// Her kind's swing strikes a potion back, armed and fast, at whoever stands in front. From under
+// a tapper's tier on the alchemy lab (the left block's end from the middle floor, the side
+// ledge's end from the floor under it) the computer alchemist girl's brain snapped the potion
+// into being in front of it at the height of its pages, and a quarter of those snaps came back
+// at her. She starts none there now; conjured on its body, over its swings or past their reach,
+// the snap goes as before.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlSnapsNoPotionIntoATappersPages) {
+    constexpr int32 kSnapRow = 3;
+    // The left block's end and the side ledge's wall end, as heights over the floor.
+    constexpr f32 kBlockEndX = -20.7f, kBlockHeight = 4.0f, kLedgeWallEndX = -28.0f, kLedgeHeight = 6.4f;
+    struct Case {
+        const char* what;
+        f32 tapperX, tapperUp, x, up;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"from the middle floor at a tapper on the block's end", kBlockEndX, kBlockHeight, -13.7f, 0.0f, true},
+        {"farther off, past its pages' reach", kBlockEndX, kBlockHeight, -10.5f, 0.0f, false},
+        {"from a jump's height there, over its swings", kBlockEndX, kBlockHeight, -13.7f, 2.5f, false},
+        {"from the floor under a tapper at the ledge's end", kLedgeWallEndX, kLedgeHeight, -22.0f, 0.0f, true},
+        {"nearer, conjured on its body", kLedgeWallEndX, kLedgeHeight, -23.7f, 0.0f, false},
+    };
+    StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 floor = person->GetPosition().y;
+    Tapper tapper;
+    // Long enough swinging for her to take it for a swinger (held, she keeps that count).
+    TapFor(tapper, person, computer, 120);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Its walk let go, so that it stands where it is set down.
+        tapper.Step(person, nullptr);
+        SetDownStanding(person, computer, tbVector3(c.tapperX, floor + c.tapperUp, 0.0f), tbVector3(c.x, floor, 0.0f));
+        if (c.up > 0.0f) MoveHero(computer, tbVector3(c.x, floor + c.up + 0.05f, 0.0f));
+        tapper.Step(person, computer);
+        StepFrames(1);
+        ASSERT_GE(computer->GetStandOff().GetSwingShare(), VudiPotionStandOff::kSwingShare);
+        ASSERT_EQ(computer->IsOnGround(), c.up == 0.0f);
+        BattleAIOpportunity o;
+        o.target = person;
+        o.row = kSnapRow;
+        EXPECT_EQ(computer->AIQuery131(o), !c.refused)
+            << "at " << computer->GetPosition().x - person->GetPosition().x << " across, "
+            << computer->GetPosition().y - person->GetPosition().y << " up";
+    }
+}
+
 // Her kind's swings strike nothing 3 above the swinger, so where the sky is open the computer
 // alchemist girl leaps in over a tapper of her kind and her air swing comes down on it; under a
 // platform or a climbing wall she keeps to the ground.
