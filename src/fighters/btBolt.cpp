@@ -66,6 +66,13 @@ constexpr int32 kLastFoilRow = 3;
 // him nothing for 0.6 s (three taps of a tapping foe) is thrust at by his own press; the press is
 // the brain's shortest tap.
 constexpr f32 kBoltCloseSwing = 3.5f, kBoltCloseSwingUp = 1.0f, kBoltHarmlessSwingFor = 0.6f, kBoltTapTime = 0.06f;
+// A foe that begins its swing anew at every tap (each 0.25 s) strikes 3.1 across, and his counter's
+// shove lands only within about 2.8: a step in from out of the tap's reach meets a blow on the way,
+// parried where the counter strikes nothing, and the next tap lands in the counter's open end.
+// Beyond 3.2 of such a foe he stays, and his strike lands on it from there (swings begun less than
+// 0.3 s ago). A foe is taken for such only after swinging for this long without a break (three
+// taps): a fighter's own chain of blows ends sooner.
+constexpr f32 kBoltTapOut = 3.2f, kBoltTapSwing = 0.3f, kBoltTapStream = 0.75f;
 constexpr f32 kBoltOverheadHeight = 4.5f, kBoltFairyOverhead = 0.2f, kBoltJumpVolume = 0.5f;
 constexpr int32 kBoltJumpSound = 870;
 constexpr f32 kBoltSoundTime = 0.0666667f;
@@ -926,7 +933,7 @@ bool btBolt::AnswerAIHarmlessSwing(f32 dt) {
         d = foe->GetPosition() - GetPosition();
         const bool facesHim = (d.x > 0.0f) == foe->IsFacingLeft();
         close = facesHim && foe->GetState().GetState() >= kStateFirstOwn && std::fabs(d.x) < kBoltCloseSwing &&
-                std::fabs(d.y) < kBoltCloseSwingUp;
+                std::fabs(d.y) < kBoltCloseSwingUp && !(std::fabs(d.x) >= kBoltTapOut && IsTapping(*foe));
     }
     m_aiHarmlessSwing = close ? m_aiHarmlessSwing + dt : 0.0f;
     if (!CanAct() || !IsOnGround() || m_state.GetState() >= kStateFirstOwn) return false;
@@ -1067,8 +1074,9 @@ bool btBolt::StepIntoCounterReach(const tbVector3& toFoe, const btPlayer& foe) {
     // His counter's shove reaches less far than a foil's tap: a foe tapping from between the two
     // is parried for a counter that strikes nothing, and the next tap lands in its end, once its
     // hit stop is over. Between the taps he steps in, so that the next parry's counter knocks
-    // the foe back.
-    if (std::fabs(toFoe.x) <= CounterReach(foe)) return false;
+    // the foe back. From out of the tap's own reach he does not: a stream of taps is struck from
+    // there.
+    if (std::fabs(toFoe.x) <= CounterReach(foe) || (std::fabs(toFoe.x) >= kBoltTapOut && IsTapping(foe))) return false;
     using B = BattleAICommandInput;
     BattleAICommandInput& pad = GetAIInput();
     pad.Release(toFoe.x < 0.0f ? B::kButton_Right : B::kButton_Left);
@@ -1081,10 +1089,26 @@ f32 btBolt::CounterReach(const btPlayer& foe) const {
     return std::max(std::fabs(box.GetMin().x), std::fabs(box.GetMax().x)) + BattleAINavigator::MoverOf(&foe).halfWidth;
 }
 
+void btBolt::NoteAIFoeSwing(f32 dt) {
+    const BattleAIBrain* brain = GetBrain();
+    auto* foe = brain ? dynamic_cast<btPlayer*>(brain->GetTarget()) : nullptr;
+    const bool swinging = foe && foe->GetState().GetState() >= kStateFirstOwn && foe == m_aiSwingFoe.Get();
+    m_aiFoeSwinging = swinging ? m_aiFoeSwinging + dt : 0.0f;
+    m_aiSwingFoe.Set(foe);
+}
+
+bool btBolt::IsTapping(const btPlayer& foe) const {
+    if (m_aiFoeSwinging < kBoltTapStream || &foe != m_aiSwingFoe.Get()) return false;
+    const bool facesHim = (foe.GetPosition().x > GetPosition().x) == foe.IsFacingLeft();
+    return facesHim && foe.GetState().GetState() >= kStateFirstOwn && foe.GetState().GetTimeInState() < kBoltTapSwing &&
+           std::fabs(foe.GetPosition().y - GetPosition().y) < kBoltCloseSwingUp;
+}
+
 bool btBolt::IsAIOwnMoveHeld() const { return m_aiHarmlessSwing >= kBoltHarmlessSwingFor; }
 
 bool btBolt::UpdateAICustomAttack(f32 dt) {
     NoteAIWallStrike(dt);
+    NoteAIFoeSwing(dt);
     if (SteerAITeleportBack()) return true;
     if (PressAITeleportBack()) return true;
     if (SteerAIWallStrikeBall()) return true;
@@ -1122,9 +1146,11 @@ int32 btBolt::AIQuery135(const BattleAIOpportunity& opportunity) const {
     const f32 across = std::fabs(d.x);
     // Behind the block a foe stands walled in against, the ball flies through the block to it.
     const bool overWall = IsAtAIWallStrikePlace();
+    // A foe tapping away in one place stays out of reach of him from 3.2.
+    const auto* foe = dynamic_cast<const btPlayer*>(opportunity.target);
+    const f32 near = foe && IsTapping(*foe) ? kBoltTapOut : kBoltStrikeNear;
     if (!overWall) {
-        if (across < kBoltStrikeNear || across > kBoltStrikeFar || d.y < -kBoltStrikeBelow || d.y > kBoltStrikeAbove)
-            return 0;
+        if (across < near || across > kBoltStrikeFar || d.y < -kBoltStrikeBelow || d.y > kBoltStrikeAbove) return 0;
         if (RayHits(GetPosition(), opportunity.target->GetPosition())) return 0;
     }
     BattleAIAttacks& chooser = const_cast<btBolt*>(this)->GetAttacks();

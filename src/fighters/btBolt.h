@@ -96,6 +96,10 @@ public:
     f32 CounterReach(const btPlayer& foe) const;
     /// A step toward a foe swinging at him from beyond his counter's reach (true when pressed).
     bool StepIntoCounterReach(const tbVector3& toFoe, const btPlayer& foe);
+    /// A foe facing him at his height in a swing begun anew a moment ago (a tap), one of a stream.
+    bool IsTapping(const btPlayer& foe) const;
+    /// Times how long the brain's target has swung moves of its own without a break.
+    void NoteAIFoeSwing(f32 dt);
     /// Once a close swing has been harmless long enough, the thrust into it is due: the brain's
     /// parry, which came first the moment he was free to act, waits for it.
     bool IsAIOwnMoveHeld() const override;
@@ -181,6 +185,9 @@ private:
     /// and his health when it was last looked at.
     f32 m_aiHarmlessSwing = 0.0f;
     f32 m_aiHealthSeen = -1.0f;
+    /// The brain's target when last looked at, and how long it has swung its own moves since.
+    tbActorRef m_aiSwingFoe;
+    f32 m_aiFoeSwinging = 0.0f;
     /// Strikes over a wall: whether one is under way, the damage he had dealt when the last began,
     /// how many in a row struck nothing, and how long the place stays given up.
     bool m_aiWallStriking = false;

@@ -545,6 +545,67 @@ TEST_F(btBoltTest, TheComputerStepsInToCounterReachOfAFoeSwingingFromJustBeyondI
     }
 }
 
+TEST_F(btBoltTest, TheComputerStandsOffAStreamOfTapsAndStrikesItFromThere) {
+    using B = BattleAICommandInput;
+    BattleSettings::SetSlotComputerLevel(0, 5);
+    // On one team the foe's thrusts pass through him: the case is where he stands, not the hurt.
+    BattleSettings::SetTeamsOn(true);
+    BattleSettings::SetSlotTeam(0, 0);
+    BattleSettings::SetSlotTeam(1, 0);
+    btBolt* bolt = StandingBolt(tbVector3(2, 1, 0));
+    btBolt* foe = AddBolt(tbVector3(6, 1, 0), 1);
+    ASSERT_NE(bolt->GetBrain(), nullptr);
+    bolt->GetBrain()->SetPadScripted(true);
+    BattleAIOpportunity o;
+    o.target = foe;
+    bolt->GetBrain()->SetOpportunity(o);
+    // A foe tapping from 3.5 is out of its taps' reach and in his strike's: he neither steps in
+    // nor thrusts. From 3.1 its taps reach him: he steps into his counter's reach, and thrusts
+    // into the harmless swing in the end. A chain of half a second is no stream.
+    const struct {
+        const char* what;
+        f32 across;
+        int32 frames;
+        bool steps, thrusts, strikes;
+    } cases[] = {
+        {"a stream of taps from 3.5", 3.5f, 90, false, false, true},
+        {"the same from his left", -3.5f, 90, false, false, true},
+        {"a stream of taps from 3.1", 3.1f, 90, true, true, false},
+        {"a chain of swings from 3.5 that has gone on 0.5 s", 3.5f, 30, true, false, false},
+    };
+    BattleAICommandInput& pad = bolt->GetAIInput();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFoeIdleAcross(bolt, foe, c.across, c.across > 0.0f);
+        const B::Button toward = c.across > 0.0f ? B::kButton_Right : B::kButton_Left;
+        bolt->UpdateAICustomAttack(PlayerTestScreen::kStep);
+        bool stepped = false, thrust = false;
+        for (int32 frame = 0; frame < c.frames; ++frame) {
+            // Each tap begins the swing anew where the foe stands.
+            if (frame % 12 == 0) {
+                foe->SetPosition(tbVector3(bolt->GetPosition().x + c.across, bolt->GetPosition().y, 0), false);
+                foe->GetState().SetState(btBolt::kState_Combo, true);
+            }
+            m_screen.Frame();
+            pad.ReleaseAll();
+            bolt->UpdateAICustomAttack(PlayerTestScreen::kStep);
+            // What he does once the foe has swung long enough to be a stream's.
+            if (frame < c.frames - 30) continue;
+            stepped = stepped || pad.IsDown(toward);
+            thrust = thrust || pad.IsDown(B::kButton_Attack);
+        }
+        EXPECT_EQ(stepped, c.steps);
+        EXPECT_EQ(thrust, c.thrusts);
+        BattleAIOpportunity strike;
+        strike.row = btBolt::kStrikeRow;
+        strike.target = foe;
+        EXPECT_EQ(bolt->AIQuery135(strike) == 1, c.strikes);
+        Enter(foe, btPlayer::kStateIdle);
+        m_screen.Frame();
+        bolt->UpdateAICustomAttack(PlayerTestScreen::kStep);
+    }
+}
+
 TEST_F(btBoltTest, MoveBlockReasonsByRowAndThrust) {
     btBolt* bolt = StandingBolt();
     // Standing: the follow-ups need their lead-in; the swipe on ground answers by the base with 2
