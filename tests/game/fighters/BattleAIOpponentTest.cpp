@@ -887,7 +887,9 @@ TEST_F(BattleAIOpponentTest, AComputerKingKeepsOutOfHisOwnRatsBlast) {
 // person rolling at the respawn point; and he jumped up into a king spinning down on him.
 TEST_F(BattleAIOpponentTest, AComputerKingKeepsHisDashAndHisGuardAndJumpsIntoNoSpin) {
     constexpr int32 kKing = btFighterFactory::kKing - 1;
-    // A dash that ends in a stop within this many frames was cut short: it runs 13 frames.
+    // A dash along the ground that ends in a stop within this many frames was cut short: it runs
+    // 13 frames. (One set off in the air high in the room is stopped on purpose where its level
+    // run would cross a deadly fall.)
     constexpr int32 kCutDash = 6;
     // A king spinning this far above and within this far across comes down on the computer.
     constexpr f32 kSpinAbove = 1.5f, kSpinAcross = 4.0f;
@@ -896,7 +898,7 @@ TEST_F(BattleAIOpponentTest, AComputerKingKeepsHisDashAndHisGuardAndJumpsIntoNoS
         StartStockMatch(kKing, 0, 5, seed + uint32(kKing));
         Tapper tapper;
         int32 last = -1, dashFrames = 0;
-        bool guarded = false;
+        bool guarded = false, groundDash = false;
         for (int32 frame = 0; frame < 60 * 60; ++frame) {
             btPlayer* person = Fighter(0);
             btPlayer* computer = Fighter(1);
@@ -911,9 +913,10 @@ TEST_F(BattleAIOpponentTest, AComputerKingKeepsHisDashAndHisGuardAndJumpsIntoNoS
             spinsOverhead += spinOverhead ? 1 : 0;
             if (state == btPlayer::kStateJump && last != btPlayer::kStateJump && spinOverhead) ++spinJumps;
             dashFrames = state == btDoroDoduzu::kState_ShoulderBash ? dashFrames + 1 : dashFrames;
+            if (state == btDoroDoduzu::kState_ShoulderBashStart && last != state) groundDash = computer->IsOnGround();
             if (last == btDoroDoduzu::kState_ShoulderBash && state != last) {
                 ++dashes;
-                if (state == btDoroDoduzu::kState_ShoulderBashStop && dashFrames < kCutDash) ++cutDashes;
+                if (state == btDoroDoduzu::kState_ShoulderBashStop && dashFrames < kCutDash && groundDash) ++cutDashes;
                 dashFrames = 0;
             }
             respawns += state == btPlayer::kStateRespawn && last != state ? 1 : 0;
