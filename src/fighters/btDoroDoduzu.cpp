@@ -1549,6 +1549,9 @@ bool btDoroDoduzu::AIQuery138(const BattleAIOpportunity& o) const {
     // A rat is not thrown into a rush, from his level or from a step above or below him: the
     // throw's pose is struck before the rat lands.
     if (o.row == 3 && (IsAIRushedBy(nullptr, nullptr, true) || AIThrowOpen())) return false;
+    // Nor, from level 5, is one redirected into it, nor either pressed while a king winds up his
+    // bash at him from within a dash: it sets off and strikes him in the pose.
+    if ((o.row == 3 || o.row == kZovaRedirectRow) && AIRatPoseStruck()) return false;
     // Inside the recovery window his moves burst first, and a free foe close by strikes first.
     if ((o.row == 0 || o.row == kZovaRedirectRow) && AIBashLate()) return false;
     // His roll is open to a king's dash coming at him, his own dash is not.

@@ -239,6 +239,11 @@ private:
     /// Whether a bash pressed now, inside the recovery window, sets off too late for the nearest
     /// foe close by, which is free before the dash gets there.
     bool AIBashLate() const;
+    /// Whether a king winds up his bash or dashes at him along his level within a dash's reach.
+    bool AIBashComing() const;
+    /// Whether, from level 5, a rat thrown or redirected now is struck in its pose: a rush comes
+    /// at him, or a king winds up his bash at him.
+    bool AIRatPoseStruck() const;
     /// Whether a king winds up or dashes at him along his level: his roll would meet the dash.
     bool AIRollsIntoBash() const;
     /// Whether this king reads another king's moves as level 9 does (btDoroDoduzuAI.cpp).

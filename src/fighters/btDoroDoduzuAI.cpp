@@ -18,10 +18,11 @@
 // lunge) therefore loses to a bash whose dash is under way as they meet, and wins against one
 // still winding up or throwing. The computer king bashes into a rush once its arrival leaves
 // time for his wind-up, bashes a foe that will still be reeling when the dash gets there, and
-// throws no rat into a rush. Another king's own wind-up, close in and facing him, is parried:
-// the dash that follows comes within the parry, and the counter opens him for the next bash. Around those answers the computer king keeps
-// what his own moves give him: his dash runs its course, the guard he comes back with is not
-// burst off, and a king spinning down on him is stepped away from rather than jumped into.
+// neither throws nor redirects his rat into a rush or a bash winding up at him. Another king's
+// own wind-up, close in and facing him, is parried: the dash that follows comes within the
+// parry, and the counter opens him for the next bash. Around those answers the computer king
+// keeps what his own moves give him: his dash runs its course, the guard he comes back with is
+// not burst off, and a king spinning down on him is stepped away from rather than jumped into.
 // A roll coming down on him off a step above that arrives before his wind-up is over (his dash,
 // set off then, met it still winding up, and walking on he met it standing) is parried from
 // level 5, and rolling under a spinning king he keeps his roll rather than jump out of it.
@@ -445,6 +446,23 @@ bool btDoroDoduzu::AIAwaitsRush() const {
     const tbVector3 d = GetPosition() - foe->GetPosition();
     return std::fabs(d.y) <= kZovaAIMeetHeight && !AIParryDue(foe) && std::fabs(d.x) <= kZovaAIMeetFar &&
            (d.x < 0.0f) == foe->IsFacingLeft();
+}
+
+bool btDoroDoduzu::AIBashComing() const {
+    const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
+    if (!ZovaAIFighting(foe)) return false;
+    const int32 theirs = foe->GetState().GetState();
+    if (theirs != kState_ShoulderBashStart && theirs != kState_ShoulderBash) return false;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    return std::fabs(d.y) <= kZovaAIMeetHeight && std::fabs(d.x) <= kZovaAIMeetFar &&
+           (d.x < 0.0f) == foe->IsFacingLeft();
+}
+
+bool btDoroDoduzu::AIRatPoseStruck() const {
+    // The throw holds him 18 frames and the redirect 14: a rush, or a bash still winding up
+    // within a dash of him, arrives before either is over (seven in ten throws at a king winding
+    // up 5 to 9 across were struck in their pose).
+    return AIKnowsOpenings() && (AIBashComing() || IsAIRushedBy(nullptr, nullptr, true));
 }
 
 bool btDoroDoduzu::AIKeepsDash() const {

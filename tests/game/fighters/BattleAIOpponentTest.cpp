@@ -887,7 +887,9 @@ TEST_F(BattleAIOpponentTest, AComputerKingKeepsOutOfHisOwnRatsBlast) {
 // person rolling at the respawn point; and he jumped up into a king spinning down on him.
 TEST_F(BattleAIOpponentTest, AComputerKingKeepsHisDashAndHisGuardAndJumpsIntoNoSpin) {
     constexpr int32 kKing = btFighterFactory::kKing - 1;
-    // A dash that ends in a stop within this many frames was cut short: it runs 13 frames.
+    // A dash along the ground that ends in a stop within this many frames was cut short: it runs
+    // 13 frames. (One set off in the air high in the room is stopped on purpose where its level
+    // run would cross a deadly fall.)
     constexpr int32 kCutDash = 6;
     // A king spinning this far above and within this far across comes down on the computer.
     constexpr f32 kSpinAbove = 1.5f, kSpinAcross = 4.0f;
@@ -896,7 +898,7 @@ TEST_F(BattleAIOpponentTest, AComputerKingKeepsHisDashAndHisGuardAndJumpsIntoNoS
         StartStockMatch(kKing, 0, 5, seed + uint32(kKing));
         Tapper tapper;
         int32 last = -1, dashFrames = 0;
-        bool guarded = false;
+        bool guarded = false, groundDash = false;
         for (int32 frame = 0; frame < 60 * 60; ++frame) {
             btPlayer* person = Fighter(0);
             btPlayer* computer = Fighter(1);
@@ -911,9 +913,10 @@ TEST_F(BattleAIOpponentTest, AComputerKingKeepsHisDashAndHisGuardAndJumpsIntoNoS
             spinsOverhead += spinOverhead ? 1 : 0;
             if (state == btPlayer::kStateJump && last != btPlayer::kStateJump && spinOverhead) ++spinJumps;
             dashFrames = state == btDoroDoduzu::kState_ShoulderBash ? dashFrames + 1 : dashFrames;
+            if (state == btDoroDoduzu::kState_ShoulderBashStart && last != state) groundDash = computer->IsOnGround();
             if (last == btDoroDoduzu::kState_ShoulderBash && state != last) {
                 ++dashes;
-                if (state == btDoroDoduzu::kState_ShoulderBashStop && dashFrames < kCutDash) ++cutDashes;
+                if (state == btDoroDoduzu::kState_ShoulderBashStop && dashFrames < kCutDash && groundDash) ++cutDashes;
                 dashFrames = 0;
             }
             respawns += state == btPlayer::kStateRespawn && last != state ? 1 : 0;
@@ -1231,11 +1234,12 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerKingReadsAnotherKingsMovesByWhatT
 // A person king on a step above the computer king bashes off its edge and rolls down onto him;
 // one on a step below bashes into its face and spins up at him. The computer used to look for a
 // rush only along his level, and threw his rat or walked on into it. Now a roll from up to 4.5
-// above or below is met with his dash (which it cannot hurt) and no rat is thrown into it; a bash
-// from there is met too by a brain that seldom parries, while a level-9 brain parries it.
+// above or below is met with his dash (which it cannot hurt) and no rat is thrown or redirected
+// into it; a bash from there is met too by a brain that seldom parries, while a level-9 brain
+// parries it.
 TEST_F(BattleAIOpponentTest, AComputerKingAnswersARushFromAStepAboveHim) {
     constexpr int32 kKing = btFighterFactory::kKing - 1;
-    constexpr int32 kRat = 3;
+    constexpr int32 kRat = 3, kRedirect = 4;
     // The plains' right step, 1.6 over the floor beside it, and a point on that floor.
     constexpr f32 kStepX = 4.6f, kStepMiddleY = -4.95f, kFloorX = 13.0f, kFloorMiddleY = -6.55f;
     using K = btDoroDoduzu;
@@ -1268,9 +1272,58 @@ TEST_F(BattleAIOpponentTest, AComputerKingAnswersARushFromAStepAboveHim) {
         BattleAIOpportunity o;
         o.valid = true;
         o.target = person;
-        o.row = kRat;
-        EXPECT_EQ(computer->AIQuery138(o), !c.toward);
+        for (int32 row : {kRat, kRedirect}) {
+            o.row = row;
+            EXPECT_EQ(computer->AIQuery138(o), !c.toward) << "row " << row;
+        }
         EXPECT_EQ(computer->IsAIOwnMoveHeld(), c.meets);
+    }
+}
+
+// The rat's throw holds the king 18 frames and its redirect 14: a king winding up his bash at
+// him from up to a dash away sets off and strikes him in either pose, as does one dashing at him.
+// From level 5 the computer neither throws nor redirects into one; a king winding up the other
+// way, only standing, or winding up beyond the dash's reach leaves both to him.
+TEST_F(BattleAIOpponentTest, AComputerKingThrowsAndRedirectsNoRatIntoABashComingAtHim) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    constexpr int32 kRat = 3, kRedirect = 4;
+    using K = btDoroDoduzu;
+    struct Case {
+        int32 level;
+        int32 theirs;
+        f32 apart;    // across, on the floor
+        bool toward;  // the person faces the computer
+        bool held;    // the throw and the redirect are both held back
+    };
+    for (const Case& c :
+         {Case{9, K::kState_ShoulderBashStart, 8.0f, true, true},
+          Case{5, K::kState_ShoulderBashStart, 8.0f, true, true}, Case{9, K::kState_ShoulderBash, 8.0f, true, true},
+          Case{9, K::kState_ShoulderBashStart, 8.0f, false, false}, Case{9, btPlayer::kStateIdle, 8.0f, true, false},
+          Case{9, K::kState_ShoulderBashStart, 10.5f, true, false},
+          Case{3, K::kState_ShoulderBashStart, 8.0f, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", person in " << c.theirs << ", " << c.apart
+                                        << " apart, toward " << c.toward);
+        StartStockMatch(kKing, 0, c.level, 1000u);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btDoroDoduzu*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        computer->GetBrain()->SetHeld(true);
+        StepFrames(30);
+        const f32 floor = person->GetPosition().y;
+        MoveHero(person, tbVector3(-c.apart * 0.5f, floor + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(c.apart * 0.5f, floor + 0.05f, 0.0f));
+        if (person->IsFacingLeft() == c.toward) person->FlipFacing();
+        StepFrames(2);
+        person->GetState().SetState(c.theirs, true);
+        StepFrames(2);
+        ASSERT_EQ(person->GetState().GetState(), c.theirs);
+        BattleAIOpportunity o;
+        o.valid = true;
+        o.target = person;
+        for (int32 row : {kRat, kRedirect}) {
+            o.row = row;
+            EXPECT_EQ(computer->AIQuery138(o), !c.held) << "row " << row;
+        }
     }
 }
 
