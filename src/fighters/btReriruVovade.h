@@ -124,6 +124,12 @@ private:
     bool IsAIFoeJumpingAtHold() const;
     /// Presses the jump out over a foe below once the wait over it has run out (level 9).
     bool StartAIJumpOverHeldFoe();
+    /// Whether the computer tosses his shield down at that foe below him now, from the solid end
+    /// his drop to it leaves from (level 9).
+    bool AITossesDownAtFoe(const btReriruVovade* foe) const;
+    /// Whether the end of the solid ground he stands on toward that foe drops onto the foe's own
+    /// surface.
+    bool IsAIOverFoesDrop(const btPlayer* foe) const;
     /// Whether that foe's shield, flying home, meets him within the brain's horizon.
     bool MeetsAIHomingShield(const btReriruVovadeDizadi& shield) const;
     /// When a foe's shield flying out, braking all the way, reaches him, from the straight

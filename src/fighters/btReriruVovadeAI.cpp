@@ -33,7 +33,8 @@
 // and the brain would parry it for ever: after a run of counters that harmed nobody he jumps at
 // the foe over its next shield. From level 5, on solid ground just above a foe at the foot of his
 // drop, he waits a while before dropping beside it, into its tosses, and parries the foe as it
-// jumps up at him; at level 9, the wait over, he jumps out over the foe rather than step off.
+// jumps up at him; at level 9, the wait over, he jumps out over the foe rather than step off,
+// and from there, with the foe a little ahead of him below, he tosses his shield down at it.
 // A thrown shield brakes all the way out and stops where its speed runs out: from level 8 he
 // reads it so rather than straight on at its speed, which timed his parries too early for a
 // shield thrown from afar and parried one that stopped short of him. A foe's air toss from above
@@ -115,6 +116,19 @@ constexpr int32 kAIAirParryHoldLevel = 9;
 /// it (none of 39 such parries caught anything), and the foe, coming down, punched into the miss:
 /// at a foe leaving its respawn point above him most of all.
 constexpr f32 kAITossOverHead = 1.2f;
+
+/// The level that tosses his shield down at a foe below the solid end of his drop to it: a
+/// tapper on the lab's left floor, by the left block, struck him in the air as he came down to
+/// it from the block's end or the ledge beside it (271 of his 499 stocks lost there in 400
+/// matches began so); thrown down from the end, his shield struck it before anything else
+/// happened in 39 of 93 tosses.
+constexpr int32 kAITossDownLevel = 9;
+/// The shield thrown down flies about half a unit across for each unit down: a foe 2.5 to 5.5
+/// below (the wait's heights) is tossed at from this near to this far ahead of his middle (from
+/// 0.8 to 3.8 he won as often).
+constexpr f32 kAITossDownNear = 1.2f, kAITossDownFar = 3.4f;
+/// How far under his feet the surface below his drop is looked for: past the end's top itself.
+constexpr f32 kAIDropLook = 0.1f;
 
 /// How long the jump is held (a full one clears a shield thrown level with him), and how far
 /// beyond it a deadly end must lie.
@@ -257,6 +271,35 @@ bool btReriruVovade::StartAIJumpOverHeldFoe() {
     return true;
 }
 
+bool btReriruVovade::AITossesDownAtFoe(const btReriruVovade* foe) const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || brain->GetLevel() < kAITossDownLevel || IsShieldAway() || !IsAIFree() || !CanAct() || !IsOnGround() ||
+        !foe->IsOnGround())
+        return false;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    const f32 ahead = d.x * (IsFacingLeft() ? -1.0f : 1.0f);
+    if (-d.y < kAIHoldBelowLow || -d.y > kAIHoldBelowHigh || ahead < kAITossDownNear || ahead > kAITossDownFar)
+        return false;
+    return IsAIOverFoesDrop(foe);
+}
+
+bool btReriruVovade::IsAIOverFoesDrop(const btPlayer* foe) const {
+    // From a platform he can drop through, or an end whose drop lands on a step short of the foe
+    // (the plains' top over a foe at the foot of its steps), the toss down won fewer matches: the
+    // foe comes up to him there, or he walks down to it.
+    const BattleNavGraph* graph = GetBrain()->GetNavigator().GetGraph();
+    if (!graph) return false;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const int32 surface = graph->FindStandingSurface(GetPosition().x, feet);
+    if (surface < 0 || graph->GetSurface(surface).oneWay) return false;
+    const BattleNavGraph::Surface& on = graph->GetSurface(surface);
+    const f32 half = BattleAINavigator::MoverOf(this).halfWidth;
+    const f32 past = foe->GetPosition().x < GetPosition().x ? on.left - half : on.right + half;
+    const f32 foeFeet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
+    const int32 below = graph->FindSurfaceBelow(past, feet - kAIDropLook);
+    return below >= 0 && below == graph->FindStandingSurface(foe->GetPosition().x, foeFeet);
+}
+
 bool btReriruVovade::IsAIFoeJumpingAtHold() const {
     // Its jump from the foot of his block brings its toss or punch up to him within a few frames,
     // sooner than the brain below level 9 reads it; the parry's counter sends it reeling.
@@ -288,6 +331,13 @@ bool btReriruVovade::UpdateAICustomAttack(f32 dt) {
     }
     const btReriruVovade* foe = AINearestShieldFoe();
     if (foe && UpdateAICounterRun(foe, dt)) return true;
+    if (foe && AITossesDownAtFoe(foe)) {
+        m_aiInput.ReleaseAll();
+        m_aiInput.Press(B::kButton_Down, kAIStrikeFirstPress);
+        m_aiInput.Press(B::kButton_Attack, kAIStrikeFirstPress);
+        m_aiPressHold = kAIStrikeFirstPress;
+        return true;
+    }
     if (UpdateAIHoldOverFoe(dt)) {
         m_aiInput.ReleaseAll();
         if (IsAIFoeJumpingAtHold()) m_aiInput.Press(B::kButton_Parry, kAIParryPress);

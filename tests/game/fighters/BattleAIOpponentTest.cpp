@@ -3001,6 +3001,42 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabALevelNineShieldFighterJumpsOutOverA
     EXPECT_GT(highest, stand + kJumpRise) << "he stepped off beside the foe";
 }
 
+// From that end, over a tapper on the left floor a little left of the block's foot, the level-9
+// computer shield fighter stepped off toward it and was struck in the air by its tosses as he
+// came down. He tosses his shield down at it from the end first: the foe, set down there, is
+// struck while he still stands on the end.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabALevelNineShieldFighterTossesDownAtAFoeBelowTheBlocksEnd) {
+    constexpr int32 kShield = btFighterFactory::kShieldFighter - 1;
+    // The block's end, his middle over its left corner, and its top over the floor.
+    constexpr f32 kEndX = -21.38f, kEndHeight = 4.0f;
+    // Past the match's start, whose first second takes no attack; long enough to throw.
+    constexpr int32 kStart = 90, kFrames = 90;
+    for (f32 foeX : {-22.63f, -23.2f}) {
+        SCOPED_TRACE(testing::Message() << "foe at " << foeX);
+        StartStockMatch(kShield, 0, 9, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
+        StepFrames(kStart);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        const f32 floor = person->GetPosition().y;
+        SetDownStanding(person, computer, tbVector3(foeX, floor, 0.0f), tbVector3(kEndX, floor + kEndHeight, 0.0f));
+        // Its back to him: in a match its shield is away in its own tosses, and a shield held
+        // up turns his. He faces it, as coming back over the end.
+        person->FaceLeft();
+        computer->FaceLeft();
+        computer->GetBrain()->SetHeld(false);
+        const f32 theirs = person->GetCombat().GetHealth();
+        bool left = false;
+        int32 f = 0;
+        for (; f < kFrames && person->GetCombat().GetHealth() >= theirs; ++f) {
+            StepFrames(1);
+            left = left || !computer->IsOnGround();
+        }
+        EXPECT_LT(f, kFrames) << "the foe was never struck";
+        EXPECT_FALSE(left) << "he left the block's end first";
+    }
+}
+
 // On the alchemy lab a shooter stands at the left wall and streams level balls at a computer
 // sorceress knocked against the left block's foot, 6.6 across. She parried each ball there, the
 // next one struck her parry's counter, its knock put her back at the block's foot, and a stock went
