@@ -5564,6 +5564,72 @@ TEST_F(BattleAIOpponentTest, TheHatKnightsHopSteeredAtAFoeAcrossASideGapCountsAs
     }
 }
 
+// The fancy hat knight's recovery move, the saucer, holds him still across while he throws it and,
+// come down in it, slides him on: off the arena it waits while his drift toward the ledge alone
+// lands him (coming down onto the citadel's floor ends over its middle pit, 544.6 to 549.4, and
+// its left side gap, 521.4 to 523, the saucer's slide took him off the end). Low under the floor's
+// top (the top at -12.8), far out past the right platform's end (575), within a blow's recovery
+// window or in the military form it goes as before. His air jump spent: the way back asks for
+// the recovery move only then.
+TEST_F(BattleAIOpponentTest, TheHatKnightsSaucerWaitsWhileHisDriftBringsHimBack) {
+    auto* computer = StartCitadelComputer<btHat>(btFighterFactory::kHatKnight - 1, 4900u);
+    ASSERT_TRUE(computer);
+    const BattleAINavigator& navigator = computer->GetBrain()->GetNavigator();
+    const struct {
+        f32 x, y, vy;
+        bool windowOpen, military, recovers;
+        const char* why;
+    } cases[] = {
+        {549.1f, -10.5f, -16.0f, false, false, false, "coming down on the right floor's end over the pit"},
+        {522.8f, -10.5f, -16.0f, false, false, false, "coming down on the floor's left end over the gap"},
+        {549.1f, -10.5f, -16.0f, true, false, true, "the same within a blow's recovery window"},
+        {549.1f, -10.5f, -16.0f, false, true, true, "the same in the military form"},
+        {547.4f, -12.0f, -10.0f, false, false, true, "over the middle pit below the floor's top"},
+        {580.0f, -12.0f, -10.0f, false, false, true, "out past the right platform's end"},
+    };
+    for (const auto& c : cases) {
+        computer->GetBrain()->SetHeld(true);
+        computer->SetForm(c.military ? btHat::kForm_Military : btHat::kForm_Fancy);
+        const f32 frame = 1.0f / 60.0f;
+        MoveHero(computer, tbVector3(c.x, c.y - c.vy * frame, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, c.vy, 0.0f));
+        // A frame free, in which the brain finds the arena again; then set back as the case says
+        // (that frame's way back may have spent the air jump or not).
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        MoveHero(computer, tbVector3(c.x, c.y, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, c.vy, 0.0f));
+        computer->SetRecoveryWindow(c.windowOpen ? kKnockOffRecoveryWindow : 0.0f);
+        ASSERT_TRUE(navigator.GetGraph()) << c.why;
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        EXPECT_EQ(computer->CanAIRecover(), c.recovers)
+            << c.why << " from " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
+// The fancy hat knight's saucer holds him still across in the air: pressed over the citadel's
+// middle pit (544.6 to 549.4) it hung him there and he came down in it. It is lost in the air over
+// the pit or the left side gap (521.4 to 523), not over the floor, nor on the ground at the pit's
+// lip, nor in the military form (whose special is the javelin).
+TEST_F(BattleAIOpponentTest, TheHatKnightsSaucerIsLostWhereHeWouldHangOverAFallThatKills) {
+    auto* computer = StartCitadelComputer<btHat>(btFighterFactory::kHatKnight - 1, 4900u);
+    auto* person = dynamic_cast<btHat*>(Fighter(0));
+    ASSERT_TRUE(computer && person);
+    // A foe that tosses no teacups: no hop plan takes the brain's updates.
+    person->SetForm(btHat::kForm_Military);
+    computer->SetForm(btHat::kForm_Fancy);
+    constexpr f32 kFloor = -12.8f;
+    const std::vector<RowPlace> places = {
+        {547.0f, -10.0f, false, 1, true, "over the middle pit"},
+        {522.2f, -11.0f, false, -1, true, "over the left gap"},
+        {553.0f, -10.0f, false, -1, false, "over the floor right of the pit"},
+        {550.0f, kFloor, true, -1, false, "on the floor at the pit's lip"},
+    };
+    ExpectRowLostAt(computer, btHat::kAISaucerRow, places);
+    computer->SetForm(btHat::kForm_Military);
+    ExpectRowLostAt(computer, btHat::kAISaucerRow, {{547.0f, -10.0f, false, 1, false, "military, over the pit"}});
+}
+
 // The claw digger's belly slide flies level on past the end it leaves for 7 to 19: from the
 // citadel's right block (563 to 567.8, top -7.2) it flew over the floor below, the side gap and
 // the right platform and came down past the arena's end; from the floor right of the hazard
