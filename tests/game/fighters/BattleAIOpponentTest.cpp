@@ -5363,10 +5363,38 @@ TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoThrustWhoseLungeRunsOffAnEnd
 // pressed in the air it is not started where that plunge comes down a fall that kills, the
 // citadel's left gap between the floor's end at 523 and the left platform's at 521.4 (0.2 wider
 // than his box) and its middle pit (544.6 to 549.4) among them, however he came to be there;
-// over the floor or the platform it goes.
+// over the floor or the platform it goes. Pressed on the ground it jumps first and plunges
+// wherever the jump and the hang have drifted him, up to 2.7 on the way it is pressed: on the
+// floor near the middle pit's lips or the floor's right end (571) it is lost toward them, not away
+// from them or from farther off.
 TEST_F(BattleAIOpponentTest, TheWhipFighterDropsNowhereItsPlungeComesDownAFallThatKills) {
     auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 4800u);
     ASSERT_TRUE(computer);
+    constexpr f32 kFloor = -12.8f;
+    // On the ground first, the person standing by on the same stretch of floor, so that the
+    // brain's free update walks him at most.
+    const struct {
+        RowPlace place;
+        f32 person;
+    } grounded[] = {
+        {{570.4f, kFloor, true, 1, true, "on the floor 0.6 short of its right end, toward the gap"}, 569.0f},
+        {{550.2f, kFloor, true, -1, true, "on the floor 0.8 right of the middle pit, toward it"}, 552.0f},
+        {{543.5f, kFloor, true, 1, true, "on the floor 1.1 short of the middle pit, toward it"}, 541.0f},
+        {{543.5f, kFloor, true, -1, false, "the same, away from it"}, 541.0f},
+        {{539.0f, kFloor, true, 1, false, "on the floor 5.6 short of the middle pit, toward it"}, 541.0f},
+    };
+    for (const auto& g : grounded) {
+        MoveHero(Fighter(0), tbVector3(g.person, kFloor + BattleAINavigator::MoverOf(Fighter(0)).halfHeight, 0.0f));
+        // Back standing free first (the brain's free updates may have jumped him or started a move),
+        // the person not yet quiet for his stand-off lash's patience.
+        computer->GetBrain()->SetHeld(true);
+        computer->SetAIFoeQuiet(-1, 0.0f);
+        computer->GetAIInput().ReleaseAll();
+        MoveHero(computer,
+                 tbVector3(g.place.x, kFloor + BattleAINavigator::MoverOf(computer).halfHeight + 0.05f, 0.0f));
+        for (int32 f = 0; f < 120 && !(computer->IsOnGround() && computer->CanAct()); ++f) StepFrames(1);
+        ExpectRowLostAt(computer, btRadar::kDropRow, {g.place});
+    }
     const std::vector<RowPlace> places = {
         {522.2f, -11.0f, false, 1, true, "over the left gap"},
         {547.0f, -10.0f, false, 1, true, "over the middle pit"},
@@ -5374,6 +5402,40 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterDropsNowhereItsPlungeComesDownAFallTh
         {520.2f, -12.0f, false, 1, false, "over the left platform"},
     };
     ExpectRowLostAt(computer, btRadar::kDropRow, places);
+}
+
+// The whip fighter's lash and power-up hold him where he stands, and a body coming down on him
+// pushes him along the ground meanwhile: on the citadel's floor at the middle pit's right lip (the
+// floor 549.4 to 556.6, top -12.8) neither starts with another body beside him, level or coming
+// down over his head, on the side away from the pit. With that body far off, or both in the
+// floor's middle, they go.
+TEST_F(BattleAIOpponentTest, TheWhipFighterStandsNoLashWhereABodyBesideWouldPushHimOff) {
+    auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 4800u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    constexpr f32 kFloor = -12.8f;
+    const f32 stand = BattleAINavigator::MoverOf(person).halfHeight;
+    const struct {
+        f32 x, foeX, foeFeet;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {549.6f, 550.6f, kFloor + 1.5f, true, "at the pit's lip, a body coming down beside him"},
+        {549.6f, 550.6f, kFloor, true, "at the pit's lip, a body standing beside him"},
+        {549.6f, 560.0f, kFloor, false, "at the pit's lip, the body far off"},
+        {553.0f, 554.0f, kFloor + 1.5f, false, "in the floor's middle, a body coming down beside him"},
+    };
+    for (const auto& c : cases) {
+        MoveHero(person, tbVector3(560.0f, kFloor + stand + 0.05f, 0.0f));
+        computer->GetAIInput().ReleaseAll();
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        MoveHero(person, tbVector3(c.foeX, c.foeFeet + stand, 0.0f));
+        EXPECT_EQ(computer->IsAIRowLost(btRadar::kLashRow, 0), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        EXPECT_EQ(computer->IsAIRowLost(btRadar::kElectrifyRow, 0), c.lost) << c.why;
+    }
 }
 
 // The whip fighter's swing pulls and pushes him on about 17 the way it is swung before its ball
