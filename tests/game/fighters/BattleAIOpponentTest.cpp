@@ -5571,17 +5571,29 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveMeetsTheFoe) {
 // the dark knight's) until it comes down: pressed in the air high over the citadel's left floor
 // (523 to 526.2, top -12.8), a dive left clears the left platform (519 to 521.4) and is lost; from
 // over the top platform, or low over the floor right of the middle pit, it comes down on ground.
+// Pressed on the ground the brain jumps first: on the floor 1.9 right of the middle pit (549.4) a
+// dive left from the jump passes down through the platform over the pit (541.4 to 552.6, top
+// -7.2, one-way) and comes down in the pit; from farther off it comes down on the floor.
 TEST_F(BattleAIOpponentTest, TheBoomerangFighterDivesOnlyWhereHisDiveComesDownOnGround) {
     StartStockMatch(btFighterFactory::kBoomerangFighter - 1, 0, 9, 4900u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f;
     const std::vector<RowPlace> places = {
+        {551.3f, kFloor, true, -1, true, "on the floor 1.9 right of the pit, left"},
         {523.7f, -2.3f, false, -1, true, "high over the left floor's left end, left"},
         {547.0f, 4.0f, false, 1, false, "over the top platform, right"},
         {553.0f, -9.0f, false, -1, false, "low over the floor right of the pit, left"},
     };
     ExpectRowLostAt(computer, btRirir::kDiveRow, places);
+    // Back on the floor (the brain's free updates may have jumped him), farther from the pit.
+    computer->GetBrain()->SetHeld(true);
+    computer->GetAIInput().ReleaseAll();
+    MoveHero(computer, tbVector3(555.0f, kFloor + BattleAINavigator::MoverOf(computer).halfHeight + 0.05f, 0.0f));
+    for (int32 f = 0; f < 120 && !(computer->IsOnGround() && computer->CanAct()); ++f) StepFrames(1);
+    ExpectRowLostAt(computer, btRirir::kDiveRow,
+                    {{555.0f, kFloor, true, -1, false, "on the floor 5.6 right of the pit, left"}});
 }
 
 // The hat knight's cane hop, held as his hook holds it, steers straight at the foe all the way
