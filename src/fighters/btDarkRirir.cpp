@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimRenderObject.h"
@@ -764,6 +765,11 @@ bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 fe
 }
 
 bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way, f32 diveAcross) {
+    return IsAIDiveLost(navigator, x, feet, way, AIDiveFlight{diveAcross, std::numeric_limits<f32>::max(), true});
+}
+
+bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way,
+                               const AIDiveFlight& flight) {
     const BattleNavGraph& graph = *navigator.GetGraph();
     f32 lowest = feet;
     for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) lowest = std::min(lowest, graph.GetSurface(i).y);
@@ -776,7 +782,7 @@ bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 fe
             const f32 speed = v.Length(), slowed = speed - kRiririDiveHopSlowing * kRiririAIFrame;
             v = slowed > 0.0f && v.y >= 0.0f ? v * (slowed / speed) : tbVector3();
         } else {
-            v = tbVector3(way * diveAcross, kRiririDiveVelocity.y, 0.0f);
+            v = tbVector3(way * flight.diveAcross, kRiririDiveVelocity.y, 0.0f);
         }
         const f32 lastFeet = feet;
         feet += v.y * kRiririAIFrame;
@@ -793,7 +799,9 @@ bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 fe
             // Down on no more than a corner, the body slips off it and dives on.
             const BattleNavGraph::Surface& s = graph.GetSurface(below);
             const f32 hw = graph.GetMover().halfWidth;
-            if (std::fmin(x + hw, s.right) - std::fmax(x - hw, s.left) >= kRiririAIFootHold) return s.hazard;
+            const bool passed = s.oneWay && s.y > flight.passAbove;
+            if (!passed && std::fmin(x + hw, s.right) - std::fmax(x - hw, s.left) >= kRiririAIFootHold)
+                return s.hazard && flight.hazardLost;
         }
         // Under all the ground there is: what is below is the arena's to say (a wrap in the
         // floor, such as the gym's pit, brings him down on it).

@@ -66,6 +66,16 @@ public:
     /// The same for a dive whose slope runs `diveAcross` a second across (his hop back is the
     /// boomerang fighter's, whose dive is slower across).
     static bool IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way, f32 diveAcross);
+    /// How a dive flies for `IsAIDiveLost`: its slope's speed across, the height over which it
+    /// passes through one-way tops (the boomerang fighter's body lets them by until it is back
+    /// down near where it began), and whether coming down on a hazard counts as lost.
+    struct AIDiveFlight {
+        f32 diveAcross;
+        f32 passAbove;
+        bool hazardLost;
+    };
+    /// The same for a dive flown as `flight` says.
+    static bool IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way, const AIDiveFlight& flight);
     /// Whether the dive kick, begun with his middle at `from` toward `way`, flies wide of a foe
     /// whose middle stays at `foe`.
     static bool IsAIDiveWide(const tbVector3& from, int32 way, const tbVector3& foe);

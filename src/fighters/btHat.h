@@ -89,6 +89,13 @@ public:
     /// floats in and presses it near the ledge. Well below the top long after the blow, or level
     /// with it within the blow's window, nothing: his own cane hop or air attack is the way back.
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
+    /// The saucer holds him still across: off the arena it waits while his drift toward the
+    /// ledge alone brings him down on ground, unless a blow is still carrying him.
+    bool CanAIRecover() const override;
+    /// The saucer (`kAISaucerRow`) holds him still across in the air: lost where he would hang
+    /// over a fall that is lost, and on a route's jump or drop across the void.
+    bool IsAIRowLost(int32 row, int32 direction) const override;
+    static constexpr int32 kAISaucerRow = 3;
     /// Whether the hop, let go now or held as the computer holds it (steered all the way down at
     /// `target` when it is not a tosser), would come down lost or on a hazard.
     bool IsAIHopFallDeadly(const BattleAIBrain& brain, const btPlayer* target) const;

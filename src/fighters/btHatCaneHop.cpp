@@ -41,6 +41,9 @@ constexpr int32 kHopBackFrame = 4, kHopBackHold = 6;
 constexpr f32 kSwipeBackLevel = 0.4f, kSwipeBackAcross = 4.0f;
 /// How long the attack back is held.
 constexpr f32 kSwipeBackPress = 0.1f;
+/// Flying away from the ledge faster than this (a blow's flight; his own drift shows nothing in
+/// the body's speed), the saucer stays his way back.
+constexpr f32 kSaucerWaitFlownOut = 1.0f;
 /// How far behind the target the hop comes down.
 constexpr f32 kHopBehind = 0.6f;
 /// Within this much across of where it steers the hopper holds still.
@@ -322,6 +325,42 @@ bool btHat::StandDownForBomb() {
     // opponent hopping there seldom gets clear (ending it for the brain's walk to the bomb cost
     // the mirror with items most of the bombs gone off by the opponent).
     m_aiHopGap = 0.0f;
+    return false;
+}
+
+bool btHat::CanAIRecover() const {
+    // The fancy form's recovery move is the saucer, which stops his drift across while he throws
+    // it and, come down in it, slides him on: pressed as the way back as he came down onto the
+    // citadel's floor ends over its middle pit and side gaps, the drift that was landing him on the
+    // end was gone and the saucer's slide took him off it. Where that drift alone lands him it is
+    // not pressed. Within a blow's window, or flown away from the ledge, the blow carries him and
+    // the drift is not what brings him back: the saucer is his as before.
+    const BattleAIBrain* brain = GetBrain();
+    if (m_form != kForm_Fancy || IsOnGround() || GetRecoveryWindow() > 0.0f || !brain ||
+        !brain->GetNavigator().GetGraph())
+        return true;
+    tbVector3 toLedge;
+    if (!brain->FindWayBack(&toLedge)) return true;
+    const f32 vx = GetBodyVelocity().x;
+    if (vx * toLedge.x < 0.0f && std::fabs(vx) > kSaucerWaitFlownOut) return true;
+    return IsAIHopSteerLost(brain->GetNavigator(), GetPosition().x + toLedge.x);
+}
+
+bool btHat::IsAIRowLost(int32 row, int32 direction) const {
+    (void)direction;
+    const BattleAIBrain* brain = GetBrain();
+    if (row != kAISaucerRow || m_form != kForm_Fancy || IsOnGround() || !brain || !brain->GetNavigator().GetGraph())
+        return false;
+    // Pressed on a route's jump off the citadel's floor end over the middle pit, the saucer hung
+    // him over the pit and he came down in it. Looked at the graph's margin either side, where
+    // the body fits.
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
+    if (navigator.IsFlightOverVoid(x, feet)) return true;
+    for (const f32 shift : {0.0f, -mover.margin, mover.margin}) {
+        if (navigator.IsFallLost(navigator.FitBody(x + shift, feet), feet)) return true;
+    }
     return false;
 }
 

@@ -423,7 +423,9 @@ bool btRadar::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
     if (!brain || !brain->GetNavigator().GetGraph()) return false;
     if (row == kSwingRow) return IsAISwingLost(direction);
-    if (row != kDropRow || IsOnGround()) return false;
+    if ((row == kLashRow || row == kElectrifyRow) && IsOnGround()) return IsAIStandPushedOff();
+    if (row != kDropRow) return false;
+    if (IsOnGround()) return IsAIDropJumpLost(direction);
     const BattleAINavigator& navigator = brain->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     // The hang holds his height, not his drift across: the plunge starts that much on. Pressed
@@ -435,6 +437,41 @@ bool btRadar::IsAIRowLost(int32 row, int32 direction) const {
     for (const f32 from : {x, x + GetBodyVelocity().x * kRadarDropHang}) {
         for (const f32 shift : {0.0f, -margin, margin}) {
             if (navigator.IsFallLost(navigator.FitBody(from + shift, feet), feet)) return true;
+        }
+    }
+    return false;
+}
+
+bool btRadar::IsAIStandPushedOff() const {
+    // His lash and his power-up hold him where he stands, and a body coming down on him pushes
+    // him along the ground meanwhile: on the citadel's floor at the middle pit's lips, another
+    // fighter landing beside him pushed him 1.1 into the pit in a third of a second. Not started
+    // where such a body, beside him or coming down within two units over his head, has an end
+    // that kills behind him within the push's reach.
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    for (const int32 side : {-1, 1}) {
+        if (BattleAINavigator::IsBodyBeside(this, side, kAIStandPushNear, kAIStandPushHeadroom) &&
+            navigator.IsEdgeDeadly(this, -side, kAIStandPushRoom))
+            return true;
+    }
+    return false;
+}
+
+bool btRadar::IsAIDropJumpLost(int32 direction) const {
+    // From the ground the brain jumps first, steering at its target, and the drop hangs him and
+    // plunges him wherever that has taken him: pressed on the citadel's floor 0.6 to 1.1 short of
+    // the middle pit's lips and the right gap toward a foe past them, the jump drifted him 1.3 to
+    // 1.5 on and the hang 1.1 more, and the plunge went in. Looked at along that way from where he
+    // stands, from the jump's height (the plunge comes straight down from there), the graph's
+    // margin either side.
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const f32 way = direction != 0 ? f32(direction) : (IsFacingLeft() ? -1.0f : 1.0f);
+    const f32 feet = GetPosition().y - mover.halfHeight + kAIDropJumpRise;
+    for (f32 d = 0.0f; d <= kAIDropJumpCarry + 0.5f * kAIDropJumpStep; d += kAIDropJumpStep) {
+        const f32 x = GetPosition().x + way * d;
+        for (const f32 shift : {0.0f, -mover.margin, mover.margin}) {
+            if (navigator.IsFallLost(navigator.FitBody(x + shift, feet), feet)) return true;
         }
     }
     return false;

@@ -51,14 +51,27 @@ public:
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     /// His drop (`kDropRow`) pressed in the air hangs him a moment and then plunges him straight
     /// down: lost where that plunge comes down a fall that kills, however it was started (no
-    /// drop is a way back).
+    /// drop is a way back); pressed on the ground, as `IsAIDropJumpLost` says.
     /// His swing (`kSwingRow`) is lost where it flings him on over a fall that kills
-    /// (`IsAISwingLost`).
+    /// (`IsAISwingLost`); his lash and power-up where a body beside him would push him off an
+    /// end (`IsAIStandPushedOff`).
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether the swing toward `direction` (the way he faces where 0), flinging him on between
     /// `kAISwingCarryShort` and `kAISwingCarryLong`, leaves him over a fall that is lost, looked
     /// at every `kAISwingCarryStep`.
     bool IsAISwingLost(int32 direction) const;
+    /// Whether the drop pressed on the ground toward `direction` (the way he faces where 0), which
+    /// jumps first and plunges from wherever the jump and the hang drift him (up to
+    /// `kAIDropJumpCarry` on), comes down a fall that is lost, looked at every `kAIDropJumpStep`
+    /// from `kAIDropJumpRise` over his feet.
+    bool IsAIDropJumpLost(int32 direction) const;
+    /// Whether his lash or power-up (`kLashRow`, `kElectrifyRow`), which hold him where he stands,
+    /// started now on the ground would let a body beside him (within `kAIStandPushNear` of his
+    /// box, level with him or coming down within `kAIStandPushHeadroom` over his head) push him
+    /// off an end that kills behind him within `kAIStandPushRoom`.
+    bool IsAIStandPushedOff() const;
+    static constexpr f32 kAIStandPushNear = 0.8f, kAIStandPushHeadroom = 2.0f, kAIStandPushRoom = 2.5f;
+    static constexpr f32 kAIDropJumpCarry = 2.7f, kAIDropJumpStep = 0.1f, kAIDropJumpRise = 3.5f;
     static constexpr f32 kAISwingCarryShort = 16.0f, kAISwingCarryLong = 19.0f, kAISwingCarryStep = 0.5f;
     /// A wall this near his side the way he swings (he is pressed against it) turns the swing
     /// back; walls and falls are looked for this far above his feet.
@@ -132,6 +145,7 @@ public:
         m_aiFoeQuiet = seconds;
     }
     void ResetForRespawn() override;
+    static constexpr int32 kLashRow = 0;
     static constexpr int32 kDropRow = 1;
     static constexpr int32 kElectrifyRow = 2;
     f32 GetAIElectrifyWait() const { return m_aiElectrifyWait; }

@@ -57,6 +57,9 @@ constexpr f32 kRirirAIFootHold = 0.2f, kRirirAIUnderTop = 0.05f, kRirirAIClear =
 // right platform's corner, where he would have come down, to over the gap). Where he hangs is
 // looked for along the stick's way at his walk speed, every tenth of a unit.
 constexpr f32 kRirirAIThrowLead = 2.0f / 60.0f, kRirirAIBurstLead = 4.0f / 60.0f, kRirirAIHangStep = 0.1f;
+// Pressed from the ground the dive goes off this high over his feet, the jump having drifted him
+// on up to this far the way it dives.
+constexpr f32 kRirirAIDiveJumpRise = 3.8f, kRirirAIDiveJumpDrift = 1.2f;
 constexpr f32 kRirirTornadoFriction = 60.0f / 28.0f;
 constexpr f32 kRirirHopX = -14.4f, kRirirHopY = 30.4f, kRirirHopScale = 1.1f, kRirirHopBrake = 120.0f;
 constexpr f32 kRirirDiveAfter = 0.2f, kRirirDiveMaskAfter = 0.3f, kRirirDiveMaskRise = 0.5f,
@@ -373,11 +376,26 @@ bool btRirir::IsAIHangFallLost(const BattleAINavigator& navigator, f32 x, f32 fe
 
 bool btRirir::IsAIDiveRowLost(int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
-    if (!brain || direction == 0 || IsOnGround() || !brain->GetNavigator().GetGraph()) return false;
+    if (!brain || direction == 0 || !brain->GetNavigator().GetGraph()) return false;
     // His dive hops back and flies on along its fixed slope until it comes down: pressed high over
     // the citadel floor's left end, toward the void, it dived on past the left platform.
     const BattleAINavigator& navigator = brain->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    // From the ground the brain jumps first and the dive goes off near the jump's top, the jump
+    // having drifted him on up to 1.2 the way it dives (1 and 1.13 seen): pressed on the
+    // citadel's floor 2 from the middle pit's right lip, it dived through the one-way platform
+    // over the pit (his body lets such tops by until it is back down near where the dive began)
+    // and into the pit. Only a fall that kills counts here: with the alchemy lab's hazard-topped
+    // blocks counted too, he lost 3 of his 40 tapper matches there.
+    if (IsOnGround()) {
+        for (const f32 drift : {0.0f, kRirirAIDiveJumpDrift}) {
+            const f32 x = GetPosition().x + f32(direction) * drift;
+            const f32 from = feet + kRirirAIDiveJumpRise;
+            const btDarkRirir::AIDiveFlight flight{kDiveSpeedX, from + kRirirDiveMaskRise, false};
+            if (btDarkRirir::IsAIDiveLost(navigator, x, from, f32(direction), flight)) return true;
+        }
+        return false;
+    }
     // One started over the void already is the way back's to judge.
     if (navigator.IsFallDeadly(GetPosition().x, feet)) return false;
     return btDarkRirir::IsAIDiveLost(navigator, GetPosition().x, feet, f32(direction), kDiveSpeedX);

@@ -66,7 +66,8 @@ public:
     /// Whether held still at `x` with his feet at `feet` he comes down into a fall that kills:
     /// straight down, slipping off a top his box hangs over by less than a foothold.
     bool IsAIHangFallLost(const BattleAINavigator& navigator, f32 x, f32 feet) const;
-    /// The dive kick is not started in the air toward where it would come down on nothing.
+    /// The dive kick is not started toward where it would come down on nothing: in the air from
+    /// where he is, on the ground from where the brain's jump first takes him.
     bool IsAIDiveRowLost(int32 direction) const;
     /// The recall needs no reach: wherever the boomerangs are, they can come home through him.
     bool AIQuery132(const BattleAIOpportunity& o) const override { return (void)o, true; }

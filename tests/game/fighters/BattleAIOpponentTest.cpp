@@ -5501,10 +5501,38 @@ TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoThrustWhoseLungeRunsOffAnEnd
 // pressed in the air it is not started where that plunge comes down a fall that kills, the
 // citadel's left gap between the floor's end at 523 and the left platform's at 521.4 (0.2 wider
 // than his box) and its middle pit (544.6 to 549.4) among them, however he came to be there;
-// over the floor or the platform it goes.
+// over the floor or the platform it goes. Pressed on the ground it jumps first and plunges
+// wherever the jump and the hang have drifted him, up to 2.7 on the way it is pressed: on the
+// floor near the middle pit's lips or the floor's right end (571) it is lost toward them, not away
+// from them or from farther off.
 TEST_F(BattleAIOpponentTest, TheWhipFighterDropsNowhereItsPlungeComesDownAFallThatKills) {
     auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 4800u);
     ASSERT_TRUE(computer);
+    constexpr f32 kFloor = -12.8f;
+    // On the ground first, the person standing by on the same stretch of floor, so that the
+    // brain's free update walks him at most.
+    const struct {
+        RowPlace place;
+        f32 person;
+    } grounded[] = {
+        {{570.4f, kFloor, true, 1, true, "on the floor 0.6 short of its right end, toward the gap"}, 569.0f},
+        {{550.2f, kFloor, true, -1, true, "on the floor 0.8 right of the middle pit, toward it"}, 552.0f},
+        {{543.5f, kFloor, true, 1, true, "on the floor 1.1 short of the middle pit, toward it"}, 541.0f},
+        {{543.5f, kFloor, true, -1, false, "the same, away from it"}, 541.0f},
+        {{539.0f, kFloor, true, 1, false, "on the floor 5.6 short of the middle pit, toward it"}, 541.0f},
+    };
+    for (const auto& g : grounded) {
+        MoveHero(Fighter(0), tbVector3(g.person, kFloor + BattleAINavigator::MoverOf(Fighter(0)).halfHeight, 0.0f));
+        // Back standing free first (the brain's free updates may have jumped him or started a move),
+        // the person not yet quiet for his stand-off lash's patience.
+        computer->GetBrain()->SetHeld(true);
+        computer->SetAIFoeQuiet(-1, 0.0f);
+        computer->GetAIInput().ReleaseAll();
+        MoveHero(computer,
+                 tbVector3(g.place.x, kFloor + BattleAINavigator::MoverOf(computer).halfHeight + 0.05f, 0.0f));
+        for (int32 f = 0; f < 120 && !(computer->IsOnGround() && computer->CanAct()); ++f) StepFrames(1);
+        ExpectRowLostAt(computer, btRadar::kDropRow, {g.place});
+    }
     const std::vector<RowPlace> places = {
         {522.2f, -11.0f, false, 1, true, "over the left gap"},
         {547.0f, -10.0f, false, 1, true, "over the middle pit"},
@@ -5512,6 +5540,40 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterDropsNowhereItsPlungeComesDownAFallTh
         {520.2f, -12.0f, false, 1, false, "over the left platform"},
     };
     ExpectRowLostAt(computer, btRadar::kDropRow, places);
+}
+
+// The whip fighter's lash and power-up hold him where he stands, and a body coming down on him
+// pushes him along the ground meanwhile: on the citadel's floor at the middle pit's right lip (the
+// floor 549.4 to 556.6, top -12.8) neither starts with another body beside him, level or coming
+// down over his head, on the side away from the pit. With that body far off, or both in the
+// floor's middle, they go.
+TEST_F(BattleAIOpponentTest, TheWhipFighterStandsNoLashWhereABodyBesideWouldPushHimOff) {
+    auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 4800u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    constexpr f32 kFloor = -12.8f;
+    const f32 stand = BattleAINavigator::MoverOf(person).halfHeight;
+    const struct {
+        f32 x, foeX, foeFeet;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {549.6f, 550.6f, kFloor + 1.5f, true, "at the pit's lip, a body coming down beside him"},
+        {549.6f, 550.6f, kFloor, true, "at the pit's lip, a body standing beside him"},
+        {549.6f, 560.0f, kFloor, false, "at the pit's lip, the body far off"},
+        {553.0f, 554.0f, kFloor + 1.5f, false, "in the floor's middle, a body coming down beside him"},
+    };
+    for (const auto& c : cases) {
+        MoveHero(person, tbVector3(560.0f, kFloor + stand + 0.05f, 0.0f));
+        computer->GetAIInput().ReleaseAll();
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        MoveHero(person, tbVector3(c.foeX, c.foeFeet + stand, 0.0f));
+        EXPECT_EQ(computer->IsAIRowLost(btRadar::kLashRow, 0), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        EXPECT_EQ(computer->IsAIRowLost(btRadar::kElectrifyRow, 0), c.lost) << c.why;
+    }
 }
 
 // The whip fighter's swing pulls and pushes him on about 17 the way it is swung before its ball
@@ -5647,17 +5709,29 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveMeetsTheFoe) {
 // the dark knight's) until it comes down: pressed in the air high over the citadel's left floor
 // (523 to 526.2, top -12.8), a dive left clears the left platform (519 to 521.4) and is lost; from
 // over the top platform, or low over the floor right of the middle pit, it comes down on ground.
+// Pressed on the ground the brain jumps first: on the floor 1.9 right of the middle pit (549.4) a
+// dive left from the jump passes down through the platform over the pit (541.4 to 552.6, top
+// -7.2, one-way) and comes down in the pit; from farther off it comes down on the floor.
 TEST_F(BattleAIOpponentTest, TheBoomerangFighterDivesOnlyWhereHisDiveComesDownOnGround) {
     StartStockMatch(btFighterFactory::kBoomerangFighter - 1, 0, 9, 4900u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f;
     const std::vector<RowPlace> places = {
+        {551.3f, kFloor, true, -1, true, "on the floor 1.9 right of the pit, left"},
         {523.7f, -2.3f, false, -1, true, "high over the left floor's left end, left"},
         {547.0f, 4.0f, false, 1, false, "over the top platform, right"},
         {553.0f, -9.0f, false, -1, false, "low over the floor right of the pit, left"},
     };
     ExpectRowLostAt(computer, btRirir::kDiveRow, places);
+    // Back on the floor (the brain's free updates may have jumped him), farther from the pit.
+    computer->GetBrain()->SetHeld(true);
+    computer->GetAIInput().ReleaseAll();
+    MoveHero(computer, tbVector3(555.0f, kFloor + BattleAINavigator::MoverOf(computer).halfHeight + 0.05f, 0.0f));
+    for (int32 f = 0; f < 120 && !(computer->IsOnGround() && computer->CanAct()); ++f) StepFrames(1);
+    ExpectRowLostAt(computer, btRirir::kDiveRow,
+                    {{555.0f, kFloor, true, -1, false, "on the floor 5.6 right of the pit, left"}});
 }
 
 // The hat knight's cane hop, held as his hook holds it, steers straight at the foe all the way
@@ -5700,6 +5774,72 @@ TEST_F(BattleAIOpponentTest, TheHatKnightsHopSteeredAtAFoeAcrossASideGapCountsAs
             << c.why << " from " << computer->GetPosition().x << "," << computer->GetPosition().y << " vy "
             << computer->VelocityY();
     }
+}
+
+// The fancy hat knight's recovery move, the saucer, holds him still across while he throws it and,
+// come down in it, slides him on: off the arena it waits while his drift toward the ledge alone
+// lands him (coming down onto the citadel's floor ends over its middle pit, 544.6 to 549.4, and
+// its left side gap, 521.4 to 523, the saucer's slide took him off the end). Low under the floor's
+// top (the top at -12.8), far out past the right platform's end (575), within a blow's recovery
+// window or in the military form it goes as before. His air jump spent: the way back asks for
+// the recovery move only then.
+TEST_F(BattleAIOpponentTest, TheHatKnightsSaucerWaitsWhileHisDriftBringsHimBack) {
+    auto* computer = StartCitadelComputer<btHat>(btFighterFactory::kHatKnight - 1, 4900u);
+    ASSERT_TRUE(computer);
+    const BattleAINavigator& navigator = computer->GetBrain()->GetNavigator();
+    const struct {
+        f32 x, y, vy;
+        bool windowOpen, military, recovers;
+        const char* why;
+    } cases[] = {
+        {549.1f, -10.5f, -16.0f, false, false, false, "coming down on the right floor's end over the pit"},
+        {522.8f, -10.5f, -16.0f, false, false, false, "coming down on the floor's left end over the gap"},
+        {549.1f, -10.5f, -16.0f, true, false, true, "the same within a blow's recovery window"},
+        {549.1f, -10.5f, -16.0f, false, true, true, "the same in the military form"},
+        {547.4f, -12.0f, -10.0f, false, false, true, "over the middle pit below the floor's top"},
+        {580.0f, -12.0f, -10.0f, false, false, true, "out past the right platform's end"},
+    };
+    for (const auto& c : cases) {
+        computer->GetBrain()->SetHeld(true);
+        computer->SetForm(c.military ? btHat::kForm_Military : btHat::kForm_Fancy);
+        const f32 frame = 1.0f / 60.0f;
+        MoveHero(computer, tbVector3(c.x, c.y - c.vy * frame, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, c.vy, 0.0f));
+        // A frame free, in which the brain finds the arena again; then set back as the case says
+        // (that frame's way back may have spent the air jump or not).
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        MoveHero(computer, tbVector3(c.x, c.y, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, c.vy, 0.0f));
+        computer->SetRecoveryWindow(c.windowOpen ? kKnockOffRecoveryWindow : 0.0f);
+        ASSERT_TRUE(navigator.GetGraph()) << c.why;
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        EXPECT_EQ(computer->CanAIRecover(), c.recovers)
+            << c.why << " from " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
+// The fancy hat knight's saucer holds him still across in the air: pressed over the citadel's
+// middle pit (544.6 to 549.4) it hung him there and he came down in it. It is lost in the air over
+// the pit or the left side gap (521.4 to 523), not over the floor, nor on the ground at the pit's
+// lip, nor in the military form (whose special is the javelin).
+TEST_F(BattleAIOpponentTest, TheHatKnightsSaucerIsLostWhereHeWouldHangOverAFallThatKills) {
+    auto* computer = StartCitadelComputer<btHat>(btFighterFactory::kHatKnight - 1, 4900u);
+    auto* person = dynamic_cast<btHat*>(Fighter(0));
+    ASSERT_TRUE(computer && person);
+    // A foe that tosses no teacups: no hop plan takes the brain's updates.
+    person->SetForm(btHat::kForm_Military);
+    computer->SetForm(btHat::kForm_Fancy);
+    constexpr f32 kFloor = -12.8f;
+    const std::vector<RowPlace> places = {
+        {547.0f, -10.0f, false, 1, true, "over the middle pit"},
+        {522.2f, -11.0f, false, -1, true, "over the left gap"},
+        {553.0f, -10.0f, false, -1, false, "over the floor right of the pit"},
+        {550.0f, kFloor, true, -1, false, "on the floor at the pit's lip"},
+    };
+    ExpectRowLostAt(computer, btHat::kAISaucerRow, places);
+    computer->SetForm(btHat::kForm_Military);
+    ExpectRowLostAt(computer, btHat::kAISaucerRow, {{547.0f, -10.0f, false, 1, false, "military, over the pit"}});
 }
 
 // The claw digger's belly slide flies level on past the end it leaves for 7 to 19: from the
