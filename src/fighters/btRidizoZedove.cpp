@@ -578,7 +578,8 @@ void btRidizoZedove::OnEnterState() {
             break;
         case kStateParryCounter:
             ShowSmoke(true);
-            if (m_anim) m_anim->PlaySequence(IsOnGround() ? "parryAttackIntro" : "parryAttackIntroAir", -1, 1.0f, true);
+            // The intro plays once: the counter's blow and its smoke bomb come when it ends.
+            if (m_anim) m_anim->PlaySequence(IsOnGround() ? "parryAttackIntro" : "parryAttackIntroAir", 1, 1.0f, true);
             m_bombThrown = false;
             m_smokePuffs = false;
             m_smokeBlast.Set(nullptr);

@@ -62,8 +62,10 @@ std::vector<uint8_t> FighterBundle() {
     AddOwnSequence(w, &own, "staffOfSurgingFall", {{dive, 0.2f, {}}, {raised, 0.2f, {}}});
     for (const char* name : {"parryAttackIntro", "parryAttackIntroAir"})
         AddOwnSequence(w, &own, name, {{crouch, 0.1f, {}}});
+    // The parry's counter strikes as every fighter's does: the shove inside the counter's 0.4 s.
+    const Node counterHit = Node::Rect("attack_collision", 12.0f, 14.0f, 9.0f, 6.0f);
     for (const char* name : {"parryAttack", "parryAttackAir"})
-        AddOwnSequence(w, &own, name, {{swing, 0.1f, {}}, {reach, 0.15f, {}}});
+        AddOwnSequence(w, &own, name, {{swing, 0.1f, {counterHit}}, {reach, 0.15f, {counterHit}}});
     tbSampleBattleGym::AddFighterSequences(w, own);
     return w.Build();
 }

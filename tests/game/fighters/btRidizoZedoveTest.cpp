@@ -297,6 +297,23 @@ TEST_F(btRidizoZedoveTest, StaffThreeTimesAnAirtime) {
     EXPECT_TRUE(a->RequestAction(btPlayer::kAction_Special));
 }
 
+// A caught parry's counter winds up once and strikes inside its 0.4 s, on the ground and in the
+// air: its intro looped for the whole counter, so neither its blow nor its smoke bomb ever came.
+TEST_F(btRidizoZedoveTest, TheParrysCounterStrikesAfterItsWindUp) {
+    for (const bool air : {false, true}) {
+        SCOPED_TRACE(air ? "in the air" : "on the ground");
+        btRidizoZedove* a = air ? Flying() : Standing();
+        Enter(a, btPlayer::kStateParryCounter);
+        ASSERT_EQ(State(a), btPlayer::kStateParryCounter);
+        // The counter lasts 0.4 s: 24 frames.
+        const auto striking = [&] {
+            return a->GetAnim()->IsPlaying("parryAttack") || a->GetAnim()->IsPlaying("parryAttackAir");
+        };
+        EXPECT_LT(FramesUntil(24, striking), 24);
+        EXPECT_EQ(State(a), btPlayer::kStateParryCounter);
+    }
+}
+
 TEST(btRidizoZedoveTables, SmokeCounterPaletteByTime) {
     constexpr int32 kOwn = 512;
     const struct {
