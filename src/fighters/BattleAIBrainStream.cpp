@@ -31,7 +31,6 @@ void BattleAIBrain::WatchStream(f32 dt) {
     sight.timeInState = target->GetState().GetTimeInState();
     sight.inMove = sight.state >= btPlayer::kStateFirstOwn;
     sight.freeFor = m_threats.GetNotes().GetFreeTime(sight.slot);
-    sight.parrying = sight.state == btPlayer::kStateParry;
     m_stream.Watch(sight, dt);
     if (m_stream.IsSteady()) ++m_calls.streamReads;
 }

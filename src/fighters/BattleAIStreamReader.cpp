@@ -3,11 +3,7 @@
 #include <algorithm>
 
 void BattleAIStreamReader::Watch(const Sight& sight, f32 dt) {
-    // A parry starts the reading over too. Two computers that each struck the other as soon as
-    // it was free (the punish after a counter) read each other as eager streams: each answered
-    // the other's move at once and parried it at the stream's rate, and the answers, parried
-    // and countered in turn, kept that loop up for whole matches.
-    if (sight.slot != m_slot || sight.starts < m_starts || sight.parrying) {
+    if (sight.slot != m_slot || sight.starts < m_starts) {
         Clear();
         m_slot = sight.slot;
         m_starts = sight.starts;

@@ -36,13 +36,9 @@ public:
         bool inMove = false;
         /// How long it has been free to act (0 in a move).
         f32 freeFor = 0.0f;
-        /// Whether it stands in a parry (which starts the reading over).
-        bool parrying = false;
     };
     /// One update of `dt` seconds. A move begun again before it is over (its state entered
-    /// anew, a tap that restarts the swing) is a start of its own as well. An opponent in a
-    /// parry is read from scratch: one hammering a button never parries, one that parries
-    /// watches what comes.
+    /// anew, a tap that restarts the swing) is a start of its own as well.
     void Watch(const Sight& sight, f32 dt);
     /// Whether the watched opponent attacks in a stream now: its last starts kept to one and
     /// the next is not yet overdue.

@@ -28,7 +28,6 @@
 #include "fighters/btTospel.h"
 #include "fighters/btVudi.h"
 #include "fighters/btVudiPotion.h"
-#include "fighters/btZadorazirOdader.h"
 #include "fighters/btZidizoDovazu.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
@@ -991,33 +990,6 @@ TEST_F(BattleAIMatchTest, AComputerClawDiggerTravelsFarUnderTheGroundOnlyOnceIts
         } else {
             EXPECT_LE(longestDig, 1.0f) << "a long travel started while the timer ran";
         }
-    }
-}
-
-// A foe that parries is no person hammering one button. Two level-9 rapier fliers that each
-// struck the other as soon as it was free read each other as eager streams, answered every
-// move at once and parried it at the stream's rate, and stood in that loop for whole matches.
-TEST_F(BattleAIMatchTest, AComputerReadsAFoeThatParriesAsNoStream) {
-    for (const bool parries : {false, true}) {
-        SCOPED_TRACE(parries ? "the foe parries" : "the foe winds up again");
-        ASSERT_TRUE(StartSettledPair(btFighterFactory::kRapierFlier, 9));
-        btPlayer* flier = Fighter(0);
-        btPlayer* foe = Fighter(1);
-        MoveHero(foe, flier->GetPosition() + tbVector3(12.0f, 0.0f, 0.0f));
-        StepFrames(1);
-        flier->GetBrain()->SetHeld(false);
-        // The foe winds its lunge up again each time it is free, a few frames after: a stream
-        // (the reading starts from the count it first sees, so five wind-ups make four starts).
-        auto windUp = [foe](int32 state) {
-            foe->GetState().SetState(state, true);
-            StepFrames(10);
-            foe->GetState().SetState(btPlayer::kStateIdle, true);
-            StepFrames(4);
-        };
-        for (int32 k = 0; k < 5; ++k) windUp(btZadorazirOdader::kStateLungeCharge);
-        ASSERT_TRUE(flier->GetBrain()->ReadsStreamOf(foe));
-        windUp(parries ? int32(btPlayer::kStateParry) : int32(btZadorazirOdader::kStateLungeCharge));
-        EXPECT_EQ(flier->GetBrain()->ReadsStreamOf(foe), !parries);
     }
 }
 
