@@ -73,6 +73,12 @@ constexpr f32 kBoltCloseSwing = 3.5f, kBoltCloseSwingUp = 1.0f, kBoltHarmlessSwi
 // 0.3 s ago). A foe is taken for such only after swinging for this long without a break (three
 // taps): a fighter's own chain of blows ends sooner.
 constexpr f32 kBoltTapOut = 3.2f, kBoltTapSwing = 0.3f, kBoltTapStream = 0.75f;
+// A foe's air swipe pressed as it lands plays its landing on the ground, sliding about 0.5 to a
+// stop: begun 2 to 3 across it struck nothing, and the parry pressed for it stood open in its miss
+// as the foe walked on in and tapped. Only from within this across (body to body, feet at his
+// level within the height below) is it read as a threat: swipes that struck him at his height did
+// so from 1.25 to 1.5 across, and with 1.7 or 2.2 here he lost more stocks to the walk-in's taps.
+constexpr f32 kBoltLandedSwipeReach = 1.2f, kBoltLandedSwipeHeight = 0.1f;
 constexpr f32 kBoltOverheadHeight = 4.5f, kBoltFairyOverhead = 0.2f, kBoltJumpVolume = 0.5f;
 constexpr int32 kBoltJumpSound = 870;
 constexpr f32 kBoltSoundTime = 0.0666667f;
@@ -1102,6 +1108,15 @@ bool btBolt::IsTapping(const btPlayer& foe) const {
     const bool facesHim = (foe.GetPosition().x > GetPosition().x) == foe.IsFacingLeft();
     return facesHim && foe.GetState().GetState() >= kStateFirstOwn && foe.GetState().GetTimeInState() < kBoltTapSwing &&
            std::fabs(foe.GetPosition().y - GetPosition().y) < kBoltCloseSwingUp;
+}
+
+f32 btBolt::GetAIThreatImpact(const tbActor* object, f32 impact) const {
+    const auto* foe = dynamic_cast<const btBolt*>(object);
+    if (impact < 0.0f || !foe || foe->GetState().GetState() != kState_AirSwipe || !IsOnGround()) return impact;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    // The press may come a frame before its body is told it stands: its height says it has landed.
+    const bool landed = foe->IsOnGround() || std::fabs(d.y) < kBoltLandedSwipeHeight;
+    return landed && std::fabs(d.x) > kBoltLandedSwipeReach ? -1.0f : impact;
 }
 
 bool btBolt::IsAIOwnMoveHeld() const { return m_aiHarmlessSwing >= kBoltHarmlessSwingFor; }

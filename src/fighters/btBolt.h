@@ -98,6 +98,8 @@ public:
     bool StepIntoCounterReach(const tbVector3& toFoe, const btPlayer& foe);
     /// A foe facing him at his height in a swing begun anew a moment ago (a tap), one of a stream.
     bool IsTapping(const btPlayer& foe) const;
+    /// Another sorcerer's air swipe begun as it lands slides to a stop short of him from afar.
+    f32 GetAIThreatImpact(const tbActor* object, f32 impact) const override;
     /// Times how long the brain's target has swung moves of its own without a break.
     void NoteAIFoeSwing(f32 dt);
     /// Once a close swing has been harmless long enough, the thrust into it is due: the brain's

@@ -606,6 +606,38 @@ TEST_F(btBoltTest, TheComputerStandsOffAStreamOfTapsAndStrikesItFromThere) {
     }
 }
 
+TEST_F(btBoltTest, AFoesSwipeBegunAsItLandsIsNoThreatFromAfar) {
+    btBolt* bolt = StandingBolt(tbVector3(2, 1, 0));
+    btBolt* foe = AddBolt(tbVector3(6, 1, 0), 1);
+    for (int32 i = 0; i < 60 && !foe->IsOnGround(); ++i) m_screen.Frame();
+    // The time the threat reading foresaw is what the brain is left with, or none.
+    constexpr f32 kDue = 0.1f;
+    const struct {
+        const char* what;
+        f32 across, up;
+        int32 state;
+        bool threat;
+    } cases[] = {
+        {"a landed swipe from 2.9", 2.9f, 0.0f, btBolt::kState_AirSwipe, false},
+        {"the same from his left", -2.6f, 0.0f, btBolt::kState_AirSwipe, false},
+        {"a landed swipe up close", 1.0f, 0.0f, btBolt::kState_AirSwipe, true},
+        {"a swipe in the air from 2.9", 2.9f, 1.5f, btBolt::kState_AirSwipe, true},
+        {"a tap from 2.9", 2.9f, 0.0f, btBolt::kState_Combo, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFoeIdleAcross(bolt, foe, c.across, c.across > 0.0f);
+        foe->SetPosition(foe->GetPosition() + tbVector3(0, c.up, 0), false);
+        if (c.up > 0.0f) Enter(foe, btPlayer::kStateAir);
+        Enter(foe, c.state);
+        ASSERT_EQ(State(foe), c.state);
+        // Bodies set close push apart in the frame: the case's across is the one read.
+        const tbVector3 at = foe->GetPosition();
+        foe->SetPosition(tbVector3(bolt->GetPosition().x + c.across, at.y, 0), false);
+        EXPECT_EQ(bolt->GetAIThreatImpact(foe, kDue) == kDue, c.threat);
+    }
+}
+
 TEST_F(btBoltTest, MoveBlockReasonsByRowAndThrust) {
     btBolt* bolt = StandingBolt();
     // Standing: the follow-ups need their lead-in; the swipe on ground answers by the base with 2
