@@ -487,6 +487,21 @@ protected:
         MoveHero(computer, tbVector3(computerAt.x, computerAt.y + half + 0.05f, 0.0f));
         return computer;
     }
+    /// Puts the person king in `state` and expects the computer king to start his rat's throw
+    /// and its redirect at it (`allowed`) or hold both back.
+    static void ExpectRatRowsAt(btDoroDoduzu* computer, btPlayer* person, int32 state, bool allowed) {
+        constexpr int32 kRat = 3, kRedirect = 4;
+        person->GetState().SetState(state, true);
+        StepFrames(2);
+        ASSERT_EQ(person->GetState().GetState(), state);
+        BattleAIOpportunity o;
+        o.valid = true;
+        o.target = person;
+        for (int32 row : {kRat, kRedirect}) {
+            o.row = row;
+            EXPECT_EQ(computer->AIQuery138(o), allowed) << "row " << row;
+        }
+    }
     /// A person tapping at a level-9 computer alchemist girl on `arena`, long enough for her to
     /// take it for a swinger: the computer (null if either is missing) and the floor's height.
     static btVudi* StartGirlSwungAt(int32 arena, Tapper& tapper, f32* floor) {
@@ -1239,7 +1254,6 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerKingReadsAnotherKingsMovesByWhatT
 // parries it.
 TEST_F(BattleAIOpponentTest, AComputerKingAnswersARushFromAStepAboveHim) {
     constexpr int32 kKing = btFighterFactory::kKing - 1;
-    constexpr int32 kRat = 3, kRedirect = 4;
     // The plains' right step, 1.6 over the floor beside it, and a point on that floor.
     constexpr f32 kStepX = 4.6f, kStepMiddleY = -4.95f, kFloorX = 13.0f, kFloorMiddleY = -6.55f;
     using K = btDoroDoduzu;
@@ -1266,16 +1280,7 @@ TEST_F(BattleAIOpponentTest, AComputerKingAnswersARushFromAStepAboveHim) {
         StepFrames(2);
         ASSERT_TRUE(computer->IsOnGround() && person->IsOnGround());
         ASSERT_GT(person->GetPosition().y - computer->GetPosition().y, 1.5f);
-        person->GetState().SetState(c.theirs, true);
-        StepFrames(2);
-        ASSERT_EQ(person->GetState().GetState(), c.theirs);
-        BattleAIOpportunity o;
-        o.valid = true;
-        o.target = person;
-        for (int32 row : {kRat, kRedirect}) {
-            o.row = row;
-            EXPECT_EQ(computer->AIQuery138(o), !c.toward) << "row " << row;
-        }
+        ExpectRatRowsAt(computer, person, c.theirs, !c.toward);
         EXPECT_EQ(computer->IsAIOwnMoveHeld(), c.meets);
     }
 }
@@ -1286,7 +1291,6 @@ TEST_F(BattleAIOpponentTest, AComputerKingAnswersARushFromAStepAboveHim) {
 // way, only standing, or winding up beyond the dash's reach leaves both to him.
 TEST_F(BattleAIOpponentTest, AComputerKingThrowsAndRedirectsNoRatIntoABashComingAtHim) {
     constexpr int32 kKing = btFighterFactory::kKing - 1;
-    constexpr int32 kRat = 3, kRedirect = 4;
     using K = btDoroDoduzu;
     struct Case {
         int32 level;
@@ -1314,16 +1318,7 @@ TEST_F(BattleAIOpponentTest, AComputerKingThrowsAndRedirectsNoRatIntoABashComing
         MoveHero(computer, tbVector3(c.apart * 0.5f, floor + 0.05f, 0.0f));
         if (person->IsFacingLeft() == c.toward) person->FlipFacing();
         StepFrames(2);
-        person->GetState().SetState(c.theirs, true);
-        StepFrames(2);
-        ASSERT_EQ(person->GetState().GetState(), c.theirs);
-        BattleAIOpportunity o;
-        o.valid = true;
-        o.target = person;
-        for (int32 row : {kRat, kRedirect}) {
-            o.row = row;
-            EXPECT_EQ(computer->AIQuery138(o), !c.held) << "row " << row;
-        }
+        ExpectRatRowsAt(computer, person, c.theirs, !c.held);
     }
 }
 

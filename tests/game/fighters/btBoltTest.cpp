@@ -69,6 +69,25 @@ protected:
         m_screen.Frame();
         return bolt;
     }
+    /// A level-5 computer sorcerer standing at (2, 1) whose pad only his own hook presses, his
+    /// brain's opportunity a second sorcerer at (6, 1) (`*foe`); `oneTeam` puts both on one team,
+    /// so that the foe's moves pass through him. Null without a brain.
+    btBolt* ScriptedBoltAgainst(btBolt** foe, bool oneTeam) {
+        BattleSettings::SetSlotComputerLevel(0, 5);
+        if (oneTeam) {
+            BattleSettings::SetTeamsOn(true);
+            BattleSettings::SetSlotTeam(0, 0);
+            BattleSettings::SetSlotTeam(1, 0);
+        }
+        btBolt* bolt = StandingBolt(tbVector3(2, 1, 0));
+        *foe = AddBolt(tbVector3(6, 1, 0), 1);
+        if (!bolt->GetBrain()) return nullptr;
+        bolt->GetBrain()->SetPadScripted(true);
+        BattleAIOpportunity o;
+        o.target = *foe;
+        bolt->GetBrain()->SetOpportunity(o);
+        return bolt;
+    }
     /// Both idle, `foe` set `across` from `bolt` on his level, facing left or right.
     void SetFoeIdleAcross(btBolt* bolt, btBolt* foe, f32 across, bool facingLeft) {
         Enter(foe, btPlayer::kStateIdle);
@@ -471,20 +490,12 @@ TEST_F(btBoltTest, TheComputerThrustsIntoAFoeWhoSwingsAtHimUpCloseWithoutStrikin
         {"a swing beyond a foil's reach", 5.0f, true, true, false, false},
         {"a swing that strikes him", 2.5f, true, true, true, false},
     };
-    BattleSettings::SetSlotComputerLevel(0, 5);
-    // On one team the foe's thrusts pass through him: whether he was struck is the case's.
-    BattleSettings::SetTeamsOn(true);
-    BattleSettings::SetSlotTeam(0, 0);
-    BattleSettings::SetSlotTeam(1, 0);
-    btBolt* bolt = StandingBolt(tbVector3(2, 1, 0));
-    btBolt* foe = AddBolt(tbVector3(6, 1, 0), 1);
-    ASSERT_NE(bolt->GetBrain(), nullptr);
+    // On one team the foe's thrusts pass through him: whether he was struck is the case's. The
+    // test plays the brain's part: only the fighter's own hook presses.
+    btBolt* foe = nullptr;
+    btBolt* bolt = ScriptedBoltAgainst(&foe, true);
+    ASSERT_NE(bolt, nullptr);
     ASSERT_EQ(foe->GetBrain(), nullptr);
-    // The test plays the brain's part: only the fighter's own hook presses.
-    bolt->GetBrain()->SetPadScripted(true);
-    BattleAIOpportunity o;
-    o.target = foe;
-    bolt->GetBrain()->SetOpportunity(o);
     BattleAICommandInput& pad = bolt->GetAIInput();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -507,14 +518,9 @@ TEST_F(btBoltTest, TheComputerThrustsIntoAFoeWhoSwingsAtHimUpCloseWithoutStrikin
 
 TEST_F(btBoltTest, TheComputerStepsInToCounterReachOfAFoeSwingingFromJustBeyondIt) {
     using B = BattleAICommandInput;
-    BattleSettings::SetSlotComputerLevel(0, 5);
-    btBolt* bolt = StandingBolt(tbVector3(2, 1, 0));
-    btBolt* foe = AddBolt(tbVector3(6, 1, 0), 1);
-    ASSERT_NE(bolt->GetBrain(), nullptr);
-    bolt->GetBrain()->SetPadScripted(true);
-    BattleAIOpportunity o;
-    o.target = foe;
-    bolt->GetBrain()->SetOpportunity(o);
+    btBolt* foe = nullptr;
+    btBolt* bolt = ScriptedBoltAgainst(&foe, false);
+    ASSERT_NE(bolt, nullptr);
     const f32 reach = bolt->CounterReach(*foe);
     // The cases stand within the 3.5 across where he watches a close swing at all.
     ASSERT_GT(reach, 1.5f);
@@ -547,18 +553,10 @@ TEST_F(btBoltTest, TheComputerStepsInToCounterReachOfAFoeSwingingFromJustBeyondI
 
 TEST_F(btBoltTest, TheComputerStandsOffAStreamOfTapsAndStrikesItFromThere) {
     using B = BattleAICommandInput;
-    BattleSettings::SetSlotComputerLevel(0, 5);
     // On one team the foe's thrusts pass through him: the case is where he stands, not the hurt.
-    BattleSettings::SetTeamsOn(true);
-    BattleSettings::SetSlotTeam(0, 0);
-    BattleSettings::SetSlotTeam(1, 0);
-    btBolt* bolt = StandingBolt(tbVector3(2, 1, 0));
-    btBolt* foe = AddBolt(tbVector3(6, 1, 0), 1);
-    ASSERT_NE(bolt->GetBrain(), nullptr);
-    bolt->GetBrain()->SetPadScripted(true);
-    BattleAIOpportunity o;
-    o.target = foe;
-    bolt->GetBrain()->SetOpportunity(o);
+    btBolt* foe = nullptr;
+    btBolt* bolt = ScriptedBoltAgainst(&foe, true);
+    ASSERT_NE(bolt, nullptr);
     // A foe tapping from 3.5 is out of its taps' reach and in his strike's: he neither steps in
     // nor thrusts. From 3.1 its taps reach him: he steps into his counter's reach, and thrusts
     // into the harmless swing in the end. A chain of half a second is no stream.
