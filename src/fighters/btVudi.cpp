@@ -491,6 +491,7 @@ void btVudi::BeginAIAttack(int32 row) {
 
 bool btVudi::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
+    if (brain) UpdateAIQuiet(dt);
     if (brain && UpdateAISnapOffStage()) return true;
     if (brain && m_highShot.Update(this, brain, m_standOff.GetSwingShare(), dt)) return true;
     if (brain && m_descent.Update(this, brain, m_standOff.GetSwingShare(), dt)) return true;
@@ -504,7 +505,9 @@ bool btVudi::IsAIWaitHeld() const { return m_standOff.IsWaitHeld(); }
 bool btVudi::AIQuery131(const BattleAIOpportunity& o) const {
     // Her way back from off the arena is never held back.
     if (o.moveKind == BattleAIOpportunity::kMove_Recover) return true;
-    if (IsAISnapIntoPages(o) || IsAISnapAtCoveredFoe(o) || IsAISnapStruckBack(o) || IsAIStepInHeld()) return false;
+    if (IsAISnapIntoPages(o) || IsAISnapAtCoveredFoe(o) || IsAISnapStruckBack(o) || IsAISnapInPageReach(o) ||
+        IsAIStepInHeld())
+        return false;
     if (GetBrain() &&
         m_standOff.HoldsRowsForFlyIn(this, GetBrain(), dynamic_cast<const btPlayer*>(GetBrain()->GetTarget())))
         return false;
@@ -573,11 +576,41 @@ bool btVudi::IsAISnapStruckBack(const BattleAIOpportunity& o) const {
            up > -kAIStruckBackBelow;
 }
 
+bool btVudi::IsAISnapInPageReach(const BattleAIOpportunity& o) const {
+    // A snap holds her still for most of a second, and a foe of her kind within its page's reach
+    // walks in and strikes her with the page before the potion is out: between two computers that
+    // was the commonest first blow, at every level alike, so a quicker brain gained nothing by its
+    // speed. At the top level she snaps from outside that reach and meets a nearer foe with her
+    // book or her parry. A swinger's reach is the stand-off's to keep: held off a tapper's as well,
+    // she lost matches on the alchemy lab that her snaps there had won. Two such brains, neither
+    // starting a row the other answers first, may find nothing else to start: after a quiet
+    // while the snap goes again. Until the stand-off has watched a foe for its share's time it
+    // cannot tell a swinger from one that is not, and the rule waits.
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || brain->GetLevel() < kAISnapInReachLevel || m_aiQuiet >= kAISnapQuietLimit ||
+        m_aiWatched < VudiPotionStandOff::kShareTime)
+        return false;
+    if (o.row < 0 || o.row >= kAttackRowCount || s_attackParameters[o.row].m_states[0] != kStateSnap) return false;
+    const auto* foe = dynamic_cast<const btVudi*>(brain->GetTarget());
+    if (!foe || VudiPotionStandOff::IsAway(foe) || m_standOff.GetSwingShare() >= VudiPotionStandOff::kSwingShare)
+        return false;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    return std::fabs(d.x) <= VudiPotionStandOff::kTooNear && std::fabs(d.y) <= VudiPotionStandOff::kHoldAbove;
+}
+
 bool btVudi::AIQuery138(const BattleAIOpportunity& o) const { return AIQuery131(o); }
 
 f32 btVudi::GetAIFoeHealth() const {
     const auto* foe = GetBrain() ? dynamic_cast<const btPlayer*>(GetBrain()->GetTarget()) : nullptr;
     return foe ? foe->GetCombat().GetHealth() : 0.0f;
+}
+
+void btVudi::UpdateAIQuiet(f32 dt) {
+    const f32 mine = GetCombat().GetHealth(), theirs = GetAIFoeHealth();
+    m_aiWatched += dt;
+    m_aiQuiet = mine == m_aiQuietMine && theirs == m_aiQuietTheirs ? m_aiQuiet + dt : 0.0f;
+    m_aiQuietMine = mine;
+    m_aiQuietTheirs = theirs;
 }
 
 void btVudi::CountAICounter() {

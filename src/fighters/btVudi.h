@@ -60,7 +60,8 @@ public:
     /// The hazard rows' wish: 1 while the hazard test finds a shot, for the row of where she is.
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
     /// No move starts over a swinger of her kind within its jump (VudiDescent), nor a snap in the
-    /// air near one below level 9, nor a snap at one under cover at level 9, nor any row at level 9
+    /// air near one below level 9, nor a snap at one under cover at level 9, nor at level 9 a snap
+    /// within the page's reach of one of her kind that is no swinger, nor any row at level 9
     /// while her stand-off steps her in, nor any from level 5 while she stands meeting one coming
     /// in from its return, but her way back.
     bool AIQuery131(const BattleAIOpportunity& o) const override;
@@ -92,6 +93,19 @@ public:
     /// potion in front of a swinger of her kind past its body, within its pages' reach and lower
     /// than its swings strike (`VudiHighShot::kOverSwings`): the next page strikes it back at her.
     bool IsAISnapStruckBack(const BattleAIOpportunity& o) const;
+    /// The first level whose brain starts no snap within the page's reach of a foe of her kind
+    /// that does not swing on and on.
+    static constexpr int32 kAISnapInReachLevel = 9;
+    /// How long neither she nor her target may have gone unstruck for that rule to hold: two
+    /// level-9 brains, each with no snap and no row that lands first, walked about within each
+    /// other's reach until the match ran out.
+    static constexpr f32 kAISnapQuietLimit = 10.0f;
+    /// Whether `o` is a snap row of the brain's, at `kAISnapInReachLevel` and up, at a foe of her
+    /// kind (one swinging on and on is the stand-off's) within its page's reach
+    /// (`VudiPotionStandOff::kTooNear` across, `VudiPotionStandOff::kHoldAbove` up or down), with
+    /// a blow either way within `kAISnapQuietLimit`, once her brain has run for
+    /// `VudiPotionStandOff::kShareTime`: its page strikes her before the potion is out.
+    bool IsAISnapInPageReach(const BattleAIOpportunity& o) const;
     /// The first level whose brain starts no row while her stand-off steps her in (held at level
     /// 5 as well, that level lost a few more matches than it won back).
     static constexpr int32 kAIStepInHeldLevel = 9;
@@ -168,6 +182,8 @@ private:
     /// Her health and her target's together, which a blow either way changes.
     /// The target's health (0 with none): with hers, what a counter run watches.
     f32 GetAIFoeHealth() const;
+    /// Counts the seconds her brain has run and those since her health or her target's last changed.
+    void UpdateAIQuiet(f32 dt);
     void CountAICounter();
     bool IsAICounterRunLong() const;
     /// Off the arena in her snap, the brain's own plan: let go, then jump out of it.
@@ -208,4 +224,9 @@ private:
     VudiHighShot m_highShot;
     VudiDescent m_descent;
     BattleAICounterRun m_aiCounterRun;
+    /// The seconds her brain has run, for the stand-off's reading of a foe's swings to be known.
+    f32 m_aiWatched = 0.0f;
+    /// The seconds since a blow either way (see `UpdateAIQuiet`), and the two healths then.
+    f32 m_aiQuiet = 0.0f;
+    f32 m_aiQuietMine = -1.0f, m_aiQuietTheirs = -1.0f;
 };

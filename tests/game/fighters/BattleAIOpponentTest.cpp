@@ -1970,6 +1970,50 @@ TEST_F(BattleAIOpponentTest, BelowLevelNineTheAlchemistGirlStartsNoSnapInTheAirN
     }
 }
 
+// Between two computer alchemist girls the commonest first blow was a page struck into a snap
+// started within its reach: both levels snapped there alike, and level 9 beat level 7 in half
+// their matches. At level 9 the brain starts no snap within a foe's page reach now, on the ground
+// or in the air; farther off, with her book, or at level 7 its rows are left as they were.
+TEST_F(BattleAIOpponentTest, AtLevelNineTheAlchemistGirlSnapsNoPotionWithinTheReachOfHerKindsPage) {
+    constexpr int32 kSnapRow = 3, kSwingRow = 0;
+    // The foe in the open middle of the gym's floor, she to its left.
+    constexpr f32 kFoeX = -1.0f, kNear = 6.0f, kFar = 9.0f, kUp = 2.0f;
+    constexpr int32 kWatchFrames = int32(VudiPotionStandOff::kShareTime * 60.0f) + 30;
+    struct Case {
+        const char* what;
+        int32 row;
+        f32 across, up;
+        bool refusedAtNine;
+    };
+    for (const int32 level : {7, 9}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, level, 1000u);
+        // Long enough watching it for her to know it swings seldom.
+        StepFrames(kWatchFrames);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        const f32 floor = person->GetPosition().y;
+        SetDownStanding(person, computer, tbVector3(kFoeX, floor, 0.0f), tbVector3(kFoeX - kFar, floor, 0.0f));
+        for (const Case& c : {Case{"a snap on the ground near it", kSnapRow, kNear, 0.0f, true},
+                              Case{"a snap in the air near it", kSnapRow, kNear, kUp, true},
+                              Case{"a snap on the ground past its reach", kSnapRow, kFar, 0.0f, false},
+                              Case{"a swing on the ground near it", kSwingRow, kNear, 0.0f, false}}) {
+            SCOPED_TRACE(c.what);
+            MoveHero(computer, tbVector3(person->GetPosition().x - c.across, floor + c.up + 0.05f, 0.0f));
+            const bool standing = c.up == 0.0f;
+            for (int32 f = 0; f == 0 || (standing && f < 30 && !computer->IsOnGround()); ++f) StepFrames(1);
+            // A foe that does not swing on and on: the stand-off leaves her to the brain.
+            ASSERT_LT(computer->GetStandOff().GetSwingShare(), VudiPotionStandOff::kSwingShare);
+            ASSERT_EQ(computer->IsOnGround(), standing);
+            BattleAIOpportunity o;
+            o.target = person;
+            o.row = c.row;
+            EXPECT_EQ(computer->AIQuery131(o), !(c.refusedAtNine && level >= 9));
+        }
+    }
+}
+
 // Her kind's swing strikes a potion back, armed and fast, at whoever stands in front. From under
 // a tapper's tier on the alchemy lab (the left block's end from the middle floor, the side
 // ledge's end from the floor under it) the computer alchemist girl's brain snapped the potion
