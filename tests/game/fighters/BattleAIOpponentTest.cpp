@@ -502,6 +502,24 @@ protected:
             EXPECT_EQ(computer->AIQuery138(o), allowed) << "row " << row;
         }
     }
+    /// Sets the computer alchemist girl `across` to the left of the person and `up` over the
+    /// floor at `floor` and lets her settle (landing, if set down standing), the tapper, if
+    /// any, swinging on meanwhile.
+    static void SetGirlBeside(btVudi* computer, btPlayer* person, f32 floor, f32 across, f32 up, Tapper* tapper) {
+        MoveHero(computer, tbVector3(person->GetPosition().x - across, floor + up + 0.05f, 0.0f));
+        const bool standing = up == 0.0f;
+        for (int32 f = 0; f == 0 || (standing && f < 30 && !computer->IsOnGround()); ++f) {
+            if (tapper) tapper->Step(person, computer);
+            StepFrames(1);
+        }
+    }
+    /// Whether the computer alchemist girl's brain may start `row` at the person.
+    static bool GirlRowAllowed(const btVudi* computer, btPlayer* person, int32 row) {
+        BattleAIOpportunity o;
+        o.target = person;
+        o.row = row;
+        return computer->AIQuery131(o);
+    }
     /// A person tapping at a level-9 computer alchemist girl on `arena`, long enough for her to
     /// take it for a swinger: the computer (null if either is missing) and the floor's height.
     static btVudi* StartGirlSwungAt(int32 arena, Tapper& tapper, f32* floor) {
@@ -1954,18 +1972,10 @@ TEST_F(BattleAIOpponentTest, BelowLevelNineTheAlchemistGirlStartsNoSnapInTheAirN
                               Case{"a snap on the ground near it", kSnapRow, kNear, 0.0f, false},
                               Case{"a swing in the air near it", kSwingRow, kNear, kUp, false}}) {
             SCOPED_TRACE(c.what);
-            MoveHero(computer, tbVector3(person->GetPosition().x - c.across, floor + c.up + 0.05f, 0.0f));
-            const bool standing = c.up == 0.0f;
-            for (int32 f = 0; f == 0 || (standing && f < 30 && !computer->IsOnGround()); ++f) {
-                tapper.Step(person, computer);
-                StepFrames(1);
-            }
+            SetGirlBeside(computer, person, floor, c.across, c.up, &tapper);
             ASSERT_GE(computer->GetStandOff().GetSwingShare(), VudiPotionStandOff::kSwingShare);
-            ASSERT_EQ(computer->IsOnGround(), standing);
-            BattleAIOpportunity o;
-            o.target = person;
-            o.row = c.row;
-            EXPECT_EQ(computer->AIQuery131(o), !(c.refusedAtFive && level < 9));
+            ASSERT_EQ(computer->IsOnGround(), c.up == 0.0f);
+            EXPECT_EQ(GirlRowAllowed(computer, person, c.row), !(c.refusedAtFive && level < 9));
         }
     }
 }
@@ -2000,16 +2010,11 @@ TEST_F(BattleAIOpponentTest, AtLevelNineTheAlchemistGirlSnapsNoPotionWithinTheRe
                               Case{"a snap on the ground past its reach", kSnapRow, kFar, 0.0f, false},
                               Case{"a swing on the ground near it", kSwingRow, kNear, 0.0f, false}}) {
             SCOPED_TRACE(c.what);
-            MoveHero(computer, tbVector3(person->GetPosition().x - c.across, floor + c.up + 0.05f, 0.0f));
-            const bool standing = c.up == 0.0f;
-            for (int32 f = 0; f == 0 || (standing && f < 30 && !computer->IsOnGround()); ++f) StepFrames(1);
+            SetGirlBeside(computer, person, floor, c.across, c.up, nullptr);
             // A foe that does not swing on and on: the stand-off leaves her to the brain.
             ASSERT_LT(computer->GetStandOff().GetSwingShare(), VudiPotionStandOff::kSwingShare);
-            ASSERT_EQ(computer->IsOnGround(), standing);
-            BattleAIOpportunity o;
-            o.target = person;
-            o.row = c.row;
-            EXPECT_EQ(computer->AIQuery131(o), !(c.refusedAtNine && level >= 9));
+            ASSERT_EQ(computer->IsOnGround(), c.up == 0.0f);
+            EXPECT_EQ(GirlRowAllowed(computer, person, c.row), !(c.refusedAtNine && level >= 9));
         }
     }
 }
