@@ -526,10 +526,14 @@ bool btVudi::IsAIStepInHeld() const {
     return brain && brain->GetLevel() >= kAIStepInHeldLevel && m_standOff.IsSteppingIn();
 }
 
+bool btVudi::IsSnapRow(int32 row) {
+    return row >= 0 && row < kAttackRowCount && s_attackParameters[row].m_states[0] == kStateSnap;
+}
+
 bool btVudi::IsAISnapIntoPages(const BattleAIOpportunity& o) const {
     const BattleAIBrain* brain = GetBrain();
     if (!brain || IsOnGround() || brain->GetLevel() >= VudiDescent::kFirstLevel) return false;
-    if (o.row < 0 || o.row >= kAttackRowCount || s_attackParameters[o.row].m_states[0] != kStateSnap) return false;
+    if (!IsSnapRow(o.row)) return false;
     const auto* foe = dynamic_cast<const btVudi*>(brain->GetTarget());
     if (!foe || VudiPotionStandOff::IsAway(foe) || m_standOff.GetSwingShare() < VudiPotionStandOff::kSwingShare)
         return false;
@@ -545,7 +549,7 @@ bool btVudi::IsAISnapAtCoveredFoe(const BattleAIOpportunity& o) const {
     // parry's counter. Her stand-off throws nothing at such a foe either: it holds her off it.
     const BattleAIBrain* brain = GetBrain();
     if (!brain || brain->GetLevel() < kAICoveredFoeLevel) return false;
-    if (o.row < 0 || o.row >= kAttackRowCount || s_attackParameters[o.row].m_states[0] != kStateSnap) return false;
+    if (!IsSnapRow(o.row)) return false;
     const auto* foe = dynamic_cast<const btVudi*>(brain->GetTarget());
     // Only within the stand-off's reach of one seen swinging on and on: held from a match's first
     // frame, from far across, the brain travelled her away toward the stand of a snap it then
@@ -564,7 +568,7 @@ bool btVudi::IsAISnapStruckBack(const BattleAIOpportunity& o) const {
     // of it, low, hardly one struck it. Conjured on its body, or 3 over its middle, it strikes.
     const BattleAIBrain* brain = GetBrain();
     if (!brain || brain->GetLevel() < kAIStruckBackLevel) return false;
-    if (o.row < 0 || o.row >= kAttackRowCount || s_attackParameters[o.row].m_states[0] != kStateSnap) return false;
+    if (!IsSnapRow(o.row)) return false;
     const auto* foe = dynamic_cast<const btVudi*>(brain->GetTarget());
     if (!foe || VudiPotionStandOff::IsAway(foe) || m_standOff.GetSwingShare() < VudiPotionStandOff::kSwingShare)
         return false;
@@ -590,7 +594,7 @@ bool btVudi::IsAISnapInPageReach(const BattleAIOpportunity& o) const {
     if (!brain || brain->GetLevel() < kAISnapInReachLevel || m_aiQuiet >= kAISnapQuietLimit ||
         m_aiWatched < VudiPotionStandOff::kShareTime)
         return false;
-    if (o.row < 0 || o.row >= kAttackRowCount || s_attackParameters[o.row].m_states[0] != kStateSnap) return false;
+    if (!IsSnapRow(o.row)) return false;
     const auto* foe = dynamic_cast<const btVudi*>(brain->GetTarget());
     if (!foe || VudiPotionStandOff::IsAway(foe) || m_standOff.GetSwingShare() >= VudiPotionStandOff::kSwingShare)
         return false;

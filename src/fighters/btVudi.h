@@ -73,6 +73,8 @@ public:
     /// Whether `o` is a snap row of the brain's that would hold her up in the air, below level 9,
     /// within `kAISnapKeepOff` across and a tier's height of a swinger of her kind.
     bool IsAISnapIntoPages(const BattleAIOpportunity& o) const;
+    /// Whether `row` is one of her attack rows that begins with a snap.
+    static bool IsSnapRow(int32 row);
     /// The first level whose brain starts no snap at a swinger of her kind under cover.
     static constexpr int32 kAICoveredFoeLevel = 9;
     /// Whether `o` is a snap row of the brain's, at `kAICoveredFoeLevel` and up, at a swinger of her
