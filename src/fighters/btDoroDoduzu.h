@@ -195,6 +195,9 @@ private:
     /// Whether a rush from `foe` is met with the bash: along his level always; from other ground
     /// when it is a roll, or when his parry is not to be trusted with a dash.
     bool AIMeetsRushFromOtherGround(const btPlayer* foe) const;
+    /// Whether a wall ends his dash toward `foe`, on a step or top above or below him, almost
+    /// where it starts: the rush from there is not met with it.
+    bool AIDashGoesNowhere(const btPlayer* foe) const;
     /// Whether a foe's roll from a step above him arrives before his wind-up is over: from level
     /// 5 he parries it, once a roll.
     bool AIParriesLateRoll() const;

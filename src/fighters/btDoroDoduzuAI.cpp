@@ -25,7 +25,8 @@
 // not burst off, and a king spinning down on him is stepped away from rather than jumped into.
 // A roll coming down on him off a step above that arrives before his wind-up is over (his dash,
 // set off then, met it still winding up, and walking on he met it standing) is parried from
-// level 5, and rolling under a spinning king he keeps his roll rather than jump out of it.
+// level 5, and rolling under a spinning king he keeps his roll rather than jump out of it. A
+// rush from a top above or a step below is not met with a dash that a wall ends where it starts.
 // His rat's blast strikes him as it does anyone: he neither jumps up into one of his own nor
 // bashes or rolls at a foe standing in it while it burns.
 // At level 9 he reads another king's moves by what they do now, where the brain's notes place
@@ -78,6 +79,9 @@ constexpr f32 kZovaAISpinStrikeAbove = 2.2f, kZovaAISpinFall = 96.0f;
 constexpr f32 kZovaAIBlastSide = 0.5f;
 /// How many blasts are looked at: more than a rat's bursts and the arena's own leave burning.
 constexpr uint32 kZovaAIBlastsRead = 8;
+/// A dash that a wall ends within this of where it starts carries him nowhere: he stands against
+/// the wall, or within a few frames of the dash's run from it.
+constexpr f32 kZovaAIDashNowhere = 1.0f;
 /// A foe this far above or below him rushes past his dash.
 constexpr f32 kZovaAIMeetHeight = 1.5f;
 /// A king's roll in the air falls as he does out of the bash, its speed down growing by this
@@ -231,7 +235,7 @@ bool btDoroDoduzu::AIMeetsRush(const btPlayer** foeOut) const {
     const btPlayer* rusher = nullptr;
     if (IsAIRushedBy(&rusher, &arrival, true)) {
         if (foeOut) *foeOut = rusher;
-        return AIMeetsRushFromOtherGround(rusher) && arrival >= AIWindUpTime();
+        return AIMeetsRushFromOtherGround(rusher) && arrival >= AIWindUpTime() && !AIDashGoesNowhere(rusher);
     }
     // A foe still reeling when the dash gets there: the bash at once, before it is free.
     const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
@@ -251,6 +255,15 @@ bool btDoroDoduzu::AIMeetsRushFromOtherGround(const btPlayer* foe) const {
     if (std::fabs(foe->GetPosition().y - GetPosition().y) <= kZovaAIMeetHeight) return true;
     const BattleAIBrain* brain = GetBrain();
     return foe->GetState().GetState() == kState_RollIntro || !brain || brain->GetParryRate() < kZovaAITrustedParry;
+}
+
+bool btDoroDoduzu::AIDashGoesNowhere(const btPlayer* foe) const {
+    // Against a tier's face under a foe on the top above it, his dash bounces off the face at
+    // once and spins him up beside it, into the foe's next dash along the top: on the plains
+    // nearly one stock in seven that level 9 lost began so.
+    const f32 way = foe->GetPosition().x < GetPosition().x ? -1.0f : 1.0f;
+    return std::fabs(foe->GetPosition().y - GetPosition().y) > kZovaAIMeetHeight &&
+           std::fabs(AIDashEndToward(way) - GetPosition().x) < kZovaAIDashNowhere;
 }
 
 bool btDoroDoduzu::AIParriesLateRoll() const {

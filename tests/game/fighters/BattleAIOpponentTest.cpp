@@ -825,6 +825,44 @@ TEST_F(BattleAIOpponentTest, AComputerKingParriesARollComingDownOnHimTooCloseFor
     }
 }
 
+// On the plains a person king dashes along the summit at the computer king on the left step below
+// it. Standing against the summit's face, his dash would go nowhere: it bounces off the face at
+// once and spins him up beside it, where the person's next dash along the top strikes him. There
+// he meets no rush with it; at the step's far end, where the dash runs on under the person, he
+// still does.
+TEST_F(BattleAIOpponentTest, AComputerKingMeetsNoRushWithADashThatAWallStopsAtOnce) {
+    // The summit's top, the left step's, and where the person starts.
+    constexpr f32 kSummitTop = -4.8f, kStepTop = -6.4f, kPersonX = 3.0f;
+    // Against the summit's face, and at the step's far end.
+    constexpr f32 kAtFaceX = -4.3f, kStepEndX = -6.0f;
+    constexpr int32 kWatched = 30;
+    for (const auto& [computerX, meets] : {std::pair{kAtFaceX, false}, std::pair{kStepEndX, true}}) {
+        SCOPED_TRACE(testing::Message() << "computer at " << computerX);
+        btDoroDoduzu* computer = SetKingsDown(5, GAMESTATE_BATTLE_PLAINS, tbVector3(kPersonX, kSummitTop, 0.0f),
+                                              tbVector3(computerX, kStepTop, 0.0f));
+        ASSERT_NE(computer, nullptr);
+        btPlayer* person = Fighter(0);
+        if (!person->IsFacingLeft()) person->FlipFacing();
+        if (computer->IsFacingLeft()) computer->FlipFacing();
+        StepFrames(2);
+        // He stands still until the person's dash is under way, coming at him.
+        bool rushed = false, woundUp = false;
+        for (int32 frame = 0; frame < kWatched && !woundUp; ++frame) {
+            person->SetScriptedInput(Player::kScripted_AttackPressed, frame == 0);
+            StepFrames(1);
+            const bool dashing = person->GetState().GetState() == btDoroDoduzu::kState_ShoulderBash;
+            if (!rushed && dashing && person->GetPosition().x < kPersonX) {
+                rushed = true;
+                computer->GetBrain()->SetHeld(false);
+            }
+            woundUp = computer->GetState().GetState() == btDoroDoduzu::kState_ShoulderBashStart;
+        }
+        person->SetScriptedInput(Player::kScripted_AttackPressed, false);
+        ASSERT_TRUE(rushed);
+        EXPECT_EQ(woundUp, meets);
+    }
+}
+
 // On the alchemy lab a person king on the left block's end bashes off it and rolls on over the
 // computer king on the floor beside the block: the roll falls as it runs, and comes down to his
 // height only well past him. Free to act only as it came over him (as when he lands there from a
