@@ -70,6 +70,28 @@ void VudiDescent::ParryRiseInAir(btVudi* self, const BattleAIBrain* brain, f32 s
     m_airParried = true;
 }
 
+void VudiDescent::ParryUnforeseenRise(btVudi* self, const BattleAIBrain* brain, f32 swingShare) {
+    if (self->IsOnGround() || brain->GetLevel() < kFirstLevel || !self->CanAct() || brain->IsPressingRow() ||
+        self->GetState().GetState() >= btPlayer::kStateFirstOwn || !IsOverSwinger(self, brain, swingShare))
+        return;
+    const auto* foe = static_cast<const btPlayer*>(brain->GetTarget());
+    if (foe->IsOnGround()) {
+        m_unforeseenParried = false;
+        return;
+    }
+    // Pressed while it rises within its page's height under her, the parry meets the swing that
+    // comes out on her; beside or over her, the jump has passed.
+    const f32 under = self->GetPosition().y - foe->GetPosition().y;
+    // Its own jump and the swings it starts in it: flung up reeling from a blow it strikes nothing.
+    const int32 state = foe->GetState().GetState();
+    const bool jumping =
+        state == btPlayer::kStateJump || state == btPlayer::kStateJumpRise || state == btVudi::kStateBook;
+    if (m_unforeseenParried || !jumping || foe->GetBodyVelocity().y <= 0.0f || under <= 0.0f || under > kJumpAbove)
+        return;
+    self->GetAIInput().Press(BattleAICommandInput::kButton_Parry, kParryPress);
+    m_unforeseenParried = true;
+}
+
 bool VudiDescent::Update(btVudi* self, BattleAIBrain* brain, f32 swingShare, f32 dt) {
     using B = BattleAICommandInput;
     m_rest = std::max(0.0f, m_rest - dt);
@@ -77,6 +99,7 @@ bool VudiDescent::Update(btVudi* self, BattleAIBrain* brain, f32 swingShare, f32
     const auto* target = dynamic_cast<const btPlayer*>(brain->GetTarget());
     if (target && target->IsOnGround()) m_foeGround = target->GetPosition().y;
     ParryRiseInAir(self, brain, swingShare);
+    ParryUnforeseenRise(self, brain, swingShare);
     if (!self->IsOnGround() || !self->CanAct() || brain->IsPressingRow() ||
         self->GetState().GetState() >= btPlayer::kStateFirstOwn || !IsOverSwinger(self, brain, swingShare))
         return Stop(self);

@@ -54,10 +54,16 @@ private:
     /// Below the level that waits on the ground, coming down over the swinger she parries its
     /// jump in the air: the brain there seldom parries, and its rising swings struck her.
     void ParryRiseInAir(btVudi* self, const BattleAIBrain* brain, f32 swingShare);
+    /// At the level that waits on the ground, coming down over the swinger she parries its jump
+    /// while it rises under her: its air swing conjures its page on her in the frame it strikes,
+    /// so the brain never sees it coming.
+    void ParryUnforeseenRise(btVudi* self, const BattleAIBrain* brain, f32 swingShare);
     f32 m_held = 0.0f, m_rest = 0.0f;
     /// Her middle's height when she last stood on the ground, and her target's.
     f32 m_ground = 0.0f, m_foeGround = 0.0f;
     bool m_parried = false;
     /// One parry in the air a jump of the swinger's: a miss pressed again stands open under it.
     bool m_airParried = false;
+    /// The same at the top level: one parry a jump, pressed while it rises under her.
+    bool m_unforeseenParried = false;
 };

@@ -49,7 +49,8 @@ public:
     ~btVudi() override;
 
     void PostUpdate(f32 dt) override;
-    /// The computer's pad is kept off a side burst that ends past an end before she steers.
+    /// The computer's pad is kept off a side burst that ends past an end, and held into a face at
+    /// her back out of a swinger's reach, before she steers.
     void UpdateControl(f32 dt) override;
     void ResetAirActions() override;
     bool RequestAction(int32 kind) override;
@@ -179,6 +180,21 @@ public:
     /// lost, so that she bursts straight up: whatever pressed it (a row, a route's burst). Not in
     /// a blow's window nor over a fall already lost, where the burst may be the way back.
     void KeepAIBurstOffLostFall();
+    /// The first level whose stick holds her into a face in the air over a swinger's floor.
+    static constexpr int32 kAIFacePressLevel = 9;
+    /// The nearest across from a swinger of her kind she is held so: within a face's margin of its
+    /// pages' reach (6.35); and how far beside her body a face counts as at her back.
+    static constexpr f32 kAIFacePressNear = 6.0f, kAIFaceProbe = 0.2f;
+    /// How long each press of the stick into the face lasts (pressed again each frame it holds).
+    static constexpr f32 kAIFacePress = 1.0f / 60.0f;
+    /// How long before she lands the stick lets go of the face.
+    static constexpr f32 kAIFaceLandLead = 0.1f;
+    /// The side (-1, +1) of a face at her back to press into, 0 for none: in the air, free, with no
+    /// row of the brain's pressed, a swinger of her kind before her from `kAIFacePressNear` to
+    /// `VudiPotionStandOff::kTooNear` across and within a tier's height.
+    int32 GetAIFaceToPressInto() const;
+    /// Holds the computer's stick into that face, letting go of it toward the swinger.
+    void KeepAIPressedToFace();
 
 private:
     /// Her health and her target's together, which a blow either way changes.

@@ -66,5 +66,6 @@ void btVudi::KeepAIBurstOffLostFall() {
 
 void btVudi::UpdateControl(f32 dt) {
     KeepAIBurstOffLostFall();
+    KeepAIPressedToFace();
     btPlayer::UpdateControl(dt);
 }

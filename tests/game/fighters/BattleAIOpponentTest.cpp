@@ -1980,6 +1980,88 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabALevelFiveAlchemistGirlParriesATappe
     }
 }
 
+// At level 9 too a tapper of her kind on the lab's left floor struck the computer alchemist girl
+// first as she came down by the left block at the match's opening: it jumps at her, and its air
+// swing conjures its page on her in the frame it strikes, so the brain's own parry never sees it
+// coming (her first stock went so in 14 of 80 seeded matches). Over the swinger she now parries
+// its jump while it rises under her; the counter sends it reeling.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabALevelNineAlchemistGirlParriesATappersJumpItsPagesHide) {
+    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
+    // Matches of the tapper measurement (their seeds as it draws them) that opened so.
+    constexpr int32 kSeeds[] = {21, 22, 23};
+    // Longer than the opening takes to bring the tapper's jump.
+    constexpr int32 kOpeningFrames = 600;
+    for (const int32 s : kSeeds) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kAlchemistGirl, 0, 9, 1000u + uint32(s) * 7919u + uint32(kAlchemistGirl),
+                        GAMESTATE_BATTLE_ALCHEMY_LAB);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+        ASSERT_TRUE(person && computer);
+        const f32 health = computer->GetCombat().GetHealth();
+        Tapper tapper;
+        // The tapper's jump: begun, off the ground, and down again.
+        bool jumped = false, up = false, back = false, countered = false;
+        for (int32 f = 0; f < kOpeningFrames && !back && computer->GetCombat().GetHealth() == health; ++f) {
+            tapper.Step(person, computer);
+            StepFrames(1);
+            jumped = jumped || person->GetState().GetState() == btPlayer::kStateJump;
+            up = up || (jumped && !person->IsOnGround());
+            back = up && person->IsOnGround();
+            countered = countered || computer->GetState().GetState() == btPlayer::kStateParryCounter;
+        }
+        EXPECT_TRUE(jumped) << "the tapper never jumped at her";
+        EXPECT_TRUE(countered) << "no parry of hers met the tapper's swing";
+        EXPECT_EQ(computer->GetCombat().GetHealth(), health) << "struck in the tapper's jump";
+    }
+}
+
+// Against the lab's left block, the floor before it 8 wide, a tapper of her kind at the room's
+// wall stood 6.33 from the computer alchemist girl's middle as she hung in the air against the
+// block's face: inside its pages' reach (6.35), and a parry there counters nothing that far off,
+// its open end struck by the next page (a quarter of the lost stocks began so). A body pushed into
+// a face stands 0.13 deeper than one resting on it: with the stick held into the face she hangs
+// outside that reach, and comes down unhurt.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlHangsPressedIntoTheBlocksFaceOutOfATappersReach) {
+    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
+    // The tapper at the room's wall, she against the block's face (its left side at -20.8, her
+    // reported half width 0.83) and over the floor.
+    constexpr f32 kTapperX = -27.95f, kFaceX = -21.64f, kAbove = 3.0f;
+    // The tapper's pages reach this far between two middles.
+    constexpr f32 kPageReach = 6.35f;
+    // Long enough for her to come down and for a few pages after; the frames a press takes to
+    // push her in.
+    constexpr int32 kFrames = 90, kPressFrames = 3;
+    StartStockMatch(kAlchemistGirl, 0, 9, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 floor = person->GetPosition().y;
+    Tapper tapper;
+    // Long enough swinging for her to take it for a swinger (held, she keeps that count).
+    TapFor(tapper, person, computer, 120);
+    for (int32 b : {Player::kScripted_LeftHeld, Player::kScripted_RightHeld, Player::kScripted_AttackPressed,
+                    Player::kScripted_JumpPressed})
+        person->SetScriptedInput(b, false);
+    SetDownStanding(person, computer, tbVector3(kTapperX, floor, 0.0f), tbVector3(kFaceX, floor, 0.0f));
+    // Held, the brain starts nothing of its own: what holds her is her stick alone.
+    MoveHero(computer, tbVector3(kFaceX, computer->GetPosition().y + kAbove, 0.0f));
+    const f32 health = computer->GetCombat().GetHealth();
+    f32 nearest = 1e9f;
+    bool landed = false;
+    for (int32 f = 0; f < kFrames && computer->GetCombat().GetHealth() == health; ++f) {
+        // It swings on where it stands, as a tapper held at the wall by its own swings does.
+        person->SetScriptedInput(Player::kScripted_AttackPressed, f % Tapper::kTapEvery == 0);
+        StepFrames(1);
+        landed = landed || computer->IsOnGround();
+        if (f >= kPressFrames)
+            nearest = std::min(nearest, std::fabs(computer->GetPosition().x - person->GetPosition().x));
+    }
+    EXPECT_TRUE(landed) << "she never came down";
+    EXPECT_GT(nearest, kPageReach) << "she stood within the tapper's reach";
+    EXPECT_EQ(computer->GetCombat().GetHealth(), health) << "a page struck her";
+}
+
 // Below level 9 a snap of the brain's in the air near a tapper of her kind held her up there,
 // drifting in, and its pages struck her before the potion was out (on the lab most of all): she
 // starts none there now. On the ground, farther off, with her swing, or at level 9 (whose own
