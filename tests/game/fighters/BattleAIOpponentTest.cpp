@@ -5720,6 +5720,32 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround
         EXPECT_TRUE(btDarkRirir::IsAIDiveLost(navigator, x, -12.0f, -1.0f)) << "from over the right platform at " << x;
 }
 
+// The dark knight's kick lands sliding on 1.2 the way he dived. Pressed on the citadel 1.1 over the
+// floor's top, a dive left from over the side gap comes down on the left platform (519 to 521.4,
+// top -14.4) 0.4 inside its outer end and slides off it; a dive right from over the platform's
+// outer half comes down 0.4 past its inner corner, still held, and slides down the gap. A dive
+// left that comes down 1.4 inside the outer end slides to a stop on the platform.
+TEST_F(BattleAIOpponentTest, TheDarkKnightDivesNotWhereHisKickSlidesHimOffTheEnd) {
+    StartStockMatch(btFighterFactory::kDarkKnight - 1, 0, 9, 4900u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    const BattleAINavigator& navigator = computer->GetBrain()->GetNavigator();
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    struct Dive {
+        f32 x, y, way;
+        bool lost;
+        const char* why;
+    };
+    const Dive dives[] = {
+        {521.75f, -10.5f, -1.0f, true, "left, from over the gap"},
+        {519.5f, -10.5f, 1.0f, true, "right, from over the platform's outer half"},
+        {522.5f, -10.5f, -1.0f, false, "left, from farther over the gap"},
+    };
+    for (const Dive& d : dives)
+        EXPECT_EQ(btDarkRirir::IsAIDiveLost(navigator, d.x, d.y - half, d.way), d.lost) << d.why;
+}
+
 // The dark knight's dive kick hops back and up before it dives along its slope, so it flies past a
 // foe straight under him. On the alchemy lab, a foe standing on the middle floor (top -12.8) at 0:
 // high over it, a dive either way flies wide; from 5.9 to its left, high enough that the slope runs
