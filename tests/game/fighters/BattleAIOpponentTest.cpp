@@ -5976,6 +5976,45 @@ TEST_F(BattleAIOpponentTest, TheClawDiggerSwipesOnlyWhereItsLungeKeepsHimOverGro
     }
 }
 
+// Stepped frame by frame the claw digger's lunge runs 1.95, and a box left on a corner by less
+// than it holds slips off: on the citadel's floor 1.5 right of the middle pit's right lip (549.4)
+// a swipe left is lost. Coming down on the right platform (572.6 to 575, top -14.4) 1.6 from its
+// inner corner, the stick let go, a swipe left is kept; with a blow's 9 a second across to the
+// left the fall carries him on before the lunge and it is lost.
+TEST_F(BattleAIOpponentTest, TheClawDiggerSwipesNotWhereHisLungeOrHisSpeedAcrossTakesHimOff) {
+    StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 4950u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kAbovePlatform = -14.4f + 1.5f, kFalling = -20.0f;
+    constexpr int32 kSwipeRow = 0;
+    const struct {
+        f32 x, feet, across;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {550.9f, kFloor, 0.0f, true, "on the floor by the pit, stick left"},
+        {574.2f, kAbovePlatform, 0.0f, false, "coming down on the platform"},
+        {574.0f, kAbovePlatform, -9.0f, true, "coming down on the platform, carried left"},
+    };
+    for (const auto& c : cases) {
+        const bool landed = c.feet == kFloor;
+        SetDownForARowQuestion(computer, c.x, c.feet, landed);
+        ASSERT_EQ(computer->IsOnGround(), landed) << c.why;
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        if (landed)
+            computer->GetAIInput().Press(BattleAICommandInput::kButton_Left);
+        else
+            tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(c.across, kFalling, 0.0f));
+        if (!computer->IsFacingLeft()) computer->FlipFacing();
+        EXPECT_EQ(computer->IsAIRowLost(kSwipeRow, -1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        computer->GetAIInput().ReleaseAll();
+        computer->GetBrain()->SetHeld(false);
+    }
+}
+
 // The claw digger's dig begun in the air dives straight down: over the citadel's middle pit
 // (544.6 to 549.4) it takes him in; over the floor, or
 // on the ground, it digs in.
