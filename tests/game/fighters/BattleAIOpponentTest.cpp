@@ -5720,11 +5720,12 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround
         EXPECT_TRUE(btDarkRirir::IsAIDiveLost(navigator, x, -12.0f, -1.0f)) << "from over the right platform at " << x;
 }
 
-// The dark knight's kick lands sliding on 1.2 the way he dived. Pressed on the citadel 1.1 over the
-// floor's top, a dive left from over the side gap comes down on the left platform (519 to 521.4,
-// top -14.4) 0.4 inside its outer end and slides off it; a dive right from over the platform's
-// outer half comes down 0.4 past its inner corner, still held, and slides down the gap. A dive
-// left that comes down 1.4 inside the outer end slides to a stop on the platform.
+// The dark knight's kick lands sliding on 1.2 the way he dived. Pressed on the citadel with his
+// middle 2.3 over the floor's top, a dive left from over the side gap comes down on the left
+// platform (519 to 521.4, top -14.4) 0.4 inside its outer end and slides off it; a dive right
+// from over the platform's outer half comes down 0.4 past its inner corner, still held, and
+// slides down the gap. A dive left that comes down 1.4 inside the outer end slides to a stop on
+// the platform.
 TEST_F(BattleAIOpponentTest, TheDarkKnightDivesNotWhereHisKickSlidesHimOffTheEnd) {
     StartStockMatch(btFighterFactory::kDarkKnight - 1, 0, 9, 4900u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
