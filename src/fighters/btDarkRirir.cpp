@@ -58,6 +58,10 @@ constexpr f32 kRiririAIFrame = 1.0f / 60.0f, kRiririAIDiveLookTime = 2.0f, kRiri
 constexpr f32 kRiririAIDiveJumpRise = 5.5f, kRiririAIDiveJumpDrift = 2.0f;
 /// A body holds a surface it comes down on only with this much of its box on it.
 constexpr f32 kRiririAIFootHold = 0.2f;
+/// The kick's landing slide: his run speed set to this the way he dived, braked by this much a
+/// second each second, carries him this far on.
+constexpr f32 kRiririKickLandSpeed = 12.0f, kRiririKickLandBrake = 60.0f;
+constexpr f32 kRiririAIKickLandSlide = 0.5f * kRiririKickLandSpeed * kRiririKickLandSpeed / kRiririKickLandBrake;
 /// How near the dive's path must pass the foe's middle to strike it: across, his box's and the
 /// foe's half widths and the kick's reach beyond his; up and down, the two bodies' half heights.
 constexpr f32 kRiririAIDiveMissAcross = 2.0f, kRiririAIDiveMissBelow = 2.0f;
@@ -500,7 +504,7 @@ void btDarkRirir::EnterKickLand() {
     if (m_body) SetVelocityX(0.0f);
     ApplyGravity();
     ResetAirActions();
-    m_speedX = ApplyFacing(12.0f);
+    m_speedX = ApplyFacing(kRiririKickLandSpeed);
     PlaySound(kRiririLandingSound);
     m_combat.SetAttackEnabled(true);
     SetDisplacerEnabled(true);
@@ -761,7 +765,8 @@ bool btDarkRirir::IsAIRowWide(int32 row, int32 direction) const {
 }
 
 bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way) {
-    return IsAIDiveLost(navigator, x, feet, way, kRiririDiveVelocity.x);
+    const AIDiveFlight flight{kRiririDiveVelocity.x, std::numeric_limits<f32>::max(), true, kRiririAIKickLandSlide};
+    return IsAIDiveLost(navigator, x, feet, way, flight);
 }
 
 bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way, f32 diveAcross) {
@@ -801,13 +806,21 @@ bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 fe
             const f32 hw = graph.GetMover().halfWidth;
             const bool passed = s.oneWay && s.y > flight.passAbove;
             if (!passed && std::fmin(x + hw, s.right) - std::fmax(x - hw, s.left) >= kRiririAIFootHold)
-                return s.hazard && flight.hazardLost;
+                return (s.hazard && flight.hazardLost) || IsAIDiveSlideLost(navigator, x, s.y, way, flight);
         }
         // Under all the ground there is: what is below is the arena's to say (a wrap in the
         // floor, such as the gym's pit, brings him down on it).
         if (feet < lowest) return navigator.IsFallDeadly(x, lowest);
     }
     return true;
+}
+
+bool btDarkRirir::IsAIDiveSlideLost(const BattleAINavigator& navigator, f32 x, f32 ground, f32 way,
+                                    const AIDiveFlight& flight) {
+    // The kick's landing slides him on the way he dived: come down on the citadel's side
+    // platforms within a slide of an end, it took him over it and down the gap beside it.
+    if (flight.landSlide <= 0.0f) return false;
+    return navigator.IsLandingSlideLost(x, ground + kRiririAIDiveLookLift, way < 0.0f ? -1 : 1, flight.landSlide);
 }
 
 void btDarkRirir::UpdateDiveKick(const f32 dt, const f32 t, const bool ground) {
@@ -846,7 +859,7 @@ void btDarkRirir::UpdateKickLand(const f32 dt, const f32 t, const bool ground) {
     if (wall)
         m_speedX = 0.0f;
     else
-        ApplyFriction(60.0f * dt);
+        ApplyFriction(kRiririKickLandBrake * dt);
     if (t < 0.06666667f) {
         if (m_attackBuf > 0) m_attackBuf = kBufferFrames;
     } else {

@@ -68,14 +68,20 @@ public:
     static bool IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way, f32 diveAcross);
     /// How a dive flies for `IsAIDiveLost`: its slope's speed across, the height over which it
     /// passes through one-way tops (the boomerang fighter's body lets them by until it is back
-    /// down near where it began), and whether coming down on a hazard counts as lost.
+    /// down near where it began), whether coming down on a hazard counts as lost, and how far
+    /// the landing slides him on the way it dived (the boomerang fighter's stops dead).
     struct AIDiveFlight {
         f32 diveAcross;
         f32 passAbove;
         bool hazardLost;
+        f32 landSlide = 0.0f;
     };
     /// The same for a dive flown as `flight` says.
     static bool IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way, const AIDiveFlight& flight);
+    /// Whether the landing of a dive flown as `flight` says, come down with his middle at `x` on a
+    /// top at `ground`, slides him on over a fall that is lost.
+    static bool IsAIDiveSlideLost(const BattleAINavigator& navigator, f32 x, f32 ground, f32 way,
+                                  const AIDiveFlight& flight);
     /// Whether the dive kick, begun with his middle at `from` toward `way`, flies wide of a foe
     /// whose middle stays at `foe`.
     static bool IsAIDiveWide(const tbVector3& from, int32 way, const tbVector3& foe);

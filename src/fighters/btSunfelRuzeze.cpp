@@ -52,9 +52,14 @@ constexpr f32 kSunfelAISlideWallLift = 1.0f;
 // second, easing to nothing over 0.2 s (1.8 in all). Begun in the air it comes as he lands, at
 // the citadel's platform ends carrying him off them (up to 1.1 seen before the fall).
 constexpr f32 kSunfelSwipeLungeStart = 1.0f / 12.0f, kSunfelSwipeLungeTime = 0.2f, kSunfelSwipeLungeSpeed = 18.0f;
+// Stepped a frame at a time the push starts whole, so the lunge sums to more than its even ease
+// (1.95 where 1.8; 2 seen on the citadel's floor, which took him 0.7 past the middle pit's lip).
 // The computer looks along it every tenth of a unit: the citadel's side gaps are only 0.2 wider
 // than his box, and a look every half unit saw his box caught on the far corner all the way.
-constexpr f32 kSunfelAISwipeLunge = 0.5f * kSunfelSwipeLungeSpeed * kSunfelSwipeLungeTime, kSunfelAISwipeStep = 0.1f;
+constexpr f32 kSunfelSwipeLungeFrames = kSunfelSwipeLungeTime * 60.0f;
+constexpr f32 kSunfelAISwipeLunge =
+    0.5f * kSunfelSwipeLungeSpeed * kSunfelSwipeLungeTime * (kSunfelSwipeLungeFrames + 1.0f) / kSunfelSwipeLungeFrames;
+constexpr f32 kSunfelAISwipeStep = 0.1f;
 // Begun in the air with the stick held, the swipe leaves his drift to the stick until he lands:
 // at his walk speed, for as long as the fall takes, up to what the citadel's falls showed before
 // the lunge (0.7 to 1.1 from over the right platform, 1.5 from a jump off it, which took him
@@ -573,11 +578,18 @@ bool btSunfelRuzeze::IsAISwipeLungeLost(const BattleAINavigator& navigator, f32 
     using B = BattleAICommandInput;
     const int32 stick = m_aiInput.IsDown(B::kButton_Right) ? 1 : (m_aiInput.IsDown(B::kButton_Left) ? -1 : 0);
     const int32 facing = stick != 0 ? stick : (IsFacingLeft() ? -1 : 1);
-    // The stick held that way drifts him on toward the lunge as he comes down.
-    const f32 drift = IsOnGround() || stick == 0 ? 0.0f : AISwipeAirDrift(from, feet);
-    const auto lost = [&](int32 side) {
-        return side != 0 && IsAILungeLost(navigator, x, feet, side, side == stick ? drift : 0.0f);
+    // The stick held that way drifts him on toward the lunge as he comes down, and so does the
+    // speed across he falls with (a blow's, spent by a burst over the citadel's right platform,
+    // took him 0.8 on before he landed and the lunge took him off its inner corner).
+    const f32 vx = GetBodyVelocity().x;
+    const int32 carried = vx > 0.0f ? 1 : (vx < 0.0f ? -1 : 0);
+    const auto drift = [&](int32 side) {
+        if (IsOnGround()) return 0.0f;
+        const f32 speed = std::fmax(side == stick ? BattleAINavigator::MoverOf(this).walkSpeed : 0.0f,
+                                    side == carried ? std::fabs(vx) : 0.0f);
+        return AISwipeAirDrift(from, feet, speed);
     };
+    const auto lost = [&](int32 side) { return side != 0 && IsAILungeLost(navigator, x, feet, side, drift(side)); };
     return lost(facing) || (direction != facing && lost(direction));
 }
 
@@ -608,7 +620,7 @@ bool btSunfelRuzeze::IsAISlideLost(const BattleAINavigator& navigator, f32 x, f3
     return false;
 }
 
-f32 btSunfelRuzeze::AISwipeAirDrift(f32 feet, f32 landing) const {
+f32 btSunfelRuzeze::AISwipeAirDrift(f32 feet, f32 landing, f32 across) const {
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     f32 vy = VelocityY(), t = 0.0f;
     while (feet > landing && t < kSunfelAIFallLongest) {
@@ -616,7 +628,7 @@ f32 btSunfelRuzeze::AISwipeAirDrift(f32 feet, f32 landing) const {
         feet += vy * kSunfelAIFallStep;
         t += kSunfelAIFallStep;
     }
-    return std::min(mover.walkSpeed * t, kSunfelAISwipeDriftMost);
+    return std::min(across * t, kSunfelAISwipeDriftMost);
 }
 
 bool btSunfelRuzeze::IsAILungeLost(const BattleAINavigator& navigator, f32 x, f32 feet, int32 side, f32 drift) const {
@@ -625,7 +637,9 @@ bool btSunfelRuzeze::IsAILungeLost(const BattleAINavigator& navigator, f32 x, f3
         const f32 next = x + f32(side) * run;
         // A wall stops the lunge where it stands.
         if (!graph.IsBodyClear(next, feet + kSunfelAISlideWallLift)) return false;
-        if (navigator.IsFallDeadly(next, feet)) return true;
+        // A box left on a corner by less than it holds with slips off it.
+        if (navigator.IsFallDeadly(next, feet) || navigator.IsFallLost(navigator.FitBody(next, feet), feet))
+            return true;
     }
     return false;
 }

@@ -5840,6 +5840,33 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround
         EXPECT_TRUE(btDarkRirir::IsAIDiveLost(navigator, x, -12.0f, -1.0f)) << "from over the right platform at " << x;
 }
 
+// The dark knight's kick lands sliding on 1.2 the way he dived. Pressed on the citadel with his
+// middle 2.3 over the floor's top, a dive left from over the side gap comes down on the left
+// platform (519 to 521.4, top -14.4) 0.4 inside its outer end and slides off it; a dive right
+// from over the platform's outer half comes down 0.4 past its inner corner, still held, and
+// slides down the gap. A dive left that comes down 1.4 inside the outer end slides to a stop on
+// the platform.
+TEST_F(BattleAIOpponentTest, TheDarkKnightDivesNotWhereHisKickSlidesHimOffTheEnd) {
+    StartStockMatch(btFighterFactory::kDarkKnight - 1, 0, 9, 4900u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    const BattleAINavigator& navigator = computer->GetBrain()->GetNavigator();
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    struct Dive {
+        f32 x, y, way;
+        bool lost;
+        const char* why;
+    };
+    const Dive dives[] = {
+        {521.75f, -10.5f, -1.0f, true, "left, from over the gap"},
+        {519.5f, -10.5f, 1.0f, true, "right, from over the platform's outer half"},
+        {522.5f, -10.5f, -1.0f, false, "left, from farther over the gap"},
+    };
+    for (const Dive& d : dives)
+        EXPECT_EQ(btDarkRirir::IsAIDiveLost(navigator, d.x, d.y - half, d.way), d.lost) << d.why;
+}
+
 // The dark knight's dive kick hops back and up before it dives along its slope, so it flies past a
 // foe straight under him. On the alchemy lab, a foe standing on the middle floor (top -12.8) at 0:
 // high over it, a dive either way flies wide; from 5.9 to its left, high enough that the slope runs
@@ -6065,6 +6092,45 @@ TEST_F(BattleAIOpponentTest, TheClawDiggerSwipesOnlyWhereItsLungeKeepsHimOverGro
         computer->GetAIInput().ReleaseAll();
         computer->GetAIInput().Press(c.stick < 0 ? B::kButton_Left : B::kButton_Right);
         EXPECT_EQ(computer->IsAIRowLost(c.row, c.way), c.lost) << c.why;
+        computer->GetAIInput().ReleaseAll();
+        computer->GetBrain()->SetHeld(false);
+    }
+}
+
+// Stepped frame by frame the claw digger's lunge runs 1.95, and a box left on a corner by less
+// than it holds slips off: on the citadel's floor 1.5 right of the middle pit's right lip (549.4)
+// a swipe left is lost. Coming down on the right platform (572.6 to 575, top -14.4) 1.6 from its
+// inner corner, the stick let go, a swipe left is kept; with a blow's 9 a second across to the
+// left the fall carries him on before the lunge and it is lost.
+TEST_F(BattleAIOpponentTest, TheClawDiggerSwipesNotWhereHisLungeOrHisSpeedAcrossTakesHimOff) {
+    StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 4950u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kAbovePlatform = -14.4f + 1.5f, kFalling = -20.0f;
+    constexpr int32 kSwipeRow = 0;
+    const struct {
+        f32 x, feet, across;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {550.9f, kFloor, 0.0f, true, "on the floor by the pit, stick left"},
+        {574.2f, kAbovePlatform, 0.0f, false, "coming down on the platform"},
+        {574.0f, kAbovePlatform, -9.0f, true, "coming down on the platform, carried left"},
+    };
+    for (const auto& c : cases) {
+        const bool landed = c.feet == kFloor;
+        SetDownForARowQuestion(computer, c.x, c.feet, landed);
+        ASSERT_EQ(computer->IsOnGround(), landed) << c.why;
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        if (landed)
+            computer->GetAIInput().Press(BattleAICommandInput::kButton_Left);
+        else
+            tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(c.across, kFalling, 0.0f));
+        if (!computer->IsFacingLeft()) computer->FlipFacing();
+        EXPECT_EQ(computer->IsAIRowLost(kSwipeRow, -1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
         computer->GetAIInput().ReleaseAll();
         computer->GetBrain()->SetHeld(false);
     }
