@@ -203,6 +203,9 @@ private:
     /// Whether the respawn point's own end has just let him go over the foe it kept him from:
     /// he rises on his staff at it, turned to it first.
     bool IsAIRespawnRiseDue() const;
+    /// Whether another alchemist hops up at him from close below, within his staff's reach and
+    /// below the level that keeps the staff for such a target: he rises on it at the foe.
+    bool IsAIHopRiseDue() const;
     /// Whether he stands or runs on the ground, free to walk whether or not he may attack.
     bool IsAIWalking() const;
     /// Whether he is free to walk and where the step down would take him.

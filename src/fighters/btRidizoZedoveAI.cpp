@@ -41,6 +41,8 @@
 // that he would reach before it is over, and waits there.
 // Let go by his respawn point over one throwing into the face beyond him, he rises on his staff
 // at it at once: its sparks land before the blasts on that face reach him.
+// Below the level that keeps the staff for a close target, one hopping up at him from close
+// below is met the same way.
 
 namespace {
 
@@ -492,6 +494,27 @@ bool btRidizoZedove::IsAIRespawnRiseDue() const {
     return std::fabs(dx) <= kAlchemistAIStaffReach && !IsAIStaffLost(dx < 0.0f ? -1 : 1);
 }
 
+bool btRidizoZedove::IsAIHopRiseDue() const {
+    // The foe's hop at him from close below throws in the air as it rises: the brain's parry of
+    // that throw, pressed above it, stood in its miss or its counter as he came down, and the
+    // next bomb struck it. The staff's sparks land on a foe that close before its bombs reach
+    // him. From the level that keeps the staff for a target within its reach, the rise gained
+    // nothing over the brain's own choices, and is left to them.
+    if (!m_brain || m_brain->GetLevel() >= kAlchemistAIStaffCloseLevel || !CanAct() ||
+        m_state.GetState() >= kStateFirstOwn || m_staffUses >= kMaxStaffUses || m_aiWallTopRiseTime > 0.0f)
+        return false;
+    const auto* foe = dynamic_cast<const btRidizoZedove*>(m_brain->GetTarget());
+    if (!foe || foe->IsInDeathState() || foe->IsOnGround()) return false;
+    const int32 foeState = foe->GetState().GetState();
+    const bool hop = foeState == kStateJump || foeState == kStateJumpRise || foeState == kStateThrowAir ||
+                     (foeState == kStateAir && foe->GetBodyVelocity().y > 0.0f);
+    if (!hop) return false;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    if (d.y <= kAlchemistAIStepBelow || d.y > kAlchemistAIBlastHeight || std::fabs(d.x) > kAlchemistAIStaffReach)
+        return false;
+    return !IsAIStaffLost(d.x > 0.0f ? -1 : 1);
+}
+
 bool btRidizoZedove::UpdateAIRespawnKeep(const btPlayer* foe, f32 dt) {
     using B = BattleAICommandInput;
     if (foe && foe->GetState().GetState() == kStateThrow)
@@ -527,6 +550,7 @@ bool btRidizoZedove::IsAIOwnMoveHeld() const {
     if (m_state.GetState() == kStateRespawn && KeepAIRespawn()) return true;
     // So is one on his first frame off the point, before the staff's rise at the foe begins.
     if (IsAIRespawnRiseDue()) return true;
+    if (IsAIHopRiseDue()) return true;
     if (m_aiRunIn.active) return !m_aiRunIn.burstDue;
     // A parry in the air stops the fall's drift where the blasts burst.
     if (m_aiOpenSide || m_aiStepLeap != 0 || m_aiWallTopRiseTime > 0.0f) return true;
@@ -734,6 +758,12 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
     if (UpdateAIRespawnKeep(foe, dt)) return true;
     if (UpdateAIBurstAim()) return true;
     if (UpdateAIWallTop(foe, dt)) return true;
+    // Met with the wall top's rise: the turn to the foe, then the staff.
+    if (IsAIHopRiseDue()) {
+        m_aiWallTopRise = foe->GetPosition().x < GetPosition().x ? -1 : 1;
+        m_aiWallTopRiseTime = kAlchemistAIWallTopRiseLead;
+        return UpdateAIWallTopRise(0.0f);
+    }
     if (UpdateAIBlastShy(foe)) return true;
     if (UpdateAIOpenSideFall(foe)) return true;
     if (UpdateAIOverFoeWait(foe, dt)) return true;
