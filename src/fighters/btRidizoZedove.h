@@ -197,8 +197,15 @@ private:
     /// that jet is lost; false when no charge is going off.
     bool UpdateAIBurstAim();
     /// While he waits on his respawn point, holds the brain back (its first press would take him
-    /// off it); also keeps the count of the foe's last throw. False when he is not waiting.
+    /// off it); also keeps the count of the foe's last throw, and begins the staff's rise as the
+    /// point lets him go. False when he is neither waiting nor rising.
     bool UpdateAIRespawnKeep(const btPlayer* foe, f32 dt);
+    /// Whether the respawn point's own end has just let him go over the foe it kept him from:
+    /// he rises on his staff at it, turned to it first.
+    bool IsAIRespawnRiseDue() const;
+    /// Whether another alchemist hops up at him from close below, within his staff's reach and
+    /// below the level that keeps the staff for such a target: he rises on it at the foe.
+    bool IsAIHopRiseDue() const;
     /// Whether he stands or runs on the ground, free to walk whether or not he may attack.
     bool IsAIWalking() const;
     /// Whether he is free to walk and where the step down would take him.
@@ -228,6 +235,8 @@ private:
     f32 m_aiOverFoeTime = 0.0f;
     /// How long since the target was last in its throw.
     f32 m_aiFoeThrowAge = 0.0f;
+    /// Whether he stood on his respawn point at the last update.
+    bool m_aiOnRespawn = false;
     /// The wall's top he steers his fall to or waits on; -1 for none.
     int32 m_aiWallTop = -1;
     /// How long he has waited on it.

@@ -39,6 +39,10 @@
 // A blast strikes on for about half a second after its bomb bursts, longer than the fuse, and a
 // stream thrown into a face keeps its foot covered: walking, he stops short of one of the foe's
 // that he would reach before it is over, and waits there.
+// Let go by his respawn point over one throwing into the face beyond him, he rises on his staff
+// at it at once: its sparks land before the blasts on that face reach him.
+// Below the level that keeps the staff for a close target, one hopping up at him from close
+// below is met the same way.
 
 namespace {
 
@@ -477,12 +481,53 @@ bool btRidizoZedove::KeepAIRespawn() const {
     return foe->GetState().GetState() == kStateThrow || m_aiFoeThrowAge <= kAlchemistAIThrowBurst;
 }
 
+bool btRidizoZedove::IsAIRespawnRiseDue() const {
+    // The point's own end lets him go with the foe still throwing into the face beyond him, as
+    // his guard runs out: the brain's parry catches a burst there, and the blasts on the face
+    // strike its counter (the counter's blow, turned the way the point faced him, away from the
+    // foe, strikes nothing), and a walk off is struck as it lands. The staff's sparks, started
+    // at once at a foe that close below, land first and knock it out of its stream.
+    if (!m_aiOnRespawn || m_state.GetState() == kStateRespawn || !KeepAIRespawn() || m_staffUses >= kMaxStaffUses)
+        return false;
+    const btPlayer* foe = static_cast<const btPlayer*>(m_brain->GetTarget());
+    const f32 dx = foe->GetPosition().x - GetPosition().x;
+    return std::fabs(dx) <= kAlchemistAIStaffReach && !IsAIStaffLost(dx < 0.0f ? -1 : 1);
+}
+
+bool btRidizoZedove::IsAIHopRiseDue() const {
+    // The foe's hop at him from close below throws in the air as it rises: the brain's parry of
+    // that throw, pressed above it, stood in its miss or its counter as he came down, and the
+    // next bomb struck it. The staff's sparks land on a foe that close before its bombs reach
+    // him. From the level that keeps the staff for a target within its reach, the rise gained
+    // nothing over the brain's own choices, and is left to them.
+    if (!m_brain || m_brain->GetLevel() >= kAlchemistAIStaffCloseLevel || !CanAct() ||
+        m_state.GetState() >= kStateFirstOwn || m_staffUses >= kMaxStaffUses || m_aiWallTopRiseTime > 0.0f)
+        return false;
+    const auto* foe = dynamic_cast<const btRidizoZedove*>(m_brain->GetTarget());
+    if (!foe || foe->IsInDeathState() || foe->IsOnGround()) return false;
+    const int32 foeState = foe->GetState().GetState();
+    const bool hop = foeState == kStateJump || foeState == kStateJumpRise || foeState == kStateThrowAir ||
+                     (foeState == kStateAir && foe->GetBodyVelocity().y > 0.0f);
+    if (!hop) return false;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    if (d.y <= kAlchemistAIStepBelow || d.y > kAlchemistAIBlastHeight || std::fabs(d.x) > kAlchemistAIStaffReach)
+        return false;
+    return !IsAIStaffLost(d.x > 0.0f ? -1 : 1);
+}
+
 bool btRidizoZedove::UpdateAIRespawnKeep(const btPlayer* foe, f32 dt) {
     using B = BattleAICommandInput;
     if (foe && foe->GetState().GetState() == kStateThrow)
         m_aiFoeThrowAge = 0.0f;
     else
         m_aiFoeThrowAge += dt;
+    const bool rise = IsAIRespawnRiseDue();
+    m_aiOnRespawn = m_state.GetState() == kStateRespawn;
+    if (rise) {
+        m_aiWallTopRise = foe->GetPosition().x < GetPosition().x ? -1 : 1;
+        m_aiWallTopRiseTime = kAlchemistAIWallTopRiseLead;
+        return UpdateAIWallTopRise(0.0f);
+    }
     if (m_state.GetState() != kStateRespawn || !KeepAIRespawn()) return false;
     for (int32 button : {B::kButton_Left, B::kButton_Right, B::kButton_Up, B::kButton_Down, B::kButton_Jump,
                          B::kButton_Attack, B::kButton_Item, B::kButton_Parry})
@@ -503,6 +548,9 @@ bool btRidizoZedove::WantsAIStepDown(const btPlayer* foe) const {
 bool btRidizoZedove::IsAIOwnMoveHeld() const {
     // A parry pressed on the respawn point takes him off it.
     if (m_state.GetState() == kStateRespawn && KeepAIRespawn()) return true;
+    // So is one on his first frame off the point, before the staff's rise at the foe begins.
+    if (IsAIRespawnRiseDue()) return true;
+    if (IsAIHopRiseDue()) return true;
     if (m_aiRunIn.active) return !m_aiRunIn.burstDue;
     // A parry in the air stops the fall's drift where the blasts burst.
     if (m_aiOpenSide || m_aiStepLeap != 0 || m_aiWallTopRiseTime > 0.0f) return true;
@@ -710,6 +758,12 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
     if (UpdateAIRespawnKeep(foe, dt)) return true;
     if (UpdateAIBurstAim()) return true;
     if (UpdateAIWallTop(foe, dt)) return true;
+    // Met with the wall top's rise: the turn to the foe, then the staff.
+    if (IsAIHopRiseDue()) {
+        m_aiWallTopRise = foe->GetPosition().x < GetPosition().x ? -1 : 1;
+        m_aiWallTopRiseTime = kAlchemistAIWallTopRiseLead;
+        return UpdateAIWallTopRise(0.0f);
+    }
     if (UpdateAIBlastShy(foe)) return true;
     if (UpdateAIOpenSideFall(foe)) return true;
     if (UpdateAIOverFoeWait(foe, dt)) return true;

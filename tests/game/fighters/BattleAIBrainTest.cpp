@@ -116,10 +116,10 @@ protected:
             if (btPlayer* f = Fighter(slot)) f->SetProtectTime(0.0f);
         }
     }
-    /// Two computer alchemists on `arena`, the first at level 9 and the second at level 1: both
+    /// Two computer alchemists on `arena`, the first at `level` and the second at level 1: both
     /// brains held once the first has taken the second as its target; null if it never did.
-    btRidizoZedove* StartAlchemistPair(int32 arena) {
-        StartMatch(btFighterFactory::kAlchemist - 1, 9, 1, 3u, arena);
+    btRidizoZedove* StartAlchemistPair(int32 arena, int32 level = 9) {
+        StartMatch(btFighterFactory::kAlchemist - 1, level, 1, 3u, arena);
         auto* alchemist = dynamic_cast<btRidizoZedove*>(Fighter(0));
         btPlayer* foe = Fighter(1);
         if (!alchemist || !foe) return nullptr;
@@ -128,10 +128,12 @@ protected:
         alchemist->GetBrain()->SetHeld(true);
         return alchemist->GetBrain()->GetTarget() == foe ? alchemist : nullptr;
     }
-    /// The alchemist pair on `arena`, set down at `self` and `foeAt` and stepped until both stand
-    /// and he is idle (two seconds at most); null (with the failure told) where that does not take.
-    btRidizoZedove* SetAlchemistPairStanding(int32 arena, const tbVector3& self, const tbVector3& foeAt) {
-        btRidizoZedove* alchemist = StartAlchemistPair(arena);
+    /// The alchemist pair on `arena` (the first at `level`), set down at `self` and `foeAt` and
+    /// stepped until both stand and he is idle (two seconds at most); null (with the failure told)
+    /// where that does not take.
+    btRidizoZedove* SetAlchemistPairStanding(int32 arena, const tbVector3& self, const tbVector3& foeAt,
+                                             int32 level = 9) {
+        btRidizoZedove* alchemist = StartAlchemistPair(arena, level);
         btPlayer* foe = Fighter(1);
         if (!alchemist || !foe) {
             ADD_FAILURE() << "the alchemist takes the other as its target";
@@ -1436,6 +1438,59 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistComesDownOnTheWallTopBesideAnotherBe
         }
         EXPECT_EQ(state, btRidizoZedove::kStateStaff) << "he rises on his staff";
         EXPECT_TRUE(alchemist->IsFacingLeft()) << "over the foe";
+    }
+}
+
+// Standing on the plains' left platform below level 6, another alchemist hops up at him from the
+// floor below, throwing in the air: within his staff's reach across he rises on it at the hop,
+// turned to it, rather than waiting for the brain's parry of its air bomb (whose miss or counter
+// the next bomb struck as he came down). Farther across, at one standing below, or from level 6,
+// where the staff is kept for a target that close anyway, he does not.
+TEST_F(BattleAIMatchTest, BelowLevelSixAComputerAlchemistRisesOnHisStaffAtAnotherHoppingUpAtHim) {
+    // The platform's top (one-way) at -2.4 runs from -14.4 to -8.8, over the floor at -8; the
+    // turn takes a frame, and the staff is pressed on the next.
+    constexpr f32 kPlatformX = -9.6f, kPlatformFeet = -2.4f, kHopY = -3.6f, kFloorY = -6.6f;
+    // His middle set down a little over his half height above the top.
+    constexpr f32 kStandRise = 1.45f;
+    constexpr int32 kRiseFrames = 3;
+    const struct {
+        const char* name;
+        int32 level;
+        f32 foeX, foeY;
+        bool hops, rises;
+    } cases[] = {{"hopping 1 across", 5, kPlatformX - 1.0f, kHopY, true, true},
+                 {"hopping 3 across", 5, kPlatformX - 3.0f, kHopY, true, false},
+                 {"standing 1 across", 5, kPlatformX - 1.0f, kFloorY, false, false},
+                 {"hopping 1 across at level 9", 9, kPlatformX - 1.0f, kHopY, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        btRidizoZedove* alchemist =
+            SetAlchemistPairStanding(GAMESTATE_BATTLE_PLAINS, tbVector3(kPlatformX, kPlatformFeet + kStandRise, 0.0f),
+                                     tbVector3(c.foeX, kFloorY, 0.0f), c.level);
+        ASSERT_NE(alchemist, nullptr);
+        btPlayer* foe = Fighter(1);
+        const auto hop = [&] {
+            MoveHero(foe, tbVector3(c.foeX, c.foeY, 0.0f));
+            if (c.hops) foe->GetState().ForceState(btRidizoZedove::kStateThrowAir, true);
+        };
+        hop();
+        StepFrames(1);
+        hop();
+        ASSERT_EQ(foe->IsOnGround(), !c.hops);
+        const bool held = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
+        EXPECT_EQ(held && alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Left), c.rises)
+            << "turned to the foe";
+        if (!c.rises) continue;
+        // His own update carries the rise on.
+        alchemist->GetBrain()->SetHeld(false);
+        int32 state = -1;
+        for (int32 i = 0; i < kRiseFrames && state != btRidizoZedove::kStateStaff; ++i) {
+            StepFrames(1);
+            hop();
+            state = alchemist->GetState().GetState();
+        }
+        EXPECT_EQ(state, btRidizoZedove::kStateStaff) << "he rises on his staff";
+        EXPECT_TRUE(alchemist->IsFacingLeft()) << "at the foe";
     }
 }
 

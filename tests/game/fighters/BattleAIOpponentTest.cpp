@@ -1763,6 +1763,43 @@ TEST_F(BattleAIOpponentTest, OnTheColosseumAComputerDarkDiggerFinishesItsMatchAg
     }
 }
 
+// Knocked out on the plains, the computer alchemist comes back on his respawn point over the
+// left step, with the tapper on the step's end just below it throwing into the summit's face
+// beyond him; kept on the point while it throws, he is let go by the point's own end facing
+// away from it. There he rises on his staff at it at once: the brain's parry caught a burst on
+// the face, and the next burst struck its counter.
+TEST_F(BattleAIOpponentTest, TheComputerAlchemistLetGoByHisRespawnPointOverATapperRisesOnHisStaffAtIt) {
+    // A few seconds of the match for the brain to learn the tapper's throw; then at most the
+    // point's own end, and the rise's turn and the staff's wind-up after it.
+    constexpr int32 kLearnFrames = 4 * 60, kPointFrames = 10 * 60, kRiseFrames = 30;
+    // The step (its top at -6.4) runs from -6.4 to -3.2, where the summit's face rises 1.6; the
+    // point stands 1.6 from its end, over it.
+    const tbVector3 point(-4.8f, -3.3f, 0.0f), stepEnd(-6.4f, -5.0f, 0.0f);
+    StartStockMatch(btFighterFactory::kAlchemist - 1, 0, 9, 1000u, GAMESTATE_BATTLE_PLAINS);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btRidizoZedove*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    Tapper tapper;
+    TapFor(tapper, person, computer, kLearnFrames);
+    const tbShape room = Screen()->GetGameCamera()->GetBoundsOverride();
+    MoveHero(computer, tbVector3(computer->GetPosition().x, room.GetMin().y - 3.0f, 0.0f));
+    for (int32 f = 0; f < kPointFrames && computer->GetState().GetState() != btPlayer::kStateRespawn; ++f)
+        TapFor(tapper, person, computer, 1);
+    ASSERT_EQ(computer->GetState().GetState(), btPlayer::kStateRespawn);
+    MoveHero(computer, point);
+    MoveHero(person, stepEnd);
+    for (int32 f = 0; f < kPointFrames && computer->GetState().GetState() == btPlayer::kStateRespawn; ++f)
+        TapFor(tapper, person, computer, 1);
+    ASSERT_NE(computer->GetState().GetState(), btPlayer::kStateRespawn) << "the point let him go";
+    int32 state = computer->GetState().GetState();
+    for (int32 f = 0; f < kRiseFrames && state != btRidizoZedove::kStateStaff && state != btPlayer::kStateParry; ++f) {
+        TapFor(tapper, person, computer, 1);
+        state = computer->GetState().GetState();
+    }
+    EXPECT_EQ(state, btRidizoZedove::kStateStaff) << "he rises on his staff";
+    EXPECT_TRUE(computer->IsFacingLeft()) << "at the tapper";
+}
+
 // A potion the computer alchemist girl drops on her opponent falls from high over its head: on
 // the gym's floor the platforms, the climbing walls and the overhang catch it over part of the
 // floor, and there she does not throw (her potions burst on the platforms, far above it).
