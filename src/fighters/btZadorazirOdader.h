@@ -120,6 +120,9 @@ public:
     /// Against a flier of his kind on the ground he times his lunges himself (the lunge duel).
     bool UpdateAICustomAttack(f32 dt) override;
     bool IsAIOwnMoveHeld() const override;
+    /// No lunge is started at a foe reeling from a blow whose reel ends before the lunge's
+    /// wind-up does, where the foe has been seen to parry: free first, it parries the lunge.
+    bool AIQuery131(const BattleAIOpportunity& o) const override;
 
 private:
     /// What the lunge duel makes of the target: nothing to say, a foe open to a lunge, a lunge

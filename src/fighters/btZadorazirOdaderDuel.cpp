@@ -123,6 +123,20 @@ bool btZadorazirOdader::UpdateAICustomAttack(f32 dt) {
     }
 }
 
+bool btZadorazirOdader::AIQuery131(const BattleAIOpportunity& o) const {
+    if (o.row != kAIStrikeRow && o.row != kAILungeRow) return true;
+    const auto* foe = dynamic_cast<const btPlayer*>(o.target);
+    if (!foe || foe->GetParryCount() == 0) return true;
+    // His counter knocks a lunging foe up unhurt, and he is free before it lands: a lunge
+    // begun at once came out as the foe landed, which parried it and countered in turn. Two
+    // computer fliers stood in that loop for whole matches, each brain reading the other's
+    // lunges, begun as soon as free, as a stream to strike into. A person who never parries
+    // is still struck as the reel ends.
+    const int32 state = foe->GetState().GetState();
+    if (state != kStateHurt && state != kStateHurtHeavy) return true;
+    return foe->GetHitStunTime() - foe->GetState().GetTimeInState() >= kLungeWindUp;
+}
+
 bool btZadorazirOdader::IsAIOwnMoveHeld() const {
     if (m_aiDuelLunge) return true;
     if (!IsOnGround() || !CanAct() || m_state.GetState() >= kStateFirstOwn) return false;

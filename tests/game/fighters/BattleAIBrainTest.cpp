@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
 #include "effects/Explosion.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttacks.h"
@@ -28,6 +30,7 @@
 #include "fighters/btTospel.h"
 #include "fighters/btVudi.h"
 #include "fighters/btVudiPotion.h"
+#include "fighters/btZadorazirOdader.h"
 #include "fighters/btZidizoDovazu.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
@@ -1023,6 +1026,52 @@ TEST_F(BattleAIMatchTest, AComputerClawDiggerParriesAgainAsHisCounterEndsBeforeA
         }
         EXPECT_TRUE(out) << "the counter ended";
         EXPECT_EQ(parried, swinging);
+    }
+}
+
+// The computer rapier flier's counter knocks a foe up unhurt and he is free before it lands: a
+// lunge begun then comes out after the foe's reel is over. A foe seen to parry parries it; one
+// that never parries (a person tapping attack) is still lunged at.
+TEST_F(BattleAIMatchTest, AComputerRapierFlierLungesAtAReelingFoeThatParriesOnlyWhileTheReelOutlastsTheWindUp) {
+    struct Case {
+        const char* name;
+        bool parried;
+        /// Frames of the foe's reel (0.67 s) gone before the question.
+        int32 reelFrames;
+        bool lunges;
+    };
+    const Case cases[] = {{"parries, reel ending", true, 24, false},
+                          {"parries, reel young", true, 2, true},
+                          {"never parried, reel ending", false, 24, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(StartSettledPair(btFighterFactory::kRapierFlier, 9));
+        btPlayer* flier = Fighter(0);
+        btPlayer* foe = Fighter(1);
+        MoveHero(foe, flier->GetPosition() + tbVector3(3.0f, 0.0f, 0.0f));
+        StepFrames(1);
+        if (c.parried) {
+            foe->GetState().SetState(btPlayer::kStateParry, true);
+            StepFrames(1);
+            for (int32 i = 0; i < 60 && !foe->CanAct(); ++i) StepFrames(1);
+        }
+        ASSERT_EQ(foe->GetParryCount() > 0, c.parried);
+        // The counter's blow, its knock-up left out so that the foe reels where it stands.
+        AttackDef blow = btPlayer::GetCounterAttack();
+        blow.m_force = 0.0f;
+        AttackData hit(blow);
+        hit.SetPlayerIndex(flier->GetPlayerIndex());
+        hit.SetOrigin(flier->GetPosition());
+        foe->OnDamaged(hit);
+        StepFrames(c.reelFrames);
+        ASSERT_EQ(foe->GetState().GetState(), btPlayer::kStateHurtHeavy);
+        for (int32 row : {btZadorazirOdader::kAIStrikeRow, btZadorazirOdader::kAILungeRow}) {
+            BattleAIOpportunity o;
+            o.valid = true;
+            o.target = foe;
+            o.row = row;
+            EXPECT_EQ(flier->AIQuery131(o), c.lunges) << "row " << row;
+        }
     }
 }
 

@@ -415,6 +415,27 @@ protected:
         tbRandom::Seed(seed);
         if (BattleManager* manager = Manager()) manager->EndLineUp();
     }
+    /// `frames` frames of the match under way, until a side has lost its three stocks: the
+    /// longest either fighter went without losing health (seconds).
+    static f32 LongestUnstruck(int32 frames) {
+        f32 health[2] = {-1.0f, -1.0f};
+        int32 quiet = 0, longest = 0;
+        for (int32 i = 0; i < frames; ++i) {
+            btPlayer* fighters[2] = {Fighter(0), Fighter(1)};
+            if (!fighters[0] || !fighters[1]) break;
+            if (fighters[0]->GetDeathCount() >= 3 || fighters[1]->GetDeathCount() >= 3) break;
+            StepFrames(1);
+            bool struck = false;
+            for (int32 k = 0; k < 2; ++k) {
+                const f32 now = fighters[k]->GetCombat().GetHealth();
+                struck = struck || (health[k] >= 0.0f && now < health[k]);
+                health[k] = now;
+            }
+            quiet = struck ? 0 : quiet + 1;
+            longest = std::max(longest, quiet);
+        }
+        return f32(longest) / 60.0f;
+    }
     /// `frames` frames of the tapping `person` against `computer`.
     static void TapFor(Tapper& tapper, btPlayer* person, const btPlayer* computer, int32 frames) {
         for (int32 f = 0; f < frames; ++f) {
@@ -3654,23 +3675,22 @@ TEST_F(BattleAIOpponentTest, TwoLevelNineWhipFightersDoNotStandOffUnstruck) {
     for (uint32 seed : {11084u, 19003u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         StartStockMatch(btFighterFactory::kWhipFighter - 1, 9, 9, seed);
-        f32 health[2] = {-1.0f, -1.0f};
-        int32 quiet = 0, longest = 0;
-        for (int32 i = 0; i < kFrames; ++i) {
-            btPlayer* fighters[2] = {Fighter(0), Fighter(1)};
-            if (!fighters[0] || !fighters[1]) break;
-            if (fighters[0]->GetDeathCount() >= 3 || fighters[1]->GetDeathCount() >= 3) break;
-            StepFrames(1);
-            bool struck = false;
-            for (int32 k = 0; k < 2; ++k) {
-                const f32 now = fighters[k]->GetCombat().GetHealth();
-                struck = struck || (health[k] >= 0.0f && now < health[k]);
-                health[k] = now;
-            }
-            quiet = struck ? 0 : quiet + 1;
-            longest = std::max(longest, quiet);
-        }
-        EXPECT_LT(f32(longest) / 60.0f, kLongestQuiet);
+        EXPECT_LT(LongestUnstruck(kFrames), kLongestQuiet);
+    }
+}
+
+// Two level-9 computer rapier fliers stood in one loop for whole matches: the counter of one
+// knocked the other's lunge up unhurt, he lunged at once at the foe still reeling in the air,
+// and the foe, landing before the lunge came out, parried it and countered in turn. In these
+// seeded matches the loop began within twenty seconds and held to the end; without it neither
+// goes half a minute unstruck.
+TEST_F(BattleAIOpponentTest, TwoLevelNineRapierFliersDoNotStandInACounterLoop) {
+    constexpr f32 kLongestQuiet = 60.0f;
+    constexpr int32 kFrames = 180 * 60;
+    for (uint32 seed : {3087u, 42682u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        StartStockMatch(btFighterFactory::kRapierFlier - 1, 9, 9, seed);
+        EXPECT_LT(LongestUnstruck(kFrames), kLongestQuiet);
     }
 }
 
