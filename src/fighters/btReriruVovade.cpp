@@ -40,6 +40,8 @@ constexpr f32 kShieldPunchStep = 4.0f;
 constexpr int32 kShieldPunchStepFrame = 4;
 constexpr f32 kShieldReboundShakeTime = 0.13333334f, kShieldReboundRise = 22.0f, kShieldReboundLate = 0.3f,
               kShieldReboundAirEnd = 0.4f, kShieldReboundBack = 0.8f;
+/// How far the rebound's shake moves the sprite up and down from where it is drawn on his body.
+constexpr f32 kShieldReboundShake = 0.1f;
 constexpr f32 kShieldBlockedRecover = 0.3f, kShieldBlockedEnd = 0.1f;
 constexpr f32 kShieldJumpHeldLong = 100.0f;
 constexpr f32 kShieldBlockStop = 0.16666667f, kShieldProjectileStop = 0.083333336f;
@@ -698,8 +700,10 @@ void btReriruVovade::UpdateBash(f32 t, f32 dt) {
 
 void btReriruVovade::UpdateRebound(f32 t) {
     if (m_anim && t < kShieldReboundShakeTime) {
+        // About where the sprite is drawn on his body: the last shake leaves it there, and every
+        // box drawn from it (the ones that take his hurts and the ones he strikes with) goes with it.
         tbVector3 offset = m_anim->GetOffset();
-        offset.y = m_collisionOffset.y + ((m_state.GetUpdateCount() % 2) ? 0.1f : -0.1f);
+        offset.y = m_alignedSpriteY + ((m_state.GetUpdateCount() % 2) ? kShieldReboundShake : -kShieldReboundShake);
         m_anim->SetOffset(offset);
     }
     if (m_state.PassedTime(kShieldReboundShakeTime)) {

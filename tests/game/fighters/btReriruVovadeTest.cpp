@@ -8,6 +8,8 @@
 #include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
+#include "combat/CombatCore.h"
+#include "combat/DefenseShape.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAICommandInput.h"
@@ -202,6 +204,28 @@ TEST_F(btReriruVovadeTest, TheUpwardBashTurnsTheCeilingStopOffUntilItEnds) {
     knight->GetState().SetState(btPlayer::kStateAir, true);
     Frame();
     EXPECT_EQ(body->m_stopAtCeiling, 1);
+}
+
+// The bash's rebound shakes his sprite for a moment and leaves it where the last shake put it.
+// Every box drawn from the sprite goes with it: the box that takes his hurts sits on his body
+// after the rebound as before it (left nearly 3 over him, a foe's punch passed under it).
+TEST_F(btReriruVovadeTest, TheBashReboundLeavesHisSpriteAndHisBoxesOnHisBody) {
+    // The shake's reach either way, and long enough for the rebound and its landing.
+    constexpr f32 kShake = 0.1001f;
+    constexpr int32 kReboundFrames = 60;
+    btReriruVovade* knight = StandingKnight();
+    const tbShape* before = knight->GetCombat().GetDefenseShape()->GetBox(0);
+    ASSERT_NE(before, nullptr);
+    const f32 drawn = knight->GetAnim()->GetOffset().y;
+    const f32 boxAbove = before->GetCenterRef().y - knight->GetPosition().y;
+    Enter(knight, btReriruVovade::kStateBashRebound);
+    ASSERT_LT(FramesUntil(kReboundFrames, [&] { return State(knight) != btReriruVovade::kStateBashRebound; }),
+              kReboundFrames);
+    ASSERT_LT(FramesUntil(kReboundFrames, [&] { return knight->IsOnGround() && State(knight) == 0; }), kReboundFrames);
+    EXPECT_NEAR(knight->GetAnim()->GetOffset().y, drawn, kShake);
+    const tbShape* after = knight->GetCombat().GetDefenseShape()->GetBox(0);
+    ASSERT_NE(after, nullptr);
+    EXPECT_NEAR(after->GetCenterRef().y - knight->GetPosition().y, boxAbove, kShake);
 }
 
 TEST_F(btReriruVovadeTest, ForwardBashHitRules) {
