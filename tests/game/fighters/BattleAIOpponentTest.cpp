@@ -2506,6 +2506,22 @@ TEST_F(BattleAIOpponentTest, OnTheColosseumTheAlchemistGirlWaitsForAReturningTap
         << "she waited at " << computer->GetPosition().x << " for a tapper coming back at " << back;
 }
 
+// On the colosseum a tapper of her kind on the upper middle platform swings on and on up there,
+// out of her pages' reach, and the computer alchemist girl throws at it from the floor below: a
+// snap at the top of a jump. Held toward it through the jump and the snap she drifts on toward
+// it, and jumped for from her stand-off's drop stand her potions came down past it: 8 of 400
+// level-9 matches ran out with nobody struck for minutes. Two of those seeded matches she now wins.
+TEST_F(BattleAIOpponentTest, OnTheColosseumTheAlchemistGirlFinishesHerMatchesAgainstATapperOnTheUpperPlatform) {
+    constexpr int32 kGirl = btFighterFactory::kAlchemistGirl - 1;
+    for (const uint32 seed : {68u, 99u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        StartStockMatch(kGirl, 0, 9, 1000u + seed * 7919u + uint32(kGirl), GAMESTATE_BATTLE_COLOSSEUM);
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_EQ(r.winner, 1) << "stocks lost: person " << r.lost[0] << ", computer " << r.lost[1];
+    }
+}
+
 // On the alchemy lab a tapper of her kind stands on the left side ledge's end, a tier over the left
 // block's right end. The computer alchemist girl's stand off it lay on the block's hazard top, and
 // from the block's end she ran on the spot against the hazard's face for the stand-off's whole
