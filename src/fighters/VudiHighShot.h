@@ -22,9 +22,12 @@ class BattleAIBrain;
 /// feet, is thrown at so as well, though a jump would take her up there.
 class VudiHighShot {
 public:
-    /// How far across from the opponent she jumps: the potion comes down 6.44 ahead of her, on
-    /// its head (the stand-off's throw from its own level).
-    static constexpr f32 kShotStand = 6.95f;
+    /// How far across from the opponent she jumps. The potion comes down 6.44 ahead of where she
+    /// snaps, and held toward the opponent through the jump and the snap she drifts on toward it:
+    /// jumped for from 6.95 (the stand-off's throw from its own level), the potions came down past
+    /// a swinger on the colosseum's upper middle platform, and 8 of 400 level-9 matches ran out
+    /// with nobody struck; from here they land on it.
+    static constexpr f32 kShotStand = 7.3f;
     /// How far from that point she may jump, and the speed under which she stands still.
     static constexpr f32 kShotBand = 0.35f, kStill = 0.5f;
     /// The least room between her stand and the end of the surface it is on.

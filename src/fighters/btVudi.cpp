@@ -506,7 +506,7 @@ bool btVudi::AIQuery131(const BattleAIOpportunity& o) const {
     // Her way back from off the arena is never held back.
     if (o.moveKind == BattleAIOpportunity::kMove_Recover) return true;
     if (IsAISnapIntoPages(o) || IsAISnapAtCoveredFoe(o) || IsAISnapStruckBack(o) || IsAISnapInPageReach(o) ||
-        IsAIStepInHeld())
+        IsAIStepInHeld() || IsAISwingRunShort(o))
         return false;
     if (GetBrain() &&
         m_standOff.HoldsRowsForFlyIn(this, GetBrain(), dynamic_cast<const btPlayer*>(GetBrain()->GetTarget())))
@@ -524,6 +524,33 @@ bool btVudi::IsAIStepInHeld() const {
     // move into the opponent's next swing.
     const BattleAIBrain* brain = GetBrain();
     return brain && brain->GetLevel() >= kAIStepInHeldLevel && m_standOff.IsSteppingIn();
+}
+
+bool btVudi::IsAISwingRunShort(const BattleAIOpportunity& o) const {
+    // Against a tapper of her kind on the colosseum's floor the brain's swings pressed on the run
+    // from 6.7 to 6.9 across (most of them taking the end of the tapper's swing for an opening)
+    // were struck first almost every time: her page comes out a few frames after the press, where
+    // her slide has carried her by then, a hair short of the tapper, and the slide carries her on
+    // inside the reach of its next page, which starts as hers does. The stand-off's step in presses
+    // her swing at its swing point instead, timed to the tapper's spent swing, and lands first.
+    const BattleAIBrain* brain = GetBrain();
+    // With the window after a blow open a press turns into a burst that carries her on in before
+    // the swing: those swings, from up to 6.9 across, struck first.
+    if (!brain || brain->GetLevel() < kAIRunInLevel || !IsOnGround() || m_state.GetState() != kStateRun ||
+        GetRecoveryWindow() > 0.0f)
+        return false;
+    if (o.row < 0 || o.row >= kAttackRowCount || o.row == kHazardGroundRow || o.row == kHazardAirRow ||
+        s_attackParameters[o.row].m_states[0] != kStateBook)
+        return false;
+    const auto* foe = dynamic_cast<const btVudi*>(brain->GetTarget());
+    if (!foe || VudiPotionStandOff::IsAway(foe) || m_standOff.GetSwingShare() < VudiPotionStandOff::kSwingShare ||
+        !foe->IsOnGround())
+        return false;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    const f32 side = d.x < 0.0f ? -1.0f : 1.0f;
+    if (std::fabs(d.y) > VudiPotionStandOff::kLevelSlack || GetHorizontalSpeed() * side <= VudiPotionStandOff::kStill)
+        return false;
+    return std::fabs(d.x) > VudiPotionStandOff::kSwingAt;
 }
 
 bool btVudi::IsSnapRow(int32 row) {

@@ -63,8 +63,9 @@ public:
     /// No move starts over a swinger of her kind within its jump (VudiDescent), nor a snap in the
     /// air near one below level 9, nor a snap at one under cover at level 9, nor at level 9 a snap
     /// within the page's reach of one of her kind that is no swinger, nor any row at level 9
-    /// while her stand-off steps her in, nor any from level 5 while she stands meeting one coming
-    /// in from its return, but her way back.
+    /// while her stand-off steps her in, nor at level 9 a swing on the run from short of a
+    /// swinger's reach, nor any from level 5 while she stands meeting one coming in from its
+    /// return, but her way back.
     bool AIQuery131(const BattleAIOpportunity& o) const override;
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// How far across from a swinger of her kind she starts no snap of the brain's in the air
@@ -109,6 +110,13 @@ public:
     /// a blow either way within `kAISnapQuietLimit`, once her brain has run for
     /// `VudiPotionStandOff::kShareTime`: its page strikes her before the potion is out.
     bool IsAISnapInPageReach(const BattleAIOpportunity& o) const;
+    /// The first level whose brain starts no swing on the run short of a swinger of her kind.
+    static constexpr int32 kAIRunInLevel = 9;
+    /// Whether `o` is a book swing of the brain's, at `kAIRunInLevel` and up, pressed on the ground
+    /// as she runs toward a swinger of her kind on her level from beyond her stand-off's swing
+    /// point (`VudiPotionStandOff::kSwingAt`), the window after a blow shut: her page comes out
+    /// short of the swinger, and her slide carries her on into its next page.
+    bool IsAISwingRunShort(const BattleAIOpportunity& o) const;
     /// The first level whose brain starts no row while her stand-off steps her in (held at level
     /// 5 as well, that level lost a few more matches than it won back).
     static constexpr int32 kAIStepInHeldLevel = 9;

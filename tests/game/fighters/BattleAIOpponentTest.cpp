@@ -2197,6 +2197,68 @@ TEST_F(BattleAIOpponentTest, AtLevelNineTheAlchemistGirlSnapsNoPotionWithinTheRe
     }
 }
 
+// Run in at a tapper of her kind on the colosseum's floor, the computer alchemist girl's brain
+// swung her book from 6.7 to 6.9 across, where her page came out a hair short of the tapper and
+// her slide carried her into its next page, which struck first. At level 9 the brain starts no
+// swing on the run from beyond her stand-off's swing point now; standing there, on the run
+// inside that point, or at level 7, the swing goes as before.
+TEST_F(BattleAIOpponentTest, AtLevelNineTheAlchemistGirlSwingsNoBookOnTheRunShortOfHerKindsPage) {
+    using B = BattleAICommandInput;
+    constexpr int32 kSwingRow = 0, kRunFrames = 120;
+    // The tapper in the open middle of the gym's floor, she set down far to its left and run in,
+    // or set down standing just beyond the swing point.
+    constexpr f32 kTapperX = -1.0f, kFrom = 10.0f, kBeyond = VudiPotionStandOff::kSwingAt + 0.45f;
+    constexpr f32 kInside = VudiPotionStandOff::kSwingAt - 0.1f;
+    for (const int32 level : {7, 9}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, level, 1000u);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        const f32 floor = person->GetPosition().y;
+        Tapper tapper;
+        // Long enough swinging for her to take it for a swinger (held, she keeps that count); then
+        // it stands, so that no page meets her run.
+        TapFor(tapper, person, computer, 120);
+        tapper.Step(person, nullptr);
+        SetDownStanding(person, computer, tbVector3(kTapperX, floor, 0.0f), tbVector3(kTapperX - kFrom, floor, 0.0f));
+        ASSERT_GE(computer->GetStandOff().GetSwingShare(), VudiPotionStandOff::kSwingShare);
+        // The pad is the test's: the stick held toward the tapper, the rows asked on the way, once
+        // her potions from before are gone and the tapper stands free.
+        computer->GetBrain()->SetPadScripted(true);
+        B& pad = computer->GetAIInput();
+        const auto settled = [&] {
+            int32 potions = 0;
+            computer->GetObjectRefs().ForEach(btVudi::kPotionGroup, [&](tbActor*) { ++potions; });
+            return potions == 0 && person->IsOnGround() && person->CanAct();
+        };
+        for (int32 f = 0; f < kRunFrames && !settled(); ++f) StepFrames(1);
+        ASSERT_TRUE(settled());
+        bool beyondAsked = false, insideAsked = false;
+        for (int32 f = 0; f < kRunFrames && !insideAsked; ++f) {
+            pad.Press(B::kButton_Right);
+            StepFrames(1);
+            const f32 apart = person->GetPosition().x - computer->GetPosition().x;
+            if (apart > kBeyond) continue;
+            ASSERT_EQ(computer->GetState().GetState(), btPlayer::kStateRun) << "at " << apart << " across";
+            if (!beyondAsked) {
+                EXPECT_EQ(GirlRowAllowed(computer, person, kSwingRow), level < 9)
+                    << "on the run " << apart << " across";
+                beyondAsked = true;
+            } else if (apart <= kInside) {
+                EXPECT_TRUE(GirlRowAllowed(computer, person, kSwingRow)) << "on the run " << apart << " across";
+                insideAsked = true;
+            }
+        }
+        ASSERT_TRUE(beyondAsked && insideAsked);
+        pad.ReleaseAll();
+        computer->GetBrain()->SetPadScripted(false);
+        SetGirlBeside(computer, person, floor, kBeyond, 0.0f, nullptr);
+        ASSERT_LT(std::fabs(computer->GetHorizontalSpeed()), VudiPotionStandOff::kStill);
+        EXPECT_TRUE(GirlRowAllowed(computer, person, kSwingRow)) << "standing";
+    }
+}
+
 // Her kind's swing strikes a potion back, armed and fast, at whoever stands in front. From under
 // a tapper's tier on the alchemy lab (the left block's end from the middle floor, the side
 // ledge's end from the floor under it) the computer alchemist girl's brain snapped the potion
@@ -2620,6 +2682,22 @@ TEST_F(BattleAIOpponentTest, OnTheColosseumTheAlchemistGirlWaitsForAReturningTap
     // Her way round it is longer than its hover: what counts is that she has left the wall.
     EXPECT_GT(computer->GetPosition().x, kByTheWallX + kLeftTheWall)
         << "she waited at " << computer->GetPosition().x << " for a tapper coming back at " << back;
+}
+
+// On the colosseum a tapper of her kind on the upper middle platform swings on and on up there,
+// out of her pages' reach, and the computer alchemist girl throws at it from the floor below: a
+// snap at the top of a jump. Held toward it through the jump and the snap she drifts on toward
+// it, and jumped for from her stand-off's drop stand her potions came down past it: 8 of 400
+// level-9 matches ran out with nobody struck for minutes. Two of those seeded matches she now wins.
+TEST_F(BattleAIOpponentTest, OnTheColosseumTheAlchemistGirlFinishesHerMatchesAgainstATapperOnTheUpperPlatform) {
+    constexpr int32 kGirl = btFighterFactory::kAlchemistGirl - 1;
+    for (const uint32 seed : {68u, 99u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        StartStockMatch(kGirl, 0, 9, 1000u + seed * 7919u + uint32(kGirl), GAMESTATE_BATTLE_COLOSSEUM);
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_EQ(r.winner, 1) << "stocks lost: person " << r.lost[0] << ", computer " << r.lost[1];
+    }
 }
 
 // On the alchemy lab a tapper of her kind stands on the left side ledge's end, a tier over the left

@@ -35,6 +35,10 @@ TEST(VudiHighShotTest, SheThrowsFromTheNearestStandThatPutsThePotionOverTheWalls
     const BattleNavMover mover;
     const tbVector3 foe(4.0f, kColumnTop + mover.halfHeight, 0.0f);
     const tbVector3 from(-2.0f, kFloorTop + mover.halfHeight, 0.0f);
+    // The stand on the right, and how far past it a platform starts (or short of it ends) so that
+    // the stand is pushed in from its end by a little or by more than she jumps within.
+    const f32 stand = foe.x + VudiHighShot::kShotStand, edge = stand - VudiHighShot::kEndRoom;
+    constexpr f32 kLittle = 0.25f, kMore = 0.75f;
     const struct {
         const char* what;
         f32 platformLeft, platformRight;
@@ -49,9 +53,9 @@ TEST(VudiHighShotTest, SheThrowsFromTheNearestStandThatPutsThePotionOverTheWalls
         {"a platform too short", 6.4f, 10.0f, false, 0.0f},
         // Pushed in from the end by less than she jumps within, the stand only if that takes it
         // farther from the opponent: nearer, she would snap inside its pages' reach.
-        {"a platform ending just short of the stand", 6.4f, 11.3f, false, 0.0f},
-        {"a platform starting just past the stand", 10.7f, 16.0f, true, 10.7f + VudiHighShot::kEndRoom},
-        {"a platform starting well past the stand", 11.2f, 16.0f, false, 0.0f},
+        {"a platform ending just short of the stand", 6.4f, stand + VudiHighShot::kEndRoom - kLittle, false, 0.0f},
+        {"a platform starting just past the stand", edge + kLittle, 16.0f, true, stand + kLittle},
+        {"a platform starting well past the stand", edge + kMore, 16.0f, false, 0.0f},
     };
     for (const auto& c : cases) {
         const BattleNavGraph graph = Arena(c.platformLeft, c.platformRight);
