@@ -144,17 +144,25 @@ void SampleGameTest::Enter(int32 state, int32 frames, f32 step) {
 
 void SampleGameTest::RunUntil(int32 state, int32 frames, f32 step) {
     for (int32 i = 0; i < frames && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i) {
-        tbGameFlow::Update(step);
+        UpdateFrame(step);
     }
 }
 
 void SampleGameTest::StepFrames(int32 n) {
-    for (int32 i = 0; i < n; ++i) tbGameFlow::Update(kFrameStep);
+    for (int32 i = 0; i < n; ++i) UpdateFrame(kFrameStep);
+}
+
+void SampleGameTest::UpdateFrame(f32 step) {
+    // The main loop's present deletes what the frame before let go (a left world's layers, a
+    // finished effect's frames); frames that are never presented end the same way here, or a
+    // process playing match after match keeps every world it has left.
+    if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->EndFrame();
+    tbGameFlow::Update(step);
 }
 
 void SampleGameTest::Frame() {
     m_input.Frame(kFrameStep);
-    tbGameFlow::Update(kFrameStep);
+    UpdateFrame(kFrameStep);
 }
 
 void SampleGameTest::Press(int32 key) {

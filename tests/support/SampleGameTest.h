@@ -40,6 +40,9 @@ protected:
     static constexpr f32 kFrameStep = 1.0f / 60.0f;
     /// `n` frames of the game flow, with no input frame between them.
     static void StepFrames(int32 n);
+    /// One frame of the game flow of `step` seconds, after freeing what the frame before queued
+    /// for deletion, as the main loop's present does.
+    static void UpdateFrame(f32 step);
     /// One frame of the keyboard and then of the game flow.
     void Frame();
     /// Presses `key` for one frame and lets it go for the next.

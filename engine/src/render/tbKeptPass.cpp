@@ -399,6 +399,12 @@ void tbKeptPass::CannotKeep() { s_kept.nowWhole = false; }
 
 void tbKeptPass::OnTextureUpload(uint32 glName) { s_kept.uploads[glName] = ++s_kept.uploadCount; }
 
+// A later texture given the same name uploads before it is drawn, so it gets a count of its
+// own; the kept draws never see the old one's count again.
+void tbKeptPass::OnTextureDelete(uint32 glName) { s_kept.uploads.erase(glName); }
+
+size_t tbKeptPass::CountUploadRecords() { return s_kept.uploads.size(); }
+
 void tbKeptPass::Forget() {
     s_kept.programs.clear();
     s_kept.lastWhole = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "core/tbTypes.h"
 
 /// A HUD stands still most of the time, yet on a software rasteriser every frame put its
@@ -54,6 +56,11 @@ public:
 
     /// A texture's pixels were uploaded (GL name): draws sampling it are not the same.
     static void OnTextureUpload(uint32 glName);
+    /// The texture of this GL name is deleted: its uploads go off the record, which otherwise
+    /// grows by every texture a long session ever made.
+    static void OnTextureDelete(uint32 glName);
+    /// Textures with uploads on record.
+    static size_t CountUploadRecords();
     /// The context or a program is new: nothing learnt of the programs holds, and the pass is
     /// drawn again.
     static void Forget();

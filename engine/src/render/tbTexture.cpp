@@ -225,6 +225,7 @@ int32 tbTexture::FindColorIndex(uint32 colour) const {
 void tbTexture::Destroy() {
     tbKeptTexelDraw::Forget(this);
     if (m_glName) {
+        tbKeptPass::OnTextureDelete(m_glName);
         glDeleteTextures(1, &m_glName);
         m_glName = 0;
     }
@@ -236,7 +237,10 @@ void tbTexture::Destroy() {
 }
 
 void tbTexture::Release() {
-    if (m_glName) glDeleteTextures(1, &m_glName);
+    if (m_glName) {
+        tbKeptPass::OnTextureDelete(m_glName);
+        glDeleteTextures(1, &m_glName);
+    }
     m_glName = 0;
 }
 

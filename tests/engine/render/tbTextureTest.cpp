@@ -3,9 +3,11 @@
 #include <lodepng.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "render/tbKeptPass.h"
 #include "render/tbTexture.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
@@ -109,6 +111,27 @@ TEST(tbTextureTest, UniqueIdsCountUpAndSkipZero) {
     wrapped.RenewId();
     EXPECT_NE(before, wrapped.GetUniqueId());
     EXPECT_NE(0u, wrapped.GetUniqueId());
+}
+
+TEST(tbTextureTest, ADeletedTextureTakesItsUploadsOffTheKeptPassRecord) {
+    // The kept pass notes each texture's uploads by GL name; deleting the texture, for good
+    // or for a lost context, takes the note away, else it grows by every texture ever made.
+    tbGLTestContext gl(800, 480);
+    constexpr int32 kTextures = 8;
+    const size_t before = tbKeptPass::CountUploadRecords();
+    const uint32 pixel = 0xff00ff00u;
+    std::vector<std::unique_ptr<tbTexture>> textures;
+    for (int32 i = 0; i < kTextures; ++i) {
+        textures.push_back(std::make_unique<tbTexture>());
+        textures.back()->CreateFromPixels(&pixel, 1, 1, tbTexture::kFormat_RGBA8888, nullptr, 0);
+    }
+    ASSERT_EQ(tbKeptPass::CountUploadRecords(), before + kTextures);
+    for (auto& texture : textures) texture->Release();
+    EXPECT_EQ(tbKeptPass::CountUploadRecords(), before) << "released with the context";
+    for (auto& texture : textures) texture->Restore();
+    EXPECT_EQ(tbKeptPass::CountUploadRecords(), before + kTextures) << "uploaded again on restoring";
+    textures.clear();
+    EXPECT_EQ(tbKeptPass::CountUploadRecords(), before) << "destroyed";
 }
 
 TEST(tbTextureTest, LoadPngThroughTheFileReader) {

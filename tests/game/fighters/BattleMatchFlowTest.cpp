@@ -18,6 +18,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
 #include "pickups/RirozudoPickup.h"
+#include "render/tbRenderDevice.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleMatchFlow.h"
@@ -306,6 +307,23 @@ TEST_F(BattleMatchFlowTest, AGymEnteredWithNobodySetUpFightsItsOwnPairForAsLongA
     EXPECT_GT(BattleSettings::GetSlot(1)->computerLevel, 0);
     EXPECT_EQ(m_manager->GetMatchFlow().GetRule(), BattleMatchFlow::kRule_None);
     EXPECT_FALSE(m_manager->HasTimeLimit());
+}
+
+TEST_F(BattleMatchFlowTest, PlayingOnTheStageAgainAndAgainKeepsNoTexturesOrBuffersOfTheMatchesBefore) {
+    // Each match here loads the stage afresh and a knock-out's bursts load their effects: what
+    // a match leaves behind (the old world's layers, a finished effect's frames) is deleted
+    // at a frame's end, so the live textures and buffers stay as many as after the first.
+    constexpr int32 kMatches = 4;
+    constexpr int32 kFramesAfterKnockOut = 120;
+    int32 afterFirst = 0;
+    for (int32 match = 0; match < kMatches; ++match) {
+        EnterMatch(BattleSettings::kGameMode_Survival, 3, -1.0f);
+        ASSERT_TRUE(KnockOut(1, 0)) << match;
+        StepFrames(kFramesAfterKnockOut);
+        const int32 live = m_gl.Device()->GetNumResources();
+        if (match == 0) afterFirst = live;
+        EXPECT_LE(live, afterFirst) << "match " << match;
+    }
 }
 
 TEST_F(BattleMatchFlowTest, AStoryFightBringsOnTheFirstOpenOpponentOfItsLineUp) {
