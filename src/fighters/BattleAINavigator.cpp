@@ -765,7 +765,8 @@ void BattleAINavigator::KeepOverGround(const BattleNavGraph& graph, const tbVect
     if (below >= 0) {
         const BattleNavGraph::Surface& s = graph.GetSurface(below);
         const int32 side = at.x > s.right ? 1 : (at.x < s.left ? -1 : 0);
-        if (side != 0 && IsDropDeadly(at.x + f32(side) * graph.GetMover().halfWidth, feet, below)) {
+        if (side != 0 && (IsDropDeadly(at.x + f32(side) * graph.GetMover().halfWidth, feet, below) ||
+                          IsSlipBesideWallLost(graph, at, feet, vy, out->moveX))) {
             out->moveX = -side;
             return;
         }
@@ -777,6 +778,24 @@ void BattleAINavigator::KeepOverGround(const BattleNavGraph& graph, const tbVect
         out->moveX = 0;
     else if (!IsFlightDeadly(graph, at, feet, vy, -out->moveX))
         out->moveX = -out->moveX;
+}
+
+bool BattleAINavigator::IsSlipBesideWallLost(const BattleNavGraph& graph, const tbVector3& at, f32 feet, f32 vy,
+                                             int32 moveX) const {
+    // Below the top of a wall beside it (the citadel's side gaps, 1.6 wide between the floor's
+    // face and a side platform's corner) the drop past the corner, read with the box against the
+    // wall, looks like it holds. Steered toward a foe past the wall the box only rubs its face,
+    // and the stick, turned back to the corner each time the middle came over it and then on
+    // toward the foe, held the body in the gap until it fell. Here the fall from where the body
+    // is, slip and all, is what tells, and the stick's way counts only where it lands the body.
+    const f32 x = FitBody(at.x, feet);
+    if (!IsFallLost(x, feet)) return false;
+    BattleNavGraph::Launch launch;
+    launch.x = x;
+    launch.feetY = feet;
+    launch.vy = vy;
+    launch.steerX = x + f32(moveX) * kNavigatorDriftFar;
+    return FlyAndSlip(graph, launch).lost;
 }
 
 bool BattleAINavigator::AimAtLedge(const BattleNavGraph& graph, f32 x, f32 feet, tbVector3* toLedge, int32* surface) {

@@ -78,6 +78,9 @@ public:
     /// From a body off the arena, its middle at `x` and its feet at `feet`, to where it is steered
     /// back: a little inside the nearest ledge, which is put in `surface`. False with no surface.
     static bool AimAtLedge(const BattleNavGraph& graph, f32 x, f32 feet, tbVector3* toLedge, int32* surface);
+    /// Whether a body in the air, its middle past the end of the surface under it, is lost falling
+    /// from there with the stick held `moveX` (slips off corners counted).
+    bool IsSlipBesideWallLost(const BattleNavGraph& graph, const tbVector3& at, f32 feet, f32 vy, int32 moveX) const;
     /// The graph the last steer planned on (none before, or on an arena without one).
     const BattleNavGraph* GetGraph() const { return m_graph; }
     /// Whether a fighter standing on the ground would be lost (a kill box, the fall below the

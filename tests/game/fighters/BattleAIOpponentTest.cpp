@@ -7519,6 +7519,56 @@ TEST_F(BattleAIOpponentTest, DISABLED_MapsWhereAStandingTappersMovesStrike) {
     }
 }
 
+// Between the citadel's floor and a side platform lies a gap 1.6 wide (523 to 521.4 on the left,
+// 571 to 572.6 on the right), the platform's top 1.6 under the floor's. Come down into it below
+// the floor's top, her air jump and her first answer off the arena spent, the computer girl
+// steered toward a foe on the floor pressed into the floor's face: each time her middle came back
+// over the platform's corner the stick turned to the platform, then back, and she fell down the
+// gap as often as not. She drifts onto the platform (or, rising, onto the floor).
+TEST_F(BattleAIOpponentTest, AComputerInTheCitadelsSideGapDriftsOntoThePlatformRatherThanIntoTheFloorsFace) {
+    constexpr f32 kFloor = -12.8f, kPlatform = -14.4f, kSpendAbove = 4.0f, kJumpPress = 0.1f, kOutX = 577.5f;
+    constexpr f32 kLeftFoe = 525.0f, kRightFoe = 564.0f, kVy = -0.7f;
+    // The set-down's first frames still read the ground it was taken from.
+    constexpr int32 kSettle = 2, kSpendFrames = 12, kFrames = 120;
+    // Just begun to fall, her middle against the floor's face or a frame or two's drift from it.
+    const struct {
+        f32 x, y, foeX;
+    } cases[] = {
+        {571.86f, -12.00f, kRightFoe}, {571.86f, -12.25f, kRightFoe}, {572.03f, -12.07f, kRightFoe},
+        {572.03f, -12.50f, kRightFoe}, {522.30f, -12.07f, kLeftFoe},  {522.30f, -12.50f, kLeftFoe},
+        {522.14f, -12.25f, kLeftFoe},  {521.97f, -12.07f, kLeftFoe},
+    };
+    for (const auto& c : cases) {
+        // A match of its own each: a fall's knock-out would carry into the next.
+        auto* computer = StartCitadelComputer<btVudi>(btFighterFactory::kAlchemistGirl - 1, 4700u);
+        ASSERT_TRUE(computer);
+        btPlayer* person = Fighter(0);
+        MoveHero(person, tbVector3(c.foeX, kFloor + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+        // Her air jump spent first, high over the floor.
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(computer, tbVector3(c.foeX, kFloor + kSpendAbove, 0.0f));
+        StepFrames(kSettle);
+        computer->GetAIInput().Press(BattleAICommandInput::kButton_Jump, kJumpPress);
+        StepFrames(kSpendFrames);
+        computer->GetAIInput().Release(BattleAICommandInput::kButton_Jump);
+        ASSERT_GE(int32(computer->GetAirJumpCount()), BattleAINavigator::MoverOf(computer).airJumps);
+        // Then her first answer off the arena, the book's swing that lifts her a little, out past
+        // the right platform's end.
+        MoveHero(computer, tbVector3(kOutX, c.y, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        computer->GetBrain()->SetHeld(false);
+        for (int32 i = 0; i < kFrames && computer->GetState().GetState() != btVudi::kStateBook; ++i) StepFrames(1);
+        for (int32 i = 0; i < kFrames && computer->GetState().GetState() == btVudi::kStateBook; ++i) StepFrames(1);
+        MoveHero(computer, tbVector3(c.x, c.y, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, kVy, 0.0f));
+        int32 f = 0;
+        for (; f < kFrames && (f < kSettle || !computer->IsOnGround()); ++f) StepFrames(1);
+        const f32 feet = computer->GetPosition().y - BattleAINavigator::MoverOf(computer).halfHeight;
+        EXPECT_TRUE(computer->IsOnGround() && feet > kPlatform - 0.5f)
+            << "from " << c.x << "," << c.y << ": at " << computer->GetPosition().x << "," << feet;
+    }
+}
+
 }  // namespace
 
 }  // namespace BattleAIOpponentTests
