@@ -141,6 +141,7 @@ bool VudiPotionStandOff::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
         m_swingShare += (swinging - m_swingShare) * std::min(1.0f, dt / kShareTime);
     }
     UpdateFlyIn(target, dt);
+    TrackSwings(target, dt);
     if (m_phase == kStrike) return StepStrike(self, target, dt);
     if (m_phase == kLeap) return StepLeap(self, target, dt);
     if (m_phase == kStep && target && StepIn(self, target, dt)) return true;
@@ -239,6 +240,9 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
         if (std::fabs(off) > kStandBand)
             return WalkTo(self, brain, off < 0.0f ? -side : side, IsStandOnGround(self, brain, leapX));
         HoldToward(self, side);
+        // Its swings come on a steady beat: a leap whose blow would meet the start of one waits a
+        // few frames at its stand for the next.
+        if (IsLeapPageFirst(self, target)) return true;
         self->GetAIInput().Press(B::kButton_Jump, kLeapHold);
         m_phase = kLeap;
         m_time = 0.0f;
@@ -558,6 +562,51 @@ bool VudiPotionStandOff::StepLeap(btVudi* self, const btPlayer* target, f32 dt) 
     if (m_time > kLeapHold && self->VelocityY() <= 0.0f && up + self->VelocityY() * kSwingLead <= kSwingBelow)
         self->GetAIInput().Press(B::kButton_Attack, kTapTime);
     return true;
+}
+
+void VudiPotionStandOff::TrackSwings(const btPlayer* target, f32 dt) {
+    m_clock += dt;
+    const bool swinging = !IsAway(target) && target->GetState().GetState() == btVudi::kStateBook;
+    if (swinging && !m_foeSwinging) {
+        // Begun by a whole frame's step, the swing began up to that much before it was seen.
+        const f32 began = m_clock - target->GetState().GetTimeInState();
+        // The shorter of the last two beats: a press of its in the window after a blow bursts it
+        // first, and the swing after that comes a burst late.
+        const f32 beat = m_swingBegan > 0.0f ? began - m_swingBegan : 0.0f;
+        m_swingPeriod = m_lastBeat > 0.0f && beat > 0.0f ? std::min(beat, m_lastBeat) : 0.0f;
+        m_lastBeat = beat;
+        m_swingBegan = began;
+    }
+    m_foeSwinging = swinging;
+}
+
+f32 VudiPotionStandOff::LeapPressTime(const btVudi* self, const btPlayer* target) {
+    // From the top the fall covers the apex's height over the swinger less the press height:
+    // g t^2 / 2 + g lead t = drop.
+    const f32 drop = self->GetPosition().y + kLeapApex - target->GetPosition().y - kSwingBelow;
+    if (drop <= 0.0f) return kLeapApexTime;
+    const f32 b = kLeapGravity * kSwingLead, a = 0.5f * kLeapGravity;
+    return kLeapApexTime + (std::sqrt(b * b + 4.0f * a * drop) - b) / (2.0f * a);
+}
+
+bool VudiPotionStandOff::IsLeapPageFirst(const btVudi* self, const btPlayer* target) const {
+    // Only on a beat: the last two swings each began within a beat (and a burst) of the one before.
+    if (m_swingPeriod <= 0.0f || m_swingPeriod > kSwingBeat + kBurstDelay + kBeatSlack ||
+        m_clock - m_swingBegan > kSwingBeat + kBurstDelay + kBeatSlack)
+        return false;
+    // Each swing begins a beat after the last, a burst later while the window after a blow to it
+    // is still open as it presses. The press is foreseen a little late, so that a swing beginning
+    // a frame or two after it counts as well: the rise's time varies by a frame or so.
+    const f32 pressAt = m_clock + LeapPressTime(self, target) + kForecastSlack;
+    f32 began = m_swingBegan;
+    for (;;) {
+        const f32 next = began + kSwingBeat;
+        const f32 window = target->GetRecoveryWindow() - (next - m_clock);
+        const f32 swing = next + (window > 0.0f ? kBurstDelay : 0.0f);
+        if (swing > pressAt) break;
+        began = swing;
+    }
+    return pressAt - began < kPageOut + kForecastSlack;
 }
 
 bool VudiPotionStandOff::StepIn(btVudi* self, const btPlayer* target, f32 dt) {

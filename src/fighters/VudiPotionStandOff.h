@@ -81,6 +81,17 @@ public:
     /// Her air swing is pressed falling through this height over the opponent, foreseen
     /// `kSwingLead` seconds on (the swing's hop comes a few frames after the press).
     static constexpr f32 kSwingBelow = 3.0f, kSwingLead = 0.05f;
+    /// The leap's rise, traced: it tops out this high over the middle she left the ground with,
+    /// this long after the jump, and she falls from there at this gravity.
+    static constexpr f32 kLeapApex = 5.17f, kLeapApexTime = 19.0f / 60.0f, kLeapGravity = 96.0f;
+    /// How long into its swing the opponent's page comes out (traced: 5 frames at 60 a second; her
+    /// leap's air swing strikes 4 frames after its press, a frame short of that).
+    static constexpr f32 kPageOut = 5.0f / 60.0f;
+    /// The beat of a swinger of her kind pressing on and on (its swing and a frame's rest, traced),
+    /// and the slack a beat read off its swings' starts is allowed.
+    static constexpr f32 kSwingBeat = 16.0f / 60.0f, kBeatSlack = 1.0f / 60.0f;
+    /// How far either way of the foreseen press a swing's start counts as meeting it.
+    static constexpr f32 kForecastSlack = 2.0f / 60.0f;
     /// The open sky the leap needs over her, the way in and the opponent, and the longest
     /// she may be up before her swing.
     static constexpr f32 kSkyHeight = 7.0f, kAirLimit = 1.5f;
@@ -210,6 +221,16 @@ private:
     bool StepIn(btVudi* self, const btPlayer* target, f32 dt);
     bool StepStrike(btVudi* self, const btPlayer* target, f32 dt);
     bool StepLeap(btVudi* self, const btPlayer* target, f32 dt);
+    /// Keeps when the opponent's swings began and how far apart (one that swings on and on
+    /// begins each as the last ends).
+    void TrackSwings(const btPlayer* target, f32 dt);
+    /// How long after a leap from here at `target` her swing is pressed (the rise, then the fall
+    /// to `kSwingBelow` over it, foreseen `kSwingLead` on).
+    static f32 LeapPressTime(const btVudi* self, const btPlayer* target);
+    /// Whether a leap now has its swing pressed in the first `kPageOut` of one of the opponent's
+    /// swings (or just before one begins), as the beat of its last swings foretells: its page
+    /// comes out on her before her blow lands.
+    bool IsLeapPageFirst(const btVudi* self, const btPlayer* target) const;
     bool StepClear(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
     bool StepCool(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
     bool StepRespawn(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
@@ -243,6 +264,10 @@ private:
     f32 m_rest = 0.0f;
     f32 m_air = 0.0f;
     f32 m_swingShare = 0.0f;
+    /// The stand-off's clock, when the opponent's last swing began on it, and the time between its
+    /// last two swings (0 until two are seen).
+    f32 m_clock = 0.0f, m_swingBegan = 0.0f, m_swingPeriod = 0.0f, m_lastBeat = 0.0f;
+    bool m_foeSwinging = false;
     /// Where the opponent was last seen before it went away, and whether it was.
     tbVector3 m_foeSeen;
     bool m_seen = false;

@@ -2794,6 +2794,42 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlLeapsAtATapperOnTheL
     EXPECT_GT(leaps, 0) << "leaps from the middle platform at a tapper on the side ledge's end";
 }
 
+// Leapt off the middle platform's end at a tapper of her kind on the side ledge's end, 3.2 under
+// it, the computer alchemist girl came down into its page whenever her air swing was pressed just
+// as one of its swings began: its page comes out 5 frames in, her blow 4 frames after the press.
+// Its swings keep a beat, and she leaps only where her swing's press meets no swing's start. Set
+// down at her leap's stand at each phase of the beat, none of her leaps is struck before her blow.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlTimesHerLeapAtATapperOnTheLedgeToItsBeat) {
+    // The tapper's middle at the ledge's end, her leap's stand off it on the platform, the phases
+    // of the beat tried (frames tapped before the set-down) and how long each try runs.
+    constexpr f32 kTapperX = kLabLedgeEndX - 0.07f, kStandX = kTapperX + VudiPotionStandOff::kLeapStand;
+    constexpr int32 kBeatFrames = 16, kPhaseStep = 2, kTryFrames = 150;
+    int32 leaps = 0;
+    for (int32 phase = 0; phase < kBeatFrames; phase += kPhaseStep) {
+        SCOPED_TRACE(testing::Message() << "set down " << phase << " frames into the beat");
+        Tapper tapper;
+        f32 floor = 0.0f;
+        btVudi* computer = StartGirlSwungAt(GAMESTATE_BATTLE_ALCHEMY_LAB, tapper, &floor);
+        btPlayer* person = Fighter(0);
+        ASSERT_TRUE(computer && person);
+        TapFor(tapper, person, computer, phase);
+        MoveHero(person, tbVector3(kTapperX, floor + kLabLedgeHeight, 0.0f));
+        MoveHero(computer, tbVector3(kStandX, floor + kLabPlatformHeight + 0.05f, 0.0f));
+        const f32 health = computer->GetCombat().GetHealth(), foeHealth = person->GetCombat().GetHealth();
+        bool leapt = false;
+        for (int32 f = 0; f < kTryFrames; ++f) {
+            tapper.Step(person, computer);
+            StepFrames(1);
+            leapt = leapt || computer->GetStandOff().IsLeaping();
+            if (computer->GetCombat().GetHealth() < health || person->GetCombat().GetHealth() < foeHealth) break;
+        }
+        if (!leapt) continue;
+        ++leaps;
+        EXPECT_GE(computer->GetCombat().GetHealth(), health) << "struck before her blow landed";
+    }
+    EXPECT_GT(leaps, kBeatFrames / kPhaseStep / 2) << "too few leaps to tell";
+}
+
 // On the alchemy lab a knocked-out tapper of her kind comes back hovering over the left floor,
 // which the room's wall and the left block wall in within its page's reach both ways. Her stand
 // off it lay past the room's wall, and the computer alchemist girl pushed into it as it hovered
