@@ -575,6 +575,20 @@ protected:
     }
     /// A match of the alchemist girl, a person against her level-9 computer, half a second in:
     /// the computer (null if she is not there).
+    /// A match of alchemist girls on `arena`, a person against her computer at `level`, the
+    /// person tapping `tapper` for two seconds: long enough for her to take it for a swinger (held,
+    /// she keeps that count). `floor` is where the person stood before it tapped. The computer, or
+    /// null if either is missing or it has no brain.
+    static btVudi* StartGirlAgainstSwinger(Tapper& tapper, f32* floor, int32 level, int32 arena = GAMESTATE_BATTLE_GYM,
+                                           uint32 seed = 1000u) {
+        StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, level, seed, arena);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+        if (!person || !computer || !computer->GetBrain()) return nullptr;
+        *floor = person->GetPosition().y;
+        TapFor(tapper, person, computer, 120);
+        return computer;
+    }
     static btVudi* StartGirlMatch() {
         StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u);
         StepFrames(30);
@@ -1892,15 +1906,11 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlTimesHerStepInByWhenHerSwingComesOu
 // that end, under a platform (no leap) with the tapper where a potion can fall on it, she keeps
 // to her stand and snaps.
 TEST_F(BattleAIOpponentTest, TheAlchemistGirlIsNotHeldSteppingInAndOutAtTheEdgeOfATappersReach) {
-    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
-    StartStockMatch(kAlchemistGirl, 0, 5, 1000u);
-    btPlayer* person = Fighter(0);
-    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
-    ASSERT_TRUE(person && computer);
-    const f32 floor = person->GetPosition().y;
     Tapper tapper;
-    // Long enough swinging for her to take it for a swinger.
-    TapFor(tapper, person, computer, 120);
+    f32 floor = 0.0f;
+    btVudi* computer = StartGirlAgainstSwinger(tapper, &floor, 5);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
     for (const f32 side : {1.0f, -1.0f}) {
         SCOPED_TRACE(testing::Message() << "computer on side " << side);
         MoveHero(person, tbVector3(0.0f, floor + 0.05f, 0.0f));
@@ -1923,21 +1933,17 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlIsNotHeldSteppingInAndOutAtTheEdgeO
 // first stock so in every seed. Set down on the block's end there, she stands still on it, starts
 // nothing, and parries the tapper's jump before it strikes her.
 TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlWaitsOnTheBlocksEndAndParriesATappersJump) {
-    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
     // The left floor's middle, where the tapper stays, and the left block's solid end over it.
     constexpr f32 kTapperX = -24.9f, kBlockEndX = -20.4f, kBlockHeight = 4.0f;
     // How far she may slide from where she was let go and still be standing there.
     constexpr f32 kStillSlack = 0.3f;
     for (const int32 level : {9}) {
         SCOPED_TRACE(testing::Message() << "level " << level);
-        StartStockMatch(kAlchemistGirl, 0, level, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
-        btPlayer* person = Fighter(0);
-        auto* computer = dynamic_cast<btVudi*>(Fighter(1));
-        ASSERT_TRUE(person && computer);
-        const f32 floor = person->GetPosition().y;
         Tapper tapper;
-        // Long enough swinging for her to take it for a swinger.
-        TapFor(tapper, person, computer, 120);
+        f32 floor = 0.0f;
+        btVudi* computer = StartGirlAgainstSwinger(tapper, &floor, level, GAMESTATE_BATTLE_ALCHEMY_LAB);
+        btPlayer* person = Fighter(0);
+        ASSERT_TRUE(computer && person);
         // Set down still, out of whatever move she was in, and let go.
         ASSERT_TRUE(computer->GetBrain());
         SetDownStanding(person, computer, tbVector3(kTapperX, floor, 0.0f),
@@ -1966,19 +1972,16 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlWaitsOnTheBlocksEndA
 // end and comes down at a tapper of her kind on the left floor. A snap in the air there held her
 // up over it, under its jump and its rising swings; she now starts nothing until she lands.
 TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlStartsNoMoveComingDownAtATapper) {
-    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
     // The left floor against the left block, and the middle ledge's left end over the block's
     // far end, 5.5 across from it.
     constexpr f32 kTapperX = -21.5f, kLedgeX = -15.0f, kLedgeHeight = 9.6f;
     // Long enough for her to jump off and land below.
     constexpr int32 kDescentFrames = 180;
-    StartStockMatch(kAlchemistGirl, 0, 9, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
-    btPlayer* person = Fighter(0);
-    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
-    ASSERT_TRUE(person && computer && computer->GetBrain());
-    const f32 floor = person->GetPosition().y;
     Tapper tapper;
-    TapFor(tapper, person, computer, 120);
+    f32 floor = 0.0f;
+    btVudi* computer = StartGirlAgainstSwinger(tapper, &floor, 9, GAMESTATE_BATTLE_ALCHEMY_LAB);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
     SetDownStanding(person, computer, tbVector3(kTapperX, floor, 0.0f), tbVector3(kLedgeX, floor + kLedgeHeight, 0.0f));
     computer->GetBrain()->SetHeld(false);
     const f32 ledge = computer->GetPosition().y;
@@ -2002,7 +2005,6 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlStartsNoMoveComingDo
 // went so in most seeds. Over the swinger she now parries its jump as it leaves the ground, and
 // the counter sends it reeling.
 TEST_F(BattleAIOpponentTest, OnTheAlchemyLabALevelFiveAlchemistGirlParriesATappersJumpComingDownAtIt) {
-    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
     constexpr int32 kLevel = 5;
     // The left floor against the left block, and the middle ledge over the block: she runs off
     // its left end at the tapper.
@@ -2012,13 +2014,11 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabALevelFiveAlchemistGirlParriesATappe
     // Matches in which the brain, kept from parrying threats, draws no parry of its own there.
     for (const uint32 seed : {1002u, 1006u, 1007u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
-        StartStockMatch(kAlchemistGirl, 0, kLevel, seed, GAMESTATE_BATTLE_ALCHEMY_LAB);
-        btPlayer* person = Fighter(0);
-        auto* computer = dynamic_cast<btVudi*>(Fighter(1));
-        ASSERT_TRUE(person && computer && computer->GetBrain());
-        const f32 floor = person->GetPosition().y;
         Tapper tapper;
-        TapFor(tapper, person, computer, 120);
+        f32 floor = 0.0f;
+        btVudi* computer = StartGirlAgainstSwinger(tapper, &floor, kLevel, GAMESTATE_BATTLE_ALCHEMY_LAB, seed);
+        btPlayer* person = Fighter(0);
+        ASSERT_TRUE(computer && person);
         SetDownStanding(person, computer, tbVector3(kTapperX, floor, 0.0f),
                         tbVector3(kLedgeX, floor + kLedgeHeight, 0.0f));
         // The parry that counts is hers, not one the brain draws for a threat it sees.
@@ -2081,7 +2081,6 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabALevelNineAlchemistGirlParriesATappe
 // a face stands 0.13 deeper than one resting on it: with the stick held into the face she hangs
 // outside that reach, and comes down unhurt.
 TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlHangsPressedIntoTheBlocksFaceOutOfATappersReach) {
-    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
     // The tapper at the room's wall, she against the block's face (its left side at -20.8, her
     // reported half width 0.83) and over the floor.
     constexpr f32 kTapperX = -27.95f, kFaceX = -21.64f, kAbove = 3.0f;
@@ -2090,14 +2089,11 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlHangsPressedIntoTheB
     // Long enough for her to come down and for a few pages after; the frames a press takes to
     // push her in.
     constexpr int32 kFrames = 90, kPressFrames = 3;
-    StartStockMatch(kAlchemistGirl, 0, 9, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
-    btPlayer* person = Fighter(0);
-    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
-    ASSERT_TRUE(person && computer && computer->GetBrain());
-    const f32 floor = person->GetPosition().y;
     Tapper tapper;
-    // Long enough swinging for her to take it for a swinger (held, she keeps that count).
-    TapFor(tapper, person, computer, 120);
+    f32 floor = 0.0f;
+    btVudi* computer = StartGirlAgainstSwinger(tapper, &floor, 9, GAMESTATE_BATTLE_ALCHEMY_LAB);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
     for (int32 b : {Player::kScripted_LeftHeld, Player::kScripted_RightHeld, Player::kScripted_AttackPressed,
                     Player::kScripted_JumpPressed})
         person->SetScriptedInput(b, false);
@@ -2136,14 +2132,11 @@ TEST_F(BattleAIOpponentTest, BelowLevelNineTheAlchemistGirlStartsNoSnapInTheAirN
     };
     for (const int32 level : {5, 9}) {
         SCOPED_TRACE(testing::Message() << "level " << level);
-        StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, level, 1000u);
-        btPlayer* person = Fighter(0);
-        auto* computer = dynamic_cast<btVudi*>(Fighter(1));
-        ASSERT_TRUE(person && computer && computer->GetBrain());
-        const f32 floor = person->GetPosition().y;
         Tapper tapper;
-        // Long enough swinging for her to take it for a swinger (held, she keeps that count).
-        TapFor(tapper, person, computer, 120);
+        f32 floor = 0.0f;
+        btVudi* computer = StartGirlAgainstSwinger(tapper, &floor, level);
+        btPlayer* person = Fighter(0);
+        ASSERT_TRUE(computer && person);
         SetDownStanding(person, computer, tbVector3(kTapperX, floor, 0.0f), tbVector3(kTapperX - kFar, floor, 0.0f));
         for (const Case& c : {Case{"a snap in the air near it", kSnapRow, kNear, kUp, true},
                               Case{"a snap in the air farther off", kSnapRow, kFar, kUp, false},
@@ -2281,14 +2274,11 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlSnapsNoPotionIntoATa
         {"from the floor under a tapper at the ledge's end", kLedgeWallEndX, kLedgeHeight, -22.0f, 0.0f, true},
         {"nearer, conjured on its body", kLedgeWallEndX, kLedgeHeight, -23.7f, 0.0f, false},
     };
-    StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
-    btPlayer* person = Fighter(0);
-    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
-    ASSERT_TRUE(person && computer && computer->GetBrain());
-    const f32 floor = person->GetPosition().y;
     Tapper tapper;
-    // Long enough swinging for her to take it for a swinger (held, she keeps that count).
-    TapFor(tapper, person, computer, 120);
+    f32 floor = 0.0f;
+    btVudi* computer = StartGirlAgainstSwinger(tapper, &floor, 9, GAMESTATE_BATTLE_ALCHEMY_LAB);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Its walk let go, so that it stands where it is set down.
