@@ -54,15 +54,22 @@ bool VudiDescent::Stop(btVudi* self) {
     return false;
 }
 
-void VudiDescent::ParryRiseInAir(btVudi* self, const BattleAIBrain* brain, f32 swingShare) {
-    if (self->IsOnGround() || brain->GetLevel() >= kFirstLevel || !self->CanAct() || brain->IsPressingRow() ||
+const btPlayer* VudiDescent::AirSwingerUnder(const btVudi* self, const BattleAIBrain* brain, f32 swingShare,
+                                             bool* parried) const {
+    if (self->IsOnGround() || !self->CanAct() || brain->IsPressingRow() ||
         self->GetState().GetState() >= btPlayer::kStateFirstOwn || !IsOverSwinger(self, brain, swingShare))
-        return;
+        return nullptr;
     const auto* foe = static_cast<const btPlayer*>(brain->GetTarget());
-    if (foe->IsOnGround()) {
-        m_airParried = false;
-        return;
-    }
+    if (!foe->IsOnGround()) return foe;
+    // Back on its ground: its next jump is met again.
+    *parried = false;
+    return nullptr;
+}
+
+void VudiDescent::ParryRiseInAir(btVudi* self, const BattleAIBrain* brain, f32 swingShare) {
+    if (brain->GetLevel() >= kFirstLevel) return;
+    const btPlayer* foe = AirSwingerUnder(self, brain, swingShare, &m_airParried);
+    if (!foe) return;
     // Pressed as it leaves the ground, the parry's window ran out before the rising swings came
     // up to her; pressed once they are within its page's height of her, it meets them.
     if (m_airParried || self->GetPosition().y - foe->GetPosition().y > kJumpAbove) return;
@@ -71,14 +78,9 @@ void VudiDescent::ParryRiseInAir(btVudi* self, const BattleAIBrain* brain, f32 s
 }
 
 void VudiDescent::ParryUnforeseenRise(btVudi* self, const BattleAIBrain* brain, f32 swingShare) {
-    if (self->IsOnGround() || brain->GetLevel() < kFirstLevel || !self->CanAct() || brain->IsPressingRow() ||
-        self->GetState().GetState() >= btPlayer::kStateFirstOwn || !IsOverSwinger(self, brain, swingShare))
-        return;
-    const auto* foe = static_cast<const btPlayer*>(brain->GetTarget());
-    if (foe->IsOnGround()) {
-        m_unforeseenParried = false;
-        return;
-    }
+    if (brain->GetLevel() < kFirstLevel) return;
+    const btPlayer* foe = AirSwingerUnder(self, brain, swingShare, &m_unforeseenParried);
+    if (!foe) return;
     // Pressed while it rises within its page's height under her, the parry meets the swing that
     // comes out on her; beside or over her, the jump has passed.
     const f32 under = self->GetPosition().y - foe->GetPosition().y;

@@ -51,6 +51,10 @@ private:
     /// Whether she stands on solid ground (a foe jumps up through a one-way platform beside her).
     static bool OnSolidGround(const btVudi* self, const BattleAIBrain* brain);
     bool Stop(btVudi* self);
+    /// The swinger of her kind in the air under her while she, in the air too, is free to parry,
+    /// or null; one back on its ground clears `parried`, so that its next jump is met again.
+    const btPlayer* AirSwingerUnder(const btVudi* self, const BattleAIBrain* brain, f32 swingShare,
+                                    bool* parried) const;
     /// Below the level that waits on the ground, coming down over the swinger she parries its
     /// jump in the air: the brain there seldom parries, and its rising swings struck her.
     void ParryRiseInAir(btVudi* self, const BattleAIBrain* brain, f32 swingShare);
