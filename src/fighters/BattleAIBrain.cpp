@@ -651,6 +651,20 @@ void BattleAIBrain::FaceTarget(const tbActor* target) {
         m_input->Press(face < 0 ? B::kButton_Left : B::kButton_Right, kMinPress);
 }
 
+void BattleAIBrain::FaceParriedFoe(const BattleAIThreatObjects::Threat& threat) {
+    if (!m_fighter->IsAIParryTurnedToFoe()) return;
+    const tbActor* foe = threat.move ? threat.object : nullptr;
+    auto* screen = dynamic_cast<gkEnv*>(m_fighter->GetEnv());
+    if (!foe && screen && threat.owner >= 0 && threat.owner < gkEnv::kPlayerMax)
+        if (gkEnvPlayer* player = screen->GetPlayer(threat.owner)) foe = player->GetActor();
+    if (!foe) return;
+    using B = BattleAICommandInput;
+    // Held only as long as the parry's press: the parry turns to it as it begins and never runs.
+    const int32 face = foe->GetPosition().x < m_fighter->GetPosition().x ? -1 : 1;
+    if ((face < 0) != m_fighter->IsFacingLeft() && !m_navigator.IsEdgeDeadly(m_fighter, face, kEdgeStop))
+        m_input->Press(face < 0 ? B::kButton_Left : B::kButton_Right, kParryPress);
+}
+
 bool BattleAIBrain::TryParry() {
     // Only a fighter free to act can parry: no chance is spent while it cannot.
     if (!m_fighter->CanAct()) return false;
@@ -677,6 +691,7 @@ bool BattleAIBrain::TryParry() {
     m_parryWatch = FindParryRecord(*due);
     m_input->ReleaseAll();
     m_input->Press(BattleAICommandInput::kButton_Parry, kParryPress);
+    FaceParriedFoe(*due);
     m_pressRow = -1;
     m_fighter->GetAttacks().SetHold(false);
     return true;

@@ -326,6 +326,9 @@ private:
     void KeepWindUpOffRiskyTurn();
     /// Arrived with the stick let go: a tap toward `target` turns the fighter to face it.
     void FaceTarget(const tbActor* target);
+    /// With the parry pressed for `threat`, a tap toward its owner turns the fighter to it as the
+    /// parry begins, for a fighter that says so.
+    void FaceParriedFoe(const BattleAIThreatObjects::Threat& threat);
     /// Where a brain guarding the edge waits for `foe`, who is off the arena over nothing it can
     /// land on: a little inside the ledge it must come back to. False when the brain does not
     /// guard (too little skill) or the foe is not off the arena.

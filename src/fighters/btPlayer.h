@@ -781,6 +781,10 @@ public:
     /// standing still: a fighter whose parries and counters trade in one place, where the jump
     /// the guard sends it off with rises into the foe's next shot, answers false.
     virtual bool IsAIParryStillStuck() const { return true; }
+    /// Whether the brain's parry turns the fighter to the foe whose blow it parries: a fighter
+    /// whose counter strikes only ahead of it answers true (with its back to the foe the counter
+    /// strikes nothing and is struck).
+    virtual bool IsAIParryTurnedToFoe() const { return false; }
     virtual bool AIQuery131(const BattleAIOpportunity& o) const { return (void)o, true; }
     virtual bool AIQuery132(const BattleAIOpportunity& o) const { return (void)o, false; }
     virtual f32 AIQuery133(const BattleAIOpportunity& o) const { return (void)o, 0.0f; }

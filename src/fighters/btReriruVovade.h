@@ -63,6 +63,7 @@ public:
     /// as his row first reaches.
     bool IsAIArrivalStriker(int32 level) const override;
     bool IsAIParryStillStuck() const override;
+    bool IsAIParryTurnedToFoe() const override;
     /// His own plan against another shield fighter (btReriruVovadeAI.cpp): a thrown shield
     /// parried as it arrives, and a toss or punch begun before the foe's next toss can be.
     bool UpdateAICustomAttack(f32 dt) override;
@@ -116,6 +117,8 @@ private:
     /// Counts his counters that harmed nobody since the last one, and after a run of them starts
     /// the jump that breaks it; true while that jump is his to press.
     bool UpdateAICounterRun(const btReriruVovade* foe, f32 dt);
+    /// Presses his own parry, with a tap that turns him to `foe` where he faces away.
+    void PressAIParryFacing(const tbActor* foe);
     /// Whether the computer stands on solid ground over a free foe at the foot of his drop.
     bool IsAIOverFoeBelow() const;
     /// Times his wait there; true while he still waits.

@@ -156,6 +156,12 @@ bool IsReeling(const btPlayer* f) {
 
 }  // namespace
 
+bool btReriruVovade::IsAIParryTurnedToFoe() const {
+    // His counter strikes ahead of him alone: gone off with his back to a foe tossing from below
+    // the block's end, it struck nothing, and the foe's next toss struck him in its last frames.
+    return true;
+}
+
 bool btReriruVovade::IsAIParryStillStuck() const {
     // His parries and counters trade with a foe's tosses where he stands: the stuck guard's jump
     // out of a second of them rose into the next toss (level 5 lost the stock each time).
@@ -317,6 +323,19 @@ bool btReriruVovade::IsAIOwnMoveHeld() const {
     return foe && (AIParriesThrownShield(foe) || AIStrikesBeforeToss(foe) || AIAboveFoesPunch(foe));
 }
 
+void btReriruVovade::PressAIParryFacing(const tbActor* foe) {
+    using B = BattleAICommandInput;
+    m_aiInput.ReleaseAll();
+    m_aiInput.Press(B::kButton_Parry, kAIParryPress);
+    // The parry turns to a direction held as it begins, and his counter strikes ahead of him
+    // alone: with his back to the foe it strikes nothing and is struck.
+    const BattleAIBrain* brain = GetBrain();
+    if (!foe || !brain) return;
+    const int32 face = foe->GetPosition().x < GetPosition().x ? -1 : 1;
+    if ((face < 0) != IsFacingLeft() && !brain->GetNavigator().IsEdgeDeadly(this, face, BattleAIBrain::kEdgeStop))
+        m_aiInput.Press(face < 0 ? B::kButton_Left : B::kButton_Right, kAIParryPress);
+}
+
 bool btReriruVovade::UpdateAICustomAttack(f32 dt) {
     using B = BattleAICommandInput;
     if (m_aiPressHold > 0.0f) {
@@ -340,15 +359,14 @@ bool btReriruVovade::UpdateAICustomAttack(f32 dt) {
     }
     if (UpdateAIHoldOverFoe(dt)) {
         m_aiInput.ReleaseAll();
-        if (IsAIFoeJumpingAtHold()) m_aiInput.Press(B::kButton_Parry, kAIParryPress);
+        if (IsAIFoeJumpingAtHold()) PressAIParryFacing(GetBrain()->GetTarget());
         return true;
     }
     if (StartAIJumpOverHeldFoe()) return true;
     if (!foe) return false;
     if (AIParriesThrownShield(foe)) {
         m_aiParriedShield.Set(foe->GetShield());
-        m_aiInput.ReleaseAll();
-        m_aiInput.Press(B::kButton_Parry, kAIParryPress);
+        PressAIParryFacing(foe);
         return true;
     }
     if (!AIStrikesBeforeToss(foe)) return false;

@@ -3044,6 +3044,32 @@ TEST_F(BattleAIOpponentTest, TheComputerShieldFighterParriesAThrownShieldAndToss
     }
 }
 
+// The computer shield fighter's counter strikes only ahead of him: his back turned to a foe
+// tossing at him, a parry pressed for him (the brain's or his own) turns him to it as it begins.
+TEST_F(BattleAIOpponentTest, TheComputerShieldFighterTurnsToTheTosserAsHeParries) {
+    for (int32 level : {5, 7}) {
+        for (uint32 seed : {1000u, 8919u, 16838u}) {
+            SCOPED_TRACE(testing::Message() << "level " << level << ", seed " << seed);
+            auto* computer = StartShieldFightersApart(level, seed, 10.0f);
+            auto* person = dynamic_cast<btReriruVovade*>(Fighter(0));
+            ASSERT_TRUE(person && computer);
+            if (person->IsFacingLeft()) person->FlipFacing();
+            if (computer->IsFacingLeft()) computer->FlipFacing();
+            StepFrames(2);
+            ASSERT_TRUE(computer->CanAct() && !computer->IsShieldAway());
+            computer->GetBrain()->SetHeld(false);
+            int32 parryAt = -1;
+            for (int32 frame = 0; frame < 60 && parryAt < 0; ++frame) {
+                person->SetScriptedInput(Player::kScripted_AttackPressed, frame == 0);
+                StepFrames(1);
+                if (computer->GetState().GetState() == btPlayer::kStateParry) parryAt = frame;
+            }
+            ASSERT_GE(parryAt, 0) << "no parry of the toss";
+            EXPECT_TRUE(computer->IsFacingLeft()) << "parried with his back to the tosser";
+        }
+    }
+}
+
 // A foe's shield, thrown, strikes the computer shield fighter before his own toss's wind-up is
 // over: from level 8 no toss row of his is chosen while a foe's toss winds up with its shield
 // still in hand (his other rows stay open), and below level 8 nothing changes.
