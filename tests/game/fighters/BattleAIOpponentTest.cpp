@@ -7362,8 +7362,8 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Forty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in fifteen minutes: 4 in the first 120 seeded minutes, 62 in the first 960 and 70
-    // in the next; aligned twenties of the first 960 give 0 to 4 and aligned forties 0 to 7).
+    // (about one in sixteen minutes: 3 in the first 120 seeded minutes, 48 in the first 960 and 71
+    // in the next; aligned twenties of the first 960 give 0 to 4 and aligned forties 0 to 6).
     // The sanitized build, compiled by another compiler, plays its own matches: the allowance
     // keeps room for them.
     const int32 seeds = SeedCount(40);
