@@ -506,6 +506,20 @@ bool btRadar::IsAIClimbLost(int32 row, int32 direction) const {
     return IsAISwingLost(direction);
 }
 
+bool btRadar::CanAIRecover() const {
+    // The way back's up-and-special is his swing (pressed in a blow's burst window, the burst
+    // and then the swing): knocked down beside a side platform's inner end, it swung him toward
+    // that platform's end and on out past the arena's end, and the ball fell back short of the
+    // platform's outer end. Not pressed where the swing is lost; a swing already spent is
+    // swallowed and harms nothing.
+    const BattleAIBrain* brain = GetBrain();
+    if (IsOnGround() || m_grappleCount != 0) return true;
+    if (!brain || !brain->GetNavigator().GetGraph()) return true;
+    // The swing turns him the way the stick is held as it starts.
+    const int32 way = IsFighterInputHeld2() ? -1 : (IsFighterInputHeld3() ? 1 : 0);
+    return !IsAISwingLost(way);
+}
+
 int32 btRadar::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
     if (row == kSwingRow && m_grappleCount != 0) return 5;
     return btPlayer::GetMoveBlockReason(row, opportunity);

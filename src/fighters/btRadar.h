@@ -78,6 +78,9 @@ public:
     static constexpr f32 kAISwingWallNear = 0.2f, kAISwingLift = 0.3f;
     /// Nor is his swing a climb back where it flings him so.
     bool IsAIClimbLost(int32 row, int32 direction) const override;
+    /// The way back's up-and-special starts his swing (after the burst, in a blow's window), the
+    /// way the stick is held: not pressed where that swing is lost (`IsAISwingLost`).
+    bool CanAIRecover() const override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnWrapped(const tbVector3& offset) override;
     void ResetAirActions() override;

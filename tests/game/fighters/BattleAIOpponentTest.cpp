@@ -5954,6 +5954,37 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterSwingsNowhereItsSwingFlingsHimOverAFa
     }
 }
 
+// The way back's up-and-special is the whip fighter's swing (after the burst, within its
+// window): knocked down beside a side platform's inner end (the left one 519 to 521.4, the right
+// one 572.6 to 575, tops -14.4), swung toward it, it flung him out past the arena's end and the
+// ball fell back short of the platform's outer end. He presses no way back that swings so; one
+// swung back over the floor goes.
+TEST_F(BattleAIOpponentTest, TheWhipFighterPressesNoWayBackThatSwingsHimOutPastTheCitadelsEnds) {
+    auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 4800u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    const struct {
+        f32 x;
+        int32 stick;
+        bool recovers;
+        const char* why;
+    } cases[] = {
+        {521.6f, B::kButton_Left, false, "over the left platform's inner end, the stick out past it"},
+        {521.6f, B::kButton_Right, true, "over the left platform's inner end, the stick toward the floor"},
+        {572.5f, B::kButton_Right, false, "over the right platform's inner end, the stick out past it"},
+        {572.5f, B::kButton_Left, true, "over the right platform's inner end, the stick toward the floor"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, -14.0f, false);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        computer->GetAIInput().ReleaseAll();
+        computer->GetAIInput().Press(c.stick);
+        EXPECT_EQ(computer->CanAIRecover(), c.recovers)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
 // The diver's slam rises for 0.28 s, drifting him on with the stick held (pressed on the ground
 // it jumps first), and then plunges straight down from wherever that leaves him: it is not
 // started where that plunge comes down a fall that kills, past an end or beside a wall that
