@@ -324,8 +324,9 @@ private:
     /// started toward when the row that way is risky: a move that turns to the stick as it
     /// goes off would carry the fighter where it was never judged to.
     void KeepWindUpOffRiskyTurn();
-    /// Arrived with the stick let go: a tap toward `target` turns the fighter to face it.
-    void FaceTarget(const tbActor* target);
+    /// Arrived with the stick let go: a tap toward `target`, held `press` seconds, turns the
+    /// fighter to face it.
+    void FaceTarget(const tbActor* target, f32 press);
     /// With the parry pressed for `threat`, a tap toward its owner turns the fighter to it as the
     /// parry begins, for a fighter that says so.
     void FaceParriedFoe(const BattleAIThreatObjects::Threat& threat);
