@@ -146,6 +146,13 @@ bool VudiPotionStandOff::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
     if (m_phase == kLeap) return StepLeap(self, target, dt);
     if (m_phase == kStep && target && StepIn(self, target, dt)) return true;
     if (RideHop(self, target, dt)) return true;
+    // Flying in from its return point over her own floor it rises over her as it comes, but it
+    // comes on after her as fast as she walks away: she meets it. Over other ground (the plains'
+    // step over the floor it hovers over) clearing out from under it is left as it was.
+    if (IsFlyInMetOverClear(self, brain, target)) {
+        m_phase = kWalk;
+        return StepFlyIn(self, target);
+    }
     // Up in the air under it as well: the brain's air swings and bursts there struck it back down.
     if (brain->GetLevel() >= kFirstLevel && target && m_swingShare >= kSwingShare && self->CanAct() &&
         self->GetState().GetState() < btPlayer::kStateFirstOwn && !brain->IsPressingRow() && IsClimbing(self, target)) {
@@ -471,10 +478,34 @@ bool VudiPotionStandOff::IsFlyInToMeet(const btVudi* self, const BattleAIBrain* 
            !brain->IsPressingRow() && Apart(self, target) <= kFar;
 }
 
+bool VudiPotionStandOff::IsFlyInMetOverClear(const btVudi* self, const BattleAIBrain* brain,
+                                             const btPlayer* target) const {
+    return IsFlyInToMeet(self, brain, target) && IsOverOwnGround(self, brain, target);
+}
+
+bool VudiPotionStandOff::IsOverOwnGround(const btVudi* self, const BattleAIBrain* brain, const btPlayer* target) {
+    const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
+    if (!graph) return false;
+    const f32 half = graph->GetMover().halfHeight;
+    const tbVector3 at = self->GetPosition(), foe = target->GetPosition();
+    const int32 under = graph->FindStandingSurface(at.x, at.y - half);
+    return under >= 0 && graph->FindSurfaceBelow(foe.x, foe.y - half) == under;
+}
+
+bool VudiPotionStandOff::TurnToFace(btVudi* self, const btPlayer* target) {
+    const f32 side = SideOf(self, target);
+    if ((side < 0.0f) == self->IsFacingLeft()) return false;
+    self->GetAIInput().Press(side > 0.0f ? B::kButton_Right : B::kButton_Left, kTurnTap);
+    return true;
+}
+
 bool VudiPotionStandOff::StepFlyIn(btVudi* self, const btPlayer* target) {
     // It closes about 0.8 more while her swing comes out: pressed as it reaches her swing point,
     // the swing meets it some 5.6 across, before its page is out to her.
     StandStill(self);
+    // Pressed facing away, the swing strikes nothing and its page met her back. Only standing does
+    // a tap turn her: in a skid it held her there, swinging at nothing.
+    if (self->GetState().GetState() == btPlayer::kStateIdle && TurnToFace(self, target)) return true;
     if (Apart(self, target) > kSwingAt) return true;
     HoldToward(self, SideOf(self, target));
     self->GetAIInput().Press(B::kButton_Attack, kTapTime);

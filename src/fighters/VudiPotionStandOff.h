@@ -66,6 +66,8 @@ public:
     static constexpr f32 kHopLimit = 1.0f;
     /// How long a press lasts, and the speed under which she stands still.
     static constexpr f32 kTapTime = 0.05f, kStill = 0.5f;
+    /// How long the tap that turns her round is held: a frame, the least that turns her.
+    static constexpr f32 kTurnTap = 1.0f / 60.0f;
     /// The longest she walks for a stand point before leaving the fight to the brain for a
     /// while, how near a deadly end she may walk and how long she leaves it then.
     static constexpr f32 kWalkLimit = 2.0f, kEdgeMargin = 1.5f, kRest = 1.5f;
@@ -236,6 +238,17 @@ private:
     bool StepRespawn(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
     /// Whether she meets the target flying in from its return point now (see `kFlyInTime`).
     bool IsFlyInToMeet(const btVudi* self, const BattleAIBrain* brain, const btPlayer* target) const;
+    /// Whether she meets it so even where it rises over her, which would have her clear out from
+    /// under it: while it is over the ground she stands on (see `IsOverOwnGround`).
+    bool IsFlyInMetOverClear(const btVudi* self, const BattleAIBrain* brain, const btPlayer* target) const;
+    /// Whether the ground under `target` is the ground `self` stands on. Coming in from its return
+    /// point over the floor she stands on, its burst and air swings carry it on after her about as
+    /// fast as she walks: clearing out from under it, she was struck in the back.
+    static bool IsOverOwnGround(const btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
+    /// Turns her, standing, to face `target` with a tap: true if she faced away. Her swing goes
+    /// off the way she faces, and the walk to her stand off a return point leaves her facing away
+    /// from it.
+    static bool TurnToFace(btVudi* self, const btPlayer* target);
     bool StepFlyIn(btVudi* self, const btPlayer* target);
     /// Keeps the time since the target left its hover (see `kFlyInTime`).
     void UpdateFlyIn(const btPlayer* target, f32 dt);

@@ -2674,6 +2674,43 @@ TEST_F(BattleAIOpponentTest, OnTheColosseumTheAlchemistGirlWaitsForAReturningTap
         << "she waited at " << computer->GetPosition().x << " for a tapper coming back at " << back;
 }
 
+// On the colosseum a knocked-out tapper of her kind comes back hovering 1.7 over the floor, and out
+// of that hover its burst and air swings carry it on toward her over that floor, rising over her
+// as they go. The computer alchemist girl took that rise for a climb to clear out from under and
+// walked away from it, and it caught her from behind; or she met it with her swing still facing
+// away, as the walk to her stand off the hover had left her, and its page struck her. Set down
+// between the hover and her stand, she turns and strikes it first, however its taps fall.
+TEST_F(BattleAIOpponentTest, OnTheColosseumTheAlchemistGirlStrikesATapperFlyingInFromItsReturnFirst) {
+    // Between the hover and her stand off it on the floor's wider side, and longer than its way in
+    // takes to reach her.
+    constexpr f32 kOffTheHover = 3.5f;
+    constexpr int32 kFlightFrames = 90;
+    // Knocked out under the arena, the tapper comes back at the return point over the floor.
+    constexpr f32 kUnderTheArena = -60.0f;
+    for (const int32 tapPhase : {0, 5, 11}) {
+        SCOPED_TRACE(testing::Message() << "tap phase " << tapPhase);
+        Tapper tapper;
+        f32 floor = 0.0f;
+        btVudi* computer = StartGirlSwungAt(GAMESTATE_BATTLE_COLOSSEUM, tapper, &floor);
+        ASSERT_TRUE(computer);
+        tapper.frame = tapPhase;
+        btPlayer* comer = SendTapperOffUntilBack(tapper, computer, {}, tbVector3(0.0f, kUnderTheArena, 0.0f));
+        ASSERT_TRUE(comer) << "the tapper never came back";
+        const f32 back = comer->GetPosition().x;
+        MoveHero(computer, tbVector3(back + kOffTheHover, floor + 0.05f, 0.0f));
+        TapThroughReturn(tapper, comer, computer);
+        ASSERT_NE(comer->GetState().GetState(), btPlayer::kStateRespawn) << "the tapper never left its hover";
+        const f32 health = computer->GetCombat().GetHealth(), foeHealth = comer->GetCombat().GetHealth();
+        int32 f = 0;
+        for (; f < kFlightFrames && comer->GetCombat().GetHealth() >= foeHealth; ++f) {
+            ASSERT_GE(computer->GetCombat().GetHealth(), health) << "struck " << f << " frames out of its hover";
+            tapper.Step(comer, computer);
+            StepFrames(1);
+        }
+        EXPECT_LT(f, kFlightFrames) << "she never struck it";
+    }
+}
+
 // On the colosseum a tapper of her kind on the upper middle platform swings on and on up there,
 // out of her pages' reach, and the computer alchemist girl throws at it from the floor below: a
 // snap at the top of a jump. Held toward it through the jump and the snap she drifts on toward
