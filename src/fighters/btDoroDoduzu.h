@@ -6,6 +6,7 @@
 #include "fighters/btPlayer.h"
 #include "scene/tbActorRef.h"
 
+class BattleNavGraph;
 class DoroDoduzuBombRat;
 class FloatingCrown;
 class tbParticleEffectComponent;
@@ -198,6 +199,14 @@ private:
     /// Whether a wall ends his dash toward `foe`, on a step or top above or below him, almost
     /// where it starts: the rush from there is not met with it.
     bool AIDashGoesNowhere(const btPlayer* foe) const;
+    /// The arena's navigation graph for his body, or null.
+    const BattleNavGraph* AIArenaGraph() const;
+    /// Where a rush toward him along `way` leaves its ground: the end of the ground it runs on,
+    /// or where it is if it is in the air.
+    static f32 AIRushTakeOff(const BattleNavGraph& graph, const btPlayer* rusher, f32 way);
+    /// Whether his dash would meet `rusher`, rushing at him off higher ground, over ground higher
+    /// than his own that holds it above the dash: from level 5 it is not met there.
+    bool AIRushMetOverHigherGround(const btPlayer* rusher) const;
     /// Whether a foe's roll from a step above him arrives before his wind-up is over: from level
     /// 5 he parries it, once a roll.
     bool AIParriesLateRoll() const;

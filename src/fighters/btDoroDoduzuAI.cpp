@@ -11,6 +11,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "physics/tbPhysicsCategories.h"
+#include "versus/BattleNavManager.h"
 
 // Mid-dash only another bash clashes with the king's, and whoever his dash strikes first is
 // struck, the blow's protection covering him (a blow reaching his body first, a roll or a spin
@@ -26,7 +27,8 @@
 // A roll coming down on him off a step above that arrives before his wind-up is over (his dash,
 // set off then, met it still winding up, and walking on he met it standing) is parried from
 // level 5, and rolling under a spinning king he keeps his roll rather than jump out of it. A
-// rush from a top above or a step below is not met with a dash that a wall ends where it starts.
+// rush from a top above or a step below is not met with a dash that a wall ends where it starts,
+// nor where higher ground under the point they would meet holds the rush above his dash.
 // His rat's blast strikes him as it does anyone: he neither jumps up into one of his own nor
 // bashes or rolls at a foe standing in it while it burns.
 // At level 9 he reads another king's moves by what they do now, where the brain's notes place
@@ -235,7 +237,8 @@ bool btDoroDoduzu::AIMeetsRush(const btPlayer** foeOut) const {
     const btPlayer* rusher = nullptr;
     if (IsAIRushedBy(&rusher, &arrival, true)) {
         if (foeOut) *foeOut = rusher;
-        return AIMeetsRushFromOtherGround(rusher) && arrival >= AIWindUpTime() && !AIDashGoesNowhere(rusher);
+        return AIMeetsRushFromOtherGround(rusher) && arrival >= AIWindUpTime() && !AIDashGoesNowhere(rusher) &&
+               !AIRushMetOverHigherGround(rusher);
     }
     // A foe still reeling when the dash gets there: the bash at once, before it is free.
     const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
@@ -264,6 +267,47 @@ bool btDoroDoduzu::AIDashGoesNowhere(const btPlayer* foe) const {
     const f32 way = foe->GetPosition().x < GetPosition().x ? -1.0f : 1.0f;
     return std::fabs(foe->GetPosition().y - GetPosition().y) > kZovaAIMeetHeight &&
            std::fabs(AIDashEndToward(way) - GetPosition().x) < kZovaAIDashNowhere;
+}
+
+const BattleNavGraph* btDoroDoduzu::AIArenaGraph() const {
+    // The arena's own graph, not the navigator's copy: it holds none while the brain stands held.
+    BattleNavManager* nav = GetBattleNavigationData();
+    const BattleNavGraph* graph = nav ? nav->GetGraph(BattleAINavigator::MoverOf(this)) : nullptr;
+    return graph && graph->GetSurfaceCount() > 0 ? graph : nullptr;
+}
+
+f32 btDoroDoduzu::AIRushTakeOff(const BattleNavGraph& graph, const btPlayer* rusher, f32 way) {
+    // Along its ground the rush runs level until its middle has passed the end toward him; in
+    // the air it is off already.
+    const tbVector3 at = rusher->GetPosition();
+    const BattleNavMover mover = BattleAINavigator::MoverOf(rusher);
+    const int32 ground = rusher->IsOnGround() ? graph.FindStandingSurface(at.x, at.y - mover.halfHeight) : -1;
+    if (ground < 0) return at.x;
+    const BattleNavGraph::Surface& top = graph.GetSurface(ground);
+    return (way > 0.0f ? top.right : top.left) + way * mover.halfWidth;
+}
+
+bool btDoroDoduzu::AIRushMetOverHigherGround(const btPlayer* rusher) const {
+    // From the floor at the foot of a tier he met a foe rushing along the top above it with a
+    // dash that the tier's face stopped under the foe or bounced up into its next dash, or that
+    // the foe's roll came down on from over the step; and a foe spinning up onto a top as if it
+    // were coming down to him. Where the two would meet, ground higher than his holds the foe
+    // above his dash: he meets it once that point lies over his own level.
+    const BattleNavGraph* graph = AIArenaGraph();
+    const tbVector3 d = rusher->GetPosition() - GetPosition();
+    const f32 toward = std::fabs(m_aiMeet.foeSpeed);
+    if (!graph || !AIKnowsOpenings() || d.y <= kZovaAIMeetHeight || toward < kZovaAIRushSpeed) return false;
+    const f32 way = d.x < 0.0f ? 1.0f : -1.0f;
+    // Its ground runs on over him: the dash passes under it as before.
+    if ((GetPosition().x - AIRushTakeOff(*graph, rusher, way)) * way <= 0.0f) return false;
+    // The gap closes at the foe's speed through his wind-up, then at both speeds.
+    const f32 gap = std::max(0.0f, std::fabs(d.x) - kZovaAIMeetContact);
+    const f32 windUp = AIWindUpTime();
+    const f32 meet = gap <= toward * windUp ? gap / toward : windUp + (gap - toward * windUp) / (toward + kBashSpeed);
+    const BattleNavMover mover = BattleAINavigator::MoverOf(rusher);
+    const f32 meetX = rusher->GetPosition().x + way * toward * meet;
+    const int32 under = graph->FindSurfaceBelow(meetX, rusher->GetPosition().y - mover.halfHeight);
+    return under >= 0 && graph->GetSurface(under).y + mover.halfHeight - GetPosition().y > kZovaAIMeetHeight;
 }
 
 bool btDoroDoduzu::AIParriesLateRoll() const {

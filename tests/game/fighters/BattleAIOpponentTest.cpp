@@ -898,6 +898,41 @@ TEST_F(BattleAIOpponentTest, AComputerKingMeetsNoRushWithADashThatAWallStopsAtOn
     }
 }
 
+// On the plains a person king dashes along the summit at the computer king on the floor beyond the
+// right step. From the step's foot his dash would meet the person over the step, which holds the
+// person above the dash (the dash runs into the step's face under it, or the person's roll comes
+// down on him from over it): there he meets no rush with it. Farther out on the floor, where the
+// person has come down to his level by the meeting, he still does.
+TEST_F(BattleAIOpponentTest, AComputerKingMeetsNoRushWhereHigherGroundHoldsItAboveHisDash) {
+    // The summit's top, the floor's, and where the person starts.
+    constexpr f32 kSummitTop = -4.8f, kFloorTop = -8.0f, kPersonX = 0.0f;
+    // Set down at the step's foot and out on the floor (each settles about 1 farther out).
+    constexpr f32 kStepFootX = 8.0f, kOutX = 11.0f;
+    constexpr int32 kWatched = 40;
+    for (const auto& [computerX, meets] : {std::pair{kStepFootX, false}, std::pair{kOutX, true}}) {
+        SCOPED_TRACE(testing::Message() << "computer at " << computerX);
+        btDoroDoduzu* computer = SetKingsDown(5, GAMESTATE_BATTLE_PLAINS, tbVector3(kPersonX, kSummitTop, 0.0f),
+                                              tbVector3(computerX, kFloorTop, 0.0f));
+        ASSERT_NE(computer, nullptr);
+        btPlayer* person = Fighter(0);
+        if (person->IsFacingLeft()) person->FlipFacing();
+        if (!computer->IsFacingLeft()) computer->FlipFacing();
+        StepFrames(2);
+        // The brain stands held: a meet it would press holds its own moves back.
+        bool dashed = false, met = false;
+        for (int32 frame = 0; frame < kWatched; ++frame) {
+            person->SetScriptedInput(Player::kScripted_AttackPressed, frame == 0);
+            StepFrames(1);
+            if (person->GetState().GetState() != btDoroDoduzu::kState_ShoulderBash) continue;
+            dashed = true;
+            met = met || computer->IsAIOwnMoveHeld();
+        }
+        person->SetScriptedInput(Player::kScripted_AttackPressed, false);
+        ASSERT_TRUE(dashed);
+        EXPECT_EQ(met, meets);
+    }
+}
+
 // On the alchemy lab a person king on the left block's end bashes off it and rolls on over the
 // computer king on the floor beside the block: the roll falls as it runs, and comes down to his
 // height only well past him. Free to act only as it came over him (as when he lands there from a
