@@ -50,6 +50,58 @@ bool VudiHighShot::FitShotStand(const BattleNavGraph::Surface& surface, f32 foeX
     return true;
 }
 
+bool VudiHighShot::FitNearShotStand(const BattleNavGraph::Surface& surface, f32 foeX, f32 side, f32* standX) {
+    const f32 lo = surface.left + kEndRoom, hi = surface.right - kEndRoom;
+    if (lo > hi) return false;
+    const f32 ideal = foeX + side * kShotStand;
+    const f32 x = std::clamp(ideal, lo, hi);
+    if (std::fabs(x - ideal) > kNearPush) return false;
+    *standX = x;
+    return true;
+}
+
+bool VudiHighShot::FindNearShotStand(const BattleNavGraph& graph, int32 own, const tbVector3& from,
+                                     const tbVector3& foe, int32* surface, f32* standX) {
+    ShotStand stand;
+    if (!FindShotStandWithin(graph, own, from, foe, {kNearPush, true}, &stand)) return false;
+    *surface = stand.surface;
+    *standX = stand.x;
+    return true;
+}
+
+bool VudiHighShot::FindStand(const BattleNavGraph& graph, int32 level, const tbVector3& from, const tbVector3& foe) {
+    m_near = false;
+    if (FindShotStand(graph, m_own, from, foe, &m_standSurface, &m_standX)) return true;
+    m_near = level >= kNearStandLevel && FindNearShotStand(graph, m_own, from, foe, &m_standSurface, &m_standX);
+    return m_near;
+}
+
+bool VudiHighShot::EndShot(btVudi* self) {
+    const bool thrown = m_phase == kSnap;
+    Stop(self);
+    m_rest = kShotRest;
+    m_fallHeld = thrown && m_near && !self->IsOnGround();
+    return m_fallHeld;
+}
+
+bool VudiHighShot::HoldNearFall(btVudi* self, const btPlayer* target) {
+    BattleAICommandInput& input = self->GetAIInput();
+    if (!target || self->IsOnGround()) {
+        m_fallHeld = false;
+        input.Release(B::kButton_Left);
+        input.Release(B::kButton_Right);
+        return false;
+    }
+    // The snap's potion flies the stick's way; after it she comes straight down.
+    if (self->GetState().GetState() == btVudi::kStateSnap) {
+        FaceAndHold(self, self->GetPosition().x < target->GetPosition().x ? 1.0f : -1.0f);
+        return true;
+    }
+    input.Release(B::kButton_Left);
+    input.Release(B::kButton_Right);
+    return true;
+}
+
 bool VudiHighShot::FindShotStand(const BattleNavGraph& graph, int32 own, const tbVector3& from, const tbVector3& foe,
                                  int32* surface, f32* standX) {
     // Where no stand fits whole, one just past a surface's end is taken pushed in from it by no
@@ -59,8 +111,8 @@ bool VudiHighShot::FindShotStand(const BattleNavGraph& graph, int32 own, const t
     // under the platform's end; pushed in toward it, she snapped at the top of her jump inside
     // its pages' reach. Wherever a whole stand fits she throws from it, as before.
     ShotStand stand;
-    if (!FindShotStandWithin(graph, own, from, foe, 0.0f, &stand) &&
-        !FindShotStandWithin(graph, own, from, foe, kShotBand, &stand))
+    if (!FindShotStandWithin(graph, own, from, foe, {0.0f}, &stand) &&
+        !FindShotStandWithin(graph, own, from, foe, {kShotBand}, &stand))
         return false;
     *surface = stand.surface;
     *standX = stand.x;
@@ -68,7 +120,7 @@ bool VudiHighShot::FindShotStand(const BattleNavGraph& graph, int32 own, const t
 }
 
 bool VudiHighShot::FindShotStandWithin(const BattleNavGraph& graph, int32 own, const tbVector3& from,
-                                       const tbVector3& foe, f32 push, ShotStand* stand) {
+                                       const tbVector3& foe, const StandFit& fit, ShotStand* stand) {
     const BattleNavMover& mover = graph.GetMover();
     const f32 apex = mover.halfHeight + mover.MaxJumpHeight() + btVudi::kSnapRise;
     bool found = false;
@@ -81,7 +133,8 @@ bool VudiHighShot::FindShotStandWithin(const BattleNavGraph& graph, int32 own, c
         if (s != own && graph.FindReachableGoal(own, s, 0.0f, S.y, nullptr) != s) continue;
         for (f32 side : {-1.0f, 1.0f}) {
             f32 x = 0.0f;
-            if (!FitShotStand(S, foe.x, side, push, &x)) continue;
+            if (fit.nearToo ? !FitNearShotStand(S, foe.x, side, &x) : !FitShotStand(S, foe.x, side, fit.push, &x))
+                continue;
             const f32 cost = std::fabs(x - from.x) + std::fabs(S.y + mover.halfHeight - from.y);
             if (found && cost >= best) continue;
             found = true;
@@ -106,6 +159,7 @@ void VudiHighShot::Stop(btVudi* self) {
 bool VudiHighShot::Update(btVudi* self, BattleAIBrain* brain, f32 swingShare, f32 dt) {
     m_rest = std::max(0.0f, m_rest - dt);
     auto* target = dynamic_cast<const btPlayer*>(brain->GetTarget());
+    if (m_fallHeld) return HoldNearFall(self, target);
     if (m_phase == kJump || m_phase == kSnap) return StepAir(self, target, dt);
     const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
     const bool travelling = m_phase == kWalk && !self->IsOnGround();
@@ -122,8 +176,7 @@ bool VudiHighShot::Update(btVudi* self, BattleAIBrain* brain, f32 swingShare, f3
         m_own = graph->FindStandingSurface(at.x, at.y - half);
         const bool overSwings = swingShare >= VudiPotionStandOff::kSwingShare && dynamic_cast<const btVudi*>(target) &&
                                 (IsTierOverSwings(*graph, m_own, high) || IsHazardTop(*graph, high));
-        if ((!IsOutOfReach(*graph, m_own, high) && !overSwings) ||
-            !FindShotStand(*graph, m_own, at, foe, &m_standSurface, &m_standX)) {
+        if ((!IsOutOfReach(*graph, m_own, high) && !overSwings) || !FindStand(*graph, brain->GetLevel(), at, foe)) {
             Stop(self);
             return false;
         }
@@ -159,11 +212,8 @@ bool VudiHighShot::Update(btVudi* self, BattleAIBrain* brain, f32 swingShare, f3
 bool VudiHighShot::StepAir(btVudi* self, const btPlayer* target, f32 dt) {
     m_time += dt;
     BattleAICommandInput& input = self->GetAIInput();
-    if (!target || m_time > kAirLimit || (m_time > kTakeoff && self->IsOnGround()) || !self->CanAct()) {
-        Stop(self);
-        m_rest = kShotRest;
-        return false;
-    }
+    if (!target || m_time > kAirLimit || (m_time > kTakeoff && self->IsOnGround()) || !self->CanAct())
+        return EndShot(self);
     const f32 side = self->GetPosition().x < target->GetPosition().x ? 1.0f : -1.0f;
     if (m_phase == kJump) {
         if (self->VelocityY() > 0.0f || m_time < kTakeoff) return true;
@@ -176,11 +226,7 @@ bool VudiHighShot::StepAir(btVudi* self, const btPlayer* target, f32 dt) {
         return true;
     }
     if (m_time >= kTapTime) input.Release(B::kButton_Item);
-    if (m_time > 2.0f * kTapTime && self->GetState().GetState() != btVudi::kStateSnap) {
-        Stop(self);
-        m_rest = kShotRest;
-        return false;
-    }
+    if (m_time > 2.0f * kTapTime && self->GetState().GetState() != btVudi::kStateSnap) return EndShot(self);
     FaceAndHold(self, side);
     return true;
 }

@@ -57,6 +57,22 @@ public:
     /// `side`, pushed in from the surface's end by at most `push` and only away from the
     /// opponent: false if the surface holds no such stand.
     static bool FitShotStand(const BattleNavGraph::Surface& surface, f32 foeX, f32 side, f32 push, f32* standX);
+    /// Where no stand fits, the most a stand may be pushed in from a surface's end either way, toward
+    /// the opponent as well, at `kNearStandLevel` and up: down to 6.5 across, and a face that ends the surface
+    /// holds her 0.2 farther out still, outside its pages' reach (6.35). The lab's left floor ends
+    /// in its block's face 6.6 to 6.8 off a tapper on the side ledge's wall end: with no stand there
+    /// the brain jumped her up through the ledge from under it, into its pages.
+    static constexpr f32 kNearPush = 0.8f;
+    /// The first computer level that throws from such a stand. At level 5 the lab's matches were
+    /// lost more often with it (104 of 160 won, 117 without).
+    static constexpr int32 kNearStandLevel = 9;
+    /// Where on `surface` she throws from at an opponent whose middle is at `foeX`, on its side
+    /// `side`, pushed in from the surface's end by at most `kNearPush` either way: false if the
+    /// surface is too narrow to stand on or holds no such stand.
+    static bool FitNearShotStand(const BattleNavGraph::Surface& surface, f32 foeX, f32 side, f32* standX);
+    /// `FindShotStand` over stands `FitNearShotStand` gives.
+    static bool FindNearShotStand(const BattleNavGraph& graph, int32 own, const tbVector3& from, const tbVector3& foe,
+                                  int32* surface, f32* standX);
     /// The surface her route from `own` leads to and the point on it (`kShotStand` across from
     /// the opponent's middle `foe`) from which a snap at the top of a full jump conjures the potion
     /// high enough over it; the nearest to `from` of them. False when there is none.
@@ -76,9 +92,23 @@ private:
         int32 surface = -1;
         f32 x = 0.0f;
     };
-    /// `FindShotStand` over stands pushed in from the surfaces' ends by at most `push`.
+    /// How a stand is fitted to a surface: `FitShotStand` with its push, or `FitNearShotStand`.
+    struct StandFit {
+        f32 push = 0.0f;
+        bool nearToo = false;
+    };
+    /// `FindShotStand` over stands fitted so.
     static bool FindShotStandWithin(const BattleNavGraph& graph, int32 own, const tbVector3& from, const tbVector3& foe,
-                                    f32 push, ShotStand* stand);
+                                    const StandFit& fit, ShotStand* stand);
+    /// The stand for the brain at `level`: `FindShotStand`, else at `kNearStandLevel` and up
+    /// `FindNearShotStand`.
+    bool FindStand(const BattleNavGraph& graph, int32 level, const tbVector3& from, const tbVector3& foe);
+    /// Ends the shot in the air or on landing: true when the fall after a snap from a near stand is
+    /// held (see `HoldNearFall`).
+    bool EndShot(btVudi* self);
+    /// After a snap from a near stand she is held, coming straight down, until she lands: let go to
+    /// the brain there, its air swing's hop carried her in under the pages from 6.6 across.
+    bool HoldNearFall(btVudi* self, const btPlayer* target);
     enum Phase : int32 { kIdle, kWalk, kJump, kSnap };
     bool StepAir(btVudi* self, const btPlayer* target, f32 dt);
     void Stop(btVudi* self);
@@ -88,4 +118,6 @@ private:
     f32 m_time = 0.0f, m_rest = 0.0f;
     int32 m_own = -1, m_standSurface = -1;
     f32 m_standX = 0.0f;
+    /// Whether the stand is one `FindNearShotStand` gave, and whether the fall after its snap is held.
+    bool m_near = false, m_fallHeld = false;
 };

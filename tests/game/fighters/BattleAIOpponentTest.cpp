@@ -2151,6 +2151,37 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlHangsPressedIntoTheB
     EXPECT_EQ(computer->GetCombat().GetHealth(), health) << "a page struck her";
 }
 
+// A tapper of her kind on the lab's side ledge at the room's wall stands 6.6 to 6.8 from where the
+// block's face stops her on the floor under it: nearer than her throw from below is taken from,
+// and with no stand the brain jumped her up through the ledge into its pages. At level 9 she now
+// throws from the floor's end, and the tapper's pages never reach her.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlThrowsFromTheFloorsEndAtATapperOnTheSideLedge) {
+    // The side ledge's wall end over the left floor, and a point on that floor under the ledge.
+    constexpr f32 kTapperX = -28.1f, kLedgeRise = 6.4f, kUnderLedgeX = -23.1f;
+    // Four seconds: her walk to the floor's end, a jump and a snap, and more of its pages after.
+    constexpr int32 kFrames = 240;
+    Tapper tapper;
+    f32 floor = 0.0f;
+    btVudi* computer = StartGirlAgainstSwinger(tapper, &floor, 9, GAMESTATE_BATTLE_ALCHEMY_LAB);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
+    for (int32 b : {Player::kScripted_LeftHeld, Player::kScripted_RightHeld, Player::kScripted_AttackPressed,
+                    Player::kScripted_JumpPressed})
+        person->SetScriptedInput(b, false);
+    SetDownStanding(person, computer, tbVector3(kTapperX, floor + kLedgeRise, 0.0f),
+                    tbVector3(kUnderLedgeX, floor, 0.0f));
+    computer->GetBrain()->SetHeld(false);
+    const f32 health = computer->GetCombat().GetHealth();
+    const int32 snaps = computer->GetSnapCount();
+    for (int32 f = 0; f < kFrames && computer->GetCombat().GetHealth() == health; ++f) {
+        // It swings on where it stands, as a tapper held on the ledge by its own swings does.
+        person->SetScriptedInput(Player::kScripted_AttackPressed, f % Tapper::kTapEvery == 0);
+        StepFrames(1);
+    }
+    EXPECT_GT(computer->GetSnapCount(), snaps) << "she threw nothing";
+    EXPECT_EQ(computer->GetCombat().GetHealth(), health) << "a page struck her";
+}
+
 // Below level 9 a snap of the brain's in the air near a tapper of her kind held her up there,
 // drifting in, and its pages struck her before the potion was out (on the lab most of all): she
 // starts none there now. On the ground, farther off, with her swing, or at level 9 (whose own

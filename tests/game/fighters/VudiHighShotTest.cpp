@@ -73,6 +73,35 @@ TEST(VudiHighShotTest, SheThrowsFromTheNearestStandThatPutsThePotionOverTheWalls
     }
 }
 
+// Where no stand fits, the top level takes one pushed in from a surface's end toward the opponent
+// as well, by no more than `kNearPush`; a surface narrower than her two end rooms holds none.
+TEST(VudiHighShotTest, ANearStandIsPushedInFromASurfacesEndEitherWayWithinItsLimit) {
+    constexpr f32 kFoeX = 0.0f, kLittle = 0.25f, kNarrow = 0.8f;
+    const f32 stand = kFoeX + VudiHighShot::kShotStand, room = VudiHighShot::kEndRoom, push = VudiHighShot::kNearPush;
+    const struct {
+        const char* what;
+        f32 left, right;
+        bool found;
+        f32 standX;
+    } cases[] = {
+        {"the whole stand", stand - 2.0f, stand + 2.0f, true, stand},
+        {"an end short of the stand, within the push", 0.0f, stand + room - push + kLittle, true,
+         stand - push + kLittle},
+        {"an end short of the stand, past the push", 0.0f, stand + room - push - kLittle, false, 0.0f},
+        {"a start past the stand, within the push", stand - room + push - kLittle, 20.0f, true, stand + push - kLittle},
+        {"a surface too narrow to stand on", stand - 0.5f * kNarrow, stand + 0.5f * kNarrow, false, 0.0f},
+    };
+    for (const auto& c : cases) {
+        BattleNavGraph::Surface surface;
+        surface.left = c.left;
+        surface.right = c.right;
+        f32 standX = 0.0f;
+        ASSERT_EQ(VudiHighShot::FitNearShotStand(surface, kFoeX, 1.0f, &standX), c.found) << c.what;
+        if (!c.found) continue;
+        EXPECT_NEAR(standX, c.standX, 0.01f) << c.what;
+    }
+}
+
 TEST(VudiHighShotTest, AnOpponentOnSurfacesSheReachesIsNotOutOfReach) {
     const BattleNavGraph graph = Arena(6.4f, 12.8f);
     const int32 floor = graph.FindStandingSurface(-2.0f, kFloorTop);
