@@ -53,6 +53,9 @@ constexpr f32 kAlchemistAIBlastReach = 1.8f, kAlchemistAIBlastSlack = 1.0f;
 constexpr f32 kAlchemistAIBlastHeight = 3.0f;
 /// A bomb flies level while it falls less than this share of its speed across.
 constexpr f32 kAlchemistAILevelFlight = 0.25f;
+/// A bomb this near the ground's hop speed across hops along the ground (one flying level or
+/// down is far faster).
+constexpr f32 kAlchemistAIHopSpeedSlack = 0.25f;
 /// A target stands inside the flight of a ground bomb within this across, level with him.
 constexpr f32 kAlchemistAIPassThrough = 6.0f, kAlchemistAILevelTarget = 1.5f;
 /// The air bomb is thrown at a target no farther than this across.
@@ -173,13 +176,20 @@ bool btRidizoZedove::GetAIBombBurst(const tbActor* object, f32 feetY, tbVector3*
         bomb->GetFuseTime() <= 0.0f)
         return false;
     const tbVector3 v = bomb->GetVelocity();
-    f32 t = bomb->GetFuseTime();
-    // One thrown down bursts where it meets the ground, if that comes before its fuse's end.
-    const f32 drop = bomb->GetPosition().y - feetY;
-    if (std::fabs(v.y) > kAlchemistAILevelFlight * std::fabs(v.x) && v.y < 0.0f && drop > 0.0f)
-        t = std::min(t, drop / -v.y);
+    const f32 t = bomb->GetFuseTime();
     *at = bomb->GetPosition() + v * t;
     *seconds = t;
+    // One thrown down does not burst where it meets the ground: it hops on along it, slowed,
+    // until its fuse ends.
+    const f32 drop = bomb->GetPosition().y - feetY;
+    if (std::fabs(v.y) > kAlchemistAILevelFlight * std::fabs(v.x) && v.y < 0.0f && drop > 0.0f) {
+        const f32 fall = std::min(t, drop / -v.y);
+        const f32 along = v.x < 0.0f ? -RidizoZedoveBomb::kGroundHopAlong : RidizoZedoveBomb::kGroundHopAlong;
+        *at = bomb->GetPosition() + v * fall + tbVector3(along * (t - fall), 0.0f, 0.0f);
+    } else if (std::fabs(std::fabs(v.x) - RidizoZedoveBomb::kGroundHopAlong) < kAlchemistAIHopSpeedSlack) {
+        // Hopping along already: about as high as it is now when it bursts.
+        *at = bomb->GetPosition() + tbVector3(v.x * t, 0.0f, 0.0f);
+    }
     return true;
 }
 
@@ -928,9 +938,9 @@ bool btRidizoZedove::AIQuery138(const BattleAIOpportunity& o) const {
     if (WantsAIRunIn(dynamic_cast<const btPlayer*>(o.target)) && IsAIRunInDrawn()) return false;
     const tbVector3 d = o.target->GetPosition() - GetPosition();
     if (o.row == 0) return std::fabs(d.x) >= kAlchemistAIPassThrough || std::fabs(d.y) >= kAlchemistAILevelTarget;
-    // The air bomb falls as fast as it flies across and bursts on the ground it meets: from a
-    // jump it strikes only a target close in front, and a jump from farther off only lifts him
-    // into the other's blasts.
+    // The air bomb falls as fast as it flies across and hops on slowly along the ground it
+    // meets until its fuse ends: from a jump it strikes only a target close in front, and a jump
+    // from farther off only lifts him into the other's blasts.
     if (o.row == 1) return std::fabs(d.x) <= kAlchemistAIAirBombReach;
     if (o.row == kRowStaff && m_brain && m_brain->GetLevel() >= kAlchemistAIStaffCloseLevel)
         return std::fabs(d.x) <= kAlchemistAIStaffReach;

@@ -744,7 +744,7 @@ void RidizoZedoveBomb::UpdateFlightContacts() {
                 if (m_componentPiece)
                     SetVelocityXY(0.0f, 0.0f);
                 else
-                    SetVelocityXY(SignOr(v.x, Facing()) * 5.0f, 11.0f);
+                    SetVelocityXY(SignOr(v.x, Facing()) * kGroundHopAlong, 11.0f);
             }
         } else if (m_body->IsTouchingCeiling()) {
             if ((assembled && m_casing == kCasing_Float) || GetGravity() == 0.0f) {

@@ -60,6 +60,8 @@ public:
     static constexpr int32 kRemoteFuseItem = 80;
     static constexpr uint32 kLevelMask = kPhysMask_Solid;
     static constexpr f32 kReferenceDepth = 0.7f;
+    /// A bomb that meets the ground in flight hops on along it at this speed until it bursts.
+    static constexpr f32 kGroundHopAlong = 5.0f;
 
     /// How a bomb leaves the hand; a bomb never comes from a level's spawn point.
     struct Throw {

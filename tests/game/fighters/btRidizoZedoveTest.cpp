@@ -8,6 +8,8 @@
 #include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
+#include "effects/Explosion.h"
+#include "heroes/RidizoZedoveBomb.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btRidizoZedove.h"
 #include "framework/gkEnv.h"
@@ -277,6 +279,64 @@ TEST_F(btRidizoZedoveTest, AComputerReadsABombByItsBurstAndAThrowCloseInByItsBom
     EXPECT_LT(reader->GetAIThreatImpact(thrower, 0.2f), 0.0f);
     reader->SetPosition(thrower->GetPosition() + tbVector3(9.0f, 0.0f, 0.0f));
     EXPECT_FLOAT_EQ(reader->GetAIThreatImpact(thrower, 0.2f), 0.2f);
+}
+
+// A bomb thrown down from the air does not burst on the ground: it hops on along it, slowed, and
+// bursts where its fuse ends. Read at its first frame from low and from high over the floor, and
+// again as it hops, the burst is foretold there and then.
+TEST_F(btRidizoZedoveTest, AComputerReadsAnAirBombByWhereItsFuseEndsOnTheGround) {
+    const f32 feet = Standing()->GetPosition().y - 1.4f;
+    const struct {
+        f32 x, height;
+        int32 player;
+    } cases[] = {{-12.0f, 1.0f, 1}, {2.0f, 4.0f, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        btRidizoZedove* thrower = AddFighter(tbVector3(c.x, feet + 1.4f + c.height, 0), c.player);
+        Frame();
+        Enter(thrower, btPlayer::kStateAir);
+        thrower->FaceDirection(1.0f);
+        ASSERT_TRUE(thrower->RequestAction(btPlayer::kAction_Attack));
+        const auto liveBomb = [&]() -> const RidizoZedoveBomb* {
+            for (int32 i = 0; i < FighterData::GetCapacity(btRidizoZedove::kBombGroup); ++i)
+                if (const auto* b = dynamic_cast<const RidizoZedoveBomb*>(
+                        thrower->GetObjectRefs().Get(btRidizoZedove::kBombGroup, i)))
+                    return b;
+            return nullptr;
+        };
+        ASSERT_LT(FramesUntil(40, [&] { return liveBomb() != nullptr; }), 40);
+        // Each reading: where and when it says the bomb bursts, and the frame it was made.
+        struct Reading {
+            tbVector3 at;
+            f32 fuse = 0.0f;
+            int32 frame = -1;
+        } first, hopping;
+        ASSERT_TRUE(btRidizoZedove::GetAIBombBurst(liveBomb(), feet, &first.at, &first.fuse));
+        first.frame = 0;
+        const Explosion* blast = nullptr;
+        int32 frame = 0;
+        FramesUntil(60, [&] {
+            ++frame;
+            const RidizoZedoveBomb* bomb = liveBomb();
+            if (bomb && hopping.frame < 0 && bomb->GetVelocity().y > 0.0f &&
+                btRidizoZedove::GetAIBombBurst(bomb, feet, &hopping.at, &hopping.fuse))
+                hopping.frame = frame;
+            tbActor* found[8];
+            const uint32 count = m_screen.Env().FindActorsByType(8, found, Explosion::kTypeKey);
+            for (uint32 i = 0; i < count && !blast; ++i)
+                if (static_cast<const Explosion*>(found[i])->GetPlayerIndex() == c.player)
+                    blast = static_cast<const Explosion*>(found[i]);
+            return blast != nullptr;
+        });
+        ASSERT_NE(blast, nullptr);
+        ASSERT_GT(hopping.frame, 0) << "it hopped along the floor before it burst";
+        for (const Reading& r : {first, hopping}) {
+            SCOPED_TRACE(r.frame);
+            EXPECT_NEAR(r.fuse, (frame - r.frame) / 60.0f, 0.05f) << "it bursts as its fuse ends";
+            EXPECT_NEAR(r.at.x, blast->GetPosition().x, 0.5f);
+            EXPECT_NEAR(r.at.y, blast->GetPosition().y, 1.0f);
+        }
+    }
 }
 
 TEST_F(btRidizoZedoveTest, StaffThreeTimesAnAirtime) {
