@@ -43,8 +43,11 @@ bool VudiHighShot::IsHazardTop(const BattleNavGraph& graph, int32 high) {
 }
 
 bool VudiHighShot::FitShotStand(const BattleNavGraph::Surface& surface, f32 foeX, f32 side, f32 push, f32* standX) {
+    // A surface narrower than the room at both its ends (a block's top) has its middle to stand on.
+    const f32 middle = 0.5f * (surface.left + surface.right);
+    const f32 lo = std::min(surface.left + kEndRoom, middle), hi = std::max(surface.right - kEndRoom, middle);
     const f32 ideal = foeX + side * kShotStand;
-    const f32 x = std::clamp(ideal, surface.left + kEndRoom, surface.right - kEndRoom);
+    const f32 x = std::clamp(ideal, lo, hi);
     if (std::fabs(x - ideal) > push || (x - ideal) * side < 0.0f) return false;
     *standX = x;
     return true;

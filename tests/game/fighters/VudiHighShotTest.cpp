@@ -102,6 +102,24 @@ TEST(VudiHighShotTest, ANearStandIsPushedInFromASurfacesEndEitherWayWithinItsLim
     }
 }
 
+TEST(VudiHighShotTest, ASurfaceNarrowerThanTheRoomAtItsEndsIsStoodOnAtItsMiddle) {
+    // A block's top 0.8 wide leaves no room of 0.5 at both ends: the stand is its middle, whichever
+    // side of it the ideal stand lies.
+    constexpr f32 kFoeX = 0.0f, kNarrow = 0.8f, kPush = 0.5f, kOff = 0.2f;
+    const f32 stand = kFoeX + VudiHighShot::kShotStand;
+    for (const f32 middle : {stand - kOff, stand + kOff}) {
+        BattleNavGraph::Surface surface;
+        surface.left = middle - 0.5f * kNarrow;
+        surface.right = middle + 0.5f * kNarrow;
+        f32 standX = 0.0f;
+        const bool found = VudiHighShot::FitShotStand(surface, kFoeX, 1.0f, kPush, &standX);
+        // Only a stand pushed away from the opponent is taken.
+        ASSERT_EQ(found, middle > stand) << middle;
+        if (!found) continue;
+        EXPECT_FLOAT_EQ(standX, middle);
+    }
+}
+
 TEST(VudiHighShotTest, AnOpponentOnSurfacesSheReachesIsNotOutOfReach) {
     const BattleNavGraph graph = Arena(6.4f, 12.8f);
     const int32 floor = graph.FindStandingSurface(-2.0f, kFloorTop);
