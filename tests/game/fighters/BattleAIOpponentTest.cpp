@@ -6251,6 +6251,85 @@ TEST_F(BattleAIOpponentTest, TheHatKnightsSaucerIsLostWhereHeWouldHangOverAFallT
     ExpectRowLostAt(computer, btHat::kAISaucerRow, {{547.0f, -10.0f, false, 1, false, "military, over the pit"}});
 }
 
+// The fancy hat knight's teacup dodge (his attack with up held, once a flight) turns him to the
+// stick and leaps him about 4.5 back, up under the top of the one-way platform over the citadel's
+// middle pit (544.6 to 549.4; the platform 541.4 to 552.6, top -7.2), and lets him down straight:
+// from the floor by the pit's lips, pressed at a foe on the far side from it, it took him out over
+// the pit. Its own row and a cup toss aimed up at a foe on that platform are lost toward the foe
+// there; away from the pit, from farther off, and a toss at a foe level with him (no dodge) go.
+TEST_F(BattleAIOpponentTest, TheHatKnightsDodgeIsLostWhereItLeapsHimBackOverTheCitadelsMiddlePit) {
+    auto* computer = StartCitadelComputer<btHat>(btFighterFactory::kHatKnight - 1, 4900u);
+    auto* person = dynamic_cast<btHat*>(Fighter(0));
+    ASSERT_TRUE(computer && person);
+    // A foe that tosses no teacups: no hop plan takes the brain's updates.
+    person->SetForm(btHat::kForm_Military);
+    computer->SetForm(btHat::kForm_Fancy);
+    constexpr f32 kFloor = -12.8f, kPlatform = -7.2f, kSidePlatform = -14.4f;
+    const std::vector<RowPlace> dodges = {
+        {543.5f, kFloor, true, -1, true, "on the floor 1.1 left of the pit, at a foe left"},
+        {543.5f, kFloor, true, 1, false, "the same, at a foe right"},
+        {552.0f, kFloor, true, 1, true, "on the floor 2.6 right of the pit, at a foe right"},
+        {552.0f, kFloor, true, -1, false, "the same, at a foe left"},
+        {539.0f, kFloor, true, -1, false, "on the floor 5.6 left of the pit, at a foe left"},
+    };
+    // The foe far off on the side platform on the same side of the pit, so that the brain's free
+    // update walks him at most; then up on the platform over the pit.
+    const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+    const auto standFoe = [&](f32 x, f32 top) {
+        MoveHero(person, tbVector3(x, top + half + 0.05f, 0.0f));
+        for (int32 f = 0; f < 60 && !person->IsOnGround(); ++f) StepFrames(1);
+    };
+    standFoe(520.0f, kSidePlatform);
+    ExpectRowLostAt(computer, btHat::kAIDodgeRow, {dodges[0], dodges[1], dodges[4]});
+    standFoe(574.0f, kSidePlatform);
+    ExpectRowLostAt(computer, btHat::kAIDodgeRow, {dodges[2], dodges[3]});
+    standFoe(520.0f, kSidePlatform);
+    ExpectRowLostAt(computer, btHat::kAICupTossRow, {{543.5f, kFloor, true, -1, false, "a toss at a foe below him"}});
+    standFoe(542.0f, kPlatform);
+    ExpectRowLostAt(computer, btHat::kAICupTossRow,
+                    {{543.5f, kFloor, true, -1, true, "a toss aimed up at a foe on the platform"}});
+}
+
+// The military hat knight's slash keeps the speed across he has and brakes it under its friction
+// (19.5 a second each second): slashing as he ran at the citadel's middle pit (544.6 to 549.4) or
+// the floor's right end (571), or landing in the air slash with his drift, it slid him 2 to 2.5 on
+// and off the end. A slash whose slide ends over a fall that kills is lost; running away from the
+// end or from farther off it goes, and the fancy form's row is no slash.
+TEST_F(BattleAIOpponentTest, TheHatKnightsSlashIsLostWhereItsSlideTakesHimOffTheCitadelsEnds) {
+    auto* computer = StartCitadelComputer<btHat>(btFighterFactory::kHatKnight - 1, 4900u);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
+    constexpr f32 kFloor = -12.8f;
+    constexpr int32 kSlashRow = 6;
+    // The foe stands on the same stretch of floor (`foe`), so that the brain's free update walks
+    // him at most.
+    const struct {
+        f32 x, feet, vx, foe;
+        bool landed, military, lost;
+        const char* why;
+    } cases[] = {
+        {550.8f, kFloor, -10.4f, 555.0f, true, true, true, "running left 1.4 right of the pit"},
+        {550.8f, kFloor, 10.4f, 555.0f, true, true, false, "running right, away from it"},
+        {554.0f, kFloor, -10.4f, 555.5f, true, true, false, "running left 4.6 right of the pit"},
+        {569.0f, kFloor, 12.0f, 568.2f, true, true, true, "running right 2 short of the floor's end"},
+        {551.3f, kFloor + 0.7f, -11.4f, 555.0f, false, true, true, "coming down 1.9 right of the pit, drifting left"},
+        {550.8f, kFloor, -10.4f, 555.0f, true, false, false, "the fancy form, running left there"},
+    };
+    const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+    for (const auto& c : cases) {
+        computer->SetForm(c.military ? btHat::kForm_Military : btHat::kForm_Fancy);
+        MoveHero(person, tbVector3(c.foe, kFloor + half + 0.05f, 0.0f));
+        // The free update may start a jump of the brain's own: set down again then.
+        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        for (int32 again = 0; again < 3 && computer->IsOnGround() != c.landed; ++again)
+            SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(c.vx, 0.0f, 0.0f));
+        EXPECT_EQ(computer->IsAIRowLost(kSlashRow, c.vx < 0.0f ? -1 : 1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
 // The claw digger's belly slide flies level on past the end it leaves for 7 to 19: from the
 // citadel's right block (563 to 567.8, top -7.2) it flew over the floor below, the side gap and
 // the right platform and came down past the arena's end; from the floor right of the hazard
