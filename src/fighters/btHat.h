@@ -108,8 +108,9 @@ public:
     /// Whether `row` pressed now comes out as the military form's slash (its attack button).
     bool IsAISlashPress(int32 row) const;
     /// Whether the slash's slide, his speed across spent under its friction, takes him over a
-    /// fall that is lost, from where he stands or the surface below him.
-    bool IsAISlashSlideLost() const;
+    /// fall that is lost, from where he stands or comes down: the way he moves, or at that speed
+    /// toward `direction`, the way it is pressed.
+    bool IsAISlashSlideLost(int32 direction) const;
     /// Whether the hop, let go now or held as the computer holds it (steered all the way down at
     /// `target` when it is not a tosser), would come down lost or on a hazard.
     bool IsAIHopFallDeadly(const BattleAIBrain& brain, const btPlayer* target) const;

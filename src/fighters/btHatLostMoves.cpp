@@ -21,7 +21,7 @@ constexpr f32 kAIDodgeLeapShort = 3.2f, kAIDodgeLeapLong = 5.0f;
 constexpr f32 kAIDodgeRise = 4.5f;
 /// The slash's friction on the ground: the speed across it brakes in a second.
 constexpr f32 kAISlashBrake = 19.5f;
-/// The looks along a leap or a slide go in steps this long, from this far over the feet (which
+/// The looks along a leap go in steps this long; a look goes from this far over the feet (which
 /// may stand a hair inside the ground's top).
 constexpr f32 kAILookStep = 0.25f, kAILookLift = 0.1f;
 
@@ -31,7 +31,7 @@ bool btHat::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
     if (!brain || !brain->GetNavigator().GetGraph()) return false;
     if (IsAIDodgePress(row)) return IsAIDodgeLeapLost(direction);
-    if (IsAISlashPress(row)) return IsAISlashSlideLost();
+    if (IsAISlashPress(row)) return IsAISlashSlideLost(direction);
     if (row != kAISaucerRow || m_form != kForm_Fancy || IsOnGround()) return false;
     // Pressed on a route's jump off the citadel's floor end over the middle pit, the saucer hung
     // him over the pit and he came down in it. Looked at the graph's margin either side, where
@@ -100,33 +100,19 @@ bool btHat::IsAISlashPress(int32 row) const {
     }
 }
 
-bool btHat::IsAISlashSlideLost() const {
+bool btHat::IsAISlashSlideLost(int32 direction) const {
     // The slash keeps the speed across he has and brakes it under its own friction: slashing as he
     // ran at the citadel's middle pit's lips or the floor's right end, or landing there in the air
     // slash with his drift, it slid him 2 to 2.5 on and off the end. Begun in the air it slides
-    // from the surface below him; over none, it is the way back's to judge.
+    // from where he comes down; over nothing, it is the way back's to judge. A drift whose stick
+    // flipped each frame read the other way as the row was chosen, and the press then drifted him
+    // on toward it: that way is looked along at the same speed too.
     const BattleAINavigator& navigator = GetBrain()->GetNavigator();
-    const BattleNavGraph& graph = *navigator.GetGraph();
-    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
-    const f32 vx = GetBodyVelocity().x;
+    // His own run and drift are the move's speed, not the body's (which shows only a blow's).
+    const f32 vx = GetHorizontalSpeed();
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight + kAILookLift;
     const f32 slide = vx * vx / (2.0f * kAISlashBrake);
-    f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
-    if (!IsOnGround()) {
-        const int32 below = graph.FindSurfaceBelow(x, feet);
-        if (below < 0) return false;
-        const BattleNavGraph::Surface& s = graph.GetSurface(below);
-        x = s.Clamp(x);
-        feet = s.y;
-    }
-    const f32 look = feet + kAILookLift;
-    const f32 way = vx < 0.0f ? -1.0f : 1.0f;
-    for (f32 d = kAILookStep; d <= slide; d += kAILookStep) {
-        const f32 at = x + way * d;
-        // A wall stops the slide where it stands.
-        if (!graph.IsBodyClear(at, look)) return false;
-        for (const f32 shift : {0.0f, -mover.margin, mover.margin}) {
-            if (navigator.IsFallLost(navigator.FitBody(at + shift, look), look)) return true;
-        }
-    }
-    return false;
+    const int32 way = vx < 0.0f ? -1 : 1;
+    if (navigator.IsLandingSlideLost(GetPosition().x, feet, way, slide)) return true;
+    return direction != 0 && direction != way && navigator.IsLandingSlideLost(GetPosition().x, feet, direction, slide);
 }

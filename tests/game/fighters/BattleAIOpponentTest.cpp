@@ -5890,7 +5890,30 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterDropsNowhereItsPlungeComesDownAFallTh
         {524.5f, -11.0f, false, 1, false, "over the floor"},
         {520.2f, -12.0f, false, 1, false, "over the left platform"},
     };
-    ExpectRowLostAt(computer, btRadar::kDropRow, places);
+    for (const RowPlace& c : places) {
+        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        // Still across (the brain's free update may have steered him): the drifts follow.
+        computer->SetHorizontalSpeed(0.0f);
+        EXPECT_EQ(computer->IsAIRowLost(btRadar::kDropRow, c.way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+    // Drifting from the floor's right end toward the right platform (572.6 to 575) at a jump's top,
+    // the hang may stop the drift over the side gap between, where it would have ended over the
+    // platform: lost. Drifting so over the floor it goes.
+    const struct {
+        f32 x, feet, vx;
+        bool lost;
+        const char* why;
+    } drifts[] = {
+        {571.5f, -9.2f, 9.8f, true, "drifting from over the floor's right end toward the platform"},
+        {560.0f, -9.2f, 9.8f, false, "drifting over the floor"},
+    };
+    for (const auto& d : drifts) {
+        SetDownForARowQuestion(computer, d.x, d.feet, false);
+        computer->SetHorizontalSpeed(d.vx);
+        EXPECT_EQ(computer->IsAIRowLost(btRadar::kDropRow, 1), d.lost)
+            << d.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
 }
 
 // The whip fighter's lash and power-up hold him where he stands, and a body coming down on him
@@ -6114,6 +6137,39 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveMeetsTheFoe) {
     }
 }
 
+// The boomerang fighter's spin keeps the speed across he has on the ground and brakes it under its
+// friction: come down by the citadel's middle pit's left lip (544.6) with his drift on toward it,
+// the spin pressed there slid him into the pit. It is lost where that slide passes such an end;
+// moving away from it or from farther off it goes.
+TEST_F(BattleAIOpponentTest, TheBoomerangFightersSpinIsLostWhereItSlidesHimIntoTheCitadelsMiddlePit) {
+    auto* computer = StartCitadelComputer<btRirir>(btFighterFactory::kBoomerangFighter - 1, 4900u);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
+    constexpr f32 kFloor = -12.8f;
+    // The foe stands on the same stretch of floor, so that the brain's free update walks him at
+    // most.
+    MoveHero(person, tbVector3(538.5f, kFloor + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+    const struct {
+        f32 x, vx;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {544.0f, 8.0f, true, "0.6 short of the pit's lip, moving toward it"},
+        {544.0f, -8.0f, false, "the same, moving away from it"},
+        {541.0f, 8.0f, false, "3.6 short of the lip, moving toward it"},
+    };
+    for (const auto& c : cases) {
+        // The free update may start a jump of the brain's own: set down again then.
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        for (int32 again = 0; again < 3 && !computer->IsOnGround(); ++again)
+            SetDownForARowQuestion(computer, c.x, kFloor, true);
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        computer->SetHorizontalSpeed(c.vx);
+        EXPECT_EQ(computer->IsAIRowLost(btRirir::kTornadoRow, c.vx < 0.0f ? -1 : 1), c.lost)
+            << c.why << " at " << computer->GetPosition().x;
+    }
+}
+
 // The boomerang fighter's dive kick hops back and dives on along its slope (slower across than
 // the dark knight's) until it comes down: pressed in the air high over the citadel's left floor
 // (523 to 526.2, top -12.8), a dive left clears the left platform (519 to 521.4) and is lost; from
@@ -6324,7 +6380,7 @@ TEST_F(BattleAIOpponentTest, TheHatKnightsSlashIsLostWhereItsSlideTakesHimOffThe
         for (int32 again = 0; again < 3 && computer->IsOnGround() != c.landed; ++again)
             SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
         ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(c.vx, 0.0f, 0.0f));
+        computer->SetHorizontalSpeed(c.vx);
         EXPECT_EQ(computer->IsAIRowLost(kSlashRow, c.vx < 0.0f ? -1 : 1), c.lost)
             << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
     }
@@ -6772,7 +6828,9 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingInTheAirWhereHeWoul
         computer->SetRecoveryWindow(c.window);
         for (int32 row : {btRirir::kThrowRow, btRirir::kThrowUpRow, btRirir::kThrowDownRow, btRirir::kRecallRow})
             EXPECT_EQ(computer->IsAIRowLost(row, 1), c.lost) << c.why << ", row " << row;
-        EXPECT_FALSE(computer->IsAIRowLost(0, 1)) << c.why << ", the spin";
+        // The spin keeps his drift: still across, it has no slide to lose either.
+        computer->SetHorizontalSpeed(0.0f);
+        EXPECT_FALSE(computer->IsAIRowLost(btRirir::kTornadoRow, 1)) << c.why << ", the spin";
         computer->SetRecoveryWindow(0.0f);
         computer->GetAIInput().ReleaseAll();
     }
