@@ -60,8 +60,6 @@ constexpr f32 kReadyArcLow = 0.55f;
 constexpr f32 kMinPress = 0.06f;
 constexpr f32 kAttackPauseLow = 0.6f;
 constexpr f32 kAttackPauseHigh = 0.15f;
-/// A target this much higher or lower is aimed at with up or down held.
-constexpr f32 kAimHeight = 1.5f;
 /// Where the brain stands for a row: this share of the row's reach from the target.
 constexpr f32 kStandShare = 0.55f;
 /// A long reach (a throw across the arena) is used from no farther than this, a short one from

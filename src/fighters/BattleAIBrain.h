@@ -160,6 +160,8 @@ public:
     /// the fighter round this long after the turn.
     static constexpr f32 kAirStartDelay = 0.12f;
     static constexpr f32 kTurnDelay = 1.0f / 60.0f;
+    /// A target this much higher or lower is aimed at with up or down held.
+    static constexpr f32 kAimHeight = 1.5f;
     /// No row is started toward an end of the ground that kills this near: the move could
     /// carry the fighter off it.
     static constexpr f32 kEdgeRowLook = 2.5f;

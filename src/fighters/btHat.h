@@ -93,9 +93,24 @@ public:
     /// ledge alone brings him down on ground, unless a blow is still carrying him.
     bool CanAIRecover() const override;
     /// The saucer (`kAISaucerRow`) holds him still across in the air: lost where he would hang
-    /// over a fall that is lost, and on a route's jump or drop across the void.
+    /// over a fall that is lost, and on a route's jump or drop across the void. A row whose press
+    /// comes out as the teacup dodge or the slash is lost where the dodge's leap back or the
+    /// slash's slide would leave him over such a fall.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     static constexpr int32 kAISaucerRow = 3;
+    static constexpr int32 kAICupTossRow = 0, kAICupTossAirRow = 1, kAIDodgeRow = 2;
+    /// Whether `row` pressed now comes out as the fancy form's teacup dodge: its own row, or a
+    /// cup toss aimed up at a target above (the attack with up held), while no dodge is spent.
+    bool IsAIDodgePress(int32 row) const;
+    /// Whether the dodge pressed toward `direction` (turning him to it) leaps him back, away from
+    /// it, to where he comes down a fall that is lost.
+    bool IsAIDodgeLeapLost(int32 direction) const;
+    /// Whether `row` pressed now comes out as the military form's slash (its attack button).
+    bool IsAISlashPress(int32 row) const;
+    /// Whether the slash's slide, his speed across spent under its friction, takes him over a
+    /// fall that is lost, from where he stands or comes down: the way he moves, or at that speed
+    /// toward `direction`, the way it is pressed.
+    bool IsAISlashSlideLost(int32 direction) const;
     /// Whether the hop, let go now or held as the computer holds it (steered all the way down at
     /// `target` when it is not a tosser), would come down lost or on a hazard.
     bool IsAIHopFallDeadly(const BattleAIBrain& brain, const btPlayer* target) const;

@@ -346,24 +346,6 @@ bool btHat::CanAIRecover() const {
     return IsAIHopSteerLost(brain->GetNavigator(), GetPosition().x + toLedge.x);
 }
 
-bool btHat::IsAIRowLost(int32 row, int32 direction) const {
-    (void)direction;
-    const BattleAIBrain* brain = GetBrain();
-    if (row != kAISaucerRow || m_form != kForm_Fancy || IsOnGround() || !brain || !brain->GetNavigator().GetGraph())
-        return false;
-    // Pressed on a route's jump off the citadel's floor end over the middle pit, the saucer hung
-    // him over the pit and he came down in it. Looked at the graph's margin either side, where
-    // the body fits.
-    const BattleAINavigator& navigator = brain->GetNavigator();
-    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
-    const f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
-    if (navigator.IsFlightOverVoid(x, feet)) return true;
-    for (const f32 shift : {0.0f, -mover.margin, mover.margin}) {
-        if (navigator.IsFallLost(navigator.FitBody(x + shift, feet), feet)) return true;
-    }
-    return false;
-}
-
 bool btHat::GetAIHopBack(const tbVector3& toLedge) const {
     return GetRecoveryWindow() <= 0.0f && toLedge.y > kHopBackBelow && std::fabs(toLedge.x) < kHopBackAcross;
 }

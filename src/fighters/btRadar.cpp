@@ -428,13 +428,20 @@ bool btRadar::IsAIRowLost(int32 row, int32 direction) const {
     if (IsOnGround()) return IsAIDropJumpLost(direction);
     const BattleAINavigator& navigator = brain->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    // The hang holds his height, not his drift across: the plunge starts that much on. Pressed
-    // on a route's jump across the citadel's left gap (0.2 wider than his box), the plunge from
-    // 0.1 past where the graph's body, a margin wider than his, is held by the floor's corner
-    // went down the gap: a drop is looked at that margin either side too.
+    // The hang holds his height, not his drift across: the plunge starts up to that much on.
+    // Pressed on a route's jump across the citadel's left gap (0.2 wider than his box), the plunge
+    // from 0.1 past where the graph's body, a margin wider than his, is held by the floor's corner
+    // went down the gap: a drop is looked at that margin either side too. The drift may stop
+    // anywhere on its way (pressed at a jump's top toward the right platform, it stopped a frame
+    // in, over the side gap, where it would have ended over the platform): looked at all along.
     const f32 x = GetPosition().x;
     const f32 margin = BattleAINavigator::MoverOf(this).margin;
-    for (const f32 from : {x, x + GetBodyVelocity().x * kRadarDropHang}) {
+    // His own drift is his speed across, not the body's (which shows only a blow's): both count.
+    const f32 body = GetBodyVelocity().x, own = GetHorizontalSpeed();
+    const f32 drift = (std::fabs(own) > std::fabs(body) ? own : body) * kRadarDropHang;
+    const f32 way = drift < 0.0f ? -1.0f : 1.0f;
+    for (f32 d = 0.0f; d <= std::fabs(drift) + 0.5f * kAIDropJumpStep; d += kAIDropJumpStep) {
+        const f32 from = x + way * std::fmin(d, std::fabs(drift));
         for (const f32 shift : {0.0f, -margin, margin}) {
             if (navigator.IsFallLost(navigator.FitBody(from + shift, feet), feet)) return true;
         }

@@ -50,8 +50,9 @@ public:
     bool RequestAction(int32 kind) override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     /// His drop (`kDropRow`) pressed in the air hangs him a moment and then plunges him straight
-    /// down: lost where that plunge comes down a fall that kills, however it was started (no
-    /// drop is a way back); pressed on the ground, as `IsAIDropJumpLost` says.
+    /// down: lost where that plunge, from anywhere along the drift the hang may carry him (looked
+    /// at every `kAIDropJumpStep`), comes down a fall that kills, however it was started (no drop
+    /// is a way back); pressed on the ground, as `IsAIDropJumpLost` says.
     /// His swing (`kSwingRow`) is lost where it flings him on over a fall that kills
     /// (`IsAISwingLost`); his lash and power-up where a body beside him would push him off an
     /// end (`IsAIStandPushedOff`).

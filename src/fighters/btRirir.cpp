@@ -61,6 +61,8 @@ constexpr f32 kRirirAIThrowLead = 2.0f / 60.0f, kRirirAIBurstLead = 4.0f / 60.0f
 // on up to this far the way it dives.
 constexpr f32 kRirirAIDiveJumpRise = 3.8f, kRirirAIDiveJumpDrift = 1.2f;
 constexpr f32 kRirirTornadoFriction = 60.0f / 28.0f;
+// A slide is looked along from this far over the feet, which may stand a hair inside the top.
+constexpr f32 kRirirAILookLift = 0.1f;
 constexpr f32 kRirirHopX = -14.4f, kRirirHopY = 30.4f, kRirirHopScale = 1.1f, kRirirHopBrake = 120.0f;
 constexpr f32 kRirirDiveAfter = 0.2f, kRirirDiveMaskAfter = 0.3f, kRirirDiveMaskRise = 0.5f,
               kRirirDiveJumpAfter = 0.26666668f, kRirirDiveFallSpeed = -43.0f;
@@ -332,6 +334,7 @@ bool btRirir::IsAIRowLost(int32 row, int32 direction) const {
     const bool stopsDead = row == kThrowRow || row == kThrowUpRow || row == kThrowDownRow || row == kRecallRow;
     const BattleAIBrain* brain = GetBrain();
     if (row == kDiveRow) return IsAIDiveRowLost(direction);
+    if (row == kTornadoRow) return IsAITornadoSlideLost();
     if (!stopsDead || IsOnGround() || !brain) return false;
     // Held still over a gap, with the drift that was carrying him across gone, he drops straight
     // into it (a throw at the top of a jump from the citadel's side platforms back up to the
@@ -351,6 +354,20 @@ bool btRirir::IsAIRowLost(int32 row, int32 direction) const {
         if (IsAIHangFallLost(navigator, x + stick * std::fmin(d, drift), feet)) return true;
         if (d >= drift) return false;
     }
+}
+
+bool btRirir::IsAITornadoSlideLost() const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !brain->GetNavigator().GetGraph()) return false;
+    // Come down by the citadel's middle pit's left lip with his drift on toward it, the spin
+    // pressed there kept that speed and slid him into the pit. Begun in the air it slides on from
+    // where he comes down; over nothing, it is the way back's to judge.
+    // His own run and drift are the spin's speed, not the body's (which shows only a blow's).
+    const f32 vx = GetHorizontalSpeed();
+    const f32 brake = m_move.maxRunSpeed * kRirirTornadoFriction;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight + kRirirAILookLift;
+    return brain->GetNavigator().IsLandingSlideLost(GetPosition().x, feet, vx < 0.0f ? -1 : 1,
+                                                    vx * vx / (2.0f * brake));
 }
 
 bool btRirir::IsAIHangFallLost(const BattleAINavigator& navigator, f32 x, f32 feet) const {

@@ -33,7 +33,7 @@ public:
     static constexpr int32 kOrbitShots = 5;
     static constexpr int32 kAttackRowCount = 6;
     static constexpr int32 kThrowRow = 1, kThrowUpRow = 2, kThrowDownRow = 3;
-    static constexpr int32 kRecallRow = 4, kDiveRow = 5;
+    static constexpr int32 kRecallRow = 4, kDiveRow = 5, kTornadoRow = 0;
     static constexpr f32 kGravity = -72.0f;
     static constexpr f32 kThrowSpeed = 35.0f, kThrowAngle = 0.7f;
     static constexpr f32 kBoostTime = 0.73333335f, kShortBoostTime = 0.4f, kBoostSpeed = 12.5f;
@@ -61,8 +61,12 @@ public:
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     /// His throws and his recall stop him dead in the air: one is lost wherever a straight fall
-    /// from where he hangs is, and on a route's jump or drop across the void.
+    /// from where he hangs is, and on a route's jump or drop across the void. His spin as
+    /// `IsAITornadoSlideLost` says.
     bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// Whether the spin (`kTornadoRow`), which keeps his speed across on the ground and brakes it
+    /// under its friction, slides him over a fall that is lost from where he stands or comes down.
+    bool IsAITornadoSlideLost() const;
     /// Whether held still at `x` with his feet at `feet` he comes down into a fall that kills:
     /// straight down, slipping off a top his box hangs over by less than a foothold.
     bool IsAIHangFallLost(const BattleAINavigator& navigator, f32 x, f32 feet) const;

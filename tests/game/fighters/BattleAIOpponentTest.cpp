@@ -5993,7 +5993,30 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterDropsNowhereItsPlungeComesDownAFallTh
         {524.5f, -11.0f, false, 1, false, "over the floor"},
         {520.2f, -12.0f, false, 1, false, "over the left platform"},
     };
-    ExpectRowLostAt(computer, btRadar::kDropRow, places);
+    for (const RowPlace& c : places) {
+        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        // Still across (the brain's free update may have steered him): the drifts follow.
+        computer->SetHorizontalSpeed(0.0f);
+        EXPECT_EQ(computer->IsAIRowLost(btRadar::kDropRow, c.way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+    // Drifting from the floor's right end toward the right platform (572.6 to 575) at a jump's top,
+    // the hang may stop the drift over the side gap between, where it would have ended over the
+    // platform: lost. Drifting so over the floor it goes.
+    const struct {
+        f32 x, feet, vx;
+        bool lost;
+        const char* why;
+    } drifts[] = {
+        {571.5f, -9.2f, 9.8f, true, "drifting from over the floor's right end toward the platform"},
+        {560.0f, -9.2f, 9.8f, false, "drifting over the floor"},
+    };
+    for (const auto& d : drifts) {
+        SetDownForARowQuestion(computer, d.x, d.feet, false);
+        computer->SetHorizontalSpeed(d.vx);
+        EXPECT_EQ(computer->IsAIRowLost(btRadar::kDropRow, 1), d.lost)
+            << d.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
 }
 
 // The whip fighter's lash and power-up hold him where he stands, and a body coming down on him
@@ -6217,6 +6240,39 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveMeetsTheFoe) {
     }
 }
 
+// The boomerang fighter's spin keeps the speed across he has on the ground and brakes it under its
+// friction: come down by the citadel's middle pit's left lip (544.6) with his drift on toward it,
+// the spin pressed there slid him into the pit. It is lost where that slide passes such an end;
+// moving away from it or from farther off it goes.
+TEST_F(BattleAIOpponentTest, TheBoomerangFightersSpinIsLostWhereItSlidesHimIntoTheCitadelsMiddlePit) {
+    auto* computer = StartCitadelComputer<btRirir>(btFighterFactory::kBoomerangFighter - 1, 4900u);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
+    constexpr f32 kFloor = -12.8f;
+    // The foe stands on the same stretch of floor, so that the brain's free update walks him at
+    // most.
+    MoveHero(person, tbVector3(538.5f, kFloor + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+    const struct {
+        f32 x, vx;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {544.0f, 8.0f, true, "0.6 short of the pit's lip, moving toward it"},
+        {544.0f, -8.0f, false, "the same, moving away from it"},
+        {541.0f, 8.0f, false, "3.6 short of the lip, moving toward it"},
+    };
+    for (const auto& c : cases) {
+        // The free update may start a jump of the brain's own: set down again then.
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        for (int32 again = 0; again < 3 && !computer->IsOnGround(); ++again)
+            SetDownForARowQuestion(computer, c.x, kFloor, true);
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        computer->SetHorizontalSpeed(c.vx);
+        EXPECT_EQ(computer->IsAIRowLost(btRirir::kTornadoRow, c.vx < 0.0f ? -1 : 1), c.lost)
+            << c.why << " at " << computer->GetPosition().x;
+    }
+}
+
 // The boomerang fighter's dive kick hops back and dives on along its slope (slower across than
 // the dark knight's) until it comes down: pressed in the air high over the citadel's left floor
 // (523 to 526.2, top -12.8), a dive left clears the left platform (519 to 521.4) and is lost; from
@@ -6352,6 +6408,85 @@ TEST_F(BattleAIOpponentTest, TheHatKnightsSaucerIsLostWhereHeWouldHangOverAFallT
     ExpectRowLostAt(computer, btHat::kAISaucerRow, places);
     computer->SetForm(btHat::kForm_Military);
     ExpectRowLostAt(computer, btHat::kAISaucerRow, {{547.0f, -10.0f, false, 1, false, "military, over the pit"}});
+}
+
+// The fancy hat knight's teacup dodge (his attack with up held, once a flight) turns him to the
+// stick and leaps him about 4.5 back, up under the top of the one-way platform over the citadel's
+// middle pit (544.6 to 549.4; the platform 541.4 to 552.6, top -7.2), and lets him down straight:
+// from the floor by the pit's lips, pressed at a foe on the far side from it, it took him out over
+// the pit. Its own row and a cup toss aimed up at a foe on that platform are lost toward the foe
+// there; away from the pit, from farther off, and a toss at a foe level with him (no dodge) go.
+TEST_F(BattleAIOpponentTest, TheHatKnightsDodgeIsLostWhereItLeapsHimBackOverTheCitadelsMiddlePit) {
+    auto* computer = StartCitadelComputer<btHat>(btFighterFactory::kHatKnight - 1, 4900u);
+    auto* person = dynamic_cast<btHat*>(Fighter(0));
+    ASSERT_TRUE(computer && person);
+    // A foe that tosses no teacups: no hop plan takes the brain's updates.
+    person->SetForm(btHat::kForm_Military);
+    computer->SetForm(btHat::kForm_Fancy);
+    constexpr f32 kFloor = -12.8f, kPlatform = -7.2f, kSidePlatform = -14.4f;
+    const std::vector<RowPlace> dodges = {
+        {543.5f, kFloor, true, -1, true, "on the floor 1.1 left of the pit, at a foe left"},
+        {543.5f, kFloor, true, 1, false, "the same, at a foe right"},
+        {552.0f, kFloor, true, 1, true, "on the floor 2.6 right of the pit, at a foe right"},
+        {552.0f, kFloor, true, -1, false, "the same, at a foe left"},
+        {539.0f, kFloor, true, -1, false, "on the floor 5.6 left of the pit, at a foe left"},
+    };
+    // The foe far off on the side platform on the same side of the pit, so that the brain's free
+    // update walks him at most; then up on the platform over the pit.
+    const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+    const auto standFoe = [&](f32 x, f32 top) {
+        MoveHero(person, tbVector3(x, top + half + 0.05f, 0.0f));
+        for (int32 f = 0; f < 60 && !person->IsOnGround(); ++f) StepFrames(1);
+    };
+    standFoe(520.0f, kSidePlatform);
+    ExpectRowLostAt(computer, btHat::kAIDodgeRow, {dodges[0], dodges[1], dodges[4]});
+    standFoe(574.0f, kSidePlatform);
+    ExpectRowLostAt(computer, btHat::kAIDodgeRow, {dodges[2], dodges[3]});
+    standFoe(520.0f, kSidePlatform);
+    ExpectRowLostAt(computer, btHat::kAICupTossRow, {{543.5f, kFloor, true, -1, false, "a toss at a foe below him"}});
+    standFoe(542.0f, kPlatform);
+    ExpectRowLostAt(computer, btHat::kAICupTossRow,
+                    {{543.5f, kFloor, true, -1, true, "a toss aimed up at a foe on the platform"}});
+}
+
+// The military hat knight's slash keeps the speed across he has and brakes it under its friction
+// (19.5 a second each second): slashing as he ran at the citadel's middle pit (544.6 to 549.4) or
+// the floor's right end (571), or landing in the air slash with his drift, it slid him 2 to 2.5 on
+// and off the end. A slash whose slide ends over a fall that kills is lost; running away from the
+// end or from farther off it goes, and the fancy form's row is no slash.
+TEST_F(BattleAIOpponentTest, TheHatKnightsSlashIsLostWhereItsSlideTakesHimOffTheCitadelsEnds) {
+    auto* computer = StartCitadelComputer<btHat>(btFighterFactory::kHatKnight - 1, 4900u);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
+    constexpr f32 kFloor = -12.8f;
+    constexpr int32 kSlashRow = 6;
+    // The foe stands on the same stretch of floor (`foe`), so that the brain's free update walks
+    // him at most.
+    const struct {
+        f32 x, feet, vx, foe;
+        bool landed, military, lost;
+        const char* why;
+    } cases[] = {
+        {550.8f, kFloor, -10.4f, 555.0f, true, true, true, "running left 1.4 right of the pit"},
+        {550.8f, kFloor, 10.4f, 555.0f, true, true, false, "running right, away from it"},
+        {554.0f, kFloor, -10.4f, 555.5f, true, true, false, "running left 4.6 right of the pit"},
+        {569.0f, kFloor, 12.0f, 568.2f, true, true, true, "running right 2 short of the floor's end"},
+        {551.3f, kFloor + 0.7f, -11.4f, 555.0f, false, true, true, "coming down 1.9 right of the pit, drifting left"},
+        {550.8f, kFloor, -10.4f, 555.0f, true, false, false, "the fancy form, running left there"},
+    };
+    const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+    for (const auto& c : cases) {
+        computer->SetForm(c.military ? btHat::kForm_Military : btHat::kForm_Fancy);
+        MoveHero(person, tbVector3(c.foe, kFloor + half + 0.05f, 0.0f));
+        // The free update may start a jump of the brain's own: set down again then.
+        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        for (int32 again = 0; again < 3 && computer->IsOnGround() != c.landed; ++again)
+            SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
+        computer->SetHorizontalSpeed(c.vx);
+        EXPECT_EQ(computer->IsAIRowLost(kSlashRow, c.vx < 0.0f ? -1 : 1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
 }
 
 // The claw digger's belly slide flies level on past the end it leaves for 7 to 19: from the
@@ -6796,7 +6931,9 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingInTheAirWhereHeWoul
         computer->SetRecoveryWindow(c.window);
         for (int32 row : {btRirir::kThrowRow, btRirir::kThrowUpRow, btRirir::kThrowDownRow, btRirir::kRecallRow})
             EXPECT_EQ(computer->IsAIRowLost(row, 1), c.lost) << c.why << ", row " << row;
-        EXPECT_FALSE(computer->IsAIRowLost(0, 1)) << c.why << ", the spin";
+        // The spin keeps his drift: still across, it has no slide to lose either.
+        computer->SetHorizontalSpeed(0.0f);
+        EXPECT_FALSE(computer->IsAIRowLost(btRirir::kTornadoRow, 1)) << c.why << ", the spin";
         computer->SetRecoveryWindow(0.0f);
         computer->GetAIInput().ReleaseAll();
     }
