@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "combat/AttackData.h"
 #include "combat/AttackShape.h"
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIThreatObjects.h"
@@ -5845,6 +5846,48 @@ TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoThrustWhoseLungeRunsOffAnEnd
         EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIThrustRow, c.facing), c.lost)
             << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
         EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIStrikesRow, c.facing), c.strikes) << c.why;
+    }
+}
+
+// A thrust pressed while a blow holds the thrust knight waits in his pad and lunges as the blow
+// lets him go, from wherever its flight has carried him by then (the blow's stun, about 0.5 s
+// here, at its speed across). Knocked left at 12 a second off the citadel's left block (526.2 to
+// 531, top -7.2) toward the left platform (519 to 521.4), he would lunge from its corner into the
+// side gap: neither row starts then, though the lunge from where he is struck lands. Knocked
+// straight up, his flight stays over the block and the thrust goes.
+TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoThrustUnderABlowWhoseFlightCarriesHimWhereItsLungeIsLost) {
+    auto* computer = StartCitadelComputer<btZerodivoz>(btFighterFactory::kThrustKnight - 1, 4800u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kBlockTop = -7.2f, kStruckAt = 527.0f;
+    const struct {
+        f32 vx;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {-12.0f, true, "knocked left toward the left platform"},
+        {0.0f, false, "knocked straight up over the block"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, kStruckAt, kBlockTop, true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        if (computer->IsFacingLeft()) computer->FlipFacing();
+        ASSERT_FALSE(computer->IsAIRowLost(btZerodivoz::kAIThrustRow, 1)) << c.why << ": lost before the blow";
+        // A blow from his right, its flight then set as the citadel's was.
+        AttackData hit(btPlayer::GetCounterAttack());
+        hit.SetOrigin(computer->GetPosition() + tbVector3(1.0f, 0.0f, 0.0f));
+        computer->OnDamaged(hit);
+        StepFrames(1);
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(c.vx, 26.4f, 0.0f));
+        const int32 state = computer->GetState().GetState();
+        ASSERT_TRUE(state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy) << c.why << ": " << state;
+        if (computer->IsFacingLeft()) computer->FlipFacing();
+        EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIThrustRow, 1), c.lost) << c.why;
+        // The strikes thrust plainly when not charged (their flurry is judged by its own carry).
+        if (c.lost) {
+            EXPECT_TRUE(computer->IsAIRowLost(btZerodivoz::kAIStrikesRow, 1)) << c.why;
+        }
+        // Let the blow run out before the next place.
+        for (int32 i = 0; i < 120 && !computer->CanAct(); ++i) StepFrames(1);
     }
 }
 
