@@ -295,22 +295,65 @@ bool btVezadIzivav::IsAIRowLost(int32 row, int32 direction) const {
     // him on: on the citadel, dashes toward the middle pit from 3.8 and 4.7 short of it slid in.
     if (row == kPlowRow)
         return IsOnGround() && direction != 0 && navigator.IsEdgeDeadly(this, direction, kSpadeAIDashLeast);
-    if (row != kSlamRow) return false;
+    return row == kSlamRow && IsAISlamLost(direction);
+}
+
+bool btVezadIzivav::IsAIClimbLost(int32 row, int32 direction) const {
+    // Coming down onto a platform's corner, the navigator may take the slam for a climb onto
+    // it: its hop, steered toward the corner, carried him on over the platform and past its
+    // far end (on the citadel, from over the right platform's inner corner out past its outer
+    // end). The climb steers toward the ledge through the hop. Down a gap, under the ground's
+    // top, the slam is all there is to climb with.
+    if (row != kSlamRow || !IsAIBoxOverGround()) return false;
+    return IsAISlamLost(direction) ||
+           (direction != 0 && IsAISlamHopLost(f32(direction), f32(direction) * m_move.maxRunSpeed));
+}
+
+bool btVezadIzivav::IsAIBoxOverGround() const {
+    if (IsOnGround()) return true;
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    const BattleNavGraph& graph = *navigator.GetGraph();
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const f32 feet = GetPosition().y - mover.halfHeight;
+    // A side beside a ground's face, under its top, is over nothing he lands on.
+    for (const f32 side : {-1.0f, 1.0f}) {
+        const f32 x = GetPosition().x + side * mover.halfWidth;
+        if (graph.FindSurfaceBelow(x, feet) >= 0 && graph.IsBodyClear(x, feet) && !navigator.IsFallDeadly(x, feet))
+            return true;
+    }
+    return false;
+}
+
+bool btVezadIzivav::IsAISlamHopLost(f32 facing, f32 drift) const {
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
     // The hop carries him on at his speed and its push the way he faces; the plunge then comes
     // straight down, too fast for the drift to bring it back. Where it lands within the nudge's
     // reach of an end, the nudge puts him off it: on the citadel, slams from beside the side
     // platforms came down on their outer corners and were nudged into the kill box.
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const f32 x = GetPosition().x + (drift + facing * kSpadeHopPush) * kSpadeHopTime;
+    return navigator.IsFallDeadly(x, feet) || navigator.IsFallDeadly(x - kSpadeNudgeAhead, feet) ||
+           navigator.IsFallDeadly(x + kSpadeNudgeAhead, feet);
+}
+
+bool btVezadIzivav::IsAISlamLost(int32 direction) const {
     // His run or drift, and what is left of a dash's carry (the body's velocity holds neither).
     const f32 speed = m_speedX + (m_dashCarry.IsRunning() ? m_dashCarry.GetSpeed() : 0.0f);
-    const auto lands = [&](f32 facing) {
-        const f32 x = GetPosition().x + (speed + facing * kSpadeHopPush) * kSpadeHopTime;
-        return !navigator.IsFallDeadly(x, feet) && !navigator.IsFallDeadly(x - kSpadeNudgeAhead, feet) &&
-               !navigator.IsFallDeadly(x + kSpadeNudgeAhead, feet);
-    };
     // Pressed the other way, the stick may turn him before the hop.
     const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
-    return !lands(facing) || (direction != 0 && f32(direction) != facing && !lands(f32(direction)));
+    const bool turned = direction != 0 && f32(direction) != facing;
+    if (IsAISlamHopLost(facing, speed) || (turned && IsAISlamHopLost(f32(direction), speed))) return true;
+    // A stick held as the hop starts turns him to it and drifts him on its way at his full
+    // speed: the brain's turn toward the way the slam is pressed, or the travel's steer held on
+    // through a slam pressed the other way (on the citadel both carried him 7 on, out past the
+    // right platform or over its corner into the gap, where his drift of the moment had him
+    // coming down short of them).
+    using B = BattleAICommandInput;
+    const int32 stick = m_aiInput.IsDown(B::kButton_Right) ? 1 : (m_aiInput.IsDown(B::kButton_Left) ? -1 : 0);
+    for (const int32 way : {turned ? direction : 0, stick}) {
+        if (way != 0 && IsAISlamHopLost(f32(way), f32(way) * m_move.maxRunSpeed)) return true;
+    }
+    return false;
 }
 
 void btVezadIzivav::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {

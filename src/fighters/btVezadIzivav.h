@@ -49,6 +49,8 @@ public:
     /// itself, drops him to his loss; no dash along the ground whose stop, pressed at once,
     /// slides him off an end that kills.
     bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// No slam taken as a climb onto ground under his box whose hop is lost (`IsAISlamLost`).
+    bool IsAIClimbLost(int32 row, int32 direction) const override;
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
     void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
     /// Two strikes of one dash award the double-strike unlock.
@@ -82,6 +84,14 @@ public:
     tbActor* GetSnowball(int32 i) const { return m_objectRefs.Get(kSnowballGroup, i); }
 
 private:
+    /// Whether the slam pressed now comes down where it is lost: its hop carried on at his speed,
+    /// or turned and drifted by the stick the way it is held or pressed for `direction`.
+    bool IsAISlamLost(int32 direction) const;
+    /// Whether the slam's hop, facing `facing` and drifting at `drift` a second, comes down
+    /// within the landing's nudge of a fall that kills.
+    bool IsAISlamHopLost(f32 facing, f32 drift) const;
+    /// Whether either side of his box is over ground that holds, or he stands.
+    bool IsAIBoxOverGround() const;
     void StartJitter();
     void UpdateJitter(f32 dt);
     void RestoreAnimOffset();

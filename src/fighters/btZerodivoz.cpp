@@ -53,6 +53,9 @@ constexpr f32 kZerodivozAILungeLookStep = 0.1f;
 /// down (0.85 and 1.46 seen on the citadel before a thrust lunged him off the floor's left end
 /// and off the left platform's corner).
 constexpr f32 kZerodivozAIAirLungeDrift = 1.5f;
+/// A blow's flight that is left is looked along this often for where a thrust pressed under it
+/// would lunge from (the citadel's side platforms are 2.4 wide).
+constexpr f32 kZerodivozAIHurtLookStep = 0.5f;
 constexpr f32 kZerodivozTossHang = 0.2333333f, kZerodivozTossX = 8.4f, kZerodivozTossY = 35.0f,
               kZerodivozTossGravity = -48.0f, kZerodivozAnchorLife = 1.0833334f;
 constexpr f32 kZerodivozTurnWithin = 0.1333333f, kZerodivozBlockMin = 0.3f, kZerodivozHighOrigin = 0.8f;
@@ -287,11 +290,31 @@ bool btZerodivoz::IsAIRowLost(int32 row, int32 direction) const {
 }
 
 bool btZerodivoz::IsAIThrustLungeLost(int32 direction) const {
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    return IsAIThrustLungeLostFrom(GetPosition().x, feet, IsOnGround(), direction) ||
+           IsAIHurtLungeLost(feet, direction);
+}
+
+bool btZerodivoz::IsAIHurtLungeLost(f32 feet, int32 direction) const {
+    // Pressed while a blow holds him, the thrust waits in his pad until the blow lets him go
+    // and lunges from wherever its flight has carried him by then: on the citadel, knocked from
+    // the left block's corner toward the side platform, he came down on its corner and lunged
+    // on into the gap. Looked at along the flight that is left of the blow.
+    const int32 state = m_state.GetState();
+    if (state != kStateHurt && state != kStateHurtHeavy) return false;
+    const f32 carry = GetBodyVelocity().x * std::fmax(0.0f, m_hitStunTime - m_state.GetTimeInState());
+    const f32 reach = std::fabs(carry);
+    for (f32 d = kZerodivozAIHurtLookStep; d < reach + kZerodivozAIHurtLookStep; d += kZerodivozAIHurtLookStep) {
+        const f32 x = GetPosition().x + std::copysign(std::fmin(d, reach), carry);
+        if (IsAIThrustLungeLostFrom(x, feet, false, direction)) return true;
+    }
+    return false;
+}
+
+bool btZerodivoz::IsAIThrustLungeLostFrom(f32 x, f32 feet, bool ground, int32 direction) const {
     const BattleAINavigator& navigator = GetBrain()->GetNavigator();
     const BattleNavGraph& graph = *navigator.GetGraph();
-    f32 x = GetPosition().x;
-    f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    if (!IsOnGround()) {
+    if (!ground) {
         // Begun in the air it lunges as he lands, from the surface his box comes down on (his
         // middle may be past its end: on the citadel he landed on a side platform's corner and
         // lunged on off it into the gap). Over none, it is the way back's to judge.
@@ -301,7 +324,7 @@ bool btZerodivoz::IsAIThrustLungeLost(int32 direction) const {
         x = std::fmin(std::fmax(x, s.left), s.right);
         feet = s.y;
     }
-    const f32 lunge = kZerodivozLunge * kZerodivozPlainTime + (IsOnGround() ? 0.0f : kZerodivozAIAirLungeDrift);
+    const f32 lunge = kZerodivozLunge * kZerodivozPlainTime + (ground ? 0.0f : kZerodivozAIAirLungeDrift);
     const int32 steps = int32(std::ceil(lunge / kZerodivozAILungeLookStep));
     // The graph's body, a margin wider than his box, is held by a corner his box slips off: a
     // drop is looked at that margin either side too.

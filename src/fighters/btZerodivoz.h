@@ -47,7 +47,7 @@ public:
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether the plain thrust pressed now lunges off an end into a fall that kills: along the
     /// ground from where he stands, or begun in the air from where he comes down, the way he
-    /// faces or toward `direction`.
+    /// faces or toward `direction`; pressed under a blow, from where its flight takes him.
     bool IsAIThrustLungeLost(int32 direction) const;
     bool HasActiveEffect(int32 key) const override { return (void)key, m_anchorBounce; }
     uint32 ComputeHitFlags(const AttackData& hit) override;
@@ -93,6 +93,12 @@ public:
     bool UpdateAICustomAttack(f32 dt) override;
 
 private:
+    /// Whether the plain thrust lunges off an end into a fall that kills from `x`: along the
+    /// ground, or, not on it, from where he comes down there.
+    bool IsAIThrustLungeLostFrom(f32 x, f32 feet, bool ground, int32 direction) const;
+    /// Whether a thrust pressed under a blow lunges him so from anywhere along the blow's
+    /// flight that is left, where it comes out.
+    bool IsAIHurtLungeLost(f32 feet, int32 direction) const;
     bool ShieldCondition() const;
     void EnterThrustReady(int32 previous);
     void UpdateThrustReady(f32 dt);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "combat/AttackData.h"
 #include "combat/AttackShape.h"
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIThreatObjects.h"
@@ -5886,6 +5887,48 @@ TEST_F(BattleAIOpponentTest, TheSpadeKnightStartsNoSlamOrDashThatEndsOffTheCitad
     }
 }
 
+// The spade knight's slam turns him to a stick held as its hop starts and drifts him on its way at
+// his full speed, 7.1 in all with the hop's push: the travel's steer held on through the slam, or
+// the brain's own turn toward the way it is pressed. From the citadel's floor by its right end
+// (571) that drift carries him out past the right platform (572.6 to 575) where the hop alone
+// lands on it. Coming down onto the platform's inner corner, a climb by slam hops him out past
+// its outer end; down the gap under its top the slam is all he climbs with, and from the top
+// platform (543.8 to 550.2, top 2.4) the hop lands on the floor beyond.
+TEST_F(BattleAIOpponentTest, TheSpadeKnightsSlamIsReckonedWithTheSticksDriftAndNoClimbHopsHimOff) {
+    auto* computer = StartCitadelComputer<btVezadIzivav>(btFighterFactory::kSpadeKnight - 1, 4400u);
+    ASSERT_TRUE(computer);
+    constexpr int32 kSlam = btVezadIzivav::kSlamRow;
+    constexpr f32 kFloor = -12.8f;
+    using B = BattleAICommandInput;
+    const struct {
+        f32 x, feet;
+        bool landed, climb;
+        int32 facing, way, stick;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {569.5f, kFloor, true, false, 1, 1, 0, false, "on the floor's end, the stick let go"},
+        {569.5f, kFloor, true, false, 1, 1, 1, true, "the same, the stick held toward the end"},
+        {569.5f, kFloor, true, false, -1, 1, 0, true, "facing in, pressed toward the end: the turn drifts him"},
+        {572.4f, -14.2f, false, true, 1, 1, 0, true, "a climb coming down on the right platform's inner corner"},
+        {571.8f, -15.6f, false, true, 1, 1, 0, false, "a climb from down the right gap, under the platform's top"},
+        {544.0f, 2.4f, true, true, 1, 1, 0, false, "a climb from the top platform's left end toward the right floor"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
+        if (computer->IsFacingLeft() != (c.facing < 0)) computer->FlipFacing();
+        computer->GetBrain()->SetPadScripted(true);
+        computer->GetAIInput().ReleaseAll();
+        if (c.stick != 0) computer->GetAIInput().Press(c.stick < 0 ? B::kButton_Left : B::kButton_Right);
+        const bool lost = c.climb ? computer->IsAIClimbLost(kSlam, c.way) : computer->IsAIRowLost(kSlam, c.way);
+        computer->GetAIInput().ReleaseAll();
+        computer->GetBrain()->SetPadScripted(false);
+        EXPECT_EQ(lost, c.lost) << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
 // The thrust knight's flurry of strikes pushes on through whoever it meets for about 12.5,
 // stepping up low ledges: it is not started where that way passes over a fall that kills (the
 // citadel's middle pit, 544.6 to 549.4), however short the notes saw it stop; a wall too high to
@@ -5948,6 +5991,48 @@ TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoThrustWhoseLungeRunsOffAnEnd
         EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIThrustRow, c.facing), c.lost)
             << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
         EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIStrikesRow, c.facing), c.strikes) << c.why;
+    }
+}
+
+// A thrust pressed while a blow holds the thrust knight waits in his pad and lunges as the blow
+// lets him go, from wherever its flight has carried him by then (the blow's stun, about 0.5 s
+// here, at its speed across). Knocked left at 12 a second off the citadel's left block (526.2 to
+// 531, top -7.2) toward the left platform (519 to 521.4), he would lunge from its corner into the
+// side gap: neither row starts then, though the lunge from where he is struck lands. Knocked
+// straight up, his flight stays over the block and the thrust goes.
+TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoThrustUnderABlowWhoseFlightCarriesHimWhereItsLungeIsLost) {
+    auto* computer = StartCitadelComputer<btZerodivoz>(btFighterFactory::kThrustKnight - 1, 4800u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kBlockTop = -7.2f, kStruckAt = 527.0f;
+    const struct {
+        f32 vx;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {-12.0f, true, "knocked left toward the left platform"},
+        {0.0f, false, "knocked straight up over the block"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, kStruckAt, kBlockTop, true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        if (computer->IsFacingLeft()) computer->FlipFacing();
+        ASSERT_FALSE(computer->IsAIRowLost(btZerodivoz::kAIThrustRow, 1)) << c.why << ": lost before the blow";
+        // A blow from his right, its flight then set as the citadel's was.
+        AttackData hit(btPlayer::GetCounterAttack());
+        hit.SetOrigin(computer->GetPosition() + tbVector3(1.0f, 0.0f, 0.0f));
+        computer->OnDamaged(hit);
+        StepFrames(1);
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(c.vx, 26.4f, 0.0f));
+        const int32 state = computer->GetState().GetState();
+        ASSERT_TRUE(state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy) << c.why << ": " << state;
+        if (computer->IsFacingLeft()) computer->FlipFacing();
+        EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIThrustRow, 1), c.lost) << c.why;
+        // The strikes thrust plainly when not charged (their flurry is judged by its own carry).
+        if (c.lost) {
+            EXPECT_TRUE(computer->IsAIRowLost(btZerodivoz::kAIStrikesRow, 1)) << c.why;
+        }
+        // Let the blow run out before the next place.
+        for (int32 i = 0; i < 120 && !computer->CanAct(); ++i) StepFrames(1);
     }
 }
 
