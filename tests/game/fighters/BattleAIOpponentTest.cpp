@@ -5080,8 +5080,10 @@ ItemUse BattleAIOpponentTest::PlayItemMatches(int32 level, int32 foeLevel) {
     ItemUse use;
     // The digger, the thrust knight and the hat knight have down thrusts (the hat knight's
     // lights a bomb; the others' mostly knock it aside); the alchemist kicks them as they lie.
+    // Four seeds a fighter: over two, a level's pickups against the fixed opponent came out level
+    // with the one below it as often as not (80 and 79 on seeds 0-1, 161 and 179 on 0-3).
     for (int32 character : Characters({0, 18, 14, 1})) {
-        for (int32 s = FirstSeed(); s < FirstSeed() + SeedCount(2); ++s) {
+        for (int32 s = FirstSeed(); s < FirstSeed() + SeedCount(4); ++s) {
             // Against a fixed opponent the striker takes either side by turns: the gym's sides differ.
             const int32 striker = foeLevel < 0 ? -1 : s % 2;
             BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
