@@ -509,6 +509,17 @@ protected:
         MoveHero(computer, tbVector3(computerAt.x, computerAt.y + half + 0.05f, 0.0f));
         return computer;
     }
+    /// Turns the person king of `SetKingsDown` and `computer` to face each other, and lets two frames
+    /// pass: the person (null if missing).
+    static btPlayer* FaceKingsOff(btPlayer* computer) {
+        btPlayer* person = Fighter(0);
+        if (!person) return nullptr;
+        const bool personLeft = person->GetPosition().x < computer->GetPosition().x;
+        if (person->IsFacingLeft() == personLeft) person->FlipFacing();
+        if (computer->IsFacingLeft() != personLeft) computer->FlipFacing();
+        StepFrames(2);
+        return person;
+    }
     /// Puts the person king in `state` and expects the computer king to start his rat's throw
     /// and its redirect at it (`allowed`) or hold both back.
     static void ExpectRatRowsAt(btDoroDoduzu* computer, btPlayer* person, int32 state, bool allowed) {
@@ -836,10 +847,8 @@ TEST_F(BattleAIOpponentTest, AComputerKingParriesARollComingDownOnHimTooCloseFor
         btDoroDoduzu* computer = SetKingsDown(c.level, GAMESTATE_BATTLE_PLAINS, tbVector3(kPersonX, kSummitTop, 0.0f),
                                               tbVector3(c.computerX, kFloorTop, 0.0f));
         ASSERT_NE(computer, nullptr);
-        btPlayer* person = Fighter(0);
-        if (person->IsFacingLeft()) person->FlipFacing();
-        if (!computer->IsFacingLeft()) computer->FlipFacing();
-        StepFrames(2);
+        btPlayer* person = FaceKingsOff(computer);
+        ASSERT_NE(person, nullptr);
         bool parried = false, rolled = false, struck = false;
         for (int32 frame = 0; frame < 60 && !struck; ++frame) {
             person->SetScriptedInput(Player::kScripted_AttackPressed, frame == 0 || frame == kRollTap);
@@ -877,10 +886,8 @@ TEST_F(BattleAIOpponentTest, AComputerKingMeetsNoRushWithADashThatAWallStopsAtOn
         btDoroDoduzu* computer = SetKingsDown(5, GAMESTATE_BATTLE_PLAINS, tbVector3(kPersonX, kSummitTop, 0.0f),
                                               tbVector3(computerX, kStepTop, 0.0f));
         ASSERT_NE(computer, nullptr);
-        btPlayer* person = Fighter(0);
-        if (!person->IsFacingLeft()) person->FlipFacing();
-        if (computer->IsFacingLeft()) computer->FlipFacing();
-        StepFrames(2);
+        btPlayer* person = FaceKingsOff(computer);
+        ASSERT_NE(person, nullptr);
         // He stands still until the person's dash is under way, coming at him.
         bool rushed = false, woundUp = false;
         for (int32 frame = 0; frame < kWatched && !woundUp; ++frame) {
@@ -915,10 +922,8 @@ TEST_F(BattleAIOpponentTest, AComputerKingMeetsNoRushWhereHigherGroundHoldsItAbo
         btDoroDoduzu* computer = SetKingsDown(5, GAMESTATE_BATTLE_PLAINS, tbVector3(kPersonX, kSummitTop, 0.0f),
                                               tbVector3(computerX, kFloorTop, 0.0f));
         ASSERT_NE(computer, nullptr);
-        btPlayer* person = Fighter(0);
-        if (person->IsFacingLeft()) person->FlipFacing();
-        if (!computer->IsFacingLeft()) computer->FlipFacing();
-        StepFrames(2);
+        btPlayer* person = FaceKingsOff(computer);
+        ASSERT_NE(person, nullptr);
         // The brain stands held: a meet it would press holds its own moves back.
         bool dashed = false, met = false;
         for (int32 frame = 0; frame < kWatched; ++frame) {
@@ -955,10 +960,8 @@ TEST_F(BattleAIOpponentTest, AComputerKingParriesNoRollPassingOverHisHead) {
                                                   tbVector3(kBlockEnd - kPersonFromEnd, kBlockTop, 0.0f),
                                                   tbVector3(computerX, kFloorTop, 0.0f));
             ASSERT_NE(computer, nullptr);
-            btPlayer* person = Fighter(0);
-            if (person->IsFacingLeft()) person->FlipFacing();
-            if (!computer->IsFacingLeft()) computer->FlipFacing();
-            StepFrames(2);
+            btPlayer* person = FaceKingsOff(computer);
+            ASSERT_NE(person, nullptr);
             bool freed = false, parried = false;
             for (int32 frame = 0; frame < 45 && !parried; ++frame) {
                 person->SetScriptedInput(Player::kScripted_AttackPressed, frame == 0 || frame == kRollTap);
