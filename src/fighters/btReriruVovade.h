@@ -119,6 +119,9 @@ private:
     bool UpdateAICounterRun(const btReriruVovade* foe, f32 dt);
     /// Presses his own parry, with a tap that turns him to `foe` where he faces away.
     void PressAIParryFacing(const tbActor* foe);
+    /// Whether the computer stands free on the ground near his target on its respawn point, where
+    /// he waits for it to come out (level 9).
+    bool IsAIByFoesRespawn() const;
     /// Whether the computer stands on solid ground over a free foe at the foot of his drop.
     bool IsAIOverFoeBelow() const;
     /// Times his wait there; true while he still waits.

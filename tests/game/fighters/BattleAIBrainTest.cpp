@@ -65,22 +65,22 @@ protected:
         gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
         return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
     }
-    /// Two computers of `character` (a factory number) on the gym, the first at `level` and the
-    /// second at level 1, the line-up skipped.
-    static void StartHeldPair(int32 character, int32 level) {
+    /// Two computers of `character` (a factory number) on the gym (or `arena`), the first at
+    /// `level` and the second at level 1, the line-up skipped.
+    static void StartHeldPair(int32 character, int32 level, int32 arena = GAMESTATE_BATTLE_GYM) {
         BattleSettings::SetSlotCharacter(0, character - 1);
         BattleSettings::SetSlotCharacter(1, character - 1);
         BattleSettings::SetSlotComputerLevel(0, level);
         BattleSettings::SetSlotComputerLevel(1, 1);
-        Enter(GAMESTATE_BATTLE_GYM);
+        Enter(arena);
         ClearBattleItemPickups();
         tbRandom::Seed(3);
         static_cast<BattleManager*>(Screen()->GetBattleManager())->EndLineUp();
         StepFrames(1);
     }
     /// `StartHeldPair`, both brains then held until both fighters stand: whether both are there.
-    static bool StartSettledPair(int32 character, int32 level) {
-        StartHeldPair(character, level);
+    static bool StartSettledPair(int32 character, int32 level, int32 arena = GAMESTATE_BATTLE_GYM) {
+        StartHeldPair(character, level, arena);
         btPlayer* first = Fighter(0);
         btPlayer* second = Fighter(1);
         if (!first || !second) return false;
@@ -1103,6 +1103,55 @@ TEST_F(BattleAIMatchTest, AComputerClawDiggerKeepsHisRespawnGuardOverAFoeBelow) 
         if (state == btPlayer::kStateRecoverBurst || state >= btPlayer::kStateFirstOwn) moved = state;
     }
     EXPECT_EQ(moved, -1) << "a move while the guard lasted";
+}
+
+/// Whether `f` stands on the ground free of any move of its own.
+bool IsFreeStanding(const btPlayer* f) {
+    return f->IsOnGround() && f->GetState().GetState() < btPlayer::kStateFirstOwn;
+}
+
+// A foe on its respawn point bursts out into its first move: on the alchemy lab's side ledge over
+// a foe's respawn point below it, the level-9 computer shield fighter waits where he stands until
+// the foe comes out (the brain parries what it sends), rather than walking off the ledge's end
+// toward it, where its first toss met him in the air. Below level 9 nothing changes.
+TEST_F(BattleAIMatchTest, AComputerShieldFighterStandsByAFoeOnItsRespawnPoint) {
+    /// The fewest frames of the foe's respawn watched, the most he is given to land, and the
+    /// longest a respawn pose is waited through.
+    constexpr int32 kWatchFrames = 20, kSettleFrames = 20, kRespawnMost = 600;
+    /// How far he may shift standing, how far over the point he is set, and the top of the side
+    /// ledge above it.
+    constexpr f32 kStill = 0.3f, kOver = 1.0f, kLedgeTop = -6.4f;
+    for (const int32 level : {9, 8}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        ASSERT_TRUE(StartSettledPair(btFighterFactory::kShieldFighter, level, GAMESTATE_BATTLE_ALCHEMY_LAB));
+        btPlayer* shield = Fighter(0);
+        btPlayer* foe = Fighter(1);
+        shield->GetBrain()->SetHeld(false);
+        for (int32 i = 0; i < 240 && shield->GetBrain()->GetTarget() != foe; ++i) StepFrames(1);
+        ASSERT_EQ(shield->GetBrain()->GetTarget(), foe);
+        // Held while he is set down: nothing he pressed before goes on.
+        shield->GetBrain()->SetHeld(true);
+        // The foe, knocked out below the room, comes back on a respawn point.
+        const tbShape room = Screen()->GetGameCamera()->GetBoundsOverride();
+        MoveHero(foe, tbVector3(foe->GetPosition().x, room.GetMin().y - 3.0f, 0.0f));
+        for (int32 i = 0; i < 900 && foe->GetState().GetState() != btPlayer::kStateRespawn; ++i) StepFrames(1);
+        ASSERT_EQ(foe->GetState().GetState(), btPlayer::kStateRespawn);
+        const f32 outward = foe->GetPosition().x < 0.0f ? -1.0f : 1.0f;
+        const f32 half = BattleAINavigator::MoverOf(shield).halfHeight;
+        MoveHero(shield, tbVector3(foe->GetPosition().x + outward * kOver, kLedgeTop + half + 0.05f, 0.0f));
+        for (int32 i = 0; i < kSettleFrames && !IsFreeStanding(shield); ++i) StepFrames(1);
+        ASSERT_TRUE(IsFreeStanding(shield));
+        shield->GetBrain()->SetHeld(false);
+        const f32 spot = shield->GetPosition().x;
+        f32 moved = 0.0f;
+        int32 frames = 0;
+        for (; frames < kRespawnMost && foe->GetState().GetState() == btPlayer::kStateRespawn; ++frames) {
+            StepFrames(1);
+            moved = std::max(moved, std::fabs(shield->GetPosition().x - spot));
+        }
+        ASSERT_GE(frames, kWatchFrames);
+        EXPECT_EQ(moved < kStill, level == 9) << "moved " << moved;
+    }
 }
 
 // A parry and its counter hold a fighter where he stands: a shield fighter parrying and
