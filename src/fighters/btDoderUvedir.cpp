@@ -39,7 +39,7 @@ constexpr uint32 kDoderDigSlashGround = 0x02C00080, kDoderDigSlashAir = 0x01C900
 constexpr uint32 kDoderDarkWaveWord = 0x03C80080, kDoderDiveWord = 0x006900C0, kDoderLandingWord = 0x00400084;
 constexpr uint32 kDoderDigStart = 0x00400000, kDoderDigGround = 0x00480800, kDoderDigAir = 0x00490000;
 
-constexpr f32 kDoderFriction = 39.0f;
+constexpr f32 kDoderFriction = btDoderUvedir::kSlideFriction;
 constexpr int32 kDoderSoundSwish = 312, kDoderSoundDarkWave = 328, kDoderSoundBall = 100, kDoderSoundDodge = 198;
 constexpr int32 kDoderSoundDive = 109, kDoderSoundBounce = 310, kDoderSoundRocks = 131, kDoderSoundDigMiss = 313;
 constexpr f32 kDoderSwishTime = 0.083333336f;
@@ -467,6 +467,10 @@ void btDoderUvedir::OnExitState() {
 
 void btDoderUvedir::UpdateControl(f32 dt) {
     KeepAIDigSlashOffLostSlide();
+    if (m_state.GetState() == kStateDive && !m_diveCancel) {
+        const f32 hopLeft = kDoderDiveDropAt - m_state.GetTimeInState();
+        KeepAIDiveOffLostDrop(hopLeft > 0.0f ? hopLeft : 0.0f);
+    }
     btPlayer::UpdateControl(dt);
 }
 

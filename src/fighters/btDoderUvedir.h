@@ -32,7 +32,10 @@ public:
     /// Two clods on the field refuse a third dig; a chain kicks at most three.
     static constexpr int32 kMaxClods = 2, kMaxChainKicks = 3;
     static constexpr int32 kAttackRowCount = 5;
+    static constexpr int32 kDigSlashRow = 0;
     static constexpr int32 kStoneStrikeRow = 2;
+    static constexpr int32 kDarkWaveRow = 3;
+    static constexpr int32 kDodgeRow = 4;
     static constexpr int32 kRockCount = 4;
     static constexpr f32 kBallSpeed = 22.0f, kBallLifetime = 1.5f;
     static constexpr f32 kClodLaunchY = 33.0f, kClodLifetime = 1.5666667f;
@@ -61,6 +64,9 @@ public:
     /// On landing the dig slash slides on with the drift it came down with, under its friction
     /// alone (about 1.2 from a full drift of 9.7 a second): this far, with the landing's step.
     static constexpr f32 kAIDigSlashSlide = 1.6f;
+    /// The ground slash's and the stone strike's friction: a run slides out over its speed
+    /// squared over twice this.
+    static constexpr f32 kSlideFriction = 39.0f;
     void OnExitState() override;
     /// Besides the taunts: his up-taunt loops after its intro, and an idle held long enough
     /// with a full charge shows the charge pose until the charge is gone.
@@ -81,6 +87,9 @@ public:
     /// His lunge answered into another's lunge stream meets its twin in the middle, neither
     /// struck: its misses send him elsewhere, as his own rows' do.
     bool IsAIStreamMissCounted() const override { return true; }
+    /// The dig slash and the stone strike, begun on the ground, slide him on with the speed he
+    /// runs at: lost where that slide passes over an end whose fall is lost.
+    bool IsAIRowLost(int32 row, int32 direction) const override;
     /// His recovery move digs, and only into ground: off the arena the brain drifts instead.
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
     /// Off the arena, the dive pressed under the ledge: its wind-up hop lifts him over the lip
@@ -103,6 +112,16 @@ public:
 
 private:
     void KeepAIDigSlashOffLostSlide();
+    /// Whether `x`, on the ground he stands on with his feet at `feet`, is past an end whose
+    /// side drops into a fall that is lost.
+    bool IsAIPastLostEnd(const BattleAINavigator& navigator, f32 x, f32 feet) const;
+    /// The computer's stick is let go, in the dive's hop (`hopLeft` seconds before its drop), of
+    /// the way whose drift and drop come down in a fall that is lost.
+    void KeepAIDiveOffLostDrop(f32 hopLeft);
+    /// Whether the dive's hop, drifting toward `side` (0 for the stick let go) for `hopLeft`
+    /// seconds, and its drop, the stick still held that way, end in a fall that is lost (slips
+    /// off corners counted).
+    bool IsAIDiveDriftLost(int32 side, f32 hopLeft) const;
     void UpdateDigSlash(f32 t, f32 dt);
     void UpdateDarkWave(f32 t, f32 dt);
     void UpdateDodge(f32 t, f32 dt);

@@ -24,6 +24,15 @@ constexpr f32 kDoderAIDiveBackAcross = 2.1f;
 /// judged from where it will start.
 constexpr f32 kDoderAIBurstTime = 4.0f / 60.0f;
 
+/// How far above his feet a surface he stands on is looked for.
+constexpr f32 kDoderAIStandLift = 0.1f;
+/// Slower than this across, the slide is too short to matter.
+constexpr f32 kDoderAISlideSpeed = 1.0f;
+/// A body standing with its middle this far past an end stays on it (0.7 slips).
+constexpr f32 kDoderAIHeldPastEnd = 0.55f;
+/// Steered this far past where it starts, a flight's stick stays held one way all along.
+constexpr f32 kDoderAIDriftFar = 20.0f;
+
 }  // namespace
 
 bool btDoderUvedir::AIQuery138(const BattleAIOpportunity& opportunity) const {
@@ -94,4 +103,82 @@ bool btDoderUvedir::UpdateAICustomAttack(f32 dt) {
     m_aiInput.Release(B::kButton_Item);
     m_aiInput.Press(B::kButton_Down);
     return true;
+}
+
+void btDoderUvedir::KeepAIDiveOffLostDrop(f32 hopLeft) {
+    // The hop drifts the way the stick is held and the drop keeps drifting: the dive back,
+    // begun as he came down on a floor's corner by the middle pit, was steered on toward a foe
+    // across the pit, and one begun on a side platform's outer end went on over its inner one.
+    // Where the stick let go does no better, or off the arena, the dive is the way back's.
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !ReadsVirtualPad() || brain->GetOpportunity().moveKind == BattleAIOpportunity::kMove_Recover) return;
+    if (IsAIDiveDriftLost(0, hopLeft)) return;
+    using B = BattleAICommandInput;
+    for (int32 side : {-1, 1}) {
+        const int32 button = side < 0 ? B::kButton_Left : B::kButton_Right;
+        if (m_aiInput.IsDown(button) && IsAIDiveDriftLost(side, hopLeft)) m_aiInput.Release(button);
+    }
+}
+
+bool btDoderUvedir::IsAIDiveDriftLost(int32 side, f32 hopLeft) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const BattleNavGraph* graph = navigator.GetGraph();
+    if (!graph) return false;
+    const BattleNavMover& mover = graph->GetMover();
+    // The hop rises under gravity until the drop, which comes down at about the fastest fall.
+    const f32 rise = VelocityY() * hopLeft + 0.5f * mover.gravity * hopLeft * hopLeft;
+    const f32 feet = GetPosition().y - mover.halfHeight + (rise > 0.0f ? rise : 0.0f);
+    const f32 dropX = navigator.FitBody(GetPosition().x + f32(side) * mover.walkSpeed * hopLeft, feet);
+    BattleNavGraph::Launch drop;
+    drop.x = dropX;
+    drop.feetY = feet;
+    drop.vy = mover.maxFall;
+    drop.steerX = dropX + f32(side) * kDoderAIDriftFar;
+    const BattleNavGraph::Flight flight = graph->Fly(drop);
+    if (flight.lost) return true;
+    if (flight.surface < 0) return false;
+    if (navigator.IsFallLost(flight.bodyX, flight.feetY)) return true;
+    // Come down fast with the middle past the surface's end, his box slipped off where the
+    // graph's foothold reads it held (0.78 past the floor's end by the middle pit): there a way
+    // that lands him past an end whose side drops into a lost fall is lost too, while the drop
+    // straight down from where he is holds.
+    const BattleNavGraph::Surface& landing = graph->GetSurface(flight.surface);
+    // Let go, he comes down straight: bodies stood this far past an end and stayed.
+    const f32 held = side == 0 ? kDoderAIHeldPastEnd : 0.0f;
+    if (flight.bodyX >= landing.left - held && flight.bodyX <= landing.right + held) return false;
+    const f32 past = flight.bodyX < landing.left ? -1.0f : 1.0f;
+    return navigator.IsFallLost(flight.bodyX + past * mover.halfWidth, flight.feetY) &&
+           !navigator.IsFallLost(GetPosition().x, feet);
+}
+
+bool btDoderUvedir::IsAIRowLost(int32 row, int32 direction) const {
+    (void)direction;
+    // Struck running at the floor's end by the middle pit or the right gap, the slide carried
+    // him on with his middle past the lip and he slipped down. The charged rows begin, pressed
+    // on the ground, as the ground slash.
+    const BattleAIBrain* brain = GetBrain();
+    const bool slides = row == kDigSlashRow || row == kStoneStrikeRow || row == kDarkWaveRow || row == kDodgeRow;
+    if (!brain || !brain->GetNavigator().GetGraph() || !IsOnGround() || !slides) return false;
+    const f32 vx = GetBodyVelocity().x;
+    if (std::fabs(vx) < kDoderAISlideSpeed) return false;
+    const f32 slide = std::fmin(vx * vx / (2.0f * kSlideFriction), kAIDigSlashSlide);
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const int32 side = vx < 0.0f ? -1 : 1;
+    return navigator.IsLandingSlideLost(GetPosition().x, feet, side, slide) ||
+           IsAIPastLostEnd(navigator, GetPosition().x + f32(side) * slide, feet);
+}
+
+bool btDoderUvedir::IsAIPastLostEnd(const BattleAINavigator& navigator, f32 x, f32 feet) const {
+    // His box slips off an end with his middle about 0.7 past it, where the graph's foothold
+    // reads it held: a middle past an end whose side drops into a lost fall counts as lost.
+    const BattleNavGraph& graph = *navigator.GetGraph();
+    const int32 under = graph.FindSurfaceBelow(GetPosition().x, feet + kDoderAIStandLift);
+    if (under < 0) return false;
+    const BattleNavGraph::Surface& s = graph.GetSurface(under);
+    if (x >= s.left && x <= s.right) return false;
+    const f32 past = x < s.left ? -1.0f : 1.0f;
+    const f32 end = past < 0.0f ? s.left : s.right;
+    return navigator.IsFallLost(end + past * graph.GetMover().halfWidth, s.y);
 }

@@ -7338,6 +7338,87 @@ TEST_F(BattleAIOpponentTest, TheDiggersDigSlashInTheAirSlidesNoOneOffTheCitadels
           btDoderUvedir::kStateDigSlashAir);
 }
 
+// The dark digger's dive hops, drifting the way the stick is held, before it drops: begun on the
+// citadel's left floor's corner by the middle pit (the floor ends at 544.6, top -12.8) with the
+// stick toward a foe across the pit, it took him down the pit. The computer's stick is let go
+// there, and he comes down on the floor; on the wide floor left of the right goo (549.4 to
+// 556.6) it is kept, and he drifts on.
+TEST_F(BattleAIOpponentTest, TheDarkDiggersDiveDriftsHimIntoNoCitadelFall) {
+    using B = BattleAICommandInput;
+    constexpr f32 kMovesOn = 0.5f, kLift = 0.3f, kPersonX = 530.0f, kFloorTop = -12.8f;
+    const struct {
+        f32 x, feet;
+        int32 way;
+        bool keeps;
+        const char* why;
+    } cases[] = {
+        {555.5f, kFloorTop, -1, true, "on the floor"},
+        {544.9f, kFloorTop, 1, false, "on the floor's corner by the pit"},
+    };
+    auto* computer = StartCitadelComputer<btDoderUvedir>(btFighterFactory::kDarkDigger - 1, 5200u);
+    ASSERT_TRUE(computer && Fighter(0));
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    // The person stands well clear, on the left floor: a dive that strikes a body ends there.
+    MoveHero(Fighter(0), tbVector3(kPersonX, kFloorTop + half + kLift, 0.0f));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetDownHeldAfterAThink(computer, c.x, c.feet);
+        BattleAIBrain* brain = computer->GetBrain();
+        brain->SetHeld(false);
+        brain->SetPadScripted(true);
+        computer->GetAIInput().ReleaseAll();
+        // Just off the ground, as the dive pressed through a burst starts.
+        MoveHero(computer, tbVector3(c.x, c.feet + half + kLift, 0.0f));
+        StepFrames(1);
+        computer->GetAIInput().Press(c.way < 0 ? B::kButton_Left : B::kButton_Right);
+        computer->GetState().ForceState(btDoderUvedir::kStateDive, true);
+        const int32 deaths = computer->GetDeathCount();
+        const auto alive = [&] { return Fighter(1) == computer && computer->GetDeathCount() == deaths; };
+        // The stick is held through the dive alone: after it he would walk on.
+        constexpr int32 kForced = 2;  // frames before the forced state is under way
+        int32 f = 0;
+        for (; f < 60 && alive() && (f < kForced || computer->GetState().GetState() == btDoderUvedir::kStateDive); ++f)
+            StepFrames(1);
+        const f32 moved = (computer->GetPosition().x - c.x) * f32(c.way);
+        computer->GetAIInput().ReleaseAll();
+        for (; f < 120 && alive() && !(computer->IsOnGround() && computer->GetState().GetState() == 0); ++f)
+            StepFrames(1);
+        ASSERT_TRUE(alive()) << "fell, " << moved << " on";
+        if (c.keeps) {
+            EXPECT_GT(moved, kMovesOn) << "the stick was let go";
+        }
+        brain->SetPadScripted(false);
+    }
+}
+
+// His dig slash and stone strike, begun on the ground, slide him on with the speed he runs at:
+// struck running at the right floor's end by the side gap (571, top -12.8) or its left end by the
+// middle pit (549.4), the slide took his middle past the lip and he slipped down. There they are
+// lost; running the other way, or standing, or far from the end, they go.
+TEST_F(BattleAIOpponentTest, TheDarkDiggersGroundStrikesAreLostWhereTheirSlideTakesHimOverALip) {
+    constexpr f32 kRun = 9.75f, kFloorTop = -12.8f;
+    const struct {
+        f32 x, vx;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {570.4f, kRun, true, "running at the right end"},    {550.0f, -kRun, true, "running at the pit's lip"},
+        {570.4f, -kRun, false, "running away from the end"}, {570.4f, 0.0f, false, "standing by the end"},
+        {566.0f, kRun, false, "running far from the end"},
+    };
+    auto* computer = StartCitadelComputer<btDoderUvedir>(btFighterFactory::kDarkDigger - 1, 5200u);
+    ASSERT_TRUE(computer);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetDownHeldAfterAThink(computer, c.x, kFloorTop);
+        ASSERT_TRUE(computer->IsOnGround());
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(c.vx, 0.0f, 0.0f));
+        const int32 way = c.vx < 0.0f ? -1 : 1;
+        for (int32 row : {btDoderUvedir::kDigSlashRow, btDoderUvedir::kStoneStrikeRow, btDoderUvedir::kDarkWaveRow})
+            EXPECT_EQ(computer->IsAIRowLost(row, way), c.lost) << "row " << row;
+    }
+}
+
 // Come down on the citadel's right platform's corner (572.6, top -14.4) with his middle past it,
 // the whip fighter lashed at a foe standing quiet on the platform, and the lash's stand slid him
 // down the side gap: on that lip his stand-off lash waits (the brain steps him back in); from the
