@@ -54,6 +54,13 @@ bool IsReeling(int32 state) {
     return state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy || state == btPlayer::kStateStunned;
 }
 
+/// The way the computer's stick is held: -1 left, 1 right, 0 neither (or both).
+int32 HeldStickSide(const BattleAICommandInput& input) {
+    const bool left = input.IsDown(BattleAICommandInput::kButton_Left);
+    const bool right = input.IsDown(BattleAICommandInput::kButton_Right);
+    return left == right ? 0 : (left ? -1 : 1);
+}
+
 }  // namespace
 
 bool btRirozudoRuzeze::IsAISlamUnderFoe(const BattleAIOpportunity& o) const {
@@ -158,6 +165,11 @@ bool btRirozudoRuzeze::IsAISlamPlungeLost(int32 direction) const {
         }
         return false;
     };
-    if (direction != 0) return lost(direction < 0 ? -1.0f : 1.0f);
-    return lost(-1.0f) || lost(1.0f);
+    if (direction == 0) return lost(-1.0f) || lost(1.0f);
+    // In the air the rise drifts him the way the stick is held, which need not be the row's:
+    // hung from his anchor over the floor beside the citadel's middle pit, the stick still held
+    // on toward the pit, a slam at a foe behind him drifted over it and plunged.
+    const int32 held = HeldStickSide(GetAIInput());
+    if (!IsOnGround() && held != 0 && (held < 0) != (direction < 0) && lost(f32(held))) return true;
+    return lost(direction < 0 ? -1.0f : 1.0f);
 }

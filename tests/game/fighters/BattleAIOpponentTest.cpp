@@ -6223,6 +6223,35 @@ TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamWhosePlungeComesDownAFallThatKi
     ExpectRowLostAt(computer, btRirozudoRuzeze::kRowSlam, places);
 }
 
+// In the air the diver's slam drifts him the way his stick is held, whatever way the row was
+// chosen: over the citadel's floor 1.2 short of its middle pit (544.6 to 549.4), a slam at a foe
+// behind him with the stick still held toward the pit plunges into it; one with the stick held
+// his way, or let go, comes down on the floor.
+TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamInTheAirWhoseHeldStickDriftsItOverThePit) {
+    auto* computer = StartCitadelComputer<btRirozudoRuzeze>(btFighterFactory::kDiver - 1, 4800u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr int32 kNoStick = -1;
+    const struct {
+        int32 stick;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {B::kButton_Right, true, "the stick held toward the pit"},
+        {B::kButton_Left, false, "the stick held the row's way"},
+        {kNoStick, false, "the stick let go"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, 543.4f, -12.3f, false);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        computer->GetAIInput().ReleaseAll();
+        if (c.stick != kNoStick) computer->GetAIInput().Press(c.stick);
+        EXPECT_EQ(computer->IsAIRowLost(btRirozudoRuzeze::kRowSlam, -1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
 // The diver's anchor fired in the air holds him still until it sticks or comes back: on a route's
 // jump from the citadel's left platform (519 to 521.4, top -14.4) to the floor beyond the side gap
 // (523 to 526.2, top -12.8) it struck nothing, and the steer on toward the floor took him into the
