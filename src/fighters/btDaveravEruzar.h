@@ -84,6 +84,9 @@ public:
     /// Whether his dash slash started from here toward `side` (-1, +1) along its slope (up or
     /// down as `up` says) ends over nothing but a fall that kills.
     bool IsAIDashLost(const BattleNavGraph& graph, int32 side, bool up) const;
+    /// Whether the body at (x, feet) stands on a surface's corner only by its box, its middle
+    /// past the surface's end.
+    static bool IsAIDashOverPassedCorner(const BattleNavGraph& graph, f32 x, f32 feet);
     /// Keeps the computer's pad from starting, in the air over ground, an armed dash slash whose
     /// slope runs him past an end: whatever pressed it (a row, a route's jump with a row).
     void KeepAIDashOffLostFall();

@@ -47,12 +47,26 @@ bool btDaveravEruzar::IsAIDashLost(const BattleNavGraph& graph, int32 side, bool
         const f32 across = DashSpeed(t) * step;
         const f32 nextX = x + f32(side) * across;
         const f32 nextFeet = feet + (up ? across : -across) * kReaperAIDashSlope;
-        // A wall or a floor stops the dash: he comes down from there.
-        if (!graph.IsBodyClear(nextX, nextFeet)) break;
+        if (!graph.IsBodyClear(nextX, nextFeet)) {
+            // A wall, or a floor under his middle, stops the dash: he comes down from there. A
+            // floor's corner that his middle has passed only catches the box's edge, which slides
+            // over it on across (from over the citadel's floor the dash ran on so past the middle
+            // pit's lip, its reckoned end 0.2 past it, and down).
+            if (!graph.IsBodyClear(nextX, feet) || !IsAIDashOverPassedCorner(graph, x, feet)) break;
+            x = nextX;
+            continue;
+        }
         x = nextX;
         feet = nextFeet;
     }
     return navigator.IsFallDeadly(navigator.FitBody(x, feet), feet);
+}
+
+bool btDaveravEruzar::IsAIDashOverPassedCorner(const BattleNavGraph& graph, f32 x, f32 feet) {
+    const int32 below = graph.FindSurfaceBelow(x, feet);
+    if (below < 0) return false;
+    const BattleNavGraph::Surface& s = graph.GetSurface(below);
+    return x < s.left || x > s.right;
 }
 
 bool btDaveravEruzar::IsAIRowLost(int32 row, int32 direction) const {

@@ -7589,7 +7589,8 @@ TEST_F(BattleAIOpponentTest, AComputerPumbisKeepsItsTankOffTheCitadelsMiddlePit)
 // of three down (or up) for four across, then a fall from where it stops. From over the
 // citadel's floor by an end it runs him past the side platforms (519 to 521.4 and 572.6 to 575,
 // top -14.4) and down beyond them; one that ends over ground, or against a block's face over the
-// floor, is not lost.
+// floor, is not lost. Its slope coming down on the middle pit's left lip (544.6) with his middle
+// past it catches only his box's edge on the corner, and it runs on over the pit.
 TEST_F(BattleAIOpponentTest, TheReapersDashSlashPastTheCitadelsEndsIsLost) {
     auto* reaper = StartCitadelComputer<btDaveravEruzar>(btFighterFactory::kReaper - 1, 5300u);
     ASSERT_TRUE(reaper);
@@ -7605,6 +7606,7 @@ TEST_F(BattleAIOpponentTest, TheReapersDashSlashPastTheCitadelsEndsIsLost) {
         {555.0f, -9.0f, -1, false, false, "down onto the floor"},
         {561.0f, -9.0f, 1, false, false, "into the right block's face, over the floor"},
         {569.9f, -9.0f, -1, false, false, "back over the floor"},
+        {538.9f, -8.24f, 1, false, true, "over the floor, down past the middle pit's left lip"},
     };
     for (const auto& c : cases) {
         SetDownForARowQuestion(reaper, c.x, c.feet, false);
