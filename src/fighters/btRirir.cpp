@@ -404,18 +404,24 @@ bool btRirir::IsAIDiveRowLost(int32 direction) const {
     // over the pit (his body lets such tops by until it is back down near where the dive began)
     // and into the pit. Only a fall that kills counts here: with the alchemy lab's hazard-topped
     // blocks counted too, he lost 3 of his 40 tapper matches there.
-    if (IsOnGround()) {
-        for (const f32 drift : {0.0f, kRirirAIDiveJumpDrift}) {
-            const f32 x = GetPosition().x + f32(direction) * drift;
-            const f32 from = feet + kRirirAIDiveJumpRise;
-            const btDarkRirir::AIDiveFlight flight{kDiveSpeedX, from + kRirirDiveMaskRise, false};
-            if (btDarkRirir::IsAIDiveLost(navigator, x, from, f32(direction), flight)) return true;
+    // The stick steers the dive on across (the brain holds it toward the foe the dive goes at):
+    // pressed on the floor 2.1 and 2.8 from the middle pit's lips, the dive steered so came down
+    // 0.5 farther on than its slope alone, past the lip, and into the pit. Both are looked at.
+    for (const f32 across : {kDiveSpeedX, kDiveSpeedX + kDiveSteer}) {
+        if (IsOnGround()) {
+            for (const f32 drift : {0.0f, kRirirAIDiveJumpDrift}) {
+                const f32 x = GetPosition().x + f32(direction) * drift;
+                const f32 from = feet + kRirirAIDiveJumpRise;
+                const btDarkRirir::AIDiveFlight flight{across, from + kRirirDiveMaskRise, false};
+                if (btDarkRirir::IsAIDiveLost(navigator, x, from, f32(direction), flight)) return true;
+            }
+            continue;
         }
-        return false;
+        // One started over the void already is the way back's to judge.
+        if (navigator.IsFallDeadly(GetPosition().x, feet)) return false;
+        if (btDarkRirir::IsAIDiveLost(navigator, GetPosition().x, feet, f32(direction), across)) return true;
     }
-    // One started over the void already is the way back's to judge.
-    if (navigator.IsFallDeadly(GetPosition().x, feet)) return false;
-    return btDarkRirir::IsAIDiveLost(navigator, GetPosition().x, feet, f32(direction), kDiveSpeedX);
+    return false;
 }
 
 f32 btRirir::AIQuery133(const BattleAIOpportunity& o) const {

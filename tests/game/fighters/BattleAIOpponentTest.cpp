@@ -6398,7 +6398,9 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFightersSpinIsLostWhereItSlidesHimIntoT
 // over the top platform, or low over the floor right of the middle pit, it comes down on ground.
 // Pressed on the ground the brain jumps first: on the floor 1.9 right of the middle pit (549.4) a
 // dive left from the jump passes down through the platform over the pit (541.4 to 552.6, top
-// -7.2, one-way) and comes down in the pit; from farther off it comes down on the floor.
+// -7.2, one-way) and comes down in the pit; from farther off it comes down on the floor. The stick
+// held toward the foe steers the dive on across: from 2.1 right of the pit, or 2.8 left of it
+// (544.6) toward it, the steered dive comes down in the pit where its slope alone lands it.
 TEST_F(BattleAIOpponentTest, TheBoomerangFighterDivesOnlyWhereHisDiveComesDownOnGround) {
     StartStockMatch(btFighterFactory::kBoomerangFighter - 1, 0, 9, 4900u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
@@ -6419,6 +6421,20 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterDivesOnlyWhereHisDiveComesDownOn
     for (int32 f = 0; f < 120 && !(computer->IsOnGround() && computer->CanAct()); ++f) StepFrames(1);
     ExpectRowLostAt(computer, btRirir::kDiveRow,
                     {{555.0f, kFloor, true, -1, false, "on the floor 5.6 right of the pit, left"}});
+    const struct {
+        f32 x;
+        int32 way;
+        const char* why;
+    } steered[] = {{551.5f, -1, "on the floor 2.1 right of the pit, left"},
+                   {541.8f, 1, "on the floor 2.8 left of the pit, right"}};
+    for (const auto& c : steered) {
+        // The free update may start a jump of the brain's own: set down again then.
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        for (int32 again = 0; again < 3 && !computer->IsOnGround(); ++again)
+            SetDownForARowQuestion(computer, c.x, kFloor, true);
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        EXPECT_TRUE(computer->IsAIRowLost(btRirir::kDiveRow, c.way)) << c.why << " at " << computer->GetPosition().x;
+    }
 }
 
 // The hat knight's cane hop, held as his hook holds it, steers straight at the foe all the way
