@@ -843,12 +843,7 @@ f32 btBolt::AIQuery133(const BattleAIOpportunity& opportunity) const {
     const tbVector3 unitBox(0.5f, 0.5f, 0.5f);
     if (row == kStrikeRow) {
         if (!usable) return 0.0f;
-        // The ball lands nowhere on a target high over him and close across (on a platform
-        // above): started for it again and again, he charged and fired under it for whole matches.
-        if (const tbActor* target = opportunity.target) {
-            const tbVector3 d = target->GetPosition() - GetPosition();
-            if (d.y > kBoltStrikeAbove && std::fabs(d.x) < kBoltStrikeNear) return 0.0f;
-        }
+        if (IsAIStrikeOverhead(opportunity.target)) return 0.0f;
         return own ? 1.0f : chooser.ScoreBox(GetPosition(), unitBox);
     }
     const tbActor* target = opportunity.target;
@@ -1139,7 +1134,17 @@ bool btBolt::UpdateAICustomAttack(f32 dt) {
     return true;
 }
 
+bool btBolt::IsAIStrikeOverhead(const tbActor* target) const {
+    if (!target) return false;
+    const tbVector3 d = target->GetPosition() - GetPosition();
+    return d.y > kBoltStrikeAbove && std::fabs(d.x) < kBoltStrikeNear;
+}
+
 bool btBolt::AIQuery138(const BattleAIOpportunity& opportunity) const {
+    // The ball lands nowhere on a target high over him and close across (on a platform above).
+    // A score of nothing is not enough: a less skilled brain swings at a near miss, and so
+    // charged and fired under it for whole matches instead of climbing to it.
+    if (opportunity.row == kStrikeRow) return !IsAIStrikeOverhead(opportunity.target);
     if (opportunity.row > kLastFoilRow) return true;
     // Over a block the foil reaches nothing; the strike goes through it.
     if (IsAtAIWallStrikePlace()) return false;

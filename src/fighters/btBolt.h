@@ -105,7 +105,11 @@ public:
     /// Once a close swing has been harmless long enough, the thrust into it is due: the brain's
     /// parry, which came first the moment he was free to act, waits for it.
     bool IsAIOwnMoveHeld() const override;
-    /// The foil rows are not chosen in front of a foe swinging toward him.
+    /// Whether the target stands high over him and close across, where the strike's ball lands
+    /// nowhere.
+    bool IsAIStrikeOverhead(const tbActor* target) const;
+    /// The foil rows are not chosen in front of a foe swinging toward him, nor the strike at a
+    /// target overhead.
     bool AIQuery138(const BattleAIOpportunity& opportunity) const override;
     bool FighterQuery139(int32 row, int32 b, int32 c) const override;
     /// Behind the wall a foe stands walled in against, the place his strike lands on it from.

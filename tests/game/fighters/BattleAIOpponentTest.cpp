@@ -1731,6 +1731,37 @@ TEST_F(BattleAIOpponentTest, ALevelFiveLightningSorcererEndsHisMatchesAgainstATa
     EXPECT_GE(wins + 1, seeds);
 }
 
+// The strike's ball lands nowhere on a foe high over the sorcerer and close across (a tapper on a
+// platform above him): a level-5 sorcerer, who swings at near misses, started it at such a foe
+// again and again for whole matches (these seeded ones ran out unfinished, some 250 strikes each).
+// He starts none at a foe overhead, and the matches end.
+TEST_F(BattleAIOpponentTest, ALevelFiveLightningSorcererStartsNoStrikeAtATapperOverhead) {
+    constexpr int32 kSorcerer = btFighterFactory::kLightningSorcerer - 1;
+    constexpr f32 kAbove = 3.0f, kNear = 4.0f;
+    constexpr int32 kFrames = 360 * 60, kFew = 3;
+    for (const uint32 seed : {29u, 38u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        StartStockMatch(kSorcerer, 0, 5, 1000u + seed * 7919u + uint32(kSorcerer));
+        Tapper tapper;
+        int32 overhead = 0;
+        bool over = false;
+        for (int32 f = 0; f < kFrames && !over; ++f) {
+            btPlayer* person = Fighter(0);
+            btPlayer* computer = Fighter(1);
+            ASSERT_TRUE(person && computer && computer->GetBrain());
+            const int32 starts = computer->GetBrain()->GetCalls().rowStarts[btBolt::kStrikeRow];
+            const tbVector3 d = person->GetPosition() - computer->GetPosition();
+            tapper.Step(person, computer);
+            StepFrames(1);
+            if (d.y > kAbove && std::fabs(d.x) < kNear)
+                overhead += computer->GetBrain()->GetCalls().rowStarts[btBolt::kStrikeRow] - starts;
+            over = person->GetDeathCount() >= 3 || computer->GetDeathCount() >= 3;
+        }
+        EXPECT_LT(overhead, kFew);
+        EXPECT_TRUE(over) << "unfinished";
+    }
+}
+
 // A tospel tapper knocked up comes down in a claw spin that bounces on each hit and lasts anew:
 // the computer tospel's leaping bow rose into it, and with every leap let through he lost three
 // of these four matches. He wins three at least: a compiler that rounds the physics' sums another
