@@ -622,13 +622,13 @@ protected:
         return computer;
     }
     /// The longest run of counters by the level-9 computer of `character` in which neither
-    /// fighter's health changed, over the first minute of the tapper's match of seed index `seed`.
-    static int32 LongestHarmlessCounterRun(int32 character, uint32 seed) {
+    /// fighter's health changed, over the first `minutes` of the tapper's match of seed index `seed`.
+    static int32 LongestHarmlessCounterRun(int32 character, uint32 seed, int32 minutes = 1) {
         StartStockMatch(character, 0, 9, 1000u + seed * 7919u + uint32(character));
         Tapper tapper;
         int32 run = 0, longest = 0, last = -1;
         f32 health = -1.0f;
-        for (int32 frame = 0; frame < 60 * 60; ++frame) {
+        for (int32 frame = 0; frame < 60 * 60 * minutes; ++frame) {
             btPlayer* person = Fighter(0);
             btPlayer* computer = Fighter(1);
             if (!person || !computer) {
@@ -1280,6 +1280,18 @@ TEST_F(BattleAIOpponentTest, AComputerShieldFighterBreaksARunOfCountersAgainstAT
     constexpr int32 kShield = btFighterFactory::kShieldFighter - 1;
     constexpr int32 kLongestRun = 12;
     EXPECT_LT(LongestHarmlessCounterRun(kShield, 175u), kLongestRun);
+}
+
+// A tapping spade knight at the end of the gym's left ledge swings at the computer jumping up to
+// it from under the ledge: the parry catches each swing, the counter strikes nothing up there and
+// he falls back to jump again (these seeded matches ran out unfinished, over 300 counters each).
+// After a run of such counters he walks out from under the ledge, and the tapper comes down after
+// him.
+TEST_F(BattleAIOpponentTest, AComputerSpadeKnightBreaksARunOfCountersUnderATapperOnALedge) {
+    constexpr int32 kSpade = btFighterFactory::kSpadeKnight - 1;
+    constexpr int32 kLongestRun = 12, kMinutes = 3;
+    for (const uint32 seed : {20u, 30u})
+        EXPECT_LT(LongestHarmlessCounterRun(kSpade, seed, kMinutes), kLongestRun) << "seed " << seed;
 }
 
 // Mid-dash the computer king is hurt by nothing but another bash: nothing else threatens him
