@@ -1140,11 +1140,15 @@ bool btBolt::IsAIStrikeOverhead(const tbActor* target) const {
     return d.y > kBoltStrikeAbove && std::fabs(d.x) < kBoltStrikeNear;
 }
 
-bool btBolt::AIQuery138(const BattleAIOpportunity& opportunity) const {
+bool btBolt::AIQuery131(const BattleAIOpportunity& opportunity) const {
     // The ball lands nowhere on a target high over him and close across (on a platform above).
     // A score of nothing is not enough: a less skilled brain swings at a near miss, and so
-    // charged and fired under it for whole matches instead of climbing to it.
-    if (opportunity.row == kStrikeRow) return !IsAIStrikeOverhead(opportunity.target);
+    // charged and fired under it for whole matches. The row stays chosen, so that the brain
+    // makes for where it stands off as before; it is only not started.
+    return opportunity.row != kStrikeRow || !IsAIStrikeOverhead(opportunity.target);
+}
+
+bool btBolt::AIQuery138(const BattleAIOpportunity& opportunity) const {
     if (opportunity.row > kLastFoilRow) return true;
     // Over a block the foil reaches nothing; the strike goes through it.
     if (IsAtAIWallStrikePlace()) return false;

@@ -108,8 +108,9 @@ public:
     /// Whether the target stands high over him and close across, where the strike's ball lands
     /// nowhere.
     bool IsAIStrikeOverhead(const tbActor* target) const;
-    /// The foil rows are not chosen in front of a foe swinging toward him, nor the strike at a
-    /// target overhead.
+    /// No strike started at a target overhead (`IsAIStrikeOverhead`).
+    bool AIQuery131(const BattleAIOpportunity& opportunity) const override;
+    /// The foil rows are not chosen in front of a foe swinging toward him.
     bool AIQuery138(const BattleAIOpportunity& opportunity) const override;
     bool FighterQuery139(int32 row, int32 b, int32 c) const override;
     /// Behind the wall a foe stands walled in against, the place his strike lands on it from.
