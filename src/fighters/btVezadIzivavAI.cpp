@@ -10,12 +10,12 @@ namespace {
 
 /// A foe whose feet stand this much over his is on a ledge above him: his parry's counter
 /// strikes nothing up there.
-constexpr f32 kAIFoeAbove = 2.5f;
+constexpr f32 kAIUnderFoeAbove = 2.5f;
 /// The walk off from under such a foe ends this far past its ledge's nearer end, beyond the
 /// swing's reach from that end (a foe who follows him comes down off it), or after this long.
-constexpr f32 kAIBreakPast = 2.0f, kAIBreakMost = 1.5f;
+constexpr f32 kAIWalkOutPast = 2.0f, kAIWalkOutMost = 1.5f;
 /// No walk toward an edge that kills within this across.
-constexpr f32 kAIBreakEdge = 4.0f;
+constexpr f32 kAIWalkOutEdge = 4.0f;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ bool btVezadIzivav::IsAICounterRunUnder(const btPlayer& foe) {
         m_aiCounterRun.Note(GetCombat().GetHealth(), foe.GetCombat().GetHealth());
     m_aiSeenState = state;
     if (!m_aiCounterRun.IsLong(GetCombat().GetHealth(), foe.GetCombat().GetHealth())) return false;
-    return foe.GetPosition().y - GetPosition().y > kAIFoeAbove;
+    return foe.GetPosition().y - GetPosition().y > kAIUnderFoeAbove;
 }
 
 bool btVezadIzivav::UpdateAICustomAttack(f32 dt) {
@@ -54,10 +54,10 @@ bool btVezadIzivav::UpdateAICustomAttack(f32 dt) {
     const BattleNavGraph::Surface& s = graph->GetSurface(ledge);
     const f32 x = GetPosition().x;
     const int32 side = x - s.left < s.right - x ? -1 : 1;
-    if (brain->GetNavigator().IsEdgeDeadly(this, side, kAIBreakEdge)) return false;
+    if (brain->GetNavigator().IsEdgeDeadly(this, side, kAIWalkOutEdge)) return false;
     m_aiBreakSide = side;
-    m_aiBreakTo = side < 0 ? s.left - kAIBreakPast : s.right + kAIBreakPast;
-    m_aiBreakHold = kAIBreakMost;
+    m_aiBreakTo = side < 0 ? s.left - kAIWalkOutPast : s.right + kAIWalkOutPast;
+    m_aiBreakHold = kAIWalkOutMost;
     pad.ReleaseAll();
     pad.Press(side < 0 ? B::kButton_Left : B::kButton_Right, dt);
     return true;
