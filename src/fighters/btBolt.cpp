@@ -843,12 +843,7 @@ f32 btBolt::AIQuery133(const BattleAIOpportunity& opportunity) const {
     const tbVector3 unitBox(0.5f, 0.5f, 0.5f);
     if (row == kStrikeRow) {
         if (!usable) return 0.0f;
-        // The ball lands nowhere on a target high over him and close across (on a platform
-        // above): started for it again and again, he charged and fired under it for whole matches.
-        if (const tbActor* target = opportunity.target) {
-            const tbVector3 d = target->GetPosition() - GetPosition();
-            if (d.y > kBoltStrikeAbove && std::fabs(d.x) < kBoltStrikeNear) return 0.0f;
-        }
+        if (IsAIStrikeOverhead(opportunity.target)) return 0.0f;
         return own ? 1.0f : chooser.ScoreBox(GetPosition(), unitBox);
     }
     const tbActor* target = opportunity.target;
@@ -1137,6 +1132,20 @@ bool btBolt::UpdateAICustomAttack(f32 dt) {
     pad.Release(BattleAICommandInput::kButton_Left);
     pad.Release(BattleAICommandInput::kButton_Right);
     return true;
+}
+
+bool btBolt::IsAIStrikeOverhead(const tbActor* target) const {
+    if (!target) return false;
+    const tbVector3 d = target->GetPosition() - GetPosition();
+    return d.y > kBoltStrikeAbove && std::fabs(d.x) < kBoltStrikeNear;
+}
+
+bool btBolt::AIQuery131(const BattleAIOpportunity& opportunity) const {
+    // The ball lands nowhere on a target high over him and close across (on a platform above).
+    // A score of nothing is not enough: a less skilled brain swings at a near miss, and so
+    // charged and fired under it for whole matches. The row stays chosen, so that the brain
+    // makes for where it stands off as before; it is only not started.
+    return opportunity.row != kStrikeRow || !IsAIStrikeOverhead(opportunity.target);
 }
 
 bool btBolt::AIQuery138(const BattleAIOpportunity& opportunity) const {

@@ -105,6 +105,11 @@ public:
     /// Once a close swing has been harmless long enough, the thrust into it is due: the brain's
     /// parry, which came first the moment he was free to act, waits for it.
     bool IsAIOwnMoveHeld() const override;
+    /// Whether the target stands high over him and close across, where the strike's ball lands
+    /// nowhere.
+    bool IsAIStrikeOverhead(const tbActor* target) const;
+    /// No strike started at a target overhead (`IsAIStrikeOverhead`).
+    bool AIQuery131(const BattleAIOpportunity& opportunity) const override;
     /// The foil rows are not chosen in front of a foe swinging toward him.
     bool AIQuery138(const BattleAIOpportunity& opportunity) const override;
     bool FighterQuery139(int32 row, int32 b, int32 c) const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fighters/BattleAICounterRun.h"
 #include "fighters/btPlayer.h"
 #include "math/tbVector3.h"
 #include "player/KnockbackComponent.h"
@@ -52,6 +53,9 @@ public:
     /// No slam taken as a climb onto ground under his box whose hop is lost (`IsAISlamLost`).
     bool IsAIClimbLost(int32 row, int32 direction) const override;
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
+    /// After a run of parry counters that struck nothing at a foe above him (one swinging at
+    /// the edge of a ledge he jumps up to), he walks off from under it for a moment.
+    bool UpdateAICustomAttack(f32 dt) override;
     void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
     /// Two strikes of one dash award the double-strike unlock.
     void RecordDamageDealt(btPlayer* victim, const AttackData* hit) override;
@@ -111,6 +115,9 @@ private:
     void UpdateKick(f32 t, f32 dt);
     void SpawnSnowball();
     void BurstHeldSnowballs();
+    /// Counts his parry counters in a row that struck nobody; true when the run is long and the
+    /// target stands above him, out of the counter's reach.
+    bool IsAICounterRunUnder(const btPlayer& foe);
     bool IsFreeBox(const tbVector3& centre, f32 extraWidth) const;
     bool AfterDash() const;
     void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = false);
@@ -134,4 +141,9 @@ private:
     int32 m_dashAttackId = 0;
     int32 m_dashHitCount = 0;
     tbActorRef m_dashVictims[8];
+    BattleAICounterRun m_aiCounterRun;
+    int32 m_aiSeenState = -1;
+    /// The walk off from under a foe above: its time left, where it ends and its side (+1 right).
+    f32 m_aiBreakHold = 0.0f, m_aiBreakTo = 0.0f;
+    int32 m_aiBreakSide = 0;
 };

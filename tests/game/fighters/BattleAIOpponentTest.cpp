@@ -622,13 +622,13 @@ protected:
         return computer;
     }
     /// The longest run of counters by the level-9 computer of `character` in which neither
-    /// fighter's health changed, over the first minute of the tapper's match of seed index `seed`.
-    static int32 LongestHarmlessCounterRun(int32 character, uint32 seed) {
+    /// fighter's health changed, over the first `minutes` of the tapper's match of seed index `seed`.
+    static int32 LongestHarmlessCounterRun(int32 character, uint32 seed, int32 minutes = 1) {
         StartStockMatch(character, 0, 9, 1000u + seed * 7919u + uint32(character));
         Tapper tapper;
         int32 run = 0, longest = 0, last = -1;
         f32 health = -1.0f;
-        for (int32 frame = 0; frame < 60 * 60; ++frame) {
+        for (int32 frame = 0; frame < 60 * 60 * minutes; ++frame) {
             btPlayer* person = Fighter(0);
             btPlayer* computer = Fighter(1);
             if (!person || !computer) {
@@ -1282,6 +1282,18 @@ TEST_F(BattleAIOpponentTest, AComputerShieldFighterBreaksARunOfCountersAgainstAT
     EXPECT_LT(LongestHarmlessCounterRun(kShield, 175u), kLongestRun);
 }
 
+// A tapping spade knight at the end of the gym's left ledge swings at the computer jumping up to
+// it from under the ledge: the parry catches each swing, the counter strikes nothing up there and
+// he falls back to jump again (these seeded matches ran out unfinished, over 300 counters each).
+// After a run of such counters he walks out from under the ledge, and the tapper comes down after
+// him.
+TEST_F(BattleAIOpponentTest, AComputerSpadeKnightBreaksARunOfCountersUnderATapperOnALedge) {
+    constexpr int32 kSpade = btFighterFactory::kSpadeKnight - 1;
+    constexpr int32 kLongestRun = 12, kMinutes = 3;
+    for (const uint32 seed : {20u, 30u})
+        EXPECT_LT(LongestHarmlessCounterRun(kSpade, seed, kMinutes), kLongestRun) << "seed " << seed;
+}
+
 // Mid-dash the computer king is hurt by nothing but another bash: nothing else threatens him
 // there, where a parry would give his dash up (a roll his dash was about to strike missed most
 // of them). A king's roll rebounding off what it struck hops away from him anywhere.
@@ -1729,6 +1741,37 @@ TEST_F(BattleAIOpponentTest, ALevelFiveLightningSorcererEndsHisMatchesAgainstATa
         wins += r.winner == 1 ? 1 : 0;
     }
     EXPECT_GE(wins + 1, seeds);
+}
+
+// The strike's ball lands nowhere on a foe high over the sorcerer and close across (a tapper on a
+// platform above him): a level-5 sorcerer, who swings at near misses, started it at such a foe
+// again and again for whole matches (these seeded ones ran out unfinished, some 250 strikes each).
+// He starts none at a foe overhead, and the matches end.
+TEST_F(BattleAIOpponentTest, ALevelFiveLightningSorcererStartsNoStrikeAtATapperOverhead) {
+    constexpr int32 kSorcerer = btFighterFactory::kLightningSorcerer - 1;
+    constexpr f32 kAbove = 3.0f, kNear = 4.0f;
+    constexpr int32 kFrames = 360 * 60, kFew = 3;
+    for (const uint32 seed : {29u, 38u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        StartStockMatch(kSorcerer, 0, 5, 1000u + seed * 7919u + uint32(kSorcerer));
+        Tapper tapper;
+        int32 overhead = 0;
+        bool over = false;
+        for (int32 f = 0; f < kFrames && !over; ++f) {
+            btPlayer* person = Fighter(0);
+            btPlayer* computer = Fighter(1);
+            ASSERT_TRUE(person && computer && computer->GetBrain());
+            const int32 starts = computer->GetBrain()->GetCalls().rowStarts[btBolt::kStrikeRow];
+            const tbVector3 d = person->GetPosition() - computer->GetPosition();
+            tapper.Step(person, computer);
+            StepFrames(1);
+            if (d.y > kAbove && std::fabs(d.x) < kNear)
+                overhead += computer->GetBrain()->GetCalls().rowStarts[btBolt::kStrikeRow] - starts;
+            over = person->GetDeathCount() >= 3 || computer->GetDeathCount() >= 3;
+        }
+        EXPECT_LT(overhead, kFew);
+        EXPECT_TRUE(over) << "unfinished";
+    }
 }
 
 // A tospel tapper knocked up comes down in a claw spin that bounces on each hit and lasts anew:
