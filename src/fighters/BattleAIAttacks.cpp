@@ -118,38 +118,16 @@ f32 ChooserPieceGap(const ChooserPiece& piece, const tbVector3& centre, const tb
     return std::sqrt(gx * gx + gy * gy);
 }
 
-/// How far from the origin a piece's corner lies.
-f32 ChooserCornerReach(const tbVector3& end, const tbVector3& half) {
-    const f32 x = std::fabs(end.x) + half.x, y = std::fabs(end.y) + half.y;
-    return std::sqrt(x * x + y * y);
-}
-
 /// The farthest a record strikes from its origin.
 f32 ChooserRecordReach(const BattleAIAttackParameters& r) {
     ChooserPiece pieces[4];
     const int32 count = ChooserPieces(r, tbVector3(), 1.0f, pieces);
     f32 reach = 0.0f;
     for (int32 i = 0; i < count; ++i) {
-        for (const tbVector3& end : {pieces[i].a, pieces[i].b})
-            reach = std::max(reach, ChooserCornerReach(end, pieces[i].half));
-    }
-    return reach;
-}
-
-/// The farthest a record strikes from its origin among its pieces that pass the target's height
-/// `dy` (a target box of half height `targetHalfY`); 0 when none does. A box that lies wholly
-/// below the fighter (a spin aimed down) lends no reach toward a target level with him: read as
-/// a radius, it would hold him at a stand it never strikes from. A swept piece that passes the
-/// height keeps its whole reach: a shot or a dive is fired from its own distance.
-f32 ChooserRecordReachAtHeight(const BattleAIAttackParameters& r, f32 dy, f32 targetHalfY) {
-    ChooserPiece pieces[4];
-    const int32 count = ChooserPieces(r, tbVector3(), 1.0f, pieces);
-    f32 reach = 0.0f;
-    for (int32 i = 0; i < count; ++i) {
-        const ChooserPiece& piece = pieces[i];
-        const f32 band = piece.half.y + targetHalfY;
-        if (std::min(piece.a.y, piece.b.y) > dy + band || std::max(piece.a.y, piece.b.y) < dy - band) continue;
-        for (const tbVector3& end : {piece.a, piece.b}) reach = std::max(reach, ChooserCornerReach(end, piece.half));
+        for (const tbVector3& end : {pieces[i].a, pieces[i].b}) {
+            const f32 x = std::fabs(end.x) + pieces[i].half.x, y = std::fabs(end.y) + pieces[i].half.y;
+            reach = std::max(reach, std::sqrt(x * x + y * y));
+        }
     }
     return reach;
 }
@@ -372,14 +350,6 @@ f32 BattleAIAttacks::GetDistanceValue(int32 row, const tbActor* target) const {
     for (const BattleAIAttackParameters& record : entry->m_params) reach = std::max(reach, ChooserRecordReach(record));
     if (reach <= 0.0f) return kChooserFar;
     const tbVector3 d = target->GetPosition() - m_owner->GetPosition();
-    // The reach toward the target is what strikes at its height; a row none of whose pieces
-    // passes there keeps its whole reach (the fighter has to get above or below it first).
-    tbVector3 centre, half;
-    GetTargetBox(target, &centre, &half);
-    f32 atHeight = 0.0f;
-    for (const BattleAIAttackParameters& record : entry->m_params)
-        atHeight = std::max(atHeight, ChooserRecordReachAtHeight(record, d.y, half.y));
-    if (atHeight > 0.0f) reach = atHeight;
     return std::sqrt(d.x * d.x + d.y * d.y) / reach;
 }
 

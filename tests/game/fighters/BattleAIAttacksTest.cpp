@@ -360,51 +360,6 @@ TEST_F(ChooserTest, AFlightLaidOutByItsPointsAloneIsFollowed) {
     EXPECT_LT(attacks.GetDistanceValue(0, At(3.0f, 0.0f)), 1.0f) << "it reaches somewhere";
 }
 
-// A row's reach toward a target is what strikes at the target's height: a spin that strikes
-// deep below the fighter lends none toward a target level with him, or the stand read from the
-// reach holds him where the row never lands. A dive that passes the target's height on its way
-// down keeps its whole reach.
-TEST_F(ChooserTest, TheReachTowardATargetIsWhatStrikesAtItsHeight) {
-    BattleAIAttackParameters spin = BattleAIAttackParameters::Melee(1.5f, 1.5f, -5.5f);
-    spin.m_type = BattleAIAttackParameters::kSpinAttack;
-    BattleAIAttackParameters dive = BattleAIAttackParameters::Dash(0.9f, 0.9f, 5.0f, tbVector3(0.6f, -0.8f, 0.0f));
-    dive.m_offsetY = -1.0f;
-    const BattleAIAttackEntry rows[] = {
-        BattleAIAttackEntry::Row(0, "Spin", {105})
-            .Class(5)
-            .Flags(0x7)
-            .Time(0.2f)
-            .Records(BattleAIAttackParameters::Melee(2.0f, 2.0f, 0.0f), spin, spin)
-            .Curve(BattleAIScoreCurve::Kind3(1.0f, 1.5f)),
-        BattleAIAttackEntry::Row(1, "Dive", {106})
-            .Class(12)
-            .Flags(0x3)
-            .Time(0.2f)
-            .Records(dive, BattleAIAttackParameters::None(), BattleAIAttackParameters::None())
-            .Curve(BattleAIScoreCurve::Kind3(1.0f, 1.5f)),
-    };
-    m_fighter->SetAttacks(2, rows);
-    const BattleAIAttacks& attacks = m_fighter->GetAttacks();
-    // The spin's box reaches its farthest corner (1.5, 7) as a radius; the level box (2, 2); the
-    // dive's line ends at (3, -5), its corner (3.9, 5.9).
-    const f32 spinReach = std::sqrt(1.5f * 1.5f + 7.0f * 7.0f), levelReach = std::sqrt(8.0f);
-    const f32 diveReach = std::sqrt(3.9f * 3.9f + 5.9f * 5.9f);
-    const struct {
-        int32 row;
-        f32 x, y, reach;
-    } cases[] = {
-        {0, 3.0f, 0.0f, levelReach},  // level: only the box in front strikes there
-        {0, 0.5f, -5.5f, spinReach},  // under the fighter, in the spin
-        {0, 3.0f, 20.0f, spinReach},  // high above, where no piece strikes: the whole reach
-        {1, 3.0f, 0.0f, diveReach},   // level: the dive starts beside the fighter
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "row " << c.row << " at " << c.x << ", " << c.y);
-        const f32 distance = std::sqrt(c.x * c.x + c.y * c.y);
-        EXPECT_NEAR(attacks.GetDistanceValue(c.row, At(c.x, c.y)), distance / c.reach, 1e-3f);
-    }
-}
-
 TEST(BattleAIAttacksTest, TheFourScoringCurves) {
     const struct {
         BattleAIScoreCurve curve;
