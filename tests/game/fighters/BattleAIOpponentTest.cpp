@@ -563,6 +563,18 @@ protected:
         TapFor(tapper, Fighter(0), computer, 120);
         return computer;
     }
+    /// Taps on for up to `frames` while the tapper `comer` flies in out of its hover at the girl:
+    /// she strikes it within them, and it strikes her not before.
+    static void ExpectGirlStrikesFirst(Tapper& tapper, btPlayer* comer, btVudi* computer, int32 frames) {
+        const f32 health = computer->GetCombat().GetHealth(), foeHealth = comer->GetCombat().GetHealth();
+        int32 f = 0;
+        for (; f < frames && comer->GetCombat().GetHealth() >= foeHealth; ++f) {
+            ASSERT_GE(computer->GetCombat().GetHealth(), health) << "struck " << f << " frames out of its hover";
+            tapper.Step(comer, computer);
+            StepFrames(1);
+        }
+        EXPECT_LT(f, frames) << "she never struck it";
+    }
     /// A level-9 computer alchemist girl on the plains, set down on the left step while the
     /// tapper she fights waits to come back over the left floor, tapped on until it leaves its
     /// hover: the computer (null if the tapper came back elsewhere or not at all), the tapper
@@ -585,8 +597,6 @@ protected:
         TapThroughReturn(tapper, *comer, computer);
         return computer;
     }
-    /// A match of the alchemist girl, a person against her level-9 computer, half a second in:
-    /// the computer (null if she is not there).
     /// A match of alchemist girls on `arena`, a person against her computer at `level`, the
     /// person tapping `tapper` for two seconds: long enough for her to take it for a swinger (held,
     /// she keeps that count). `floor` is where the person stood before it tapped. The computer, or
@@ -2813,14 +2823,7 @@ TEST_F(BattleAIOpponentTest, OnTheColosseumTheAlchemistGirlStrikesATapperFlyingI
         MoveHero(computer, tbVector3(back + kOffTheHover, floor + 0.05f, 0.0f));
         TapThroughReturn(tapper, comer, computer);
         ASSERT_NE(comer->GetState().GetState(), btPlayer::kStateRespawn) << "the tapper never left its hover";
-        const f32 health = computer->GetCombat().GetHealth(), foeHealth = comer->GetCombat().GetHealth();
-        int32 f = 0;
-        for (; f < kFlightFrames && comer->GetCombat().GetHealth() >= foeHealth; ++f) {
-            ASSERT_GE(computer->GetCombat().GetHealth(), health) << "struck " << f << " frames out of its hover";
-            tapper.Step(comer, computer);
-            StepFrames(1);
-        }
-        EXPECT_LT(f, kFlightFrames) << "she never struck it";
+        ExpectGirlStrikesFirst(tapper, comer, computer, kFlightFrames);
     }
 }
 
@@ -3041,14 +3044,7 @@ TEST_F(BattleAIOpponentTest, OnThePlainsTheAlchemistGirlStrikesATapperFlyingInFr
         f32 back = 0.0f;
         btVudi* computer = WaitOnThePlainsStepForTapper(tapper, &comer, &back);
         ASSERT_TRUE(computer);
-        const f32 health = computer->GetCombat().GetHealth(), foeHealth = comer->GetCombat().GetHealth();
-        int32 f = 0;
-        for (; f < kFlightFrames && comer->GetCombat().GetHealth() >= foeHealth; ++f) {
-            ASSERT_GE(computer->GetCombat().GetHealth(), health) << "struck " << f << " frames out of its hover";
-            tapper.Step(comer, computer);
-            StepFrames(1);
-        }
-        EXPECT_LT(f, kFlightFrames) << "she never struck it";
+        ExpectGirlStrikesFirst(tapper, comer, computer, kFlightFrames);
     }
 }
 
