@@ -639,14 +639,14 @@ void BattleAIBrain::UpdateRowPress(f32 dt) {
     m_thinkTimer = std::min(m_thinkTimer, m_attackCooldown);
 }
 
-void BattleAIBrain::FaceTarget(const tbActor* target, f32 press) {
+void BattleAIBrain::FaceTarget(BattleAICommandInput& input, const tbActor* target, f32 press) const {
     if (!target) return;
     using B = BattleAICommandInput;
     // Not toward an end that kills close by: the tap that turns the fighter runs it a few frames,
     // and on the lip that is over it.
     const int32 face = target->GetPosition().x < m_fighter->GetPosition().x ? -1 : 1;
     if ((face < 0) != m_fighter->IsFacingLeft() && !m_navigator.IsEdgeDeadly(m_fighter, face, kEdgeStop))
-        m_input->Press(face < 0 ? B::kButton_Left : B::kButton_Right, press);
+        input.Press(face < 0 ? B::kButton_Left : B::kButton_Right, press);
 }
 
 void BattleAIBrain::FaceParriedFoe(const BattleAIThreatObjects::Threat& threat) {
@@ -656,7 +656,7 @@ void BattleAIBrain::FaceParriedFoe(const BattleAIThreatObjects::Threat& threat) 
     if (!foe && screen && threat.owner >= 0 && threat.owner < gkEnv::kPlayerMax)
         if (gkEnvPlayer* player = screen->GetPlayer(threat.owner)) foe = player->GetActor();
     // Held only as long as the parry's press: the parry turns to it as it begins and never runs.
-    FaceTarget(foe, kParryPress);
+    FaceTarget(*m_input, foe, kParryPress);
 }
 
 bool BattleAIBrain::TryParry() {
@@ -1009,7 +1009,7 @@ void BattleAIBrain::PressSteer(const BattleAISteer& steer, tbActor* target, bool
         // the end over and over for five minutes).
         const bool jumpOnCorner =
             steer.jump && steer.linkKind == BattleNavGraph::kLink_Jump && m_navigator.GetLipSide(m_fighter) != 0;
-        if (!jumpOnCorner) FaceTarget(target, kMinPress);
+        if (!jumpOnCorner) FaceTarget(*m_input, target, kMinPress);
     }
     if (steer.up)
         m_input->Press(B::kButton_Up);

@@ -231,6 +231,9 @@ public:
         int32 rowStarts[64] = {};
     };
     const Calls& GetCalls() const { return m_calls; }
+    /// A tap on `input` toward `target`, held `press` seconds, turns the fighter to face it, unless
+    /// an end that kills lies close that way (arrived with the stick let go, or as a parry begins).
+    void FaceTarget(BattleAICommandInput& input, const tbActor* target, f32 press) const;
 
 private:
     /// Reads how fast the fighter moved across since the last update (`m_speedX`).
@@ -326,9 +329,6 @@ private:
     /// started toward when the row that way is risky: a move that turns to the stick as it
     /// goes off would carry the fighter where it was never judged to.
     void KeepWindUpOffRiskyTurn();
-    /// Arrived with the stick let go: a tap toward `target`, held `press` seconds, turns the
-    /// fighter to face it.
-    void FaceTarget(const tbActor* target, f32 press);
     /// With the parry pressed for `threat`, a tap toward its owner turns the fighter to it as the
     /// parry begins, for a fighter that says so.
     void FaceParriedFoe(const BattleAIThreatObjects::Threat& threat);

@@ -88,21 +88,17 @@ bool VudiHighShot::EndShot(btVudi* self) {
 }
 
 bool VudiHighShot::HoldNearFall(btVudi* self, const btPlayer* target) {
-    BattleAICommandInput& input = self->GetAIInput();
     if (!target || self->IsOnGround()) {
         m_fallHeld = false;
-        input.Release(B::kButton_Left);
-        input.Release(B::kButton_Right);
-        return false;
-    }
-    // The snap's potion flies the stick's way; after it she comes straight down.
-    if (self->GetState().GetState() == btVudi::kStateSnap) {
+    } else if (self->GetState().GetState() == btVudi::kStateSnap) {
+        // The snap's potion flies the stick's way; after it she comes straight down.
         FaceAndHold(self, self->GetPosition().x < target->GetPosition().x ? 1.0f : -1.0f);
         return true;
     }
+    BattleAICommandInput& input = self->GetAIInput();
     input.Release(B::kButton_Left);
     input.Release(B::kButton_Right);
-    return true;
+    return m_fallHeld;
 }
 
 bool VudiHighShot::FindShotStand(const BattleNavGraph& graph, int32 own, const tbVector3& from, const tbVector3& foe,

@@ -347,11 +347,7 @@ void btReriruVovade::PressAIParryFacing(const tbActor* foe) {
     m_aiInput.Press(B::kButton_Parry, kAIParryPress);
     // The parry turns to a direction held as it begins, and his counter strikes ahead of him
     // alone: with his back to the foe it strikes nothing and is struck.
-    const BattleAIBrain* brain = GetBrain();
-    if (!foe || !brain) return;
-    const int32 face = foe->GetPosition().x < GetPosition().x ? -1 : 1;
-    if ((face < 0) != IsFacingLeft() && !brain->GetNavigator().IsEdgeDeadly(this, face, BattleAIBrain::kEdgeStop))
-        m_aiInput.Press(face < 0 ? B::kButton_Left : B::kButton_Right, kAIParryPress);
+    if (const BattleAIBrain* brain = GetBrain()) brain->FaceTarget(m_aiInput, foe, kAIParryPress);
 }
 
 bool btReriruVovade::UpdateAICustomAttack(f32 dt) {
