@@ -200,8 +200,9 @@ bool VudiHighShot::Update(btVudi* self, BattleAIBrain* brain, f32 swingShare, f3
     input.Release(B::kButton_Right);
     input.Release(B::kButton_Jump);
     // A press with the window after a blow open turns into a recovery burst, and the snap after it
-    // goes off from the ground, level with the swings: she waits for the window to shut.
-    if (m_rest > 0.0f || std::fabs(self->GetBodyVelocity().x) > kStill || self->GetRecoveryWindow() > 0.0f) return true;
+    // goes off from the ground, level with the swings: she waits for the window to shut. She does
+    // not wait for her run to stop (see `kShotBand`).
+    if (m_rest > 0.0f || self->GetRecoveryWindow() > 0.0f) return true;
     input.Press(B::kButton_Jump, graph->GetMover().maxHold);
     m_phase = kJump;
     m_time = 0.0f;

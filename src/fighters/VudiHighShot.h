@@ -28,8 +28,11 @@ public:
     /// a swinger on the colosseum's upper middle platform, and 8 of 400 level-9 matches ran out
     /// with nobody struck; from here they land on it.
     static constexpr f32 kShotStand = 7.3f;
-    /// How far from that point she may jump, and the speed under which she stands still.
-    static constexpr f32 kShotBand = 0.35f, kStill = 0.5f;
+    /// How far from that point she may jump. She jumps as she comes into that band, on the run:
+    /// held until her run had stopped, she slid on out of the band, walked back in and slid out
+    /// again without end; let go early enough for the slide to end in the band, her standing
+    /// jumps threw worse than the running ones on every arena.
+    static constexpr f32 kShotBand = 0.35f;
     /// The least room between her stand and the end of the surface it is on.
     static constexpr f32 kEndRoom = 0.5f;
     /// How far over the opponent's middle the potion must be conjured: a swing of her kind

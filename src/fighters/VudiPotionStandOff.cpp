@@ -264,8 +264,11 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
     const f32 off = apart - (clear ? kDropStand + (slides ? kBurstSlide : 0.0f) : hold);
     const f32 band = hold == kNearHold ? kNearBand : kStandBand;
     if (std::fabs(off) <= band && (!clear || apart >= kTooNear)) {
-        // A snap started on the run slides her on into the swings: she stops first.
-        if (!clear || std::fabs(self->GetBodyVelocity().x) > kStill) {
+        // Where nothing falls on the opponent she waits here for her step in. Where a potion can
+        // fall she snaps as she comes into the band, on the run: her walk in is let go where its
+        // slide ends short of the reach (above), and snaps held until her run had stopped threw
+        // worse everywhere but on the colosseum.
+        if (!clear) {
             StandStill(self);
             m_time = 0.0f;
             return true;
