@@ -160,7 +160,10 @@ bool btDoderUvedir::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
     const bool slides = row == kDigSlashRow || row == kStoneStrikeRow || row == kDarkWaveRow || row == kDodgeRow;
     if (!brain || !brain->GetNavigator().GetGraph() || !IsOnGround() || !slides) return false;
-    const f32 vx = GetBodyVelocity().x;
+    // The strikes brake his own run under their friction, and a blow's speed (the body's, which
+    // shows no run) moves him on besides. The dodge hops him back at a speed of its own, the run
+    // he hopped out of spent: only a blow's carries it on.
+    const f32 vx = GetBodyVelocity().x + (row == kDodgeRow ? 0.0f : GetHorizontalSpeed());
     if (std::fabs(vx) < kDoderAISlideSpeed) return false;
     const f32 slide = std::fmin(vx * vx / (2.0f * kSlideFriction), kAIDigSlashSlide);
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;

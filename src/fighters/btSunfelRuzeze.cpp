@@ -60,6 +60,9 @@ constexpr f32 kSunfelSwipeLungeFrames = kSunfelSwipeLungeTime * 60.0f;
 constexpr f32 kSunfelAISwipeLunge =
     0.5f * kSunfelSwipeLungeSpeed * kSunfelSwipeLungeTime * (kSunfelSwipeLungeFrames + 1.0f) / kSunfelSwipeLungeFrames;
 constexpr f32 kSunfelAISwipeStep = 0.1f;
+// On the ground the swipe brakes the speed across he runs with at 100 a second for its first
+// tenth of a second and stops it then: run at the lunge's way, it slides him up to 0.48 further.
+constexpr f32 kSunfelSwipeBrake = 100.0f, kSunfelSwipeBrakeTime = 0.1f;
 // Begun in the air with the stick held, the swipe leaves his drift to the stick until he lands:
 // at his walk speed, for as long as the fall takes, up to what the citadel's falls showed before
 // the lunge (0.7 to 1.1 from over the right platform, 1.5 from a jump off it, which took him
@@ -580,11 +583,13 @@ bool btSunfelRuzeze::IsAISwipeLungeLost(const BattleAINavigator& navigator, f32 
     const int32 facing = stick != 0 ? stick : (IsFacingLeft() ? -1 : 1);
     // The stick held that way drifts him on toward the lunge as he comes down, and so does the
     // speed across he falls with (a blow's, spent by a burst over the citadel's right platform,
-    // took him 0.8 on before he landed and the lunge took him off its inner corner).
+    // took him 0.8 on before he landed and the lunge took him off its inner corner). In the air
+    // the swipe spends his own speed and leaves him the stick's: what else carries him is the
+    // body's, which shows only a blow's. On the ground his run slides him on under the brake.
     const f32 vx = GetBodyVelocity().x;
     const int32 carried = vx > 0.0f ? 1 : (vx < 0.0f ? -1 : 0);
     const auto drift = [&](int32 side) {
-        if (IsOnGround()) return 0.0f;
+        if (IsOnGround()) return AISwipeRunSlide(side);
         const f32 speed = std::fmax(side == stick ? BattleAINavigator::MoverOf(this).walkSpeed : 0.0f,
                                     side == carried ? std::fabs(vx) : 0.0f);
         return AISwipeAirDrift(from, feet, speed);
@@ -629,6 +634,14 @@ f32 btSunfelRuzeze::AISwipeAirDrift(f32 feet, f32 landing, f32 across) const {
         t += kSunfelAIFallStep;
     }
     return std::min(across * t, kSunfelAISwipeDriftMost);
+}
+
+f32 btSunfelRuzeze::AISwipeRunSlide(int32 side) const {
+    const f32 run = GetHorizontalSpeed() * f32(side);
+    if (run <= 0.0f) return 0.0f;
+    // Faster than the brake spends in its time, what is left then stops at once.
+    const f32 braked = std::fmin(run, kSunfelSwipeBrake * kSunfelSwipeBrakeTime);
+    return braked * braked / (2.0f * kSunfelSwipeBrake) + (run - braked) * kSunfelSwipeBrakeTime;
 }
 
 bool btSunfelRuzeze::IsAILungeLost(const BattleAINavigator& navigator, f32 x, f32 feet, int32 side, f32 drift) const {
@@ -1083,8 +1096,8 @@ void btSunfelRuzeze::UpdateSwipe(f32 t, f32 dt) {
     if (SunfelCrossed(t, dt, 1.0f / 12.0f)) PlaySound(kSunfelSoundScratch);
     if (IsFrame("buffer")) RenewBuffers();
     if (IsOnGround()) {
-        if (t < 0.1f) {
-            ApplyFriction(dt * 100.0f);
+        if (t < kSunfelSwipeBrakeTime) {
+            ApplyFriction(dt * kSunfelSwipeBrake);
         } else {
             m_speedX = 0.0f;
         }

@@ -152,6 +152,8 @@ private:
     bool IsAILungeLost(const BattleAINavigator& navigator, f32 x, f32 feet, int32 side, f32 drift) const;
     /// How far he drifts across at `across` a second while he falls from `feet` to `landing`.
     f32 AISwipeAirDrift(f32 feet, f32 landing, f32 across) const;
+    /// How far his run slides him on toward `side` under the ground swipe's brake.
+    f32 AISwipeRunSlide(int32 side) const;
     /// From the ground the slide row jumps and swipes in the air (the charge needs the ground):
     /// at a foe still reeling from his blow or on its respawn point, it is free and swiping by
     /// the time he comes down.

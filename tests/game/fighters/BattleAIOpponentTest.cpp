@@ -348,6 +348,11 @@ protected:
     /// Sets `computer` down at `x` with its feet at `feet`, waits for it to stand free, lets its
     /// brain think one frame (it reads the arena then) and holds the brain again.
     static void SetDownHeldAfterAThink(btPlayer* computer, f32 x, f32 feet);
+    /// Sets `computer` down at `from` as `SetDownHeldAfterAThink` does and runs it along the
+    /// ground on its pad, the stick held toward `x`, until it gets there (within two seconds):
+    /// its run is then its own speed, as a person's stick gives it. The pad stays the test's,
+    /// the stick held, until `SetPadScripted(false)`; standing there when `from` is `x`.
+    static void RunComputerTo(btPlayer* computer, f32 from, f32 x, f32 feet);
     /// Sets the person down at `personAt` and the held computer at `computerAt` (the points their
     /// feet stand on), its pad let go, and waits up to two seconds until both stand and the
     /// computer is free to act and out of any move of its own; its brain stays held.
@@ -5239,6 +5244,26 @@ void BattleAIOpponentTest::SetDownHeldAfterAThink(btPlayer* computer, f32 x, f32
     computer->GetBrain()->SetHeld(true);
 }
 
+void BattleAIOpponentTest::RunComputerTo(btPlayer* computer, f32 from, f32 x, f32 feet) {
+    constexpr int32 kRunFrames = 120;
+    using B = BattleAICommandInput;
+    // A run from before is no carry of the body's: set down, it would run on from there.
+    computer->SetHorizontalSpeed(0.0f);
+    SetDownHeldAfterAThink(computer, from, feet);
+    computer->GetBrain()->SetPadScripted(true);
+    B& pad = computer->GetAIInput();
+    // What the brain pressed in its free frame is let go first.
+    pad.ReleaseAll();
+    if (from == x) return;
+    const int32 button = x < from ? B::kButton_Left : B::kButton_Right;
+    const f32 way = x < from ? -1.0f : 1.0f;
+    for (int32 f = 0; f < kRunFrames && (computer->GetPosition().x - x) * way < 0.0f; ++f) {
+        pad.Press(button);
+        StepFrames(1);
+    }
+    pad.Press(button);
+}
+
 Bomb* BattleAIOpponentTest::LayBombBetween(f32 side, f32 offset, int32 kind, bool lit) {
     btPlayer* computer = Fighter(0);
     btPlayer* dummy = Fighter(1);
@@ -6766,6 +6791,42 @@ TEST_F(BattleAIOpponentTest, TheClawDiggerSwipesNotWhereHisLungeOrHisSpeedAcross
     }
 }
 
+// On the ground the claw digger's swipe brakes his run hard for a tenth of a second and stops it:
+// run at the citadel's middle pit's right lip (549.4), it slides him up to 0.5 on before the lunge
+// is done. Swiping left from 551.6 he stands kept; running left there (his own speed, which the
+// body's velocity does not show) the slide and the lunge took him into the pit. Running right,
+// away from it, the swipe goes.
+TEST_F(BattleAIOpponentTest, TheClawDiggersRunSlidesHisGroundSwipeOnOverTheCitadelsMiddlePit) {
+    auto* computer = StartCitadelComputer<btSunfelRuzeze>(btFighterFactory::kClawDigger - 1, 4950u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    constexpr f32 kFloor = -12.8f, kFoeX = 560.5f;
+    constexpr int32 kSwipeRow = 0;
+    // The foe stands on the next stretch of floor, where no swipe of his lands on it.
+    MoveHero(person, tbVector3(kFoeX, kFloor + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+    const struct {
+        f32 x, from;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {551.6f, 556.1f, -1, true, "running left at the pit"},
+        {551.6f, 551.6f, -1, false, "standing there, stick left"},
+        {551.6f, 549.9f, 1, false, "running right, away from it"},
+    };
+    using B = BattleAICommandInput;
+    for (const auto& c : cases) {
+        RunComputerTo(computer, c.from, c.x, kFloor);
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        computer->GetAIInput().Press(c.way < 0 ? B::kButton_Left : B::kButton_Right);
+        if (computer->IsFacingLeft() != (c.way < 0)) computer->FlipFacing();
+        EXPECT_EQ(computer->IsAIRowLost(kSwipeRow, c.way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << ", " << computer->GetHorizontalSpeed();
+        computer->GetAIInput().ReleaseAll();
+        computer->GetBrain()->SetPadScripted(false);
+    }
+}
+
 // The claw digger's dig begun in the air dives straight down: over the citadel's middle pit
 // (544.6 to 549.4) it takes him in; over the floor, or
 // on the ground, it digs in.
@@ -7480,26 +7541,34 @@ TEST_F(BattleAIOpponentTest, TheDarkDiggersDiveDriftsHimIntoNoCitadelFall) {
 // middle pit (549.4), the slide took his middle past the lip and he slipped down. There they are
 // lost; running the other way, or standing, or far from the end, they go.
 TEST_F(BattleAIOpponentTest, TheDarkDiggersGroundStrikesAreLostWhereTheirSlideTakesHimOverALip) {
-    constexpr f32 kRun = 9.75f, kFloorTop = -12.8f;
+    // Run up on his pad to the place, or set down standing there (`from` the place): his run
+    // is his own speed, which the body's velocity does not show; a blow's speed (`blow`) is the
+    // body's.
+    constexpr f32 kFloorTop = -12.8f, kBlow = 9.75f;
     const struct {
-        f32 x, vx;
+        f32 x, from, blow;
         bool lost;
         const char* why;
     } cases[] = {
-        {570.4f, kRun, true, "running at the right end"},    {550.0f, -kRun, true, "running at the pit's lip"},
-        {570.4f, -kRun, false, "running away from the end"}, {570.4f, 0.0f, false, "standing by the end"},
-        {566.0f, kRun, false, "running far from the end"},
+        {570.4f, 568.4f, 0.0f, true, "running at the right end"},
+        {550.0f, 556.1f, 0.0f, true, "running at the pit's lip"},
+        {569.0f, 570.6f, 0.0f, false, "running away from the end"},
+        {570.4f, 570.4f, 0.0f, false, "standing by the end"},
+        {570.4f, 570.4f, kBlow, true, "a blow carrying him at the right end"},
+        {553.4f, 556.1f, 0.0f, false, "running 4 from the pit's lip"},
     };
     auto* computer = StartCitadelComputer<btDoderUvedir>(btFighterFactory::kDarkDigger - 1, 5200u);
     ASSERT_TRUE(computer);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        SetDownHeldAfterAThink(computer, c.x, kFloorTop);
-        ASSERT_TRUE(computer->IsOnGround());
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(c.vx, 0.0f, 0.0f));
-        const int32 way = c.vx < 0.0f ? -1 : 1;
+        RunComputerTo(computer, c.from, c.x, kFloorTop);
+        ASSERT_TRUE(computer->IsOnGround()) << "at " << computer->GetPosition().x;
+        if (c.blow != 0.0f) tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(c.blow, 0.0f, 0.0f));
+        const int32 way = c.x < c.from ? -1 : 1;
         for (int32 row : {btDoderUvedir::kDigSlashRow, btDoderUvedir::kStoneStrikeRow, btDoderUvedir::kDarkWaveRow})
-            EXPECT_EQ(computer->IsAIRowLost(row, way), c.lost) << "row " << row;
+            EXPECT_EQ(computer->IsAIRowLost(row, way), c.lost)
+                << "row " << row << " at " << computer->GetPosition().x << ", " << computer->GetHorizontalSpeed();
+        computer->GetBrain()->SetPadScripted(false);
     }
 }
 
