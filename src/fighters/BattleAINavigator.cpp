@@ -557,6 +557,9 @@ void BattleAINavigator::SteerOnGround(btPlayer* fighter, const BattleNavGraph& g
     }
     SteerGrounded(graph, surface, at, target, out);
     out->lost = standIn;
+    // A drop onto a body waits short of the edge for it to clear. Standing there is no run into
+    // a wall: held as a push, the wait turned into a hop toward the drop after the stuck time.
+    if (out->linkKind == BattleNavGraph::kLink_Drop && !out->jump && IsDropIntoABody(fighter)) out->moveX = 0;
     WatchStuck(at, true, dt, out);
 }
 

@@ -7409,6 +7409,42 @@ TEST_F(BattleAIOpponentTest, AComputerTakesNoDropOntoACitadelSidePlatformAnother
     }
 }
 
+// The drop that waits for a body to clear goes on waiting: the wait was the brain's letting go
+// of the stick, which the navigator read as a run into a wall, and after half a second it hopped
+// at the drop, across the side gap onto the body on the platform's corner. Steered by its
+// navigator alone toward the platform from the floor short of its end, the computer stands
+// there, on the ground, for two seconds.
+TEST_F(BattleAIOpponentTest, AComputerWaitingToDropOntoABodyAtTheCitadelsSideGapHopsNoWhere) {
+    StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 5100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kPlatformTop = -14.4f, kFloorTop = -12.8f, kFloorEnd = 571.0f;
+    constexpr int32 kWaitFrames = 120;
+    MoveHero(person, tbVector3(572.9f, kPlatformTop + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+    tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+    SetDownHeldAfterAThink(computer, 570.2f, kFloorTop);
+    ASSERT_TRUE(computer->IsOnGround());
+    const tbVector3 goal(574.0f, kPlatformTop + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f);
+    computer->GetBrain()->SetPadScripted(true);
+    BattleAICommandInput& pad = computer->GetAIInput();
+    pad.ReleaseAll();
+    BattleAINavigator navigator;
+    bool left = false;
+    for (int32 f = 0; f < kWaitFrames && !left; ++f) {
+        pad.Update(kFrameStep);
+        BattleAISteer steer;
+        navigator.Steer(computer, goal, kFrameStep, &steer);
+        BattleAINavigator::Press(steer, &pad);
+        StepFrames(1);
+        left = !computer->IsOnGround() || computer->GetPosition().x > kFloorEnd;
+    }
+    computer->GetBrain()->SetPadScripted(false);
+    EXPECT_FALSE(left) << "at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    EXPECT_TRUE(navigator.IsDropIntoABody(computer)) << "the drop is still waited for";
+}
+
 // The diggers' dig slash begun in the air drifts the way the stick is held and, down on ground,
 // slides on with that drift: pressed falling onto the citadel's right platform (572.6 to 575, top
 // -14.4) with the stick toward the floor, it slid him past the platform's corner into the side
