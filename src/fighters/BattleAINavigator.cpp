@@ -145,22 +145,37 @@ int32 BattleAINavigator::FindGroundSurface(const btPlayer* fighter) const {
     return nearest;
 }
 
-bool BattleAINavigator::IsEdgeDeadly(const btPlayer* fighter, int32 side, f32 within) const {
-    if (side == 0) return false;
+int32 BattleAINavigator::FindSurfaceNearEnd(const btPlayer* fighter, int32 side, f32 within) const {
+    if (side == 0) return -1;
     const int32 surface = FindGroundSurface(fighter);
-    if (surface < 0) return false;
-    const BattleNavMover& m = m_graph->GetMover();
+    if (surface < 0) return -1;
     const f32 x = fighter->GetPosition().x;
     const BattleNavGraph::Surface& s = m_graph->GetSurface(surface);
     const f32 edge = side > 0 ? s.right : s.left;
-    if (std::fabs(edge - x) > within && (x - edge) * f32(side) < 0.0f) return false;
+    return std::fabs(edge - x) > within && (x - edge) * f32(side) < 0.0f ? -1 : surface;
+}
+
+bool BattleAINavigator::IsEndDeadly(int32 surface, int32 side, bool hazards) const {
+    const BattleNavMover& m = m_graph->GetMover();
+    const BattleNavGraph::Surface& s = m_graph->GetSurface(surface);
     // Stepped off slowly (a move that carries the fighter over the end and stops): straight
     // down from just past it. What a run would clear, a stumble may not. Beside a wall closer
     // than that (a gap about a body wide), the body slides down against the wall.
-    f32 from = edge + f32(side) * (m.halfWidth + kNavigatorEdgeStep);
+    f32 from = (side > 0 ? s.right : s.left) + f32(side) * (m.halfWidth + kNavigatorEdgeStep);
     for (f32 back = 0.0f; back < m.halfWidth && !m_graph->IsBodyClear(from, s.y); back += kNavigatorEdgeStep)
         from -= f32(side) * kNavigatorEdgeStep;
-    return IsDropDeadly(from, s.y, surface);
+    if (hazards) return IsDropDeadly(from, s.y, surface);
+    BattleNavGraph::Launch launch;
+    launch.x = from;
+    launch.feetY = s.y;
+    launch.steerX = from;
+    launch.ignore = surface;
+    return FlyAndSlip(*m_graph, launch).lost;
+}
+
+bool BattleAINavigator::IsEdgeDeadly(const btPlayer* fighter, int32 side, f32 within) const {
+    const int32 surface = FindSurfaceNearEnd(fighter, side, within);
+    return surface >= 0 && IsEndDeadly(surface, side, true);
 }
 
 int32 BattleAINavigator::GetLipSide(const btPlayer* fighter) const {
@@ -542,6 +557,9 @@ void BattleAINavigator::SteerOnGround(btPlayer* fighter, const BattleNavGraph& g
     }
     SteerGrounded(graph, surface, at, target, out);
     out->lost = standIn;
+    // A drop onto a body waits short of the edge for it to clear. Standing there is no run into
+    // a wall: held as a push, the wait turned into a hop toward the drop after the stuck time.
+    if (out->linkKind == BattleNavGraph::kLink_Drop && !out->jump && IsDropIntoABody(fighter)) out->moveX = 0;
     WatchStuck(at, true, dt, out);
 }
 

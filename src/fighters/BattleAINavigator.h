@@ -63,7 +63,8 @@ public:
     /// Whether the fighter on the ground near the end its route's next drop leaves from, off an
     /// end that kills, would drop onto another fighter's body (standing where it lands, or rising
     /// from there): the body stops the drop short, over the void. On the take-off end's lip, only
-    /// while such a body's box presses against it there.
+    /// while such a body's box presses against it there. A drop onto a crowded ledge (see
+    /// `IsLandingCrowded`) waits as well, whatever lies under its take-off end.
     bool IsDropIntoABody(const btPlayer* fighter) const;
     /// Whether a fighter other than `fighter`, alive in the match, has its body in the box
     /// (world units, edges excluded).
@@ -123,6 +124,17 @@ private:
     /// The surface a grounded fighter stands on, its box holding the end its middle has passed
     /// too; -1 for none.
     int32 FindGroundSurface(const btPlayer* fighter) const;
+    /// The surface the grounded fighter stands on when the end on `side` lies within `within` of
+    /// its middle (or its middle has passed it); -1 otherwise.
+    int32 FindSurfaceNearEnd(const btPlayer* fighter, int32 side, f32 within) const;
+    /// Whether a body stepped slowly off `surface`'s end on `side` is lost (or, with `hazards`,
+    /// comes down on a hazard): straight down from just past it, or against the wall beside a gap
+    /// about a body wide.
+    bool IsEndDeadly(int32 surface, int32 side, bool hazards) const;
+    /// Whether `link` lands on a ledge too narrow for two bodies side by side, an end of which
+    /// loses a body, that another fighter's body stands on or comes down on: pressed together
+    /// there, one of the two is pushed past the end.
+    bool IsLandingCrowded(const btPlayer* fighter, const BattleNavGraph::Link& link) const;
     /// Whether the route's next link is a drop off `surface` across a deadly fall whose take-off
     /// end the grounded fighter's middle has passed.
     bool IsDropUnderWay(const btPlayer* fighter, int32 surface) const;

@@ -21,6 +21,9 @@ constexpr f32 kDropWayHeadroom = 3.0f;
 /// A body this near the fighter's box on the side it drops to holds it on the lip it stands on:
 /// pressed against it, the fighter stands there, and stepping back in is safe.
 constexpr f32 kDropLipHoldNear = 0.3f;
+/// A ledge shorter than this holds no two fighters side by side: their push boxes press each
+/// other apart, and on the citadel's side platforms (2.4) one of two was pushed past the end.
+constexpr f32 kTwoBodiesRun = 4.0f * btPlayer::kSensorHalfWidth;
 
 /// The fighter in `slot` when it is one other than `fighter`, alive in the match; else null.
 const btPlayer* OtherFighterIn(gkEnv* screen, int32 slot, const btPlayer* fighter) {
@@ -39,10 +42,14 @@ bool BattleAINavigator::IsDropIntoABody(const btPlayer* fighter) const {
     // against the fighter on its lip holds it there: the run at a foe on the citadel's left
     // platform's corner stood on the floor's lip until the foe jumped, then slid into the gap
     // under it, its drift blocked by the rising body.
-    if (link.kind != BattleNavGraph::kLink_Drop || link.dir == 0 || !IsEdgeDeadly(fighter, link.dir, kDropLook))
+    if (link.kind != BattleNavGraph::kLink_Drop || link.dir == 0) return false;
+    // A drop onto a crowded ledge waits short of any end: where it lands, the bodies push.
+    const bool crowded = IsLandingCrowded(fighter, link);
+    if (crowded ? FindSurfaceNearEnd(fighter, link.dir, kDropLook) < 0 : !IsEdgeDeadly(fighter, link.dir, kDropLook))
         return false;
     const int32 lip = GetLipSide(fighter);
     if (lip != 0 && (lip != link.dir || !IsBodyBeside(fighter, lip, kDropLipHoldNear, kDropWayHeadroom))) return false;
+    if (crowded) return true;
     const BattleNavMover& mover = m_graph->GetMover();
     // The drop's way: the body from the take-off end to where it lands, and a step around it
     // for a body walking in; from the landing's ground up to above the take-off.
@@ -52,6 +59,17 @@ bool BattleAINavigator::IsDropIntoABody(const btPlayer* fighter) const {
     const f32 bottom = m_graph->GetSurface(link.to).y;
     const f32 top = m_graph->GetSurface(link.from).y + 2.0f * mover.halfHeight + kDropWayHeadroom;
     return IsOtherBodyIn(fighter, left, right, bottom, top);
+}
+
+bool BattleAINavigator::IsLandingCrowded(const btPlayer* fighter, const BattleNavGraph::Link& link) const {
+    if (!m_graph || link.to < 0 || link.from < 0) return false;
+    const BattleNavGraph::Surface& s = m_graph->GetSurface(link.to);
+    if (s.right - s.left >= kTwoBodiesRun) return false;
+    // Pushed onto a hazard, a body is hurt and held up: only a loss counts.
+    if (!IsEndDeadly(link.to, -1, false) && !IsEndDeadly(link.to, 1, false)) return false;
+    const BattleNavMover& mover = m_graph->GetMover();
+    const f32 top = std::fmax(m_graph->GetSurface(link.from).y, s.y) + 2.0f * mover.halfHeight + kDropWayHeadroom;
+    return IsOtherBodyIn(fighter, s.left, s.right, s.y, top);
 }
 
 bool BattleAINavigator::IsBodyBeside(const btPlayer* fighter, int32 side, f32 near, f32 headroom) {

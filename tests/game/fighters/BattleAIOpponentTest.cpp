@@ -7430,6 +7430,82 @@ TEST_F(BattleAIOpponentTest, AComputerTakesNoDropAcrossTheCitadelsSideGapOntoABo
     }
 }
 
+// The citadel's side platforms (572.6 to 575 on the right, top -14.4) hold no two bodies side
+// by side: a fighter that dropped onto one from the block beside the floor's end (563 to 567.8,
+// top -7.2) where a body stood was pushed by it past the platform's inner corner into the side
+// gap. The drop waits short of the block's end (its fall lands on the floor, no loss) while a
+// body stands on the platform or comes down on it; one on the floor is out of the way.
+TEST_F(BattleAIOpponentTest, AComputerTakesNoDropOntoACitadelSidePlatformAnotherBodyHolds) {
+    StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 5100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kPlatformTop = -14.4f, kFloorTop = -12.8f, kBlockTop = -7.2f, kOnBlock = 567.0f;
+    const tbVector3 goal(574.0f, kPlatformTop + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f);
+    const struct {
+        f32 x, top;
+        bool blocked;
+        const char* why;
+    } cases[] = {
+        {574.6f, kPlatformTop, true, "on the platform's outer end"},
+        {573.2f, kPlatformTop, true, "on the platform's inner corner"},
+        {573.8f, -11.0f, true, "coming down on the platform"},
+        {569.5f, kFloorTop, false, "on the floor under the drop"},
+        {560.0f, kFloorTop, false, "on the floor behind"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        MoveHero(person, tbVector3(c.x, c.top + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+        SetDownHeldAfterAThink(computer, kOnBlock, kBlockTop);
+        ASSERT_TRUE(computer->IsOnGround());
+        // A navigator of the test's own, routed to the platform: its first link is the drop.
+        BattleAINavigator navigator;
+        BattleAISteer steer;
+        navigator.Steer(computer, goal, kFrameStep, &steer);
+        ASSERT_EQ(steer.linkKind, BattleNavGraph::kLink_Drop);
+        ASSERT_FALSE(navigator.IsEdgeDeadly(computer, 1, 1.5f)) << "the block's end drops onto the floor";
+        EXPECT_EQ(navigator.IsDropIntoABody(computer), c.blocked);
+    }
+}
+
+// The drop that waits for a body to clear goes on waiting: the wait was the brain's letting go
+// of the stick, which the navigator read as a run into a wall, and after half a second it hopped
+// at the drop, across the side gap onto the body on the platform's corner. Steered by its
+// navigator alone toward the platform from the floor short of its end, the computer stands
+// there, on the ground, for two seconds.
+TEST_F(BattleAIOpponentTest, AComputerWaitingToDropOntoABodyAtTheCitadelsSideGapHopsNoWhere) {
+    StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 5100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kPlatformTop = -14.4f, kFloorTop = -12.8f, kFloorEnd = 571.0f;
+    constexpr int32 kWaitFrames = 120;
+    MoveHero(person, tbVector3(572.9f, kPlatformTop + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+    tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+    SetDownHeldAfterAThink(computer, 570.2f, kFloorTop);
+    ASSERT_TRUE(computer->IsOnGround());
+    const tbVector3 goal(574.0f, kPlatformTop + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f);
+    computer->GetBrain()->SetPadScripted(true);
+    BattleAICommandInput& pad = computer->GetAIInput();
+    pad.ReleaseAll();
+    BattleAINavigator navigator;
+    bool left = false;
+    for (int32 f = 0; f < kWaitFrames && !left; ++f) {
+        pad.Update(kFrameStep);
+        BattleAISteer steer;
+        navigator.Steer(computer, goal, kFrameStep, &steer);
+        BattleAINavigator::Press(steer, &pad);
+        StepFrames(1);
+        left = !computer->IsOnGround() || computer->GetPosition().x > kFloorEnd;
+    }
+    computer->GetBrain()->SetPadScripted(false);
+    EXPECT_FALSE(left) << "at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    EXPECT_TRUE(navigator.IsDropIntoABody(computer)) << "the drop is still waited for";
+}
+
 // The diggers' dig slash begun in the air drifts the way the stick is held and, down on ground,
 // slides on with that drift: pressed falling onto the citadel's right platform (572.6 to 575, top
 // -14.4) with the stick toward the floor, it slid him past the platform's corner into the side
