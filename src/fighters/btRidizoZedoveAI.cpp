@@ -392,6 +392,10 @@ int32 btRidizoZedove::GetAIWallTop(const btPlayer* foe) const {
 }
 
 int32 btRidizoZedove::GetAIFallSteer(f32 x) const {
+    // What carries him on once the stick is let go is a push on the body (a blow's), which is
+    // all the body's speed across shows: his own drift in the air (his horizontal speed) ends
+    // on the frame he lets go, so letting go near the middle is its brake. Braked against that
+    // drift as well, he turns back from 2 short of the middle, off a top 0.8 wide.
     const f32 to = x - GetPosition().x, vx = GetBodyVelocity().x;
     if (to * vx > 0.0f && std::fabs(to) < std::fabs(vx) * kAlchemistAIWallTopBrake) return vx > 0.0f ? -1 : 1;
     if (std::fabs(to) > kAlchemistAIWallTopSettle) return to > 0.0f ? 1 : -1;
