@@ -192,6 +192,19 @@ private:
     int32 GetAIBlastAhead(const btPlayer* foe) const;
     /// Stops that walk, the brain held back until the blast is over; false when none lies ahead.
     bool UpdateAIBlastShy(const btPlayer* foe);
+    /// The fighter in player `slot`; null for none.
+    const btPlayer* GetAIPlayerAt(int32 slot) const;
+    /// Keeps the slot of the nearest other alchemist on its way back in: on its respawn point,
+    /// or in the air since it left it.
+    void WatchAIFoeReturn();
+    /// That foe once its point has let it go, while it is still in the air; null for none.
+    const btPlayer* GetAIReturningFoe() const;
+    /// Whether that foe comes down at him within his staff's reach, no lower than his ground
+    /// and up to the blasts' height above him: he rises on his staff at it, turned to it first.
+    bool IsAIReturnRiseDue() const;
+    /// Whether that foe comes down within its air bombs' reach across and no lower than his
+    /// ground: the brain's parries of its throws are held back.
+    bool IsAIReturnParryHeld() const;
     /// As the burst's charge goes off, holds the stick the way its row was started (the jet takes
     /// whatever is held then), or toward the target when no row charged it, or straight up where
     /// that jet is lost; false when no charge is going off.
@@ -235,6 +248,8 @@ private:
     f32 m_aiOverFoeTime = 0.0f;
     /// How long since the target was last in its throw.
     f32 m_aiFoeThrowAge = 0.0f;
+    /// The player slot of another alchemist on its way back in; -1 for none.
+    int32 m_aiReturnSlot = -1;
     /// Whether he stood on his respawn point at the last update.
     bool m_aiOnRespawn = false;
     /// The wall's top he steers his fall to or waits on; -1 for none.

@@ -7,6 +7,8 @@
 #include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/btRidizoZedove.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
 #include "heroes/RidizoZedoveBomb.h"
 #include "physics/tbPhysicsCategories.h"
 #include "versus/BattleNavGraph.h"
@@ -43,6 +45,10 @@
 // at it at once: its sparks land before the blasts on that face reach him.
 // Below the level that keeps the staff for a close target, one hopping up at him from close
 // below is met the same way.
+// Let go by its own respawn point, another comes at him through the air, bursting and throwing
+// air bombs as it comes down: near it he parries none of those throws (their misses stood open
+// as the bombs burst at his feet), and within the staff's reach below it he rises on the staff
+// at it.
 
 namespace {
 
@@ -392,6 +398,10 @@ int32 btRidizoZedove::GetAIWallTop(const btPlayer* foe) const {
 }
 
 int32 btRidizoZedove::GetAIFallSteer(f32 x) const {
+    // What carries him on once the stick is let go is a push on the body (a blow's), which is
+    // all the body's speed across shows: his own drift in the air (his horizontal speed) ends
+    // on the frame he lets go, so letting go near the middle is its brake. Braked against that
+    // drift as well, he turns back from 2 short of the middle, off a top 0.8 wide.
     const f32 to = x - GetPosition().x, vx = GetBodyVelocity().x;
     if (to * vx > 0.0f && std::fabs(to) < std::fabs(vx) * kAlchemistAIWallTopBrake) return vx > 0.0f ? -1 : 1;
     if (std::fabs(to) > kAlchemistAIWallTopSettle) return to > 0.0f ? 1 : -1;
@@ -531,6 +541,7 @@ bool btRidizoZedove::UpdateAIRespawnKeep(const btPlayer* foe, f32 dt) {
         m_aiFoeThrowAge = 0.0f;
     else
         m_aiFoeThrowAge += dt;
+    WatchAIFoeReturn();
     const bool rise = IsAIRespawnRiseDue();
     m_aiOnRespawn = m_state.GetState() == kStateRespawn;
     if (rise) {
@@ -561,6 +572,9 @@ bool btRidizoZedove::IsAIOwnMoveHeld() const {
     // So is one on his first frame off the point, before the staff's rise at the foe begins.
     if (IsAIRespawnRiseDue()) return true;
     if (IsAIHopRiseDue()) return true;
+    // And near another coming back off its point through the air, whose air bombs burst into
+    // their misses.
+    if (IsAIReturnRiseDue() || IsAIReturnParryHeld()) return true;
     if (m_aiRunIn.active) return !m_aiRunIn.burstDue;
     // A parry in the air stops the fall's drift where the blasts burst.
     if (m_aiOpenSide || m_aiStepLeap != 0 || m_aiWallTopRiseTime > 0.0f) return true;
@@ -730,6 +744,55 @@ bool btRidizoZedove::UpdateAIBlastShy(const btPlayer* foe) {
     return true;
 }
 
+const btPlayer* btRidizoZedove::GetAIPlayerAt(int32 slot) const {
+    auto* screen = dynamic_cast<gkEnv*>(GetEnv());
+    gkEnvPlayer* player = screen && slot >= 0 ? screen->GetPlayer(slot) : nullptr;
+    return player ? dynamic_cast<const btPlayer*>(player->GetActor()) : nullptr;
+}
+
+void btRidizoZedove::WatchAIFoeReturn() {
+    // The brain takes no target on a respawn point: the foe is looked for among the players.
+    const btPlayer* back = GetAIPlayerAt(m_aiReturnSlot);
+    if (!back || back->IsInDeathState() || (back->GetState().GetState() != kStateRespawn && back->IsOnGround()))
+        m_aiReturnSlot = -1;
+    for (int32 slot = 0; slot < gkEnv::kPlayerMax; ++slot) {
+        const btPlayer* other = GetAIPlayerAt(slot);
+        if (!other || other == this || other->GetTeam() == GetTeam() || !dynamic_cast<const btRidizoZedove*>(other) ||
+            other->GetState().GetState() != kStateRespawn)
+            continue;
+        back = GetAIPlayerAt(m_aiReturnSlot);
+        const f32 apart = std::fabs(other->GetPosition().x - GetPosition().x);
+        if (!back || apart < std::fabs(back->GetPosition().x - GetPosition().x)) m_aiReturnSlot = slot;
+    }
+}
+
+const btPlayer* btRidizoZedove::GetAIReturningFoe() const {
+    const btPlayer* foe = GetAIPlayerAt(m_aiReturnSlot);
+    return foe && foe->GetState().GetState() != kStateRespawn && !foe->IsOnGround() ? foe : nullptr;
+}
+
+bool btRidizoZedove::IsAIReturnParryHeld() const {
+    // Let go by its point, the foe drifts at him through the air, bursting and throwing air
+    // bombs as it comes down: the brain's parries of those throws, pressed on their notes,
+    // stood open in their misses as the bombs burst at his feet. Below him, its bombs fall
+    // short of him and the parries are left to the brain.
+    const btPlayer* foe = GetAIReturningFoe();
+    if (!foe || foe->GetPosition().y - GetPosition().y < -kAlchemistAIStepBelow) return false;
+    return std::fabs(foe->GetPosition().x - GetPosition().x) <= kAlchemistAIAirBombReach;
+}
+
+bool btRidizoZedove::IsAIReturnRiseDue() const {
+    // The staff's sparks, started at it while it is that close above, land first.
+    const btPlayer* foe = GetAIReturningFoe();
+    if (!foe || !IsOnGround() || !CanAct() || m_state.GetState() >= kStateFirstOwn || m_staffUses >= kMaxStaffUses ||
+        m_aiWallTopRiseTime > 0.0f)
+        return false;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    if (d.y < -kAlchemistAIStepBelow || d.y > kAlchemistAIBlastHeight || std::fabs(d.x) > kAlchemistAIStaffReach)
+        return false;
+    return !IsAIStaffLost(d.x < 0.0f ? -1 : 1);
+}
+
 bool btRidizoZedove::UpdateAIBurstAim() {
     using B = BattleAICommandInput;
     const BattleAIBrain* brain = GetBrain();
@@ -771,6 +834,12 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
     // Met with the wall top's rise: the turn to the foe, then the staff.
     if (IsAIHopRiseDue()) {
         m_aiWallTopRise = foe->GetPosition().x < GetPosition().x ? -1 : 1;
+        m_aiWallTopRiseTime = kAlchemistAIWallTopRiseLead;
+        return UpdateAIWallTopRise(0.0f);
+    }
+    // Met the same way: the turn to the foe coming back, then the staff.
+    if (IsAIReturnRiseDue()) {
+        m_aiWallTopRise = GetAIReturningFoe()->GetPosition().x < GetPosition().x ? -1 : 1;
         m_aiWallTopRiseTime = kAlchemistAIWallTopRiseLead;
         return UpdateAIWallTopRise(0.0f);
     }

@@ -1770,6 +1770,78 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistStaysOnHisRespawnPointWhileAnotherTh
     }
 }
 
+// Let go by its respawn point, another alchemist drifts at him through the air, bursting and
+// throwing air bombs as it comes down, and the brain's parries of those throws stood open in
+// their misses as the bombs burst at his feet: near it, and no lower than his ground, his
+// parries are held back, and within the staff's reach he rises on the staff at it, turned to
+// it first. Not at one still on its point, one below him, nor one in the air that never left a
+// point.
+TEST_F(BattleAIMatchTest, AComputerAlchemistMeetsAnotherComingBackOffItsRespawnPoint) {
+    // The left floor (its top at -8, a body's middle 1.4 above it) runs from -17.6 to the
+    // step's face at -6.4; the summit's top is at -4.8, over -3.2 to 3.2.
+    constexpr f32 kFloorY = -6.6f, kSummitY = -3.4f;
+    // The turn takes a frame, and the staff is pressed on the next.
+    constexpr int32 kRiseFrames = 4;
+    // Him on the floor beside the step's face, the foe 1.5 across and 1.3 above him.
+    const tbVector3 kBeside(-10.4f, kFloorY, 0.0f), kAbove(-11.9f, -5.3f, 0.0f);
+    const struct {
+        const char* name;
+        tbVector3 self, foe;
+        bool respawned, left, held, rises;
+    } cases[] = {
+        {"coming down close above him", kBeside, kAbove, true, true, true, true},
+        {"coming down farther across", kBeside, {-14.4f, -5.3f, 0.0f}, true, true, true, false},
+        {"coming down below his ground", {-3.0f, kSummitY, 0.0f}, {-7.5f, -5.9f, 0.0f}, true, true, false, false},
+        {"still on its point", kBeside, kAbove, true, false, false, false},
+        {"hopping, not back off a point", kBeside, kAbove, false, true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        btRidizoZedove* alchemist = SetAlchemistPairStanding(GAMESTATE_BATTLE_PLAINS, c.self, {c.foe.x, kFloorY, 0.0f});
+        ASSERT_NE(alchemist, nullptr);
+        btPlayer* foe = Fighter(1);
+        if (c.respawned) {
+            const tbShape room = Screen()->GetGameCamera()->GetBoundsOverride();
+            MoveHero(foe, tbVector3(c.foe.x, room.GetMin().y - 3.0f, 0.0f));
+            for (int32 i = 0; i < 900 && foe->GetState().GetState() != btPlayer::kStateRespawn; ++i) {
+                MoveHero(alchemist, c.self);
+                StepFrames(1);
+            }
+            ASSERT_EQ(foe->GetState().GetState(), btPlayer::kStateRespawn);
+        }
+        // His own update sees the foe on its point (or in the air); then the point lets it go.
+        const auto place = [&] {
+            MoveHero(foe, c.foe);
+            MoveHero(alchemist, c.self);
+        };
+        place();
+        alchemist->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        alchemist->GetBrain()->SetHeld(true);
+        if (c.left) foe->GetState().ForceState(btPlayer::kStateAir, true);
+        place();
+        StepFrames(1);
+        place();
+        ASSERT_TRUE(alchemist->IsOnGround()) << "in state " << alchemist->GetState().GetState();
+        ASSERT_TRUE(!c.left || !foe->IsOnGround()) << "the foe let go is in the air";
+        ASSERT_EQ(foe->GetState().GetState() == btPlayer::kStateRespawn, c.respawned && !c.left);
+        EXPECT_EQ(alchemist->IsAIOwnMoveHeld(), c.held);
+        const bool pressed = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
+        EXPECT_EQ(pressed && alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Left), c.rises)
+            << "turned to the foe";
+        if (!c.rises) continue;
+        // His own update carries the rise on.
+        alchemist->GetBrain()->SetHeld(false);
+        int32 state = -1;
+        for (int32 i = 0; i < kRiseFrames && state != btRidizoZedove::kStateStaff; ++i) {
+            StepFrames(1);
+            MoveHero(foe, c.foe);
+            state = alchemist->GetState().GetState();
+        }
+        EXPECT_EQ(state, btRidizoZedove::kStateStaff) << "he rises on his staff";
+        EXPECT_TRUE(alchemist->IsFacingLeft()) << "at the foe";
+    }
+}
+
 }  // namespace
 
 }  // namespace BattleAIBrainTests
