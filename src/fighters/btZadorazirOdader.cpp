@@ -240,7 +240,7 @@ bool btZadorazirOdader::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAINavigator& navigator = brain->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     // One started over the void already is the way back's to judge.
-    if (!IsOnGround() && IsAIOverTheVoid(*graph, feet)) return false;
+    if (!IsOnGround() && IsAIOverTheVoid(*graph, GetPosition().x, feet)) return false;
     // The strike row's lunge charges too while its state winds up (on the citadel it ran as far
     // as the charged one into the middle pit): both are reckoned at the charged run.
     const f32 reach = GetAILungeCarry(true) + kRapierAILungeSlide;
@@ -253,12 +253,12 @@ bool btZadorazirOdader::IsAIRowLost(int32 row, int32 direction) const {
     return false;
 }
 
-bool btZadorazirOdader::IsAIOverTheVoid(const BattleNavGraph& graph, f32 feet) const {
+bool btZadorazirOdader::IsAIOverTheVoid(const BattleNavGraph& graph, f32 x, f32 feet) {
     // Over a hazard's top there is ground to come down on (the citadel's goo): a lunge chosen
     // as he came down onto it was let through as one started off the arena, and ran on from the
     // goo into the middle pit.
     BattleNavGraph::Launch drop;
-    drop.x = drop.steerX = GetPosition().x;
+    drop.x = drop.steerX = x;
     drop.feetY = feet;
     return graph.Fly(drop).lost;
 }
@@ -343,11 +343,20 @@ void btZadorazirOdader::KeepAILungeOffLostFall() {
     const int32 lostWay = lostAhead ? facing : -facing;
     // One at the foe is the brain's blow, judged as it was chosen: on the alchemy lab those the
     // look reads as lost ran on over the blocks' gaps he flies back from, and turned they missed
-    // (level 5 lost 2 of 20 more matches).
+    // (level 5 lost 2 of 20 more matches). Not at a foe in the air over the void: wound up on the
+    // citadel's floor's right end at a foe knocked off past the right platform, it ran him on
+    // after the foe into the kill box.
     const tbActor* foe = GetBrain()->GetTarget();
-    if (foe && (foe->GetPosition().x < GetPosition().x ? -1 : 1) == lostWay) return;
+    if (foe && (foe->GetPosition().x < GetPosition().x ? -1 : 1) == lostWay && !IsAIFoeOverTheVoid(*foe)) return;
     if (lostAhead) FlipFacing();
     m_aiInput.Release(lostWay < 0 ? B::kButton_Left : B::kButton_Right);
+}
+
+bool btZadorazirOdader::IsAIFoeOverTheVoid(const tbActor& foe) const {
+    const auto* fighter = dynamic_cast<const btPlayer*>(&foe);
+    if (!fighter || fighter->IsOnGround()) return false;
+    const f32 feet = foe.GetPosition().y - BattleAINavigator::MoverOf(fighter).halfHeight;
+    return IsAIOverTheVoid(*GetBrain()->GetNavigator().GetGraph(), foe.GetPosition().x, feet);
 }
 
 void btZadorazirOdader::ResetAirActions() {

@@ -74,8 +74,8 @@ public:
     /// fall that kills before a wall stops it (the charged one carries him about nine across,
     /// further than the brain's notes of lunges that struck someone have seen).
     bool IsAIRowLost(int32 row, int32 direction) const override;
-    /// Whether a straight drop from where he is in the air comes down on nothing at all.
-    bool IsAIOverTheVoid(const BattleNavGraph& graph, f32 feet) const;
+    /// Whether a straight drop from (`x`, `feet`) in the air comes down on nothing at all.
+    static bool IsAIOverTheVoid(const BattleNavGraph& graph, f32 x, f32 feet);
     /// How far a lunge carries him across on its own speed.
     static f32 GetAILungeCarry(bool charged);
     /// A lunge of the computer's that met a wall before it struck is noted.
@@ -138,6 +138,8 @@ private:
     /// His lunge goes the way he faces as its wind-up ends: one away from his foe that is lost to
     /// a fall while the other way is not is turned round.
     void KeepAILungeOffLostFall();
+    /// Whether `foe` is in the air over nothing at all.
+    bool IsAIFoeOverTheVoid(const tbActor& foe) const;
     bool StartAIVault(f32 dt);
     void UpdateLungeCharge(f32 t, f32 dt);
     void UpdateLunge(f32 t, f32 dt);

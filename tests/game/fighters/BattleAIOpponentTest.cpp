@@ -6995,7 +6995,8 @@ TEST_F(BattleAIOpponentTest, TheComputerRapierFlierHoldsNoStickTowardThePitAsHis
 // the citadel's floor left of the middle pit (544.6 to 549.4) a lunge wound up facing right runs
 // into it, as does one wound up facing left on the floor right of it. He turns from such a lunge
 // before it goes when the other way keeps him on; one lost neither way, or at his foe (the
-// brain's blow, judged as it was chosen), goes as it faces.
+// brain's blow, judged as it was chosen), goes as it faces, but not one at a foe in the air over
+// the pit, past whom it runs on into it.
 TEST_F(BattleAIOpponentTest, TheComputerRapierFlierTurnsHisWindUpFromALungeIntoTheCitadelsMiddlePit) {
     StartStockMatch(btFighterFactory::kRapierFlier - 1, 0, 9, 4500u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
@@ -7007,19 +7008,22 @@ TEST_F(BattleAIOpponentTest, TheComputerRapierFlierTurnsHisWindUpFromALungeIntoT
     constexpr int32 kHoldFrames = 20, kLookFrames = 90;
     using B = BattleAICommandInput;
     const struct {
-        f32 x, foeX;
+        f32 x, foeX, foeUp;
         int32 facing, lunge;
         const char* why;
     } cases[] = {
-        {539.8f, 528.0f, 1, -1, "left of the pit facing it"},
-        {554.3f, 560.0f, -1, 1, "right of the pit facing it"},
-        {541.0f, 528.0f, -1, -1, "left of the pit facing away"},
-        {539.8f, 542.5f, 1, 1, "left of the pit facing it and the foe"},
+        {539.8f, 528.0f, 1.5f, 1, -1, "left of the pit facing it"},
+        {554.3f, 560.0f, 1.5f, -1, 1, "right of the pit facing it"},
+        {541.0f, 528.0f, 1.5f, -1, -1, "left of the pit facing away"},
+        {539.8f, 542.5f, 1.5f, 1, 1, "left of the pit facing it and the foe"},
+        {539.8f, 547.0f, 4.0f, 1, -1, "left of the pit facing it and a foe in the air over it"},
     };
     BattleAIBrain* brain = computer->GetBrain();
     BattleAICommandInput& pad = computer->GetAIInput();
     for (const auto& c : cases) {
-        MoveHero(person, tbVector3(c.foeX, kFloor + 1.5f, 0.0f));
+        // The foe is held where he was put.
+        const auto holdFoe = [&] { MoveHero(person, tbVector3(c.foeX, kFloor + c.foeUp, 0.0f)); };
+        holdFoe();
         SetDownForARowQuestion(computer, c.x, kFloor, true);
         brain->SetPadScripted(true);
         pad.ReleaseAll();
@@ -7028,6 +7032,7 @@ TEST_F(BattleAIOpponentTest, TheComputerRapierFlierTurnsHisWindUpFromALungeIntoT
             if (computer->GetState().GetState() >= btZadorazirOdader::kStateFirstOwn)
                 MoveHero(computer, tbVector3(c.x, computer->GetPosition().y, 0.0f));
             pad.Update(kFrameStep);
+            holdFoe();
             StepFrames(1);
         }
         ASSERT_TRUE(computer->IsOnGround()) << c.why;
@@ -7039,6 +7044,7 @@ TEST_F(BattleAIOpponentTest, TheComputerRapierFlierTurnsHisWindUpFromALungeIntoT
                 pad.Press(B::kButton_Attack);
             else
                 pad.Release(B::kButton_Attack);
+            holdFoe();
             StepFrames(1);
             if (computer->GetState().GetState() == btZadorazirOdader::kStateLunge)
                 lunge = computer->IsFacingLeft() ? -1 : 1;
