@@ -22,6 +22,9 @@ constexpr f32 kDuelWatchLimit = 3.0f;
 constexpr f32 kDuelRecoveryLook = 0.6f;
 /// A row is started only when it strikes at least this much before the opponent can.
 constexpr f32 kDuelTradeMargin = 0.05f;
+/// A foe standing free this long is waiting for the fighter to start: a tapping person starts a
+/// swing every fifth of a second.
+constexpr f32 kDuelWaitingFoe = 1.5f;
 /// How long a brain of no skill takes to see an opening, and the chance that it takes one at
 /// all (the skill blends it to 1).
 constexpr f32 kDuelSightSlow = 0.25f;
@@ -295,7 +298,12 @@ bool BattleAIBrain::IsRowSafe(int32 row, const btPlayer* target, int32 direction
         if (startup < kDuelStanceTime - target->GetState().GetTimeInState()) return false;
     }
     // A brain of little skill strikes into what is coming as often as not.
-    return DuelRoll() >= m_skills.caution;
+    if (DuelRoll() >= m_skills.caution) return true;
+    // Two brains of one kind read each other's answer as quick as their own strike and each
+    // waited for the other to start: a foe of the fighter's kind that has stood free a while is
+    // struck by a row that lands, the trade between equals taken as even.
+    return hit >= 0.0f && target->GetCharacterType() == m_fighter->GetCharacterType() &&
+           m_threats.GetNotes().GetFreeTime(target->GetPlayerIndex()) >= kDuelWaitingFoe;
 }
 
 bool BattleAIBrain::PlanCloseIn(const btPlayer* target) {

@@ -105,10 +105,12 @@ protected:
         const tbGameCamera* camera = Screen()->GetGameCamera();
         return camera ? camera->GetBoundsOverride().GetMin().y : 0.0f;
     }
-    /// Two computer fighters of `character` at `levels`, the line-up skipped.
-    void StartMatch(int32 character, int32 level0, int32 level1, uint32 seed, int32 arena = GAMESTATE_BATTLE_GYM) {
+    /// Two computer fighters of `character` (the second of `second` where one is given) at
+    /// `levels`, the line-up skipped.
+    void StartMatch(int32 character, int32 level0, int32 level1, uint32 seed, int32 arena = GAMESTATE_BATTLE_GYM,
+                    int32 second = -1) {
         for (int32 slot = 0; slot < 2; ++slot) {
-            BattleSettings::SetSlotCharacter(slot, character);
+            BattleSettings::SetSlotCharacter(slot, slot == 1 && second >= 0 ? second : character);
             BattleSettings::SetSlotComputerLevel(slot, slot == 0 ? level0 : level1);
         }
         Enter(arena);
@@ -1839,6 +1841,50 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistMeetsAnotherComingBackOffItsRespawnP
         }
         EXPECT_EQ(state, btRidizoZedove::kStateStaff) << "he rises on his staff";
         EXPECT_TRUE(alchemist->IsFacingLeft()) << "at the foe";
+    }
+}
+
+// Two level-9 computers of one kind read each other's answer as quick as their own strike, each
+// waited for the other to start, and they walked about each other for whole matches. A foe just
+// met is read so too (its quick moves unseen, it is taken to have them for its first two seconds
+// in sight): set down close to one of its kind that stands free, the brain now strikes it once it
+// has stood free its patience (a second and a half), where it started nothing before that look
+// was over. A foe of another kind is left to that look as before (striking such foes sent four
+// computers on the citadel into its kill boxes more often).
+TEST_F(BattleAIMatchTest, ALevelNineComputerStrikesAFoeOfItsKindThatHasStoodFreeAWhile) {
+    constexpr f32 kApart = 1.5f;
+    // The patience (90 frames) less a think step; the first look's end (120) less a think step.
+    constexpr int32 kPatienceFrames = 85, kFirstLookFrames = 115;
+    const struct {
+        int32 kind, foeKind;
+        bool strikes;
+    } cases[] = {{btFighterFactory::kAlchemist, btFighterFactory::kAlchemist, true},
+                 {btFighterFactory::kBoomerangFighter, btFighterFactory::kBoomerangFighter, true},
+                 {btFighterFactory::kReaper, btFighterFactory::kReaper, true},
+                 {btFighterFactory::kDarkKnight, btFighterFactory::kDarkKnight, true},
+                 {btFighterFactory::kAlchemist, btFighterFactory::kReaper, false},
+                 {btFighterFactory::kDarkKnight, btFighterFactory::kBoomerangFighter, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fighter " << c.kind << " against " << c.foeKind);
+        StartMatch(c.kind - 1, 9, 9, 3u, GAMESTATE_BATTLE_GYM, c.foeKind - 1);
+        btPlayer* self = Fighter(0);
+        btPlayer* foe = Fighter(1);
+        ASSERT_TRUE(self && foe);
+        foe->GetBrain()->SetHeld(true);
+        self->GetBrain()->SetHeld(true);
+        for (int32 i = 0; i < 240 && !(self->IsOnGround() && foe->IsOnGround()); ++i) StepFrames(1);
+        ASSERT_TRUE(self->IsOnGround() && foe->IsOnGround());
+        self->GetBrain()->SetHeld(false);
+        // The foe kept where the brain could strike it: the brain's step back is no way out.
+        int32 first = -1;
+        for (int32 i = 0; i < kFirstLookFrames && first < 0; ++i) {
+            MoveHero(foe, self->GetPosition() + tbVector3(kApart, 0.0f, 0.0f));
+            StepFrames(1);
+            if (self->GetBrain()->GetCalls().attacks > 0) first = i;
+        }
+        EXPECT_EQ(first >= 0, c.strikes) << "first row at frame " << first;
+        if (first < 0) continue;
+        EXPECT_GE(first, kPatienceFrames) << "struck before the foe had stood free its patience";
     }
 }
 
