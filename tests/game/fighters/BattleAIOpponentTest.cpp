@@ -8043,7 +8043,7 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Forty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in twenty minutes: 4 in the first 120 seeded minutes, 42 in the first 960 and 54
+    // (about one in twenty minutes: 8 in the first 120 seeded minutes, 40 in the first 960 and 53
     // in the next; aligned twenties of the first 960 give 0 to 3 and aligned forties 0 to 4).
     // The sanitized build, compiled by another compiler, plays its own matches: the allowance
     // keeps room for them.
