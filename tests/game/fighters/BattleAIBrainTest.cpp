@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -153,6 +154,25 @@ protected:
         if (alchemist->IsOnGround() && foe->IsOnGround()) return alchemist;
         ADD_FAILURE() << "both stand where the case puts them";
         return nullptr;
+    }
+    /// One press of his own attack update turns him left to the foe exactly when he `rises`; a
+    /// rise is then carried on by his own update onto the staff within `frames`, `keep` putting
+    /// the foe back each frame.
+    void ExpectStaffRiseAtFoeOnLeft(btRidizoZedove* alchemist, bool rises, int32 frames,
+                                    const std::function<void()>& keep) {
+        const bool pressed = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
+        EXPECT_EQ(pressed && alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Left), rises)
+            << "turned to the foe";
+        if (!rises) return;
+        alchemist->GetBrain()->SetHeld(false);
+        int32 state = -1;
+        for (int32 i = 0; i < frames && state != btRidizoZedove::kStateStaff; ++i) {
+            StepFrames(1);
+            keep();
+            state = alchemist->GetState().GetState();
+        }
+        EXPECT_EQ(state, btRidizoZedove::kStateStaff) << "he rises on his staff";
+        EXPECT_TRUE(alchemist->IsFacingLeft()) << "at the foe";
     }
     /// The alchemist pair on `arena`, the foe standing at `foe` and the alchemist in the air at
     /// `self` over it, free to act, his brain held with the arena's graph in hand; null (with the
@@ -1577,20 +1597,7 @@ TEST_F(BattleAIMatchTest, BelowLevelSixAComputerAlchemistRisesOnHisStaffAtAnothe
         StepFrames(1);
         hop();
         ASSERT_EQ(foe->IsOnGround(), !c.hops);
-        const bool held = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
-        EXPECT_EQ(held && alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Left), c.rises)
-            << "turned to the foe";
-        if (!c.rises) continue;
-        // His own update carries the rise on.
-        alchemist->GetBrain()->SetHeld(false);
-        int32 state = -1;
-        for (int32 i = 0; i < kRiseFrames && state != btRidizoZedove::kStateStaff; ++i) {
-            StepFrames(1);
-            hop();
-            state = alchemist->GetState().GetState();
-        }
-        EXPECT_EQ(state, btRidizoZedove::kStateStaff) << "he rises on his staff";
-        EXPECT_TRUE(alchemist->IsFacingLeft()) << "at the foe";
+        ExpectStaffRiseAtFoeOnLeft(alchemist, c.rises, kRiseFrames, hop);
     }
 }
 
@@ -1827,20 +1834,7 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistMeetsAnotherComingBackOffItsRespawnP
         ASSERT_TRUE(!c.left || !foe->IsOnGround()) << "the foe let go is in the air";
         ASSERT_EQ(foe->GetState().GetState() == btPlayer::kStateRespawn, c.respawned && !c.left);
         EXPECT_EQ(alchemist->IsAIOwnMoveHeld(), c.held);
-        const bool pressed = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
-        EXPECT_EQ(pressed && alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Left), c.rises)
-            << "turned to the foe";
-        if (!c.rises) continue;
-        // His own update carries the rise on.
-        alchemist->GetBrain()->SetHeld(false);
-        int32 state = -1;
-        for (int32 i = 0; i < kRiseFrames && state != btRidizoZedove::kStateStaff; ++i) {
-            StepFrames(1);
-            MoveHero(foe, c.foe);
-            state = alchemist->GetState().GetState();
-        }
-        EXPECT_EQ(state, btRidizoZedove::kStateStaff) << "he rises on his staff";
-        EXPECT_TRUE(alchemist->IsFacingLeft()) << "at the foe";
+        ExpectStaffRiseAtFoeOnLeft(alchemist, c.rises, kRiseFrames, [&] { MoveHero(foe, c.foe); });
     }
 }
 
