@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbSampleDebris.h"
 #include "tbToolFiles.h"
 
@@ -66,7 +67,7 @@ std::vector<uint8_t> FighterBundle() {
     const Node counterHit = Node::Rect("attack_collision", 12.0f, 14.0f, 9.0f, 6.0f);
     for (const char* name : {"parryAttack", "parryAttackAir"})
         AddOwnSequence(w, &own, name, {{swing, 0.1f, {counterHit}}, {reach, 0.15f, {counterHit}}});
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

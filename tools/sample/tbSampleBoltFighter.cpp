@@ -7,6 +7,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleBoltFighter {
@@ -87,7 +88,7 @@ std::vector<uint8_t> FighterBundle() {
     BoltSequence(w, "lightningBallDissipate", {{glowSmall, 0.1f, {}}, {BoltRing(w, 6, kBoltGlow, 1), 0.1f, {}}});
     BoltSequence(w, "lightningWave", {{BoltZigzag(w, 16, 8, 0), 0.05f, {}}, {BoltZigzag(w, 16, 8, 3), 0.05f, {}}});
     BoltSequence(w, "teleportExplosion", {{flash, 0.06f, {}}, {glow, 0.06f, {}}, {glowSmall, 0.06f, {}}});
-    tbSampleBattleGym::AddFighterSequences(w, s_boltOwnSequences);
+    tbSampleFighterLooks::AddFighterSequences(w, &s_boltOwnSequences, kEntryRow);
     return w.Build();
 }
 

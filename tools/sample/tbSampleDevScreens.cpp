@@ -26,6 +26,7 @@
 #include "tbSampleRirirFighter.h"
 #include "tbSampleShieldFighter.h"
 #include "tbSampleZovaFighter.h"
+#include "tbSampleFighterLooks.h"
 #include "tbSampleItems.h"
 #include "tbSampleVersusMenus.h"
 #include "tbStringTableWriter.h"
@@ -90,7 +91,7 @@ std::vector<uint8> HeroLikeBundle(uint32 colour, const char* path) {
     w.AddSequenceFrame(s, stand, 0.15f);
     s = w.AddSequence("jump");
     w.AddSequenceFrame(s, jump, 0.5f);
-    // The versus boxes show the fighter stepping in place while its player chooses it.
+    // The plain fighter icon steps in place as the fighters' own box icons do.
     if (path && std::strcmp(path, kFighterIcon) == 0) {
         s = w.AddSequence("characterSelectIcon");
         w.AddSequenceFrame(s, step, 0.2f);
@@ -141,8 +142,10 @@ std::vector<uint8> CharacterEntryTable() {
     tbStringTableWriter writer({"IconAnim", "Anim", "FairyAnim", "Speaker", "Portrait", "Enable", "ID"});
     std::string error;
     for (int32 i = 0; i < kFighterCount; ++i) {
+        // A fighter's own art is its box's icon (at half size), its large art and its portrait.
+        const std::string art = tbSampleFighterLooks::ArtPath(i);
         writer.AddRow("CHARACTER_" + std::to_string(i),
-                      {kFighterIcon,
+                      {tbSampleFighterLooks::IconPath(i),
                        i == tbSampleBoltFighter::kEntryRow        ? tbSampleBoltFighter::kBundle
                        : i == tbSampleRiririFighter::kEntryRow    ? tbSampleRiririFighter::kBundle
                        : i == tbSampleReaperFighter::kEntryRow    ? tbSampleReaperFighter::kBundle
@@ -164,8 +167,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleVudiFighter::kEntryRow      ? tbSampleVudiFighter::kBundle
                        : i == tbSampleSpadeFighter::kEntryRow     ? tbSampleSpadeFighter::kBundle
                                                                   : tbSampleBattleGym::kFighterBundle,
-                       tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt, "1",
-                       std::to_string(i)},
+                       tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), art, "1", std::to_string(i)},
                       &error);
     }
     // The two random entries: any selectable fighter, and any shown one.

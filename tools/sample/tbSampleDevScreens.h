@@ -21,9 +21,8 @@ std::vector<uint8> HeroLikeBundle(uint32 colour, const char* path = nullptr);
 /// One sequence for every icon an achievement names in `bundle`, with "empty" and "JPN".
 std::vector<uint8> IconBundle(const char* bundle);
 /// "battle/characterEntry.stb": 20 fighter rows and the two random entries (20 random, 21
-/// random from all). "IconAnim" names the fighter icon, "Anim" the fighter's bundle (every
-/// character plays the default fighter), "Speaker" its speaker key, "Portrait" its large art,
-/// "Enable" 1 and "ID" the entry's number.
+/// random from all). "IconAnim" names the fighter's own icon, "Portrait" its art, "Anim" its
+/// bundle, "Speaker" its speaker key, "Enable" 1 and "ID" the entry's number.
 std::vector<uint8> CharacterEntryTable();
 /// The speaker key of a sample fighter ("BT_Fighter<n>") and the name it speaks under.
 std::string FighterSpeaker(int32 fighter);

@@ -11,8 +11,8 @@
 #include "data/tbStringTableFormat.h"
 #include "tbAnbBundleWriter.h"
 #include "tbSampleDevScreens.h"
+#include "tbSampleFighterLooks.h"
 #include "tbSamplePasserby.h"
-#include "tbSampleVersusMenus.h"
 #include "tbStringTableWriter.h"
 #include "tbToolFiles.h"
 
@@ -1211,7 +1211,7 @@ std::vector<uint8> SpeakerTable() {
     // The versus fighters speak under their own names, with their large art as the portrait.
     for (int32 fighter = 0; fighter < tbSampleDevScreens::kFighterCount; ++fighter) {
         const std::string key = tbSampleDevScreens::FighterSpeaker(fighter);
-        std::vector<std::string> cells = {key, "", tbSampleVersusMenus::kFighterArt, "", "", "VO_DEFAULT", ""};
+        std::vector<std::string> cells = {key, "", tbSampleFighterLooks::ArtPath(fighter), "", "", "VO_DEFAULT", ""};
         for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) {
             cells.push_back(tbSampleDevScreens::FighterName(fighter));
             cells.push_back("");

@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleDoderFighter {
@@ -54,7 +55,7 @@ std::vector<uint8_t> FighterBundle() {
     const int32_t spark = w.AddSequence("darkWaveBallContact");
     own.push_back("darkWaveBallContact");
     for (int32_t size : {10, 16, 22}) w.AddSequenceFrame(spark, AddRingFrame(w, size, kDoderDark, 2), 1.0f / 15.0f);
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

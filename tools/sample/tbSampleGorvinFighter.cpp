@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleGorvinFighter {
@@ -44,7 +45,7 @@ std::vector<uint8_t> FighterBundle() {
     AddOwnSequence(w, &own, "wandShootEmpty", {{aim, 0.1f, {}}, {recover, 0.15f, {}}});
     for (const char* name : {"parryAttack", "parryAttackAir"})
         AddOwnSequence(w, &own, name, {{dig, 0.1f, {digHit}}, {swing, 0.15f, {digHit}}, {recover, 0.1f, {}}});
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleHatFighter {
@@ -95,7 +96,7 @@ std::vector<uint8_t> FighterBundle() {
           "parryAttackIntroAir", "militaryParryRecover", "militaryParryRecoverAir"})
         AddOwnSequence(w, &own, name, {{guard, 0.1f, {}}});
     AddOwnSequence(w, &own, "militaryStunned", {{stride, 0.12f, {}}, {guard, 0.12f, {}}});
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleHesmalinFighter {
@@ -68,7 +69,7 @@ std::vector<uint8_t> FighterBundle() {
     // that one bundle serves the fighter and the figure.
     for (const char* name : {"sitting", "stand", "idleFront", "armsRaise", "armsRaiseHold"})
         AddOwnSequence(w, &own, name, {{crouch, 0.1f, {}}, {float_, 0.1f, {}}, {wind, 0.1f, {}}, {cast, 0.1f, {}}});
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

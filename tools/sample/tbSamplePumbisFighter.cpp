@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbToolFiles.h"
 
 namespace tbSamplePumbisFighter {
@@ -69,7 +70,7 @@ std::vector<uint8_t> FighterBundle() {
     AddOwnSequence(w, &own, "wrench",
                    {{PumbisWrench(w, false), 0.05f, {wrenchHit, wrenchDefence}},
                     {PumbisWrench(w, true), 0.05f, {wrenchHit, wrenchDefence}}});
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbSampleRadarBoss.h"
 #include "tbToolFiles.h"
 
@@ -60,7 +61,7 @@ std::vector<uint8_t> FighterBundle() {
     // The whip the fighter swings is the whip boss's, which draws its links and tip from here.
     tbSampleRadarBoss::AddChain(w, kRadarLeather);
     own.push_back("whipSegment");
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleRapierFighter {
@@ -37,7 +38,7 @@ std::vector<uint8_t> FighterBundle() {
         AddOwnSequence(w, &own, name, {{thrust, 0.1f, {lungeHit}}, {ready, 0.1f, {}}});
     for (const char* name : {"taunt2Intro", "taunt2", "taunt2Outro"})
         AddOwnSequence(w, &own, name, {{ready, 0.1f, {}}, {fan, 0.1f, {}}});
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbSampleReaperCurios.h"
 #include "tbToolFiles.h"
 
@@ -98,7 +99,7 @@ std::vector<uint8_t> FighterBundle() {
     AddOwnSequence(w, &own, "locketSitOutro", {{sit, 0.1f, {}}, {crouch, 0.1f, {}}});
     AddOwnSequence(w, &own, "deathCloak", {{cling, 0.2f, {}}, {crouch, 0.2f, {}}});
     AddOwnSequence(w, &own, "deathFall", {{dive, 0.2f, {}}});
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbSampleRirir.h"
 #include "tbToolFiles.h"
 
@@ -62,7 +63,7 @@ std::vector<uint8_t> FighterBundle() {
         w, &own, "boomerangSpin",
         {{spinA, 0.05f, {boomBody, boomHit, boomDefence}}, {spinB, 0.05f, {boomBody, boomHit, boomDefence}}});
     AddOwnSequence(w, &own, "boomerangDropped", {{lying, 0.3f, {boomBody, boomHit, boomDefence}}});
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleRiririFighter {
@@ -67,7 +68,7 @@ std::vector<uint8_t> FighterBundle() {
     AddOwnSequence(w, &own, "wallProjectile",
                    {{AddRingFrame(w, 10, kRiririGlow, 3), 0.05f, {boomHit}},
                     {AddRingFrame(w, 8, kRiririGlow, 2), 0.05f, {boomHit}}});
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

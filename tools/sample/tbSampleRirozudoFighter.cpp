@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleRirozudoFighter {
@@ -72,7 +73,7 @@ std::vector<uint8_t> FighterBundle() {
                    w.AddSequenceFrame(a, w.AddFrame(Writer::SolidPicture(16, 16, kRirozudoSteel), -8.0f, -8.0f), 0.2f),
                    Node::Rect("attack_collision", 0.0f, 0.0f, 8.0f, 8.0f));
     AddOwnSequence(w, &own, "chain", {{AddRingFrame(w, 6, kRirozudoSteel, 1), 0.2f, {}}});
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

@@ -6,6 +6,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleShieldFighter {
@@ -88,7 +89,7 @@ std::vector<uint8_t> FighterBundle() {
     AddOwnSequence(w, &own, "bigDizadiWobble",
                    {{shieldSmall, 0.05f, {shieldBox, shieldHit, shieldBody}},
                     {shield, 0.05f, {shieldBox, shieldHit, shieldBody}}});
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleSpadeFighter {
@@ -44,7 +45,7 @@ std::vector<uint8_t> FighterBundle() {
     AddOwnSequence(w, &own, "taunt2", {{swing, 0.2f, {}}, {wind, 0.2f, {}}});
     for (const char* name : {"parryAttack", "parryAttackAir"})
         AddOwnSequence(w, &own, name, {{swing, 0.1f, {hit}}, {wind, 0.15f, {}}});
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

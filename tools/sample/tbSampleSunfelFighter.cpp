@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleSunfelFighter {
@@ -52,7 +53,7 @@ std::vector<uint8_t> FighterBundle() {
                    {{AddRingFrame(w, 4, kSunfelSoil, 2), 0.1f, {}}, {AddRingFrame(w, 6, kSunfelSoil, 3), 0.1f, {}}});
     for (const char* name : {"parryAttack", "parryAttackAir"})
         AddOwnSequence(w, &own, name, {{claw, 0.1f, {clawHit}}, {claw, 0.15f, {clawHit}}, {crouch, 0.1f, {}}});
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleTospelFighter {
@@ -71,7 +72,7 @@ std::vector<uint8_t> FighterBundle() {
     AddOwnSequence(w, &own, "arrowAngle", {{angle, 0.25f, {angleHit}}});
     AddOwnSequence(w, &own, "arrowSpakForward", {{forward, 0.25f, {}}});
     AddOwnSequence(w, &own, "arrowSpakAngle", {{angle, 0.25f, {}}});
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

@@ -4,6 +4,7 @@
 #include "tbMenuLayoutWriter.h"
 #include "tbSampleBattleArenas.h"
 #include "tbSampleDevScreens.h"
+#include "tbSampleFighterLooks.h"
 #include "tbSampleFrontend.h"
 #include "tbToolFiles.h"
 #include "tbSampleVersusTexts.h"
@@ -276,7 +277,7 @@ std::vector<uint8> WinBadgeBundle() {
     return w.Build();
 }
 
-/// A fighter's large art on the boxes: a framed figure, with its grid portrait.
+/// The random entries' large art on the boxes: a figure, with its grid portrait.
 std::vector<uint8> ArtBundle(uint32 colour) {
     VersusWriter w;
     const int32 art = Centred(w, VersusWriter::ShapePicture(64, 64, colour, [](int32 x, int32 y) {
@@ -824,7 +825,6 @@ bool Write(const std::string& folder, std::string* error) {
         {"NPCs/shadyMerchant.anb", MerchantBundle()},
         {"HUD/HUD_battleItemsMenu.anb", ItemsMenuBundle()},
         {"battle/winBadges.anb", WinBadgeBundle()},
-        {kFighterArt, ArtBundle(0xffc0c0c0u)},
         {kRandomArt, ArtBundle(kVersusGold)},
         {"battle/characterArtRandomR.anb", ArtBundle(kVersusGold)},
     };
@@ -832,7 +832,7 @@ bool Write(const std::string& folder, std::string* error) {
         const std::string path = folder + "/" + file.first;
         if (!tbToolFiles::MakeDirsFor(path, error) || !tbToolFiles::Write(path, file.second, error)) return false;
     }
-    return true;
+    return tbSampleFighterLooks::Write(folder, error);
 }
 
 }  // namespace tbSampleVersusMenus

@@ -14,7 +14,6 @@
 /// and the fighters' large art, drawn as simple shapes, and their texts.
 namespace tbSampleVersusMenus {
 
-constexpr const char* kFighterArt = "battle/characterArt.anb";
 constexpr const char* kRandomArt = "battle/characterArtRandom.anb";
 
 /// Rows of "loctext/menus.stb" (key, English text).

@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleZerodivozFighter {
@@ -54,7 +55,7 @@ std::vector<uint8_t> FighterBundle() {
         AddOwnSequence(w, &own, name, {{shield, 0.1f, {}}, {ready, 0.1f, {}}});
     for (const char* name : {"parryAttack", "parryAttackAir"})
         AddOwnSequence(w, &own, name, {{thrust, 0.1f, {hit}}, {ready, 0.15f, {}}});
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

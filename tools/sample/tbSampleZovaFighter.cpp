@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleZovaFighter {
@@ -47,7 +48,7 @@ std::vector<uint8_t> FighterBundle() {
     AddOwnSequence(w, &own, "cry", {{low, 0.2f, {crown}}, {crouch, 0.2f, {crown}}});
     AddOwnSequence(w, &own, "throneRise", {{crouch, 0.1f, {crown}}, {raised, 0.1f, {crown}}});
     AddOwnSequence(w, &own, "throneIdle", {{raised, 0.4f, {crown}}});
-    tbSampleBattleGym::AddFighterSequences(w, own);
+    tbSampleFighterLooks::AddFighterSequences(w, &own, kEntryRow);
     return w.Build();
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/tbTypes.h"
+#include "tbAnbBundleWriter.h"
+
+/// Each versus fighter's own look in the sample data: its art, a figure in a body colour of its
+/// own with one mark of what it is (a shovel, a crown, a whip...), which its grid cell and its
+/// match plate (its match bundle's "Default", at half size), its box icon (at half size) and
+/// every screen that shows its portrait draw. Fighters are counted by their row of the
+/// character table.
+namespace tbSampleFighterLooks {
+
+constexpr int32 kFighterCount = 20;
+/// The light colour every fighter's mark is drawn in.
+constexpr uint32 kMarkColour = 0xffe8e8e8u;
+
+/// The body colour of fighter `entry`'s art (0 to 19); 0 outside.
+uint32 BodyColour(int32 entry);
+/// The bundle of fighter `entry`'s large art ("characterSelectIcon", "idle" and "Default").
+std::string ArtPath(int32 entry);
+/// The bundle of its box icon, the art at half size ("characterSelectIcon" and "idle").
+std::string IconPath(int32 entry);
+/// The art's one picture: the fighter's figure and its mark.
+tbAnbBundleWriter::Picture ArtPicture(int32 entry);
+std::vector<uint8> ArtBundle(int32 entry);
+std::vector<uint8> IconBundle(int32 entry);
+/// The default fighter's sequences for fighter `entry`'s match bundle, after its own ones
+/// (named in `own`), with its art at half size as the grid and plate portrait ("Default").
+void AddFighterSequences(tbAnbBundleWriter& w, std::vector<std::string>* own, int32 entry);
+/// Writes every fighter's art under `folder`.
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleFighterLooks
