@@ -60,7 +60,6 @@ constexpr BundleRow kHeroBundles[] = {
     {"menus/bottomScreenDevove.anb", 0xff206040u},
     {"menus/bottomScreenDevedid.anb", 0xff406060u},
     {"menus/bottomScreenZova.anb", 0xff204060u},
-    {kFighterIcon, 0xffc0c0c0u},
 };
 constexpr const char* kBattleIconBundle = "menus/featsIconsBattle.anb";
 constexpr const char* kIconBundles[] = {"menus/featsIcons.anb", "menus/featsIconsDevove.anb",
@@ -91,12 +90,6 @@ std::vector<uint8> HeroLikeBundle(uint32 colour, const char* path) {
     w.AddSequenceFrame(s, stand, 0.15f);
     s = w.AddSequence("jump");
     w.AddSequenceFrame(s, jump, 0.5f);
-    // The plain fighter icon steps in place as the fighters' own box icons do.
-    if (path && std::strcmp(path, kFighterIcon) == 0) {
-        s = w.AddSequence("characterSelectIcon");
-        w.AddSequenceFrame(s, step, 0.2f);
-        w.AddSequenceFrame(s, stand, 0.2f);
-    }
     // The armour bundles among these are also the item icons' armour pictures.
     if (path) tbSampleItems::AddIconSequences(path, &w, stand);
     return w.Build();

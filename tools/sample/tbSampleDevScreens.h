@@ -8,11 +8,10 @@
 struct AchievementDef;
 
 /// What the developer and checklist screens draw: the heroes' bundles of the other three
-/// campaigns, the map markers, the achievement icon bundles, armour icons and lower panels, a
-/// fighter icon, and the versus character entries.
+/// campaigns, the map markers, the achievement icon bundles, armour icons and lower panels and
+/// the versus character entries.
 namespace tbSampleDevScreens {
 
-constexpr const char* kFighterIcon = "battle/fighterIcon.anb";
 constexpr int32 kFighterCount = 20;
 
 /// A sprite bundle with "idle" and two more sequences ("walk", "jump"), drawn in one colour.
