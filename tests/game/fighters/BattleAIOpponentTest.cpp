@@ -348,6 +348,12 @@ protected:
     /// Sets `computer` down at `x` with its feet at `feet`, waits for it to stand free, lets its
     /// brain think one frame (it reads the arena then) and holds the brain again.
     static void SetDownHeldAfterAThink(btPlayer* computer, f32 x, f32 feet);
+    /// Sets `person` down still with its feet at `personFeet` and `computer` held after a think
+    /// with its feet at `computerFeet`, and steers `navigator` (the test's own) toward `goal`: the
+    /// steer it gives.
+    static BattleAISteer SetDownAndSteer(btPlayer* person, const tbVector3& personFeet, btPlayer* computer,
+                                         const tbVector3& computerFeet, const tbVector3& goal,
+                                         BattleAINavigator* navigator);
     /// Sets `computer` down at `from` as `SetDownHeldAfterAThink` does and runs it along the
     /// ground on its pad, the stick held toward `x`, until it gets there (within two seconds):
     /// its run is then its own speed, as a person's stick gives it. The pad stays the test's,
@@ -5246,6 +5252,17 @@ void BattleAIOpponentTest::SetDownHeldAfterAThink(btPlayer* computer, f32 x, f32
     computer->GetBrain()->SetHeld(true);
 }
 
+BattleAISteer BattleAIOpponentTest::SetDownAndSteer(btPlayer* person, const tbVector3& personFeet, btPlayer* computer,
+                                                    const tbVector3& computerFeet, const tbVector3& goal,
+                                                    BattleAINavigator* navigator) {
+    MoveHero(person, personFeet + tbVector3(0.0f, BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+    tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+    SetDownHeldAfterAThink(computer, computerFeet.x, computerFeet.y);
+    BattleAISteer steer;
+    navigator->Steer(computer, goal, kFrameStep, &steer);
+    return steer;
+}
+
 void BattleAIOpponentTest::RunComputerTo(btPlayer* computer, f32 from, f32 x, f32 feet) {
     constexpr int32 kRunFrames = 120;
     using B = BattleAICommandInput;
@@ -7422,14 +7439,11 @@ TEST_F(BattleAIOpponentTest, AComputerTakesNoDropAcrossTheCitadelsSideGapOntoABo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        MoveHero(person, tbVector3(c.x, c.top + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
-        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
-        SetDownHeldAfterAThink(computer, c.from, kFloorTop);
-        ASSERT_TRUE(computer->IsOnGround());
         // A navigator of the test's own, routed to the platform: its first link is the drop.
         BattleAINavigator navigator;
-        BattleAISteer steer;
-        navigator.Steer(computer, goal, kFrameStep, &steer);
+        const BattleAISteer steer =
+            SetDownAndSteer(person, {c.x, c.top, 0.0f}, computer, {c.from, kFloorTop, 0.0f}, goal, &navigator);
+        ASSERT_TRUE(computer->IsOnGround());
         if (c.from == kLip) {
             ASSERT_EQ(navigator.GetLipSide(computer), 1);
         }
@@ -7464,14 +7478,11 @@ TEST_F(BattleAIOpponentTest, AComputerTakesNoDropOntoACitadelSidePlatformAnother
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        MoveHero(person, tbVector3(c.x, c.top + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
-        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
-        SetDownHeldAfterAThink(computer, kOnBlock, kBlockTop);
-        ASSERT_TRUE(computer->IsOnGround());
         // A navigator of the test's own, routed to the platform: its first link is the drop.
         BattleAINavigator navigator;
-        BattleAISteer steer;
-        navigator.Steer(computer, goal, kFrameStep, &steer);
+        const BattleAISteer steer =
+            SetDownAndSteer(person, {c.x, c.top, 0.0f}, computer, {kOnBlock, kBlockTop, 0.0f}, goal, &navigator);
+        ASSERT_TRUE(computer->IsOnGround());
         ASSERT_EQ(steer.linkKind, BattleNavGraph::kLink_Drop);
         ASSERT_FALSE(navigator.IsEdgeDeadly(computer, 1, 1.5f)) << "the block's end drops onto the floor";
         EXPECT_EQ(navigator.IsDropIntoABody(computer), c.blocked);
