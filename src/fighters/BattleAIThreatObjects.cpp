@@ -45,12 +45,6 @@ tbVector3 ThreatBodyVelocity(const tbActor* object) {
     return body ? body->GetLinearVelocity() : tbVector3();
 }
 
-const btPlayer* ThreatFighter(const btPlayer* any, int32 slot) {
-    auto* screen = dynamic_cast<gkEnv*>(any->GetEnv());
-    gkEnvPlayer* player = screen && slot >= 0 && slot < gkEnv::kPlayerMax ? screen->GetPlayer(slot) : nullptr;
-    return player ? dynamic_cast<const btPlayer*>(player->GetActor()) : nullptr;
-}
-
 /// How long `self` is still kept from another hit of `object`'s attack (a flying wrench strikes
 /// on its way out and again on its way home, each victim once within its timeout; a swing begun
 /// again keeps the attack of the one before and passes through whoever that struck or met).
@@ -207,7 +201,7 @@ void BattleAIThreatObjects::ReadObjects(const btPlayer* other, int32 slot, const
             t.owner = slot;
             // A shot that was struck back strikes for the one who struck it.
             if (const auto* shot = dynamic_cast<const Projectile*>(object)) t.owner = shot->GetAttackPlayerIndex();
-            const btPlayer* owner = t.owner == slot ? other : ThreatFighter(other, t.owner);
+            const btPlayer* owner = t.owner == slot ? other : other->GetFighterInSlot(t.owner);
             if (ally && (!owner || owner == m_self || owner->GetTeam() == m_self->GetTeam())) continue;
             // How it has moved since the last reading beats what it says of itself: an object
             // that steers (a wrench flying home, a shot tweened along) keeps no velocity.

@@ -945,6 +945,8 @@ public:
 
     // --- Fields ---------------------------------------------------------------------------------
     BattleAIBrain* GetBrain() const { return m_brain.get(); }
+    /// The fighter in player `slot` of this fighter's screen; null for none.
+    const btPlayer* GetFighterInSlot(int32 slot) const;
     BattleAICommandInput& GetAIInput() { return m_aiInput; }
     const BattleAICommandInput& GetAIInput() const { return m_aiInput; }
     BattleAIAttacks& GetAttacks() { return m_attacks; }

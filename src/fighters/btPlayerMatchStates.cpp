@@ -538,3 +538,9 @@ bool btPlayer::ExitMatchState(int32 left) {
         default: return false;
     }
 }
+
+const btPlayer* btPlayer::GetFighterInSlot(int32 slot) const {
+    auto* screen = dynamic_cast<gkEnv*>(GetEnv());
+    gkEnvPlayer* player = screen && slot >= 0 && slot < gkEnv::kPlayerMax ? screen->GetPlayer(slot) : nullptr;
+    return player ? dynamic_cast<const btPlayer*>(player->GetActor()) : nullptr;
+}

@@ -192,8 +192,6 @@ private:
     int32 GetAIBlastAhead(const btPlayer* foe) const;
     /// Stops that walk, the brain held back until the blast is over; false when none lies ahead.
     bool UpdateAIBlastShy(const btPlayer* foe);
-    /// The fighter in player `slot`; null for none.
-    const btPlayer* GetAIPlayerAt(int32 slot) const;
     /// Keeps the slot of the nearest other alchemist on its way back in: on its respawn point,
     /// or in the air since it left it.
     void WatchAIFoeReturn();

@@ -8,7 +8,6 @@
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/btRidizoZedove.h"
 #include "framework/gkEnv.h"
-#include "framework/gkEnvPlayer.h"
 #include "heroes/RidizoZedoveBomb.h"
 #include "physics/tbPhysicsCategories.h"
 #include "versus/BattleNavGraph.h"
@@ -744,30 +743,24 @@ bool btRidizoZedove::UpdateAIBlastShy(const btPlayer* foe) {
     return true;
 }
 
-const btPlayer* btRidizoZedove::GetAIPlayerAt(int32 slot) const {
-    auto* screen = dynamic_cast<gkEnv*>(GetEnv());
-    gkEnvPlayer* player = screen && slot >= 0 ? screen->GetPlayer(slot) : nullptr;
-    return player ? dynamic_cast<const btPlayer*>(player->GetActor()) : nullptr;
-}
-
 void btRidizoZedove::WatchAIFoeReturn() {
     // The brain takes no target on a respawn point: the foe is looked for among the players.
-    const btPlayer* back = GetAIPlayerAt(m_aiReturnSlot);
+    const btPlayer* back = GetFighterInSlot(m_aiReturnSlot);
     if (!back || back->IsInDeathState() || (back->GetState().GetState() != kStateRespawn && back->IsOnGround()))
         m_aiReturnSlot = -1;
     for (int32 slot = 0; slot < gkEnv::kPlayerMax; ++slot) {
-        const btPlayer* other = GetAIPlayerAt(slot);
+        const btPlayer* other = GetFighterInSlot(slot);
         if (!other || other == this || other->GetTeam() == GetTeam() || !dynamic_cast<const btRidizoZedove*>(other) ||
             other->GetState().GetState() != kStateRespawn)
             continue;
-        back = GetAIPlayerAt(m_aiReturnSlot);
+        back = GetFighterInSlot(m_aiReturnSlot);
         const f32 apart = std::fabs(other->GetPosition().x - GetPosition().x);
         if (!back || apart < std::fabs(back->GetPosition().x - GetPosition().x)) m_aiReturnSlot = slot;
     }
 }
 
 const btPlayer* btRidizoZedove::GetAIReturningFoe() const {
-    const btPlayer* foe = GetAIPlayerAt(m_aiReturnSlot);
+    const btPlayer* foe = GetFighterInSlot(m_aiReturnSlot);
     return foe && foe->GetState().GetState() != kStateRespawn && !foe->IsOnGround() ? foe : nullptr;
 }
 
