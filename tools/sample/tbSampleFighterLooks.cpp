@@ -45,12 +45,6 @@ constexpr uint32 kBodyColours[kFighterCount] = {
     0xff4719b3u,  // the tospel: crimson
 };
 
-// The figure: a head and a body, as the random entries' art stands.
-bool Figure(int32 x, int32 y) {
-    const int32 dx = x - 32, dy = y - 20;
-    return dx * dx + dy * dy < 144 || (y > 34 && x > 18 && x < 46);
-}
-
 bool Within(int32 v, int32 low, int32 high) { return v >= low && v <= high; }
 
 bool Disc(int32 x, int32 y, int32 cx, int32 cy, int32 r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }
@@ -148,6 +142,11 @@ std::string ArtPath(int32 entry) {
     return std::string("battle/characterArt_") + tbSampleDevScreens::FighterName(entry) + ".anb";
 }
 
+bool IsFigurePixel(int32 x, int32 y) {
+    const int32 dx = x - 32, dy = y - 20;
+    return dx * dx + dy * dy < 144 || (y > 34 && x > 18 && x < 46);
+}
+
 Writer::Picture ArtPicture(int32 entry) {
     Writer::Picture p = Writer::SolidPicture(kArtSize, kArtSize, 0u);
     if (!IsFighter(entry)) return p;
@@ -155,7 +154,7 @@ Writer::Picture ArtPicture(int32 entry) {
     for (int32 y = 0; y < kArtSize; ++y) {
         for (int32 x = 0; x < kArtSize; ++x) {
             uint32& pixel = p.pixels[size_t(y * kArtSize + x)];
-            if (Figure(x, y)) pixel = kBodyColours[entry];
+            if (IsFigurePixel(x, y)) pixel = kBodyColours[entry];
             if (mark(x, y)) pixel = kMarkColour;
         }
     }

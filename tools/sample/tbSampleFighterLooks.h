@@ -23,6 +23,9 @@ uint32 BodyColour(int32 entry);
 std::string ArtPath(int32 entry);
 /// The bundle of its box icon, the art at half size ("characterSelectIcon" and "idle").
 std::string IconPath(int32 entry);
+/// Whether pixel (`x`, `y`) of the art's 64-pixel square (y down) lies in the figure every
+/// fighter and the random entries stand as: a head and a body.
+bool IsFigurePixel(int32 x, int32 y);
 /// The art's one picture: the fighter's figure and its mark.
 tbAnbBundleWriter::Picture ArtPicture(int32 entry);
 std::vector<uint8> ArtBundle(int32 entry);

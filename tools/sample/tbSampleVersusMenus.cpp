@@ -280,10 +280,7 @@ std::vector<uint8> WinBadgeBundle() {
 /// The random entries' large art on the boxes: a figure, with its grid portrait.
 std::vector<uint8> ArtBundle(uint32 colour) {
     VersusWriter w;
-    const int32 art = Centred(w, VersusWriter::ShapePicture(64, 64, colour, [](int32 x, int32 y) {
-                                  const int32 dx = x - 32, dy = y - 20;
-                                  return dx * dx + dy * dy < 144 || (y > 34 && x > 18 && x < 46);
-                              }));
+    const int32 art = Centred(w, VersusWriter::ShapePicture(64, 64, colour, tbSampleFighterLooks::IsFigurePixel));
     Sequence(w, "characterSelectIcon", {art}, 1.0f);
     Sequence(w, "Default", {art}, 1.0f);
     return w.Build();
