@@ -545,6 +545,24 @@ int32 BattleSettings::GetSlotPaletteIndex(int32 index) {
     return base + (slot->palette > 0 ? slot->palette : 0);
 }
 
+int32 BattleSettings::GetMatchPaletteIndex(int32 index) {
+    const Slot* slot = GetSlot(index);
+    if (!slot || slot->character == kNoCharacter) return -1;
+    const int32 base = GetCharacterPalette(slot->character);
+    if (base < 0) return -1;
+    // The choices the lower slots of this fighter end up with, each resolved the same way.
+    bool taken[kPaletteChoices] = {};
+    int32 choice = 0;
+    for (int32 i = 0; i <= index; ++i) {
+        const Slot* other = GetSlot(i);
+        if (other->character != slot->character) continue;
+        choice = other->palette > 0 ? other->palette % kPaletteChoices : 0;
+        for (int32 n = 0; n < kPaletteChoices && taken[choice]; ++n) choice = (choice + 1) % kPaletteChoices;
+        taken[choice] = true;
+    }
+    return base + choice;
+}
+
 namespace {
 
 /// Whether another slot with the same fighter holds palette choice `choice`.
