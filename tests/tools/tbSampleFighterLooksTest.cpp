@@ -101,7 +101,9 @@ TEST(tbSampleFighterLooks, EachFightersBattlePalettesWearItsColourInShadesOfThei
             EXPECT_EQ(owner, entry);
             EXPECT_EQ(found, choice);
             rows.push_back(RowOf(first + choice));
-            for (int32 place : places) ASSERT_LT(place, int32(rows.back().size())) << "choice " << choice;
+            // Every place of the global palette, so that any colour of it a fighter's own frames
+            // use (a spade's steel, a liquid) draws too.
+            ASSERT_EQ(rows.back().size(), global.size()) << "choice " << choice;
         }
         EXPECT_EQ(rows[0][size_t(kBody)], tbSampleFighterLooks::BodyColour(entry)) << "choice 0 is its named colour";
         EXPECT_GE(Distance(rows[0][size_t(kBody)], rows[1][size_t(kBody)]), kSecondPlayerContrast);
