@@ -101,9 +101,10 @@ const BattleAIAttackEntry* btPlayer::GetFairyDashRows(int32* count) {
 }
 
 btPlayer::btPlayer(tbEnv* env, const FighterDef& def)
-    : Player(env, nullptr, def.position, def.facing, def.animResource, def.palette, def.attributes.movement,
+    : Player(env, nullptr, def.position, def.facing, def.animResource, kSpriteIndexPalette, def.attributes.movement,
              def.playerIndex),
       m_basePalette(def.basePalette), m_normalBundle(def.animResource ? def.animResource : "") {
+    m_paletteIndex = def.palette;
     m_attacks.SetOwner(this);
     m_attacks.SetFairyTable(kFairyDashRowCount, s_fairyDashRows);
     // A short wait between knock-out and respawn when only two people play or outside plain versus.
@@ -273,12 +274,14 @@ void btPlayer::BuildItemEffects(int32 playerIndex, const char* animResource) {
     // The two palettes the hit and charge flashes swap in.
     if (PaletteManager::Exists() && m_anim) {
         PaletteManager* palettes = PaletteManager::GetInstance();
-        const tbTexture* own = palettes->GetPalette(m_paletteIndex, true);
+        // By the frames' places, not by the colours the fighter wears: a fighter's own colours
+        // are in no reference palette.
+        const tbTexture* places = palettes->GetPalette(kSpriteIndexPalette, true);
         const tbTexture* reference = palettes->GetPalette(kFlashReferencePalette, true);
         for (int32 i = 0; i < 2; ++i) {
             const tbTexture* target = palettes->GetPalette(kFlashPalettes[i], true);
-            if (own && reference && target)
-                m_flashPalettes[i] = PaletteManager::BuildRemappedPalette(own, reference, target);
+            if (places && reference && target)
+                m_flashPalettes[i] = PaletteManager::BuildRemappedPalette(places, reference, target);
         }
     }
 }

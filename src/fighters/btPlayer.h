@@ -190,6 +190,11 @@ public:
     static constexpr uint32 kSensorMask = 0x20;
     /// The palettes the flash palettes are remapped through.
     static constexpr int32 kFlashReferencePalette = 450;
+    /// The palette every fighter bundle's frames are indexed against, whatever palette the
+    /// fighter is drawn in: the frames are shared by every slot that plays the bundle, so their
+    /// entries must not depend on which fighter loaded it first. A fighter's own palettes hold
+    /// its colours at the places of this one.
+    static constexpr int32 kSpriteIndexPalette = 450;
     static constexpr int32 kFlashPalettes[2] = {968, 969};
     static constexpr f32 kClashRecoilSpeed = 28.0f;
     static constexpr f32 kNoKnockOutYet = 1000.0f;
@@ -653,6 +658,9 @@ public:
     void LeaveFairyForm();
     /// Turned into the slot's battle character by the giant mirror.
     virtual void StartTransform();
+    /// The palette the fighter wears as itself in this match: its slot's choice when the slot
+    /// plays this fighter, else the fighter's first; -1 for a fighter without palettes.
+    int32 GetOwnPalette() const;
     bool IsTransforming() const { return m_transforming; }
     /// The palette flash and the charge flash.
     virtual void UpdateFlash(f32 dt);

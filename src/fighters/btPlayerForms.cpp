@@ -121,9 +121,9 @@ void btPlayer::SetFormBody(const tbVector3& half, f32 sensorHalfHeight) {
 
 void btPlayer::ApplyFormBundle(const char* bundle, const tbVector3& offset) {
     if (!m_anim) return;
-    const tbTexture* palette =
-        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true) : nullptr;
-    if (bundle) m_anim->SetAnimResource(bundle, palette);
+    PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
+    const tbTexture* palette = palettes ? palettes->GetPalette(m_paletteIndex, true) : nullptr;
+    if (bundle) m_anim->SetAnimResource(bundle, palettes ? palettes->GetPalette(kSpriteIndexPalette, true) : nullptr);
     m_anim->PlaySequence("idle", -1, 1.0f, true);
     if (palette) m_anim->GetRenderObject().m_palette = palette;
     m_anim->SetOffset(offset);
@@ -222,11 +222,18 @@ void btPlayer::LeaveFairyForm() {
     m_fairyTime = 0.0f;
 }
 
+int32 btPlayer::GetOwnPalette() const {
+    const BattleSettings::Slot* slot = BattleSettings::GetSlot(m_playerIndex);
+    const int32 own =
+        slot && slot->character == GetCharacterType() ? BattleSettings::GetMatchPaletteIndex(m_playerIndex) : -1;
+    return own >= 0 ? own : BattleSettings::GetCharacterPalette(GetCharacterType());
+}
+
 void btPlayer::StartTransform() {
     m_transforming = true;
     RequestState(kStateTransform);
     // A character without a palette of its own keeps the one it has.
-    const int32 palette = BattleSettings::GetCharacterPalette(GetCharacterType());
+    const int32 palette = GetOwnPalette();
     if (palette >= 0) m_paletteIndex = palette;
     if (palette >= 0 && m_anim && PaletteManager::Exists()) {
         if (const tbTexture* palette = PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true))

@@ -519,9 +519,7 @@ bool btPlayer::ExitMatchState(int32 left) {
         case kStateCelebrate:
         case kStateDropIn: Player::OnExitState(); return true;
         case kStateTransform:
-            m_paletteIndex = BattleSettings::GetCharacterPalette(GetCharacterType()) >= 0
-                                 ? BattleSettings::GetCharacterPalette(GetCharacterType())
-                                 : m_paletteIndex;
+            m_paletteIndex = GetOwnPalette() >= 0 ? GetOwnPalette() : m_paletteIndex;
             RestoreBattlePalette();
             ApplyGravity();
             SetMatchFilter();

@@ -179,7 +179,10 @@ tbActor* BattleManager::SpawnFighter(int32 slot, const tbVector3& position, f32 
     spawn.playerIndex = slot;
     spawn.position = position;
     spawn.facing = facing;
-    spawn.palette = BattleSettings::GetTeamPalette(slot);
+    // A fighter shows its own colours, except in team play, where the team's colour tells the
+    // sides apart; a fighter without palettes of its own keeps its slot's.
+    const int32 own = BattleSettings::GetMatchPaletteIndex(slot);
+    spawn.palette = own >= 0 && !BattleSettings::AreTeamsActive() ? own : BattleSettings::GetTeamPalette(slot);
     spawn.basePalette = BattleSettings::GetCharacterPalette(spawn.characterIndex - 1);
     spawn.bundle = BattleCharacterTable::GetAnimBundle(spawn.characterIndex);
     spawn.hasAttributes = LoadCharacterAttributes(spawn.characterIndex, &spawn.attributes);

@@ -49,9 +49,10 @@ constexpr uint32 kVersusColors[BattleSettings::kColorCount] = {0xfffc7800u, 0xff
 constexpr uint32 kVersusColors2[BattleSettings::kColorCount] = {0xfffcb070u, 0xff5868fcu, 0xff70f070u, 0xff90e8fcu,
                                                                 0xffa8d0fcu, 0xfff8f890u, 0xfff070f0u, 0xffd0fcb0u};
 /// Each fighter's own battle palette (the first of its slot palettes), -1 for a fighter that
-/// has none.
-constexpr int32 kCharacterPalettes[BattleSettings::kCharacterCount] = {
-    1279, 1323, 1327, 1296, 1309, 1283, 1305, 1291, 1318, 1301, 1313, 1287, 1331, 1337, 1167, 1184, 1150, 1037, -1, -1};
+/// has none: the palette table holds no battle palettes of the thrust knight's.
+constexpr int32 kCharacterPalettes[BattleSettings::kCharacterCount] = {1279, 1323, 1327, 1296, 1309, 1283, 1305,
+                                                                       1291, 1318, 1301, 1313, 1287, 1331, 1337,
+                                                                       1167, 1184, 1150, 1037, -1,   975};
 
 int32 BattleSettingsWrap(int32 value, int32 count) { return ((value % count) + count) % count; }
 
@@ -543,6 +544,24 @@ int32 BattleSettings::GetSlotPaletteIndex(int32 index) {
     const int32 base = GetCharacterPalette(slot->character);
     if (base < 0) return -1;
     return base + (slot->palette > 0 ? slot->palette : 0);
+}
+
+int32 BattleSettings::GetMatchPaletteIndex(int32 index) {
+    const Slot* slot = GetSlot(index);
+    if (!slot || slot->character == kNoCharacter) return -1;
+    const int32 base = GetCharacterPalette(slot->character);
+    if (base < 0) return -1;
+    // The choices the lower slots of this fighter end up with, each resolved the same way.
+    bool taken[kPaletteChoices] = {};
+    int32 choice = 0;
+    for (int32 i = 0; i <= index; ++i) {
+        const Slot* other = GetSlot(i);
+        if (other->character != slot->character) continue;
+        choice = other->palette > 0 ? other->palette % kPaletteChoices : 0;
+        for (int32 n = 0; n < kPaletteChoices && taken[choice]; ++n) choice = (choice + 1) % kPaletteChoices;
+        taken[choice] = true;
+    }
+    return base + choice;
 }
 
 namespace {

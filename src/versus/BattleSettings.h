@@ -348,6 +348,10 @@ public:
     /// The palette choices of the slot's fighter: count and second-dimension variants.
     static void GetPaletteCounts(int32 index, int32 character, int32* count, int32* variants, bool teamPlay);
     static int32 GetSlotPaletteIndex(int32 index);
+    /// The palette the slot's fighter is drawn in during a match: its palette choice, moved on to
+    /// the next choice no lower slot with the same fighter holds, so that two players of one
+    /// fighter never look alike; -1 for an empty slot and a fighter without palettes.
+    static int32 GetMatchPaletteIndex(int32 index);
     /// Re-derives the slot's palette (the first free one when another slot with the same fighter
     /// holds it); asserts that the slot has a fighter.
     static void RefreshSlotPalette(int32 index, bool confirmed);

@@ -31,6 +31,7 @@
 #include "tbSampleSongs.h"
 #include "tbSampleStorybook.h"
 #include "tbSampleEndingLevels.h"
+#include "tbSampleFighterLooks.h"
 #include "tbSampleStorybookLevels.h"
 #include "tbSampleVersusMenus.h"
 #include "tbSampleZovaMenus.h"
@@ -75,12 +76,18 @@ std::vector<uint32> PaletteRow(int index) {
     std::vector<uint32> row(kPaletteWidth, 0xFF000000u);
     const bool grey =
         index >= 0 && index < kPaletteCount && std::strcmp(g_paletteTable[index].path, kGreyPalettePath) == 0;
-    const bool global = index == kPalette_Global || index == kPalette_GlobalSepia;
+    int32 fighter = 0, choice = 0;
+    // A fighter's battle palettes are the global one, place for place, but for its own colours:
+    // its frames are indexed against the global palette.
+    const bool battle = tbSampleFighterLooks::FindBattlePalette(index, &fighter, &choice);
+    const bool global = index == kPalette_Global || index == kPalette_GlobalSepia || battle;
     const int count = global || grey ? kPaletteWidth - 1 : kPaletteColours;
     for (int i = 0; i < count; ++i) {
         const uint32 c = global ? tbSampleAssets::PaletteColour(i)
                                 : tbSampleAssets::PaletteColour((index + i) % (kPaletteWidth - 1));
         row[i] = index == kPalette_GlobalSepia ? Sepia(c) : c;
+        if (battle && tbSampleFighterLooks::BattleColour(fighter, choice, i) != 0u)
+            row[i] = tbSampleFighterLooks::BattleColour(fighter, choice, i);
     }
     // The grey palette is the global one in greys, place for place: what is remapped through it
     // (a knocked-out fighter's plate portrait, a locked fighter's picture) keeps its shading and

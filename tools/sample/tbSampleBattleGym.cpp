@@ -36,8 +36,9 @@ constexpr float kPixelsPerUnit = 10.0f;
 constexpr int32 kFighterW = 14, kFighterH = 28;
 // The fighter and its crown are drawn in colours every slot palette holds, so each slot's
 // palette recolours them.
-const uint32 kBodyColour = tbSampleAssets::PaletteColour(2), kTrimColour = tbSampleAssets::PaletteColour(4),
-             kEyeColour = tbSampleAssets::PaletteColour(6);
+const uint32 kBodyColour = tbSampleAssets::PaletteColour(kFighterBodyPlace),
+             kTrimColour = tbSampleAssets::PaletteColour(kFighterTrimPlace),
+             kEyeColour = tbSampleAssets::PaletteColour(kFighterEyePlace);
 
 /// The battle HUD is drawn with a palette over a plain texture: a pixel's red names the palette
 /// entry, as the engine stores an indexed texel.

@@ -93,6 +93,9 @@ const std::vector<AttributeValue>& AttributeRow();
 /// 20, a column per attribute key.
 std::vector<uint8> CharacterAttributeTable();
 std::vector<uint8> FighterBundle();
+/// The places in the global palette of the default fighter's body, trim and eye colours: a
+/// fighter's own battle palettes hold its colours there.
+constexpr int32 kFighterBodyPlace = 2, kFighterTrimPlace = 4, kFighterEyePlace = 6;
 /// Every sequence and node of the default fighter, for a fighter bundle that adds its own: the
 /// story and match poses named in `own` are left to that bundle.
 void AddFighterSequences(tbAnbBundleWriter& w, const std::vector<std::string>& own);

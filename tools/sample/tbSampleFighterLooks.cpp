@@ -1,6 +1,7 @@
 #include "tbSampleFighterLooks.h"
 
 #include "tbSampleBattleGym.h"
+#include "versus/BattleSettings.h"
 #include "tbSampleDevScreens.h"
 #include "tbToolFiles.h"
 
@@ -44,6 +45,26 @@ constexpr uint32 kBodyColours[kFighterCount] = {
     0xffa444e4u,  // the shield-and-thrust knight: rose
     0xff4719b3u,  // the tospel: crimson
 };
+
+/// How a battle palette choice shades the fighter's colours: toward `towards` by `amount`. The
+/// first is the fighter's own; the lighter one is the one a second player of it gets.
+struct Shade {
+    uint32 towards;
+    f32 amount;
+};
+constexpr Shade kChoiceShades[BattleSettings::kPaletteChoices] = {
+    {0xffffffffu, 0.0f}, {0xffffffffu, 0.45f}, {0xff000000u, 0.45f}, {0xff30c0ffu, 0.5f}};
+/// The trim (the feet, the reaching arm) is the body's colour at this brightness.
+constexpr f32 kTrimBrightness = 0.55f;
+
+uint32 Mix(uint32 from, uint32 to, f32 amount) {
+    uint32 out = 0xff000000u;
+    for (int32 shift = 0; shift < 24; shift += 8) {
+        const f32 a = f32((from >> shift) & 0xffu), b = f32((to >> shift) & 0xffu);
+        out |= uint32(a + (b - a) * amount + 0.5f) << shift;
+    }
+    return out;
+}
 
 bool Within(int32 v, int32 low, int32 high) { return v >= low && v <= high; }
 
@@ -133,6 +154,27 @@ Writer::Picture Halved(const Writer::Picture& full) {
 }  // namespace
 
 uint32 BodyColour(int32 entry) { return IsFighter(entry) ? kBodyColours[entry] : 0u; }
+
+bool FindBattlePalette(int32 palette, int32* entry, int32* choice) {
+    for (int32 e = 0; e < kFighterCount; ++e) {
+        const int32 first = BattleSettings::GetCharacterPalette(e);
+        if (first < 0 || palette < first || palette >= first + BattleSettings::kPaletteChoices) continue;
+        *entry = e;
+        *choice = palette - first;
+        return true;
+    }
+    return false;
+}
+
+uint32 BattleColour(int32 entry, int32 choice, int32 place) {
+    if (!IsFighter(entry) || choice < 0 || choice >= BattleSettings::kPaletteChoices) return 0u;
+    uint32 own = 0u;
+    if (place == tbSampleBattleGym::kFighterBodyPlace) own = kBodyColours[entry];
+    if (place == tbSampleBattleGym::kFighterTrimPlace)
+        own = Mix(kBodyColours[entry], 0xff000000u, 1.0f - kTrimBrightness);
+    if (place == tbSampleBattleGym::kFighterEyePlace) own = kMarkColour;
+    return own == 0u ? 0u : Mix(own, kChoiceShades[choice].towards, kChoiceShades[choice].amount);
+}
 
 std::string IconPath(int32 entry) {
     return std::string("battle/characterIcon_") + tbSampleDevScreens::FighterName(entry) + ".anb";

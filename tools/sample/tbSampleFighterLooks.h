@@ -19,6 +19,13 @@ constexpr uint32 kMarkColour = 0xffe8e8e8u;
 
 /// The body colour of fighter `entry`'s art (0 to 19); 0 outside.
 uint32 BodyColour(int32 entry);
+/// Whether palette `palette` of the palette table is one of a fighter's battle palettes, and
+/// whose (`entry`) and which choice (`choice`).
+bool FindBattlePalette(int32 palette, int32* entry, int32* choice);
+/// The colour fighter `entry`'s battle palette of choice `choice` holds at place `place` of the
+/// global palette: its body, trim and eye (choice 0 in its own colours, the others lighter,
+/// darker and tinted); 0 at the places it leaves as the global palette has them.
+uint32 BattleColour(int32 entry, int32 choice, int32 place);
 /// The bundle of fighter `entry`'s large art ("characterSelectIcon", "idle" and "Default").
 std::string ArtPath(int32 entry);
 /// The bundle of its box icon, the art at half size ("characterSelectIcon" and "idle").

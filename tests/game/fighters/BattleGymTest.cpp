@@ -40,6 +40,7 @@
 #include "pickups/RirozudoPickup.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleFighterLooks.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 
@@ -192,6 +193,40 @@ TEST_F(BattleGymTest, TwoDefaultFightersStandRunJumpAndParry) {
     EXPECT_NE(humanColour, backdrop);
     EXPECT_NE(computerColour, backdrop);
     EXPECT_NE(humanColour, computerColour);
+}
+
+TEST_F(BattleGymTest, EachFighterWearsItsOwnColoursAndASecondOfItAnotherShade) {
+    // The fighters' frames are shared by the slots that play one bundle: each slot must still
+    // draw them in its own fighter's colours, whichever of them loaded the bundle.
+    constexpr int32 kDigger = 0, kKing = 3, kBody = tbSampleBattleGym::kFighterBodyPlace;
+    const struct {
+        int32 first, second;
+        uint32 firstBody, secondBody;
+    } cases[] = {
+        {kDigger, kDigger, tbSampleFighterLooks::BodyColour(kDigger),
+         tbSampleFighterLooks::BattleColour(kDigger, 1, kBody)},
+        {kDigger, kKing, tbSampleFighterLooks::BodyColour(kDigger), tbSampleFighterLooks::BodyColour(kKing)},
+        {kKing, kDigger, tbSampleFighterLooks::BodyColour(kKing), tbSampleFighterLooks::BodyColour(kDigger)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " and " << c.second);
+        BattleSettings::SetSlotCharacter(0, c.first);
+        BattleSettings::SetSlotCharacter(1, c.second);
+        Enter(GAMESTATE_BATTLE_GYM);
+        ClearBattleItemPickups();
+        SkipLineUp();
+        btPlayer* first = Fighter(0);
+        btPlayer* second = Fighter(1);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        ASSERT_NE(second->GetBrain(), nullptr);
+        second->GetBrain()->SetHeld(true);
+        ASSERT_TRUE(FramesUntil(180, [&] { return first->IsOnGround() && second->IsOnGround(); }));
+        RenderFrame();
+        constexpr uint32 kRgb = 0x00FFFFFFu;
+        EXPECT_EQ(DrawnColour(first->GetPosition()), c.firstBody & kRgb);
+        EXPECT_EQ(DrawnColour(second->GetPosition()), c.secondBody & kRgb);
+    }
 }
 
 TEST_F(BattleGymTest, DefaultFightersKnockBackParryCounterAndMashOutOfAStun) {
