@@ -34,6 +34,16 @@ bool VudiHighShot::IsTierOverSwings(const BattleNavGraph& graph, int32 own, int3
     return tier.oneWay && tier.y - graph.GetSurface(own).y > VudiPotionStandOff::kPageAbove;
 }
 
+bool VudiHighShot::IsTierEndInReach(const BattleNavGraph& graph, int32 own, int32 high, f32 fromX, f32 foeX) {
+    const int32 count = graph.GetSurfaceCount();
+    if (own < 0 || high < 0 || own >= count || high >= count || own == high) return false;
+    const BattleNavGraph::Surface& tier = graph.GetSurface(high);
+    if (!tier.oneWay || tier.y <= graph.GetSurface(own).y) return false;
+    const f32 nearEnd = fromX < foeX ? tier.left : tier.right;
+    const f32 in = (foeX - nearEnd) * (fromX < foeX ? 1.0f : -1.0f);
+    return in >= kEndRoom && in <= VudiPotionStandOff::kTooNear;
+}
+
 bool VudiHighShot::IsHazardTop(const BattleNavGraph& graph, int32 high) {
     // A route leads onto a hazard's top at a cost, so the stand-off took the swinger up there for
     // one on her level and walked her off her platform's end toward a stand in the air beside
@@ -77,6 +87,35 @@ bool VudiHighShot::FindStand(const BattleNavGraph& graph, int32 level, const tbV
     if (FindShotStand(graph, m_own, from, foe, &m_standSurface, &m_standX)) return true;
     m_near = level >= kNearStandLevel && FindNearShotStand(graph, m_own, from, foe, &m_standSurface, &m_standX);
     return m_near;
+}
+
+bool VudiHighShot::FindTierEndWait(const btVudi* self, const BattleAIBrain* brain, f32 swingShare, tbVector3* point) {
+    const auto* target = dynamic_cast<const btVudi*>(brain->GetTarget());
+    const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
+    if (brain->GetLevel() < kTierEndLevel || !graph || swingShare < VudiPotionStandOff::kSwingShare ||
+        VudiPotionStandOff::IsAway(target))
+        return false;
+    const f32 half = graph->GetMover().halfHeight;
+    const tbVector3 at = self->GetPosition(), foe = target->GetPosition();
+    // One in the air is taken where it comes down: sent up onto the tier by her counter, it was
+    // still reeling when the brain pressed the jump that took her up after it.
+    const int32 high = target->IsOnGround() ? graph->FindStandingSurface(foe.x, foe.y - half)
+                                            : graph->FindSurfaceBelow(foe.x, foe.y - half);
+    if (high < 0) return false;
+    const f32 foeY = graph->GetSurface(high).y + half;
+    const f32 side = at.x < foe.x ? -1.0f : 1.0f;
+    for (int32 s = 0; s < graph->GetSurfaceCount(); ++s) {
+        const BattleNavGraph::Surface& S = graph->GetSurface(s);
+        // Her snap on the ground conjures the potion `kSnapRise` over her middle.
+        const f32 over = S.y + half + btVudi::kSnapRise - foeY;
+        f32 x = 0.0f;
+        if (S.hazard || S.moving || S.spring || over < kOverSwings || over > kOverMost ||
+            !FitShotStand(S, foe.x, side, kTierEndPush, &x) || !IsTierEndInReach(*graph, s, high, x, foe.x))
+            continue;
+        *point = tbVector3(x, S.y + half, at.z);
+        return true;
+    }
+    return false;
 }
 
 bool VudiHighShot::EndShot(btVudi* self) {

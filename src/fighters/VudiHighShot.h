@@ -53,6 +53,18 @@ public:
     /// under the platform's end, it met her with its pages: her parry in the air was struck in its
     /// counter and she reeled on through the next pages, a whole stock at a time.
     static bool IsTierOverSwings(const BattleNavGraph& graph, int32 own, int32 high);
+    /// Whether the surface `high` is a one-way platform over `own` whose end on her side (she stands
+    /// at `fromX`) lies within the pages' reach of a swinger at `foeX` standing at least `kEndRoom`
+    /// in from it: wherever she comes up onto it, she lands in its swing. The lab's side ledge is
+    /// 6.4 wide and a tapper at its wall end stands 5.7 off its other end: from the block's top
+    /// under that end the brain climbed her up through it with a snap in the air, and the page
+    /// struck her as she rose.
+    static bool IsTierEndInReach(const BattleNavGraph& graph, int32 own, int32 high, f32 fromX, f32 foeX);
+    /// The first computer level that waits under such a tier (`FindTierEndWait`).
+    static constexpr int32 kTierEndLevel = 9;
+    /// How far from `kShotStand` her stand under such a tier may be pushed away from the swinger:
+    /// the lab's block top, 0.8 wide, holds her 7.7 off a tapper at the side ledge's wall end.
+    static constexpr f32 kTierEndPush = 0.5f;
     /// Whether the surface `high` is a hazard's top: a swinger standing there is thrown at from
     /// below as well, for she would not stand on it herself.
     static bool IsHazardTop(const BattleNavGraph& graph, int32 high);
@@ -82,6 +94,11 @@ public:
     static bool FindShotStand(const BattleNavGraph& graph, int32 own, const tbVector3& from, const tbVector3& foe,
                               int32* surface, f32* standX);
 
+    /// At `kTierEndLevel` and up, against a swinger of her kind on a tier `IsTierEndInReach` gives
+    /// (or coming down onto one): the stand under it, `kShotStand` across pushed away by up to
+    /// `kTierEndPush`, from which her snap on the ground conjures the potion over its swings. She
+    /// waits there with the brain's rows free: its travel took her up onto the tier.
+    static bool FindTierEndWait(const btVudi* self, const BattleAIBrain* brain, f32 swingShare, tbVector3* point);
     /// One update of the brain: true while the plan steers her. `swingShare` is the share of its
     /// time the opponent spent swinging lately (the stand-off's count): a tier over her is thrown
     /// at only while it swings on and on.

@@ -498,7 +498,12 @@ bool btVudi::UpdateAICustomAttack(f32 dt) {
     return brain && m_standOff.Update(this, brain, dt);
 }
 
-bool btVudi::GetAIWaitPoint(tbVector3* point) const { return GetBrain() && m_standOff.GetWaitPoint(GetBrain(), point); }
+bool btVudi::GetAIWaitPoint(tbVector3* point) const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain) return false;
+    return m_standOff.GetWaitPoint(brain, point) ||
+           VudiHighShot::FindTierEndWait(this, brain, m_standOff.GetSwingShare(), point);
+}
 
 bool btVudi::IsAIWaitHeld() const { return m_standOff.IsWaitHeld(); }
 
@@ -511,9 +516,10 @@ bool btVudi::AIQuery131(const BattleAIOpportunity& o) const {
     if (GetBrain() &&
         m_standOff.HoldsRowsForFlyIn(this, GetBrain(), dynamic_cast<const btPlayer*>(GetBrain()->GetTarget())))
         return false;
-    // On her way out of a walled-in floor a swinger comes back over, nothing holds her there.
+    // On her way out of a walled-in floor a swinger comes back over, nothing holds her there. Her
+    // wait under a swinger's tier holds nothing back: her snap from there is what strikes it.
     tbVector3 wait;
-    if (GetAIWaitPoint(&wait)) return false;
+    if (GetBrain() && m_standOff.GetWaitPoint(GetBrain(), &wait)) return false;
     return !GetBrain() || !m_descent.IsOverSwinger(this, GetBrain(), m_standOff.GetSwingShare());
 }
 

@@ -2071,6 +2071,57 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlWaitsOnTheBlocksEndA
     }
 }
 
+// On the alchemy lab a tapper of her kind at the side ledge's wall end stands 5.7 off the ledge's
+// other end, so wherever the computer alchemist girl came up onto the ledge she landed in its
+// pages: from the left block's top under that end the brain climbed her up with a snap in the
+// air, and she lost her first stock so in a fifth of the seeds. At level 9 she now waits on the
+// block's top, 7.7 off, where a snap conjures her potion over its swings; not below level 9,
+// nor at one on the floor or at the ledge's near end, where she is met as before.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlWaitsOnTheBlockUnderATapperOnTheSideLedge) {
+    // The side ledge's wall end, its near end and their height over the left floor; the left
+    // floor by the room's wall; the left block's top and its height.
+    constexpr f32 kWallEndX = -28.1f, kNearEndX = -22.6f, kLedgeHeight = 6.4f, kFloorX = -26.0f;
+    constexpr f32 kBlockTopX = -20.4f, kBlockHeight = 4.0f, kStandSlack = 0.05f, kHeightSlack = 0.15f;
+    constexpr int32 kSnapRow = 3, kReadFrames = 30;
+    const struct {
+        const char* what;
+        int32 level;
+        f32 tapperX, tapperUp;
+        bool waits;
+    } cases[] = {
+        {"level 9, the ledge's wall end", 9, kWallEndX, kLedgeHeight, true},
+        {"level 5, the ledge's wall end", 5, kWallEndX, kLedgeHeight, false},
+        {"level 9, the ledge's near end", 9, kNearEndX, kLedgeHeight, false},
+        {"level 9, the floor under the ledge", 9, kFloorX, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tapper tapper;
+        f32 floor = 0.0f;
+        btVudi* computer = StartGirlAgainstSwinger(tapper, &floor, c.level, GAMESTATE_BATTLE_ALCHEMY_LAB);
+        btPlayer* person = Fighter(0);
+        ASSERT_TRUE(computer && person && person->IsOnGround());
+        // Taken before the tap, the person was still settling onto the floor.
+        floor = person->GetPosition().y;
+        SetDownStanding(person, computer, tbVector3(c.tapperX, floor + c.tapperUp, 0.0f),
+                        tbVector3(kBlockTopX, floor + kBlockHeight, 0.0f));
+        ASSERT_TRUE(person->IsOnGround());
+        // Free until her brain has read the arena again.
+        computer->GetBrain()->SetHeld(false);
+        for (int32 f = 0; f < kReadFrames && !computer->GetBrain()->GetNavigator().GetGraph(); ++f) StepFrames(1);
+        computer->GetBrain()->SetHeld(true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        tbVector3 wait;
+        ASSERT_EQ(computer->GetAIWaitPoint(&wait), c.waits);
+        if (!c.waits) continue;
+        EXPECT_NEAR(wait.x, kBlockTopX, kStandSlack);
+        // The arena's mover stands a hair taller than she does.
+        EXPECT_NEAR(wait.y, floor + kBlockHeight, kHeightSlack);
+        // Her rows go on from there: her snap is what strikes it.
+        EXPECT_TRUE(GirlRowAllowed(computer, person, kSnapRow));
+    }
+}
+
 // From the lab's middle ledge (9.6 over the left floor) the computer alchemist girl goes off its
 // end and comes down at a tapper of her kind on the left floor. A snap in the air there held her
 // up over it, under its jump and its rising swings; she now starts nothing until she lands.

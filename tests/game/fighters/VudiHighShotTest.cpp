@@ -161,6 +161,40 @@ TEST(VudiHighShotTest, ASwingerOnATierOverHerIsThrownAtFromTheFloor) {
     EXPECT_NEAR(standX, foe.x - VudiHighShot::kShotStand, 0.01f);
 }
 
+// A swinger on a one-way ledge whose end on her side lies within its pages' reach is met wherever
+// she comes up onto it; one standing off the ledge's end or farther in than that reach is not,
+// nor one on a solid tier or on ground no higher than hers.
+TEST(VudiHighShotTest, ATierIsInReachOfItsSwingerOnlyWhenItsNearEndLiesWithinItsPages) {
+    constexpr f32 kLedgeLeft = -8.0f, kLedgeRight = -1.6f, kLedgeTop = -5.6f, kBlockTop = -6.4f;
+    constexpr f32 kBlockLeft = 0.4f, kBlockRight = 1.2f, kFromX = 0.8f, kLittle = 0.2f;
+    const struct {
+        const char* what;
+        int32 kind;
+        f32 foeX;
+        bool inReach;
+    } cases[] = {
+        {"at the ledge's far end", BattleNavArena::kBox_OneWay, kLedgeLeft + kLittle, true},
+        {"right on its near end", BattleNavArena::kBox_OneWay, kLedgeRight - kLittle, false},
+        {"past its near end's reach", BattleNavArena::kBox_OneWay, kLedgeRight - 7.0f, false},
+        {"on a solid tier", BattleNavArena::kBox_Solid, kLedgeLeft + kLittle, false},
+    };
+    for (const auto& c : cases) {
+        BattleNavArena a;
+        a.AddBox(-20.0f, -12.0f, 20.0f, kFloorTop);
+        a.AddBox(kBlockLeft, kFloorTop, kBlockRight, kBlockTop);
+        a.AddBox(c.foeX < kLedgeLeft ? c.foeX - 1.0f : kLedgeLeft, kLedgeTop - 0.4f, kLedgeRight, kLedgeTop, c.kind);
+        BattleNavGraph graph;
+        graph.Build(a, BattleNavMover());
+        const int32 block = graph.FindStandingSurface(kFromX, kBlockTop);
+        const int32 ledge = graph.FindStandingSurface(c.foeX, kLedgeTop);
+        ASSERT_GE(block, 0) << c.what;
+        ASSERT_GE(ledge, 0) << c.what;
+        EXPECT_EQ(VudiHighShot::IsTierEndInReach(graph, block, ledge, kFromX, c.foeX), c.inReach) << c.what;
+        // From the tier down onto her ground, never.
+        EXPECT_FALSE(VudiHighShot::IsTierEndInReach(graph, ledge, block, c.foeX, kFromX)) << c.what;
+    }
+}
+
 TEST(VudiHighShotTest, ASwingerOnAHazardsTopIsThrownAtFromTheFloor) {
     // A block 4.8 over the floor: a route leads onto its top either way, but only a hazard's top
     // is one she would not stand on, so its swinger is thrown at from the floor beside it.
