@@ -177,6 +177,9 @@ public:
         return m_aiMeet.hold > 0.0f || (m_aiMeet.go && AIMeetsRush(nullptr)) || AIParriesWindUp() || AIAwaitsRush();
     }
 
+    /// At level 9, with the nearest foe at the foot of ground higher than its own and wide enough
+    /// to fight on, a place on that ground near it: he waits there, above it, for it to come up.
+    bool GetAIWaitPoint(tbVector3* point) const override;
     /// Whether a live blast of his own rat (it strikes him as it does anyone) burns above him
     /// within his jump's rise: the computer's jump is let go of under it.
     bool AIOwnBlastOverhead() const;
@@ -186,6 +189,9 @@ public:
 private:
     /// Seconds `foe` stays hurt or stunned from now; 0 when it is neither.
     static f32 AIHurtLeft(const btPlayer* foe);
+    /// The speed across a level-9 king reads for `foe`, `seen` from frame to frame: a king's roll
+    /// off ground above him by the speed it carries, which its body takes two frames to show.
+    f32 AIRollCarry(const btPlayer* foe, f32 seen) const;
     /// Whether a foe's move now rushing at him along his level meets his dash if he bashes now:
     /// it arrives after his wind-up and within the dash's reach. The foe in `foe`.
     bool AIMeetsRush(const btPlayer** foe) const;
@@ -251,6 +257,9 @@ private:
     /// Whether a bash pressed now, inside the recovery window, sets off too late for the nearest
     /// foe close by, which is free before the dash gets there.
     bool AIBashLate() const;
+    /// How far above or below him a king's bash is taken to come at him: along his level, or at
+    /// level 9 as high as the dash's box reaches his body (a step of the plains' hill lies within).
+    f32 AIBashComingHeight() const;
     /// Whether a king winds up his bash or dashes at him along his level within a dash's reach.
     bool AIBashComing() const;
     /// Whether, from level 5, a rat thrown or redirected now is struck in its pose: a rush comes

@@ -33,7 +33,10 @@
 // bashes or rolls at a foe standing in it while it burns.
 // At level 9 he reads another king's moves by what they do now, where the brain's notes place
 // their blows from where they began (a dash that has passed him, a spin still rising, a rebound
-// that has stopped hopping), and dashes away from a spin rather than step away from it.
+// that has stopped hopping), and dashes away from a spin rather than step away from it. There
+// too he waits on top of a tier for a foe at its foot (the higher of two kings wins the blows on
+// the plains' hill), reads a roll off higher ground at the speed it carries, and holds his rat
+// back from a bash winding up on the step below him.
 
 namespace {
 
@@ -142,6 +145,19 @@ constexpr f32 kZovaAIReboundHop = 0.23333333f;
 /// Once its hop is over the rebound's rider reaches him from this near across (his body, its
 /// roll's box and the steering of a frame or two).
 constexpr f32 kZovaAIReboundReach = 2.5f;
+/// A rebound's rider on a step of the hill (1.6 up) reaches him on the floor under it: after his
+/// parry caught a roll off the summit, nine seeds in 300 walked him into its rebound from 1.51 below.
+constexpr f32 kZovaAIReboundHeight = 2.0f;
+/// At level 9 he waits on ground that rises this much (one or two of the hill's 1.6 tiers) over
+/// a foe's, when the foe stands within this far across of it, this far in from its end: whoever
+/// stands higher wins the blows there (his dash runs over the foe's head, the foe's into the face).
+constexpr f32 kZovaAIHighGroundRiseMin = 1.0f, kZovaAIHighGroundRiseMax = 3.5f;
+constexpr f32 kZovaAIHighGroundNear = 3.0f, kZovaAIHighGroundInset = 1.0f;
+/// Ground narrower than this is no place to wait on: the gym's corner step (1.6 wide, on the right
+/// alone) gave the right-hand king of a level-9 mirror the higher place, and 51 of 80 matches.
+constexpr f32 kZovaAIHighGroundWidth = 3.0f;
+/// A foe's feet are looked for ground under them from this far above them: standing, they touch it.
+constexpr f32 kZovaAIFeetLift = 0.1f;
 /// Level 9's general skill: only there did his own readings of another king's moves (the
 /// passed dash, the spin's fall, the rebound that stands) and the dash from every spin pay.
 constexpr f32 kZovaAIKeenSkill = 0.9f;
@@ -185,7 +201,7 @@ void btDoroDoduzu::WatchAIRush(f32 dt) {
     }
     const f32 x = nearest ? nearest->GetPosition().x : 0.0f;
     const bool same = nearest && nearest == m_aiMeet.foe.Get();
-    m_aiMeet.foeSpeed = same && dt > 0.0f ? (x - m_aiMeet.foeX) / dt : 0.0f;
+    m_aiMeet.foeSpeed = AIRollCarry(nearest, same && dt > 0.0f ? (x - m_aiMeet.foeX) / dt : 0.0f);
     m_aiMeet.foe.Set(const_cast<btPlayer*>(nearest));
     m_aiMeet.foeX = x;
     const int32 moving = nearest ? nearest->GetState().GetState() : -1;
@@ -203,6 +219,18 @@ void btDoroDoduzu::WatchAIRush(f32 dt) {
     const f32 before = m_aiMeet.share;
     m_aiMeet.share += rate;
     m_aiMeet.go = std::floor(m_aiMeet.share) > std::floor(before);
+}
+
+f32 btDoroDoduzu::AIRollCarry(const btPlayer* foe, f32 seen) const {
+    // A roll sets off at the bash's speed, but its body moves on at a walk for two frames: read
+    // so, a roll off the summit's end at him on the floor looked due in 0.4 s where it came in
+    // 0.15, and his bash met it still winding up. Along his level the meet timed so still pays.
+    const auto* king = dynamic_cast<const btDoroDoduzu*>(foe);
+    if (!AIReadsKeenly() || !king || king->GetState().GetState() != kState_RollIntro ||
+        king->GetPosition().y - GetPosition().y <= kZovaAIMeetHeight)
+        return seen;
+    const f32 carry = king->GetMomentum();
+    return carry * seen >= 0.0f && std::fabs(carry) > std::fabs(seen) ? carry : seen;
 }
 
 bool btDoroDoduzu::IsAIRushedBy(const btPlayer** foeOut, f32* arrival, bool otherGround) const {
@@ -387,7 +415,7 @@ f32 btDoroDoduzu::AIKingThreatImpact(const btDoroDoduzu* king, f32 impact) const
     // guess at it missed four parries in five.
     if (theirs == kState_RollHitRebound) {
         const tbVector3 d = king->GetPosition() - GetPosition();
-        const bool near = std::fabs(d.x) <= kZovaAIReboundReach && std::fabs(d.y) <= kZovaAIMeetHeight;
+        const bool near = std::fabs(d.x) <= kZovaAIReboundReach && std::fabs(d.y) <= kZovaAIReboundHeight;
         return king->GetState().GetTimeInState() > kZovaAIReboundHop && near ? impact : -1.0f;
     }
     if (AIPassedBy(king)) return -1.0f;
@@ -505,13 +533,20 @@ bool btDoroDoduzu::AIAwaitsRush() const {
            (d.x < 0.0f) == foe->IsFacingLeft();
 }
 
+f32 btDoroDoduzu::AIBashComingHeight() const {
+    // The foe's dash box reaches his body from the step below the summit's end, and the shoulder
+    // strikes him across the face's corner as it bounces: a redirect pressed there as a king on
+    // the step wound up was struck in its pose at the summit's end (16 seeds of 600 at frame 287).
+    return AIReadsKeenly() ? kDashHalfHeight + BattleAINavigator::MoverOf(this).halfHeight : kZovaAIMeetHeight;
+}
+
 bool btDoroDoduzu::AIBashComing() const {
     const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
     if (!ZovaAIFighting(foe)) return false;
     const int32 theirs = foe->GetState().GetState();
     if (theirs != kState_ShoulderBashStart && theirs != kState_ShoulderBash) return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
-    return std::fabs(d.y) <= kZovaAIMeetHeight && std::fabs(d.x) <= kZovaAIMeetFar &&
+    return std::fabs(d.y) <= AIBashComingHeight() && std::fabs(d.x) <= kZovaAIMeetFar &&
            (d.x < 0.0f) == foe->IsFacingLeft();
 }
 
@@ -772,4 +807,34 @@ bool btDoroDoduzu::UpdateAICustomAttack(f32 dt) {
     if (brain->GetNavigator().IsEdgeDeadly(this, left ? -1 : 1, kDashLength)) return false;
     PressAIBash(left);
     return true;
+}
+
+bool btDoroDoduzu::GetAIWaitPoint(tbVector3* point) const {
+    // On the plains' hill, the higher of two fighters wins the blows: a foe above bashes and rolls
+    // off the tier's end down onto him, or its dash reaches him across the face's corner, and one
+    // below dashes into the face. A foe at the foot of a tier is waited for on top of it.
+    const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
+    const BattleNavGraph* graph = AIArenaGraph();
+    if (!AIReadsKeenly() || !graph || !ZovaAIFighting(foe)) return false;
+    const tbVector3 at = foe->GetPosition();
+    const int32 under =
+        graph->FindSurfaceBelow(at.x, at.y - BattleAINavigator::MoverOf(foe).halfHeight + kZovaAIFeetLift);
+    if (under < 0) return false;
+    const f32 foeTop = graph->GetSurface(under).y;
+    f32 nearest = kZovaAIHighGroundNear;
+    bool found = false;
+    for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph->GetSurface(i);
+        const f32 rise = s.y - foeTop;
+        if (s.oneWay || s.hazard || s.moving || s.right - s.left < kZovaAIHighGroundWidth ||
+            rise < kZovaAIHighGroundRiseMin || rise > kZovaAIHighGroundRiseMax)
+            continue;
+        const f32 gap = std::fabs(s.Clamp(at.x) - at.x);
+        if (gap > nearest) continue;
+        const f32 x = std::clamp(at.x, s.left + kZovaAIHighGroundInset, s.right - kZovaAIHighGroundInset);
+        *point = tbVector3(x, s.y + BattleAINavigator::MoverOf(this).halfHeight, GetPosition().z);
+        nearest = gap;
+        found = true;
+    }
+    return found;
 }

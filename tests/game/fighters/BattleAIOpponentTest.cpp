@@ -1485,6 +1485,64 @@ TEST_F(BattleAIOpponentTest, AComputerKingThrowsAndRedirectsNoRatIntoABashComing
     }
 }
 
+// On the plains' hill the higher of two kings wins the blows. A level-9 computer king waits on top
+// of the tier at whose foot the person stands, a unit in from its end (the step beside the
+// floor, the summit beside the step); farther out on the floor, or on the summit with nothing
+// higher near, he has no such place, nor below level 9, nor on the gym's corner step (1.6 wide).
+TEST_F(BattleAIOpponentTest, ALevelNineComputerKingWaitsOnTheTierAboveAFoeAtItsFoot) {
+    // The tops of the right floor, the right step (3.2 to 6.4) and the summit (to 3.2).
+    constexpr f32 kFloorTop = -8.0f, kStepTop = -6.4f, kSummitTop = -4.8f;
+    constexpr f32 kStepFootX = 8.0f, kOutX = 11.0f, kOnStepX = 5.0f, kSummitX = 0.0f, kComputerX = 14.0f;
+    // A unit in from the step's left end and from the summit's right end.
+    constexpr f32 kStepWaitX = 5.4f, kSummitWaitX = 2.2f, kNone = 0.0f;
+    struct Case {
+        int32 level;
+        f32 personX, personTop;
+        f32 waitX, waitTop;  // kNone for no place
+    };
+    for (const Case& c :
+         {Case{9, kStepFootX, kFloorTop, kStepWaitX, kStepTop}, Case{9, kOnStepX, kStepTop, kSummitWaitX, kSummitTop},
+          Case{9, kOutX, kFloorTop, kNone, kNone}, Case{9, kSummitX, kSummitTop, kNone, kNone},
+          Case{5, kStepFootX, kFloorTop, kNone, kNone}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", person at " << c.personX << " on " << c.personTop);
+        btDoroDoduzu* computer = SetKingsDown(c.level, GAMESTATE_BATTLE_PLAINS, tbVector3(c.personX, c.personTop, 0.0f),
+                                              tbVector3(kComputerX, kFloorTop, 0.0f));
+        ASSERT_NE(computer, nullptr);
+        StepFrames(2);
+        tbVector3 wait;
+        const bool waits = computer->GetAIWaitPoint(&wait);
+        ASSERT_EQ(waits, c.waitX != kNone);
+        if (!waits) continue;
+        EXPECT_NEAR(wait.x, c.waitX, 0.01f);
+        EXPECT_NEAR(wait.y, c.waitTop + BattleAINavigator::MoverOf(computer).halfHeight, 0.01f);
+    }
+    // The gym's floor and, 1.3 short of the corner step, the person.
+    constexpr f32 kGymCornerFootX = 15.5f, kGymComputerX = 10.0f;
+    btDoroDoduzu* computer = SetKingsDown(9, GAMESTATE_BATTLE_GYM, tbVector3(kGymCornerFootX, kFloorTop, 0.0f),
+                                          tbVector3(kGymComputerX, kFloorTop, 0.0f));
+    ASSERT_NE(computer, nullptr);
+    StepFrames(2);
+    tbVector3 wait;
+    EXPECT_FALSE(computer->GetAIWaitPoint(&wait)) << "the gym's corner step";
+}
+
+// A person king winding up on the step below the summit's end reaches a computer king on the
+// summit with its dash (its box reaches his body 1.6 above, striking across the face's corner):
+// a level-9 king throws and redirects no rat at it from 7 across (farther than the throw's free
+// foe close by), where a level-5 one, looking only along his level, still does.
+TEST_F(BattleAIOpponentTest, ALevelNineComputerKingPressesNoRatPoseIntoABashFromTheStepBelow) {
+    constexpr f32 kStepTop = -6.4f, kSummitTop = -4.8f, kPersonX = 5.5f, kComputerX = -1.5f;
+    for (const auto& [level, held] : {std::pair{9, true}, std::pair{5, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        btDoroDoduzu* computer = SetKingsDown(level, GAMESTATE_BATTLE_PLAINS, tbVector3(kPersonX, kStepTop, 0.0f),
+                                              tbVector3(kComputerX, kSummitTop, 0.0f));
+        ASSERT_NE(computer, nullptr);
+        btPlayer* person = FaceKingsOff(computer);
+        ASSERT_NE(person, nullptr);
+        ExpectRatRowsAt(computer, person, btDoroDoduzu::kState_ShoulderBashStart, !held);
+    }
+}
+
 // A computer hat knight fights a person tossing teacups from its cane hop, down held for the hop's
 // drawn time (2 to 4 s): the hop row was never chosen, its hold answer refusing it before a hop
 // had drawn its time, and a row's press is a tap.
