@@ -122,6 +122,10 @@ private:
     /// Whether the computer stands free on the ground near his target on its respawn point, where
     /// he waits for it to come out (level 9).
     bool IsAIByFoesRespawn() const;
+    /// The surface of the brain's graph he stands on, or -1 in the air or off the graph.
+    int32 AIStandingSurface() const;
+    /// Whether he stands on a surface he cannot drop through.
+    bool IsAIOnSolidGround() const;
     /// Whether the computer stands on solid ground over a free foe at the foot of his drop.
     bool IsAIOverFoeBelow() const;
     /// Times his wait there; true while he still waits.

@@ -41,6 +41,9 @@
 // him, not thrown down, passes over his head, and the parry pressed for it stood open as the foe
 // came down punching; at level 9, on his respawn point over a foe punching below, his parry waits
 // as it does in the air, and near a foe on its own respawn point he stands until it comes out.
+// Below level 8 his upward rush waits for a foe well above him, but not for one jumping up at him
+// from below where he stands on solid ground: on the lab's block ends the tapper jumps at him from
+// the floor below, and the rush meets its jump where a toss or the wait's end was struck by it.
 
 namespace {
 
@@ -70,6 +73,10 @@ constexpr f32 kAIStrikeFirstPress = 0.1f;
 /// A rush's wind-up of 0.15 s is struck by a foe closer than this across (its punch's step), and
 /// an upward rush at a foe less than this above him rises past its punches into its shield.
 constexpr f32 kAIRushNear = 3.0f, kAIRushUpAbove = 1.5f;
+/// A foe in the air at least this far below him, where he stands on solid ground, is jumping up
+/// at him from lower ground (the lab's block ends), and his upward rush meets it in its rise; a
+/// foe jumping on his own level (the gym's floor) is left to the gate, where the rush lost more.
+constexpr f32 kAIRushUpJumpBelow = 1.0f;
 /// The levels whose rushes wait for those: level 9 lost more than it gained with it.
 constexpr int32 kAIRushGateLast = 7;
 constexpr int32 kRushRow = 4, kRushUpRow = 5;
@@ -264,11 +271,20 @@ bool btReriruVovade::IsAIOverFoeBelow() const {
     if (d.y < kAIHoldBelowLow || d.y > kAIHoldBelowHigh || std::fabs(d.x) > kAIHoldAcross) return false;
     // A foe under a platform it can jump up through comes up onto it beside him: there he is
     // better off on the move.
-    const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
-    if (!graph) return false;
+    return IsAIOnSolidGround();
+}
+
+int32 btReriruVovade::AIStandingSurface() const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || !IsOnGround()) return -1;
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    const int32 surface = graph->FindStandingSurface(GetPosition().x, feet);
-    return surface >= 0 && !graph->GetSurface(surface).oneWay;
+    return graph->FindStandingSurface(GetPosition().x, feet);
+}
+
+bool btReriruVovade::IsAIOnSolidGround() const {
+    const int32 surface = AIStandingSurface();
+    return surface >= 0 && !GetBrain()->GetNavigator().GetGraph()->GetSurface(surface).oneWay;
 }
 
 bool btReriruVovade::UpdateAIHoldOverFoe(f32 dt) {
@@ -311,12 +327,10 @@ bool btReriruVovade::IsAIOverFoesDrop(const btPlayer* foe) const {
     // From a platform he can drop through, or an end whose drop lands on a step short of the foe
     // (the plains' top over a foe at the foot of its steps), the toss down won fewer matches: the
     // foe comes up to him there, or he walks down to it.
+    if (!IsAIOnSolidGround()) return false;
     const BattleNavGraph* graph = GetBrain()->GetNavigator().GetGraph();
-    if (!graph) return false;
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    const int32 surface = graph->FindStandingSurface(GetPosition().x, feet);
-    if (surface < 0 || graph->GetSurface(surface).oneWay) return false;
-    const BattleNavGraph::Surface& on = graph->GetSurface(surface);
+    const BattleNavGraph::Surface& on = graph->GetSurface(AIStandingSurface());
     const f32 half = BattleAINavigator::MoverOf(this).halfWidth;
     const f32 past = foe->GetPosition().x < GetPosition().x ? on.left - half : on.right + half;
     const f32 foeFeet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
@@ -439,7 +453,8 @@ bool btReriruVovade::AIQuery138(const BattleAIOpportunity& o) const {
         return true;
     if (IsReeling(foe)) return true;
     const tbVector3 d = foe->GetPosition() - GetPosition();
-    return o.row == kRushRow ? std::fabs(d.x) >= kAIRushNear : d.y >= kAIRushUpAbove;
+    if (o.row == kRushRow) return std::fabs(d.x) >= kAIRushNear;
+    return d.y >= kAIRushUpAbove || (!foe->IsOnGround() && d.y <= -kAIRushUpJumpBelow && IsAIOnSolidGround());
 }
 
 bool btReriruVovade::IsAIRowLost(int32 row, int32 direction) const {

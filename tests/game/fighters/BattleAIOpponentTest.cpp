@@ -3655,6 +3655,60 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabALevelNineShieldFighterTossesDownAtA
     }
 }
 
+// On the lab's left block end the level-5 computer shield fighter was struck by the tapper jumping
+// up at him from the floor below, in the toss or the step off the brain chose instead of its
+// upward rush, which below level 8 waits for a foe well above him. Now it meets a foe jumping up
+// at him from lower ground; a foe standing below him, and one jumping beside him on the floor,
+// still keep it waiting.
+TEST_F(BattleAIOpponentTest, ALevelFiveShieldFighterRushesUpAtAFoeJumpingAtHimFromBelowTheBlocksEnd) {
+    constexpr int32 kShield = btFighterFactory::kShieldFighter - 1, kRushUp = 5;
+    // The left floor against the left block, the block's solid end above it, and the floor
+    // farther left, 3.5 across from the foe.
+    constexpr f32 kFoeX = -21.5f, kEndX = -20.7f, kEndHeight = 4.0f, kFloorX = -25.0f;
+    // Past the top of the foe's jump.
+    constexpr int32 kFrames = 40;
+    constexpr f32 kWellAbove = 1.5f;
+    struct Case {
+        const char* name;
+        f32 x, height;
+        bool foeJumps, allowed;
+    };
+    const Case cases[] = {
+        {"on the block's end, the foe jumping at him", kEndX, kEndHeight, true, true},
+        {"on the block's end, the foe standing below", kEndX, kEndHeight, false, false},
+        {"on the floor, the foe jumping beside him", kFloorX, 0.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartStockMatch(kShield, 0, 5, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        const f32 floor = person->GetPosition().y;
+        SetDownStanding(person, computer, tbVector3(kFoeX, floor, 0.0f), tbVector3(c.x, floor + c.height, 0.0f));
+        // Free, for his navigator to read the arena he stands in.
+        computer->GetBrain()->SetHeld(false);
+        BattleAIOpportunity o;
+        o.target = person;
+        o.valid = true;
+        o.row = kRushUp;
+        bool allowed = false, jumped = false;
+        int32 asked = 0;
+        for (int32 frame = 0; frame < kFrames; ++frame) {
+            person->SetScriptedInput(Player::kScripted_JumpPressed, c.foeJumps && frame == 0);
+            StepFrames(1);
+            jumped = jumped || !person->IsOnGround();
+            // Where the foe is well above him the gate lets the rush go anyway.
+            if (!computer->IsOnGround() || person->GetPosition().y - computer->GetPosition().y >= kWellAbove) continue;
+            ++asked;
+            allowed = allowed || computer->AIQuery138(o);
+        }
+        EXPECT_EQ(jumped, c.foeJumps);
+        EXPECT_GT(asked, 0);
+        EXPECT_EQ(allowed, c.allowed);
+    }
+}
+
 // On the alchemy lab a shooter stands at the left wall and streams level balls at a computer
 // sorceress knocked against the left block's foot, 6.6 across. She parried each ball there, the
 // next one struck her parry's counter, its knock put her back at the block's foot, and a stock went
