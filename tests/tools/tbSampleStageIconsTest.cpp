@@ -57,7 +57,8 @@ TEST(tbSampleStageIcons, EveryMenuStageShowsAPictureOfItsOwnRoom) {
             }
         }
         for (const auto& other : icons) {
-            EXPECT_NE(other.second.pixels, icon.pixels) << "looks like " << BattleStageTable::GetStage(other.first).iconAnim;
+            EXPECT_NE(other.second.pixels, icon.pixels)
+                << "looks like " << BattleStageTable::GetStage(other.first).iconAnim;
         }
         icons.emplace_back(stage, icon);
     }

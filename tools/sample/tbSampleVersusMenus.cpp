@@ -175,24 +175,28 @@ bool MarkAt(int32 x, int32 y, int32 w, int32 h, int32 scale) {
     return tbFontBuilder::LetterDot(uint32('?'), (x - left) / scale, (y - top) / scale);
 }
 
-/// The figure of the random stage: every arena's icon as a dimmed tile, in table order, under a
-/// white "?" outlined in black.
-VersusWriter::Picture RandomPicture(int32 w, int32 h, int32 columns, int32 rows, int32 scale, int32 outline) {
-    VersusWriter::Picture p = VersusWriter::SolidPicture(w, h, kVersusDark);
+/// Every arena's icon as a dimmed tile, `columns` by `rows` over the picture, in table order.
+void LayStageTiles(int32 columns, int32 rows, VersusWriter::Picture* p) {
     const std::vector<tbSampleBattleArenas::ArenaDef>& arenas = tbSampleBattleArenas::Arenas();
-    for (int32 row = 0; row < rows && !arenas.empty(); ++row) {
+    if (arenas.empty()) return;
+    for (int32 row = 0; row < rows; ++row) {
         for (int32 column = 0; column < columns; ++column) {
-            const int32 left = column * w / columns, top = row * h / rows;
+            const int32 left = column * p->width / columns, top = row * p->height / rows;
+            const int32 w = (column + 1) * p->width / columns - left, h = (row + 1) * p->height / rows - top;
             const auto& arena = arenas[size_t(row * columns + column) % arenas.size()];
-            VersusWriter::Picture tile =
-                tbSampleBattleArenas::IconPicture(arena, (column + 1) * w / columns - left, (row + 1) * h / rows - top);
+            VersusWriter::Picture tile = tbSampleBattleArenas::IconPicture(arena, w, h);
             for (uint32& texel : tile.pixels) texel = Dimmed(texel);
-            Paste(tile, left, top, &p);
+            Paste(tile, left, top, p);
         }
     }
+}
+
+/// A white "?" in the picture's middle, `scale` pixels a dot, outlined `outline` pixels in black.
+void DrawRandomMark(int32 scale, int32 outline, VersusWriter::Picture* p) {
+    const int32 w = p->width, h = p->height;
     for (int32 y = 0; y < h; ++y) {
         for (int32 x = 0; x < w; ++x) {
-            uint32& texel = p.pixels[size_t(y * w + x)];
+            uint32& texel = p->pixels[size_t(y * w + x)];
             if (MarkAt(x, y, w, h, scale)) {
                 texel = kVersusWhite;
                 continue;
@@ -204,6 +208,13 @@ VersusWriter::Picture RandomPicture(int32 w, int32 h, int32 columns, int32 rows,
             }
         }
     }
+}
+
+/// The figure of the random stage: the stages' tiles under the "?" mark.
+VersusWriter::Picture RandomPicture(int32 w, int32 h, int32 columns, int32 rows, int32 scale, int32 outline) {
+    VersusWriter::Picture p = VersusWriter::SolidPicture(w, h, kVersusDark);
+    LayStageTiles(columns, rows, &p);
+    DrawRandomMark(scale, outline, &p);
     return p;
 }
 
