@@ -575,6 +575,79 @@ Picture PreviewPicture(const ArenaDef& a) {
     return p;
 }
 
+namespace {
+
+/// The pixels a span of units covers on an icon axis, every touched pixel counted and at least
+/// one: [*first, *last).
+void CoveredPixels(f32 from, f32 to, f32 scale, int32 size, int32* first, int32* last) {
+    *first = std::max(0, std::min(size - 1, int32(std::floor(from * scale))));
+    *last = std::max(*first + 1, std::min(size, int32(std::ceil(to * scale))));
+}
+
+/// The colour a piece is drawn in on an icon, 0 for a kind the icon leaves out.
+uint32 IconColour(const Colours& c, int32 kind) {
+    switch (kind) {
+        case kPiece_Solid: return c.ground;
+        case kPiece_OneWay: return c.oneWay;
+        case kPiece_Hazard: return c.hazard;
+        case kPiece_Kill: return c.kill;
+        default: return 0;
+    }
+}
+
+/// The surfaces an icon draws, in the order they are painted: the ground first, so that
+/// platforms, pits and hazards standing in it show over it.
+std::vector<Piece> IconPieces(const ArenaDef& a) {
+    std::vector<Piece> pieces;
+    for (int32 kind : {kPiece_Solid, kPiece_OneWay, kPiece_Kill, kPiece_Hazard}) {
+        for (const Piece& piece : a.pieces) {
+            if (piece.kind == kind) pieces.push_back(Placed(a, piece));
+        }
+    }
+    for (const Mover& m : a.movers) {
+        pieces.push_back(Placed(a, {kPiece_OneWay, m.x - m.halfWidth, m.x + m.halfWidth, m.top, m.top - kTile}));
+    }
+    for (const Switch& s : a.switches) {
+        for (const Piece& b : s.whileOn) pieces.push_back(Placed(a, {kPiece_OneWay, b.left, b.right, b.top, b.bottom}));
+    }
+    return pieces;
+}
+
+}  // namespace
+
+Picture IconPicture(const ArenaDef& a, int32 width, int32 height) {
+    const Room room = RoomOf(a);
+    const f32 scaleX = f32(width) / room.Width(), scaleY = f32(height) / room.Height();
+    Picture p = tbAnbBundleWriter::SolidPicture(width, height, Texel(0x000000));
+    for (int32 py = 0; py < height; ++py) {
+        for (int32 px = 0; px < width; ++px) {
+            const f32 ux = (f32(px) + 0.5f) / scaleX, uy = (f32(py) + 0.5f) / scaleY;
+            const int32 shade = BackdropAt(a.backdrop, ux, uy, room.Width(), room.Height());
+            p.pixels[size_t(py * width + px)] = Texel(BackdropColour(a.colours, shade));
+        }
+    }
+    std::vector<bool> ground(size_t(width * height), false);
+    for (const Piece& piece : IconPieces(a)) {
+        int32 x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        CoveredPixels(piece.left - room.left, piece.right - room.left, scaleX, width, &x0, &x1);
+        CoveredPixels(room.top - piece.top, room.top - piece.bottom, scaleY, height, &y0, &y1);
+        for (int32 y = y0; y < y1; ++y) {
+            for (int32 x = x0; x < x1; ++x) {
+                p.pixels[size_t(y * width + x)] = Texel(IconColour(a.colours, piece.kind));
+                ground[size_t(y * width + x)] = piece.kind == kPiece_Solid;
+            }
+        }
+    }
+    // The ground's top edge, where a fighter stands on it.
+    for (int32 y = 0; y < height; ++y) {
+        for (int32 x = 0; x < width; ++x) {
+            if (ground[size_t(y * width + x)] && (y == 0 || !ground[size_t((y - 1) * width + x)]))
+                p.pixels[size_t(y * width + x)] = Texel(a.colours.edge);
+        }
+    }
+    return p;
+}
+
 bool Write(const std::string& folder, std::string* error) {
     if (!tbToolFiles::MakeDirs(folder + "/battle", error) ||
         !tbToolFiles::Write(folder + "/" + kPlatformBundle, PlatformBundle(), error))

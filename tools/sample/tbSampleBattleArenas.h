@@ -147,6 +147,11 @@ void RoomOf(const ArenaDef& arena, f32* left, f32* right, f32* top, f32* bottom)
 constexpr int32 kPreviewWidth = 120, kPreviewHeight = 68;
 tbAnbBundleWriter::Picture PreviewPicture(const ArenaDef& arena);
 
+/// The stage's icon in the stage grid, `width` by `height` pixels: the room stretched to fill
+/// them (a grid cell is nearly square, a room wide), its backdrop, then every surface at least a
+/// pixel thick in the arena's colours, so that a thin platform still shows; no frame.
+tbAnbBundleWriter::Picture IconPicture(const ArenaDef& arena, int32 width, int32 height);
+
 /// Writes every arena's archive (its level and layers) and the travelling platforms' bundle.
 bool Write(const std::string& folder, std::string* error);
 

@@ -1,6 +1,7 @@
 #include "tbSampleVersusMenus.h"
 
 #include "tbAnbBundleWriter.h"
+#include "tbFontBuilder.h"
 #include "tbMenuLayoutWriter.h"
 #include "tbSampleBattleArenas.h"
 #include "tbSampleDevScreens.h"
@@ -144,6 +145,94 @@ std::vector<uint8> BoxesBundle() {
     return w.Build();
 }
 
+/// A stage icon's inside (within its one-pixel frame) and the random figure's parts: the stages'
+/// tiles it is laid from, dimmed so that the mark in front reads, and the "?" mark's size.
+constexpr int32 kIconEdge = 1;
+constexpr int32 kIconInsideWidth = tbSampleVersusMenus::kStageIconWidth - 2 * kIconEdge;
+constexpr int32 kIconInsideHeight = tbSampleVersusMenus::kStageIconHeight - 2 * kIconEdge;
+constexpr int32 kRandomIconColumns = 3, kRandomIconRows = 2, kRandomIconMarkScale = 3, kRandomIconOutline = 1;
+constexpr int32 kRandomPreviewColumns = 6, kRandomPreviewRows = 5, kRandomPreviewMarkScale = 11;
+constexpr int32 kRandomPreviewOutline = 2, kPreviewEdge = 2;
+constexpr uint32 kRandomMarkOutline = 0xff000000u;
+/// The letter shapes' size in dots.
+constexpr int32 kLetterColumns = 3, kLetterRows = 5;
+
+/// Every channel at half its brightness, opaque.
+uint32 Dimmed(uint32 texel) { return 0xff000000u | ((texel >> 1) & 0x007f7f7fu); }
+
+/// `inside` copied into `onto` with its top left corner at (left, top).
+void Paste(const VersusWriter::Picture& inside, int32 left, int32 top, VersusWriter::Picture* onto) {
+    for (int32 y = 0; y < inside.height; ++y) {
+        for (int32 x = 0; x < inside.width; ++x)
+            onto->pixels[size_t((top + y) * onto->width + left + x)] = inside.pixels[size_t(y * inside.width + x)];
+    }
+}
+
+/// Whether the "?" mark, `scale` pixels a dot and centred on a `w` by `h` picture, covers a pixel.
+bool MarkAt(int32 x, int32 y, int32 w, int32 h, int32 scale) {
+    const int32 left = (w - kLetterColumns * scale) / 2, top = (h - kLetterRows * scale) / 2;
+    if (x < left || y < top) return false;
+    return tbFontBuilder::LetterDot(uint32('?'), (x - left) / scale, (y - top) / scale);
+}
+
+/// Every arena's icon as a dimmed tile, `columns` by `rows` over the picture, in table order.
+void LayStageTiles(int32 columns, int32 rows, VersusWriter::Picture* p) {
+    const std::vector<tbSampleBattleArenas::ArenaDef>& arenas = tbSampleBattleArenas::Arenas();
+    if (arenas.empty()) return;
+    for (int32 row = 0; row < rows; ++row) {
+        for (int32 column = 0; column < columns; ++column) {
+            const int32 left = column * p->width / columns, top = row * p->height / rows;
+            const int32 w = (column + 1) * p->width / columns - left, h = (row + 1) * p->height / rows - top;
+            const auto& arena = arenas[size_t(row * columns + column) % arenas.size()];
+            VersusWriter::Picture tile = tbSampleBattleArenas::IconPicture(arena, w, h);
+            for (uint32& texel : tile.pixels) texel = Dimmed(texel);
+            Paste(tile, left, top, p);
+        }
+    }
+}
+
+/// A white "?" in the picture's middle, `scale` pixels a dot, outlined `outline` pixels in black.
+void DrawRandomMark(int32 scale, int32 outline, VersusWriter::Picture* p) {
+    const int32 w = p->width, h = p->height;
+    for (int32 y = 0; y < h; ++y) {
+        for (int32 x = 0; x < w; ++x) {
+            uint32& texel = p->pixels[size_t(y * w + x)];
+            if (MarkAt(x, y, w, h, scale)) {
+                texel = kVersusWhite;
+                continue;
+            }
+            for (int32 dy = -outline; dy <= outline && texel != kRandomMarkOutline; ++dy) {
+                for (int32 dx = -outline; dx <= outline; ++dx) {
+                    if (MarkAt(x + dx, y + dy, w, h, scale)) texel = kRandomMarkOutline;
+                }
+            }
+        }
+    }
+}
+
+/// The figure of the random stage: the stages' tiles under the "?" mark.
+VersusWriter::Picture RandomPicture(int32 w, int32 h, int32 columns, int32 rows, int32 scale, int32 outline) {
+    VersusWriter::Picture p = VersusWriter::SolidPicture(w, h, kVersusDark);
+    LayStageTiles(columns, rows, &p);
+    DrawRandomMark(scale, outline, &p);
+    return p;
+}
+
+/// `inside` within a frame `edge` pixels wide.
+VersusWriter::Picture Framed(const VersusWriter::Picture& inside, int32 edge, uint32 colour) {
+    VersusWriter::Picture p = Frame(inside.width + 2 * edge, inside.height + 2 * edge, colour, edge, 0);
+    Paste(inside, edge, edge, &p);
+    return p;
+}
+
+/// The first stage of the table that shows an icon anim: the one whose room the icon draws.
+int32 FirstStageOfIcon(const std::string& icon) {
+    for (int32 i = 0; i < BattleStageTable::kStageCount; ++i) {
+        if (icon == BattleStageTable::GetStage(i).iconAnim) return i;
+    }
+    return -1;
+}
+
 /// The backing of each stage icon (and the setup screen's background) of each battle kind and
 /// the versus intro's flash: as large as a stage icon, standing where the icons do (its middle
 /// 0.8 right of and 1.05 above its origin), so that neighbouring icons' backs do not overlap.
@@ -161,17 +250,17 @@ std::vector<uint8> LevelBundle() {
     // frame and the stage size indicators.
     std::set<std::string> icons;
     for (int32 i = 0; i < BattleStageTable::kStageCount; ++i) icons.insert(BattleStageTable::GetStage(i).iconAnim);
-    uint32 shade = 0xff206040u;
     // An icon stands up and to the right of its origin: the grid sets each origin 0.8 left of
     // its cell and the selection frame 0.8 right and 1.05 up from it, so the icon's middle is there.
+    // It blinks between a white frame and a gold one.
     auto iconFrame = [&w](const VersusWriter::Picture& p) {
         return w.AddFrame(p, 8.0f - p.width * 0.5f, -10.5f - p.height * 0.5f);
     };
     for (const std::string& icon : icons) {
-        const int32 a = iconFrame(Frame(20, 18, kVersusWhite, 1, shade));
-        const int32 b = iconFrame(Frame(20, 18, kVersusGold, 1, shade));
+        const int32 stage = FirstStageOfIcon(icon);
+        const int32 a = iconFrame(tbSampleVersusMenus::StageIconPicture(stage, kVersusWhite));
+        const int32 b = iconFrame(tbSampleVersusMenus::StageIconPicture(stage, kVersusGold));
         Sequence(w, icon, {a, b}, 0.5f);
-        shade += 0x00081004u;
     }
     Sequence(w, "levelSelectFrame", {Centred(w, Frame(24, 22, kVersusGold, 2, 0))}, 1.0f);
     Sequence(w, "sizeIndicatorSM", {Centred(w, Frame(10, 10, kVersusWhite, 1, kVersusGrey))}, 1.0f);
@@ -186,8 +275,8 @@ std::vector<uint8> LevelBundle() {
     return w.Build();
 }
 
-/// Every stage's preview picture: a stage with an arena shows that arena, the others (the random
-/// stage and the story's) a plain frame.
+/// Every stage's preview picture: a stage with an arena shows that arena, the random stage the
+/// random figure, the others (the story's) a plain frame.
 std::vector<uint8> PreviewBundle() {
     VersusWriter w;
     std::set<std::string> previews;
@@ -198,6 +287,9 @@ std::vector<uint8> PreviewBundle() {
                 Sequence(w, stage.previewAnim, {Centred(w, tbSampleBattleArenas::PreviewPicture(*arena))}, 1.0f);
         }
     }
+    const BattleStage& random = BattleStageTable::GetStage(0);
+    if (random.state == GAMESTATE_BLANK && previews.insert(random.previewAnim).second)
+        Sequence(w, random.previewAnim, {Centred(w, tbSampleVersusMenus::RandomPreviewPicture())}, 1.0f);
     uint32 shade = 0xff402020u;
     for (int32 i = 0; i < BattleStageTable::kStageCount; ++i) {
         const char* preview = BattleStageTable::GetStage(i).previewAnim;
@@ -796,6 +888,29 @@ std::vector<uint8> BattlePracticeLayout() {
                         quit,
                         sync,
                         {"sync_switch", {}}});
+}
+
+VersusWriter::Picture StageIconPicture(int32 stage, uint32 frame) {
+    const int32 w = kIconInsideWidth, h = kIconInsideHeight;
+    if (stage >= 0 && stage < BattleStageTable::kStageCount) {
+        const BattleStage& record = BattleStageTable::GetStage(stage);
+        if (record.state == GAMESTATE_BLANK) {
+            return Framed(
+                RandomPicture(w, h, kRandomIconColumns, kRandomIconRows, kRandomIconMarkScale, kRandomIconOutline),
+                kIconEdge, frame);
+        }
+        if (const tbSampleBattleArenas::ArenaDef* arena = tbSampleBattleArenas::Find(record.state))
+            return Framed(tbSampleBattleArenas::IconPicture(*arena, w, h), kIconEdge, frame);
+    }
+    // A stage without a room of its own (the story's) keeps a plain box.
+    return Frame(kStageIconWidth, kStageIconHeight, frame, kIconEdge, kVersusDark);
+}
+
+VersusWriter::Picture RandomPreviewPicture() {
+    const int32 w = tbSampleBattleArenas::kPreviewWidth, h = tbSampleBattleArenas::kPreviewHeight;
+    return Framed(RandomPicture(w - 2 * kPreviewEdge, h - 2 * kPreviewEdge, kRandomPreviewColumns, kRandomPreviewRows,
+                                kRandomPreviewMarkScale, kRandomPreviewOutline),
+                  kPreviewEdge, kVersusWhite);
 }
 
 std::vector<uint8> BattleMoveListLayout() {
