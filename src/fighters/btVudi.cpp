@@ -511,7 +511,7 @@ bool btVudi::AIQuery131(const BattleAIOpportunity& o) const {
     // Her way back from off the arena is never held back.
     if (o.moveKind == BattleAIOpportunity::kMove_Recover) return true;
     if (IsAISnapIntoPages(o) || IsAISnapAtCoveredFoe(o) || IsAISnapStruckBack(o) || IsAISnapInPageReach(o) ||
-        IsAIStepInHeld() || IsAISwingRunShort(o))
+        IsAIBurstAtSwinger(o) || IsAIStepInHeld() || IsAISwingRunShort(o))
         return false;
     if (GetBrain() &&
         m_standOff.HoldsRowsForFlyIn(this, GetBrain(), dynamic_cast<const btPlayer*>(GetBrain()->GetTarget())))
@@ -633,6 +633,24 @@ bool btVudi::IsAISnapInPageReach(const BattleAIOpportunity& o) const {
         return false;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     return std::fabs(d.x) <= VudiPotionStandOff::kTooNear && std::fabs(d.y) <= VudiPotionStandOff::kHoldAbove;
+}
+
+bool btVudi::IsAIBurstAtSwinger(const BattleAIOpportunity& o) const {
+    // Her burst's charge holds her in one place for most of a second, and a swinger of her kind
+    // beside her swings on through it: on the lab her combo flung the tapper against the left
+    // wall, the brain charged the burst as she came down beside it, and the blast went off into
+    // its get-up, the next page striking her as she rose. Of 110 such bursts in 300 matches two
+    // struck it and 32 were struck.
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || brain->GetLevel() < kAIBurstAtSwingerLevel || o.row < 0 || o.row >= kAttackRowCount ||
+        s_attackParameters[o.row].m_states[0] != kStateBurstWindUp)
+        return false;
+    const auto* foe = dynamic_cast<const btVudi*>(brain->GetTarget());
+    if (!foe || VudiPotionStandOff::IsAway(foe) || m_standOff.GetSwingShare() < VudiPotionStandOff::kSwingShare)
+        return false;
+    const int32 state = foe->GetState().GetState();
+    const bool reeling = state == kStateHurt || state == kStateHurtHeavy || state == kStateRecoverBurst;
+    return reeling && std::fabs(foe->GetPosition().x - GetPosition().x) <= VudiPotionStandOff::kTooNear;
 }
 
 bool btVudi::AIQuery138(const BattleAIOpportunity& o) const { return AIQuery131(o); }

@@ -110,6 +110,11 @@ public:
     /// a blow either way within `kAISnapQuietLimit`, once her brain has run for
     /// `VudiPotionStandOff::kShareTime`: its page strikes her before the potion is out.
     bool IsAISnapInPageReach(const BattleAIOpportunity& o) const;
+    /// The first level whose brain starts no burst at a swinger of her kind within its pages' reach.
+    static constexpr int32 kAIBurstAtSwingerLevel = 9;
+    /// Whether `o` is the brain's burst row, at `kAIBurstAtSwingerLevel` and up, at a swinger of her
+    /// kind within `VudiPotionStandOff::kTooNear` across: its charge holds her still beside it.
+    bool IsAIBurstAtSwinger(const BattleAIOpportunity& o) const;
     /// The first level whose brain starts no swing on the run short of a swinger of her kind.
     static constexpr int32 kAIRunInLevel = 9;
     /// Whether `o` is a book swing of the brain's, at `kAIRunInLevel` and up, pressed on the ground

@@ -2541,6 +2541,42 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlSnapsNoPotionIntoATa
     }
 }
 
+// Her burst's charge holds her still beside a swinger of her kind. On the alchemy lab the level-9
+// computer alchemist girl's combo flung a tapper against the left wall, the brain charged the
+// burst as she came down beside it and let it go into its get-up, where the next page struck her.
+// She starts no burst at a reeling swinger within its pages' reach; at one standing, or far off,
+// or below level 9, the burst goes as before.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlStartsNoBurstBesideAReelingSwinger) {
+    constexpr int32 kBurstRow = 2;
+    constexpr f32 kWallX = -28.0f, kBesideX = -26.5f, kFarX = -12.0f;
+    struct Case {
+        const char* what;
+        int32 level;
+        f32 x;
+        bool reeling, refused;
+    };
+    const Case cases[] = {
+        {"beside a reeling tapper", 9, kBesideX, true, true},
+        {"beside a standing tapper", 9, kBesideX, false, false},
+        {"far from a reeling tapper", 9, kFarX, true, false},
+        {"beside a reeling tapper at level 5", 5, kBesideX, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tapper tapper;
+        f32 floor = 0.0f;
+        btVudi* computer = StartGirlAgainstSwinger(tapper, &floor, c.level, GAMESTATE_BATTLE_ALCHEMY_LAB);
+        btPlayer* person = Fighter(0);
+        ASSERT_TRUE(computer && person);
+        tapper.Step(person, nullptr);
+        SetDownStanding(person, computer, tbVector3(kWallX, floor, 0.0f), tbVector3(c.x, floor, 0.0f));
+        StepFrames(1);
+        ASSERT_GE(computer->GetStandOff().GetSwingShare(), VudiPotionStandOff::kSwingShare);
+        if (c.reeling) person->GetState().ForceState(btPlayer::kStateHurt, true);
+        EXPECT_EQ(GirlRowAllowed(computer, person, kBurstRow), !c.refused);
+    }
+}
+
 // Her kind's swings strike nothing 3 above the swinger, so where the sky is open the computer
 // alchemist girl leaps in over a tapper of her kind and her air swing comes down on it; under a
 // platform or a climbing wall she keeps to the ground.
