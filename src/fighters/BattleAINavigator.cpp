@@ -495,6 +495,10 @@ void BattleAINavigator::SteerOnGround(btPlayer* fighter, const BattleNavGraph& g
         WatchStuck(at, true, dt, out);
         return;
     }
+    if (LeaveCrowdedLedge(fighter, surface, out)) {
+        m_hasLast = false;
+        return;
+    }
     if (goal < 0) {
         SteerStraight(at, target, true, out);
         out->lost = !out->arrived;

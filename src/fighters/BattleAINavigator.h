@@ -135,6 +135,18 @@ private:
     /// loses a body, that another fighter's body stands on or comes down on: pressed together
     /// there, one of the two is pushed past the end.
     bool IsLandingCrowded(const btPlayer* fighter, const BattleNavGraph::Link& link) const;
+    /// Whether `surface` is a ledge too narrow for two bodies side by side, an end of which loses
+    /// a body, with another fighter's body on it or coming down on it from up to `over` (and a
+    /// body's height and some headroom above that).
+    bool IsLedgeCrowded(const btPlayer* fighter, int32 surface, f32 over) const;
+    /// The route's jump off `surface` onto ground wide enough for two that lands there flown from
+    /// where the grounded fighter stands (taken off from there, its hold the one that does); the
+    /// quickest of them in `leap`.
+    bool FindLedgeLeap(const btPlayer* fighter, int32 surface, BattleNavGraph::Link* leap) const;
+    /// On a crowded ledge (`IsLedgeCrowded`), presses a jump off it at once from where the
+    /// fighter stands, toward ground wide enough for two: walked to the ledge's end first, the
+    /// fighter was pushed over it by the other body. True while it steers.
+    bool LeaveCrowdedLedge(const btPlayer* fighter, int32 surface, BattleAISteer* out);
     /// Whether the route's next link is a drop off `surface` across a deadly fall whose take-off
     /// end the grounded fighter's middle has passed.
     bool IsDropUnderWay(const btPlayer* fighter, int32 surface) const;

@@ -63,13 +63,88 @@ bool BattleAINavigator::IsDropIntoABody(const btPlayer* fighter) const {
 
 bool BattleAINavigator::IsLandingCrowded(const btPlayer* fighter, const BattleNavGraph::Link& link) const {
     if (!m_graph || link.to < 0 || link.from < 0) return false;
-    const BattleNavGraph::Surface& s = m_graph->GetSurface(link.to);
+    return IsLedgeCrowded(fighter, link.to, m_graph->GetSurface(link.from).y);
+}
+
+bool BattleAINavigator::IsLedgeCrowded(const btPlayer* fighter, int32 surface, f32 over) const {
+    if (!m_graph || surface < 0 || surface >= m_graph->GetSurfaceCount()) return false;
+    const BattleNavGraph::Surface& s = m_graph->GetSurface(surface);
     if (s.right - s.left >= kTwoBodiesRun) return false;
     // Pushed onto a hazard, a body is hurt and held up: only a loss counts.
-    if (!IsEndDeadly(link.to, -1, false) && !IsEndDeadly(link.to, 1, false)) return false;
+    if (!IsEndDeadly(surface, -1, false) && !IsEndDeadly(surface, 1, false)) return false;
     const BattleNavMover& mover = m_graph->GetMover();
-    const f32 top = std::fmax(m_graph->GetSurface(link.from).y, s.y) + 2.0f * mover.halfHeight + kDropWayHeadroom;
+    const f32 top = std::fmax(over, s.y) + 2.0f * mover.halfHeight + kDropWayHeadroom;
     return IsOtherBodyIn(fighter, s.left, s.right, s.y, top);
+}
+
+bool BattleAINavigator::FindLedgeLeap(const btPlayer* fighter, int32 surface, BattleNavGraph::Link* leap) const {
+    const BattleNavGraph& graph = *m_graph;
+    const BattleNavMover& mover = graph.GetMover();
+    const tbVector3 at = fighter->GetPosition();
+    const f32 holds[2] = {mover.maxHold, 0.0f};
+    bool found = false;
+    f32 best = 0.0f;
+    for (int32 i = 0; i < graph.GetLinkCountFrom(surface); ++i) {
+        const BattleNavGraph::Link& link = graph.GetLink(graph.GetFirstLink(surface) + i);
+        if (link.kind != BattleNavGraph::kLink_Jump || link.wraps) continue;
+        const BattleNavGraph::Surface& to = graph.GetSurface(link.to);
+        // Onto ground that holds two bodies and loses nobody at once: the floor, the middle.
+        if (to.hazard || to.moving || to.right - to.left < kTwoBodiesRun) continue;
+        // A body between the fighter and that ground stops the leap over the gap.
+        const int32 way = link.landX > at.x ? 1 : -1;
+        if (IsBodyBeside(fighter, way, std::fabs(link.landX - at.x), kDropWayHeadroom)) continue;
+        for (f32 hold : holds) {
+            // The whole rise first, over a body coming down; then the planned hold.
+            BattleNavGraph::Launch launch;
+            launch.x = at.x;
+            launch.feetY = graph.GetSurface(surface).y;
+            launch.jump = true;
+            launch.hold = hold > 0.0f ? hold : link.hold;
+            launch.steerX = link.landX;
+            launch.airJumpAt = link.airJumpAt;
+            const BattleNavGraph::Flight f = FlyAndSlip(graph, launch);
+            if (f.lost || f.surface != link.to) continue;
+            if (!found || f.time < best) {
+                *leap = link;
+                leap->takeoffX = at.x;
+                leap->hold = launch.hold;
+                best = f.time;
+                found = true;
+            }
+            break;
+        }
+    }
+    return found;
+}
+
+bool BattleAINavigator::LeaveCrowdedLedge(const btPlayer* fighter, int32 surface, BattleAISteer* out) {
+    if (!m_graph || m_chargeHeld || !IsLedgeCrowded(fighter, surface, m_graph->GetSurface(surface).y)) return false;
+    // A body whose middle stands past an end that kills slips off as it leaves the ground: the
+    // brain steps it back in first.
+    const int32 lip = GetDeadlyLipSide(fighter);
+    if (lip != 0 && !IsBodyBeside(fighter, -lip, kDropLipHoldNear, kDropWayHeadroom)) return false;
+    if (fighter->GetState().GetState() > btPlayer::kStateSkid) return false;
+    BattleNavGraph::Link leap;
+    if (!FindLedgeLeap(fighter, surface, &leap)) return false;
+    if (lip != 0 && (leap.landX - fighter->GetPosition().x) * f32(lip) <= 0.0f) return false;
+    out->linkKind = leap.kind;
+    if (m_jumpWasDown) {
+        // The button goes up a frame before the jump so that it reads as a press.
+        m_jumpWasDown = false;
+        return true;
+    }
+    out->moveX = TowardLanding(m_graph->GetSurface(surface), fighter->GetPosition().x, leap.landX);
+    out->jump = true;
+    m_jumpWasDown = true;
+    // Flown as a route's jump (its landing steered for), and planned anew once down.
+    m_hasRoute = false;
+    m_replan = true;
+    StartFlight(leap);
+    m_flying = -1;
+    m_takeoffWait = 0.0f;
+    m_risen = false;
+    m_flightAirborne = false;
+    return true;
 }
 
 bool BattleAINavigator::IsBodyBeside(const btPlayer* fighter, int32 side, f32 near, f32 headroom) {

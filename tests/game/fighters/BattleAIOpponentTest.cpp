@@ -7688,6 +7688,53 @@ TEST_F(BattleAIOpponentTest, AComputerTakesNoDropOntoACitadelSidePlatformAnother
     }
 }
 
+// Standing on a citadel side platform (572.6 to 575 on the right, top -14.4) as another body
+// comes onto it, a fighter was pushed by it past the platform's inner corner into the side gap:
+// the two push boxes do not fit side by side there. It jumps for the floor (its end 571, top
+// -12.8) at once from where it stands, whatever its way was; a body on the floor leaves it be,
+// and so does one between it and the floor, which the jump would come down short against.
+TEST_F(BattleAIOpponentTest, AComputerOnACrowdedCitadelSidePlatformJumpsForTheFloorAtOnce) {
+    StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 5100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kPlatformTop = -14.4f, kFloorTop = -12.8f, kInner = 573.3f, kOuter = 574.6f;
+    // Routed along the platform itself, where no route's jump is pressed.
+    const tbVector3 goal(574.0f, kPlatformTop + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f);
+    const struct {
+        f32 x, top, from;
+        bool leaps;
+        const char* why;
+    } cases[] = {
+        {574.6f, kPlatformTop, kInner, true, "a body on the platform's outer end"},
+        {574.3f, -11.0f, kInner, true, "a body coming down on the platform"},
+        {569.0f, kFloorTop, kInner, false, "a body on the floor"},
+        {573.2f, kPlatformTop, kOuter, false, "a body between it and the floor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        // Set down held all along: the brain's own navigator, given a frame, leaps before it is asked.
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(person, {c.x, c.top + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f});
+        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+        MoveHero(computer, {c.from, kPlatformTop + BattleAINavigator::MoverOf(computer).halfHeight + 0.05f, 0.0f});
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        for (int32 i = 0; i < 90 && !(computer->IsOnGround() && computer->GetState().GetState() == 0); ++i)
+            StepFrames(1);
+        ASSERT_TRUE(computer->IsOnGround());
+        BattleAINavigator navigator;
+        BattleAISteer steer;
+        navigator.Steer(computer, goal, kFrameStep, &steer);
+        ASSERT_EQ(navigator.GetLipSide(computer), 0);
+        EXPECT_EQ(steer.jump, c.leaps);
+        if (c.leaps) {
+            EXPECT_EQ(steer.moveX, -1) << "toward the floor";
+            EXPECT_TRUE(navigator.IsInFlight()) << "flown as a route's jump";
+        }
+    }
+}
+
 // The drop that waits for a body to clear goes on waiting: the wait was the brain's letting go
 // of the stick, which the navigator read as a run into a wall, and after half a second it hopped
 // at the drop, across the side gap onto the body on the platform's corner. Steered by its
