@@ -1716,8 +1716,8 @@ TEST_F(BattleAIOpponentTest, ALevelNineLightningSorcererStrikesOverTheLabsBlockA
     EXPECT_LT(person->GetCombat().GetHealth(), health) << "struck nothing; the tapper at " << person->GetPosition().x;
 }
 
-// A tapper that comes over the alchemy lab's left block onto the platform above it stands there
-// tapping at a tospel below by the block's foot. His route up jumps for the block's right end and
+// A tapper that comes over one of the alchemy lab's blocks onto the platform above it stands there
+// tapping at a tospel below by the block's inner foot. His route up jumps for the block's end and
 // goes on to the platform; straight up the block's face his jump's top clears the end by a hand,
 // and he came down by the end's corner with his middle still beside the block, the stick let go
 // within its dead band. The brain's tap that turned him to the foe then carried him back off the
