@@ -1009,7 +1009,12 @@ void BattleAIBrain::PressSteer(const BattleAISteer& steer, tbActor* target, bool
         // the end over and over for five minutes).
         const bool jumpOnCorner =
             steer.jump && steer.linkKind == BattleNavGraph::kLink_Jump && m_navigator.GetLipSide(m_fighter) != 0;
-        if (!jumpOnCorner) FaceTarget(*m_input, target, kMinPress);
+        // Nor in the air beside the block's end a route's flight lands on: the tap carries the
+        // body back off the corner (the tospel, jumping from the lab's block foot at a foe on the
+        // platform above, came back down beside the block every time, for whole matches).
+        const bool besideLanding =
+            !m_fighter->IsOnGround() && m_navigator.IsBesideFlightLanding(m_fighter->GetPosition().x);
+        if (!jumpOnCorner && !besideLanding) FaceTarget(*m_input, target, kMinPress);
     }
     if (steer.up)
         m_input->Press(B::kButton_Up);

@@ -752,6 +752,21 @@ void BattleAINavigator::SteerAirborne(const BattleNavGraph& graph, const tbVecto
     if (std::fabs(dx) > kNavigatorAirDeadband) out->moveX = NavigatorSign(dx);
 }
 
+bool BattleAINavigator::IsBesideFlightLanding(f32 x) const {
+    if (!m_inFlight || !m_graph) return false;
+    const BattleNavGraph::Link& link = m_flightLink;
+    const int32 count = m_graph->GetSurfaceCount();
+    if (link.kind != BattleNavGraph::kLink_Jump || link.wraps || link.to < 0 || link.to >= count || link.from < 0 ||
+        link.from >= count)
+        return false;
+    // Only a jump up onto what it lands on, its top reached by the jump's rise up the face, and
+    // on a route that goes on from there: one that ends there is at its goal once down.
+    if (!m_hasRoute || m_flying < 0 || m_flying + 1 >= m_route.count) return false;
+    const BattleNavGraph::Surface& s = m_graph->GetSurface(link.to);
+    if (s.y <= m_graph->GetSurface(link.from).y) return false;
+    return x < s.left || x > s.right;
+}
+
 bool BattleAINavigator::IsLanding(const BattleNavGraph& graph, f32 x, f32 feet, f32 lastFeet, f32 vy) {
     // On its landing frame a falling body's feet sit up to a frame's fall into the surface under
     // its middle, before the ground contact is read: it has not left the arena. Only a surface

@@ -55,6 +55,10 @@ public:
     bool IsInFlight() const { return m_inFlight; }
     /// Where the route's jump or drop being flown comes down (while in flight).
     f32 GetFlightLandX() const { return m_flightLink.landX; }
+    /// Whether the route's jump being flown rises onto a higher surface the route goes on from,
+    /// and a body with its middle at `x` is still beside that surface's end (come down by a
+    /// narrow block's corner, within the stick's dead band of its landing); false out of flight.
+    bool IsBesideFlightLanding(f32 x) const;
     /// Whether the route's jump or drop being flown passes over the void between `x` and where
     /// it lands (a fall straight down from somewhere on the way, feet at `feet`, is lost): such a
     /// flight lands by its arc, which a move or a parry breaks (a jump onto a platform over a pit

@@ -1774,6 +1774,25 @@ TEST_F(BattleAIOpponentTest, ALevelNineLightningSorcererStrikesOverTheLabsBlockA
     EXPECT_LT(person->GetCombat().GetHealth(), health) << "struck nothing; the tapper at " << person->GetPosition().x;
 }
 
+// A tapper that comes over one of the alchemy lab's blocks onto the platform above it stands there
+// tapping at a tospel below by the block's inner foot. His route up jumps for the block's end and
+// goes on to the platform; straight up the block's face his jump's top clears the end by a hand,
+// and he came down by the end's corner with his middle still beside the block, the stick let go
+// within its dead band. The brain's tap that turned him to the foe then carried him back off the
+// corner, and he jumped and came back down so until the six minutes ran out (these seeded level-5
+// matches). He turns once down, and the matches end.
+TEST_F(BattleAIOpponentTest, ALevelFiveTospelBelowATapperOverTheLabsBlockGetsUpAndEndsTheMatch) {
+    constexpr int32 kTospel = btFighterFactory::kTospel - 1;
+    for (int32 s : {29, 39, 107, 120, 181}) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kTospel, 0, 5, 1000u + uint32(s) * 7919u + uint32(kTospel), GAMESTATE_BATTLE_ALCHEMY_LAB);
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_GE(r.winner, 0) << "unfinished, the computer at " << Fighter(1)->GetPosition().x << ", "
+                               << Fighter(1)->GetPosition().y;
+    }
+}
+
 // Misses in a row shift where the brain stands and hold the missed row back until the shift has
 // carried the fighter off. Waiting behind the lab's block for a foe against its face, the
 // sorcerer stands at his own place, which no shift moves: the shift's time must run out there
