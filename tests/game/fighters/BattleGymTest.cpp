@@ -86,6 +86,12 @@ protected:
             if (btPlayer* f = Fighter(slot)) f->SetProtectTime(0.0f);
         }
     }
+    /// The gym with its item pickups cleared and its line-up skipped.
+    void EnterGymToFight() {
+        Enter(GAMESTATE_BATTLE_GYM);
+        ClearBattleItemPickups();
+        SkipLineUp();
+    }
     void Hold(int32 key, int32 frames) {
         m_input.Key(key, true);
         for (int32 i = 0; i < frames; ++i) Frame();
@@ -212,9 +218,7 @@ TEST_F(BattleGymTest, EachFighterWearsItsOwnColoursAndASecondOfItAnotherShade) {
         SCOPED_TRACE(testing::Message() << c.first << " and " << c.second);
         BattleSettings::SetSlotCharacter(0, c.first);
         BattleSettings::SetSlotCharacter(1, c.second);
-        Enter(GAMESTATE_BATTLE_GYM);
-        ClearBattleItemPickups();
-        SkipLineUp();
+        EnterGymToFight();
         btPlayer* first = Fighter(0);
         btPlayer* second = Fighter(1);
         ASSERT_NE(first, nullptr);
@@ -230,9 +234,7 @@ TEST_F(BattleGymTest, EachFighterWearsItsOwnColoursAndASecondOfItAnotherShade) {
 }
 
 TEST_F(BattleGymTest, DefaultFightersKnockBackParryCounterAndMashOutOfAStun) {
-    Enter(GAMESTATE_BATTLE_GYM);
-    ClearBattleItemPickups();
-    SkipLineUp();
+    EnterGymToFight();
     btPlayer* human = Fighter(0);
     btPlayer* computer = Fighter(1);
     ASSERT_NE(human, nullptr);
