@@ -232,13 +232,7 @@ std::vector<tbAnbBundleWriter::Frame> tbAnbBundleWriter::PackFrames(const std::v
     Picture atlas = SolidPicture(width, y + shelf > 0 ? y + shelf : 1, 0u);
     std::vector<Frame> packed = frames;
     for (size_t i = 0; i < frames.size(); ++i) {
-        const Picture& p = frames[i].picture;
-        for (int32 row = 0; row < p.height; ++row) {
-            for (int32 col = 0; col < p.width; ++col) {
-                atlas.pixels[size_t(py[i] + row) * size_t(width) + size_t(px[i] + col)] =
-                    p.pixels[size_t(row * p.width + col)];
-            }
-        }
+        Paste(frames[i].picture, px[i], py[i], &atlas);
         for (Quad& q : packed[i].quads) {
             q.tx = uint16(q.tx + px[i]);
             q.ty = uint16(q.ty + py[i]);
@@ -349,6 +343,14 @@ tbAnbBundleWriter::Picture tbAnbBundleWriter::ShapePicture(int32 width, int32 he
         }
     }
     return p;
+}
+
+void tbAnbBundleWriter::Paste(const Picture& piece, int32 left, int32 top, Picture* onto) {
+    for (int32 y = 0; y < piece.height; ++y) {
+        for (int32 x = 0; x < piece.width; ++x)
+            onto->pixels[size_t(top + y) * size_t(onto->width) + size_t(left + x)] =
+                piece.pixels[size_t(y * piece.width + x)];
+    }
 }
 
 tbAnbBundleWriter::Picture tbAnbBundleWriter::SolidPicture(int32 width, int32 height, uint32 colour) {

@@ -88,6 +88,10 @@ public:
                                 const std::function<bool(int32, int32)>& inside);
     /// A filled disc of `size` pixels across on a clear square.
     static Picture DiscPicture(int32 size, uint32 colour);
+    /// `piece` copied into `onto` with its top left corner at (left, top); it must fit.
+    static void Paste(const Picture& piece, int32 left, int32 top, Picture* onto);
+    /// `colour` at half its brightness in every channel, opaque.
+    static uint32 HalfBright(uint32 colour) { return 0xff000000u | ((colour >> 1) & 0x007f7f7fu); }
     static bool LoadPng(const std::string& path, Picture* out, std::string* error);
 
 private:

@@ -26,8 +26,6 @@ Writer::Picture Draw(int32 w, int32 h, const std::function<uint32(int32, int32)>
     return p;
 }
 
-uint32 Darker(uint32 colour) { return 0xff000000u | ((colour >> 1) & 0x007f7f7fu); }
-
 /// Frames stand on the sprite origin, which the blocks put at their bottom edge.
 int32 Standing(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -f32(p.height)); }
 int32 Centred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
@@ -43,7 +41,7 @@ std::vector<uint8> BlockBundle(int32 size, uint32 colour, bool packed) {
     Writer w;
     // The instanced renderers draw a whole bundle from one texture.
     w.SetPackedTexture(packed);
-    const uint32 edge = Darker(colour);
+    const uint32 edge = Writer::HalfBright(colour);
     const auto block = [=](int32 x, int32 y) -> uint32 {
         return (x == 0 || y == 0 || x == size - 1 || y == size - 1) ? edge : colour;
     };
@@ -57,7 +55,7 @@ std::vector<uint8> BlockBundle(int32 size, uint32 colour, bool packed) {
         Standing(w, Draw(size, size, [=](int32 x, int32 y) { return (x + y * 7) % 11 == 0 ? edge : 0u; }));
     const int32 half =
         Standing(w, Draw(size, size, [=](int32 x, int32 y) { return y >= size / 2 ? block(x, y) : 0u; }));
-    const int32 cool = Standing(w, Draw(size, size, [=](int32 x, int32 y) { return Darker(block(x, y)); }));
+    const int32 cool = Standing(w, Draw(size, size, [=](int32 x, int32 y) { return Writer::HalfBright(block(x, y)); }));
     const int32 climbLeft = Standing(w, Draw(size, size, [=](int32 x, int32 y) { return x < 3 ? edge : block(x, y); }));
     const int32 climbRight =
         Standing(w, Draw(size, size, [=](int32 x, int32 y) { return x >= size - 3 ? edge : block(x, y); }));

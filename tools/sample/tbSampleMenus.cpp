@@ -70,16 +70,6 @@ uint32 NameColour(const std::string& name) {
     return 0xFF000000u | (b << 16) | (g << 8) | r;
 }
 
-uint32 Half(uint32 c) { return 0xFF000000u | ((c >> 1) & 0x7F7F7Fu); }
-
-void Blit(Writer::Picture& atlas, const Writer::Picture& piece, int32 atX, int32 atY) {
-    for (int32 y = 0; y < piece.height; ++y) {
-        for (int32 x = 0; x < piece.width; ++x) {
-            atlas.pixels[size_t((atY + y) * atlas.width + atX + x)] = piece.pixels[size_t(y * piece.width + x)];
-        }
-    }
-}
-
 Writer::Picture PiecePicture(const std::string& piece) {
     const int32 n = tbSampleMenus::kTilePixels;
     const uint32 edges = EdgesOf(piece), border = tbSampleMenus::PieceColour(piece);
@@ -108,7 +98,7 @@ std::vector<uint8> SingleTextureBundle(const std::vector<std::string>& names,
     Writer w;
     w.SetSingleTexture(true);
     Writer::Picture atlas = Writer::SolidPicture(size * int32(names.size()), size, kClear);
-    for (size_t i = 0; i < names.size(); ++i) Blit(atlas, draw(names[i]), size * int32(i), 0);
+    for (size_t i = 0; i < names.size(); ++i) Writer::Paste(draw(names[i]), size * int32(i), 0, &atlas);
     for (size_t i = 0; i < names.size(); ++i) {
         const Writer::Quad quad = {left, top, uint16(size * int32(i)), 0, uint16(size), uint16(size)};
         const int32 frame = w.AddFrame(i == 0 ? atlas : Dot(), {quad}, left, left + size, top, top + size);
@@ -163,7 +153,7 @@ std::vector<uint8> InventoryZovaBundle() {
     // The inventory's tab icons, the king's tab bar (frame 0 lit, 1 dim), his row pages, the
     // heirloom marker and the cards page's cells.
     const int32 icon = AddBracket(w, kTop | kBottom | kLeft | kRight, 12, colour);
-    const int32 dim = AddBracket(w, kTop | kBottom | kLeft | kRight, 12, Half(colour));
+    const int32 dim = AddBracket(w, kTop | kBottom | kLeft | kRight, 12, Writer::HalfBright(colour));
     for (const char* s : {"heirlooms", "cards", "heirloomSelected", "deckEdit", "deckEdit_touch", "glossary",
                           "singleRow", "doubleRow", "doubleRowThin"}) {
         w.AddSequenceFrame(w.AddSequence(s), icon, 1.0f);
@@ -189,11 +179,11 @@ std::vector<uint8> RibbonBundle(const std::string& name) {
     const Writer::Picture gem = Writer::ShapePicture(
         12, 12, colour, [](int32 x, int32 y) { return std::abs(2 * x - 11) + std::abs(2 * y - 11) <= 12; });
     const Writer::Picture bar =
-        Writer::ShapePicture(16, 8, Half(colour), [](int32, int32 y) { return y >= 2 && y < 6; });
+        Writer::ShapePicture(16, 8, Writer::HalfBright(colour), [](int32, int32 y) { return y >= 2 && y < 6; });
     const Writer::Picture small = Writer::ShapePicture(
         8, 8, colour, [](int32 x, int32 y) { return std::abs(2 * x - 7) + std::abs(2 * y - 7) <= 8; });
     const Writer::Picture thin =
-        Writer::ShapePicture(8, 4, Half(colour), [](int32, int32 y) { return y >= 1 && y < 3; });
+        Writer::ShapePicture(8, 4, Writer::HalfBright(colour), [](int32, int32 y) { return y >= 1 && y < 3; });
     const int32 gemFrame = w.AddFrame(gem, -6.0f, -6.0f);
     const int32 barFrame = w.AddFrame(bar, -8.0f, -4.0f);
     const int32 smallFrame = w.AddFrame(small, -4.0f, -4.0f);
@@ -358,7 +348,7 @@ std::vector<uint8> GlyphBundle(const char* bundle) {
     w.SetSingleTexture(true);
     int32 at = 0;
     for (const Writer::Picture& picture : caps) {
-        Blit(atlas, picture, at, 0);
+        Writer::Paste(picture, at, 0, &atlas);
         at += picture.width;
     }
     at = 0;

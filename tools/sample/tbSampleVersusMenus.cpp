@@ -157,17 +157,6 @@ constexpr uint32 kRandomMarkOutline = 0xff000000u;
 /// The letter shapes' size in dots.
 constexpr int32 kLetterColumns = 3, kLetterRows = 5;
 
-/// Every channel at half its brightness, opaque.
-uint32 Dimmed(uint32 texel) { return 0xff000000u | ((texel >> 1) & 0x007f7f7fu); }
-
-/// `inside` copied into `onto` with its top left corner at (left, top).
-void Paste(const VersusWriter::Picture& inside, int32 left, int32 top, VersusWriter::Picture* onto) {
-    for (int32 y = 0; y < inside.height; ++y) {
-        for (int32 x = 0; x < inside.width; ++x)
-            onto->pixels[size_t((top + y) * onto->width + left + x)] = inside.pixels[size_t(y * inside.width + x)];
-    }
-}
-
 /// Whether the "?" mark, `scale` pixels a dot and centred on a `w` by `h` picture, covers a pixel.
 bool MarkAt(int32 x, int32 y, int32 w, int32 h, int32 scale) {
     const int32 left = (w - kLetterColumns * scale) / 2, top = (h - kLetterRows * scale) / 2;
@@ -185,8 +174,8 @@ void LayStageTiles(int32 columns, int32 rows, VersusWriter::Picture* p) {
             const int32 w = (column + 1) * p->width / columns - left, h = (row + 1) * p->height / rows - top;
             const auto& arena = arenas[size_t(row * columns + column) % arenas.size()];
             VersusWriter::Picture tile = tbSampleBattleArenas::IconPicture(arena, w, h);
-            for (uint32& texel : tile.pixels) texel = Dimmed(texel);
-            Paste(tile, left, top, p);
+            for (uint32& texel : tile.pixels) texel = VersusWriter::HalfBright(texel);
+            VersusWriter::Paste(tile, left, top, p);
         }
     }
 }
@@ -221,7 +210,7 @@ VersusWriter::Picture RandomPicture(int32 w, int32 h, int32 columns, int32 rows,
 /// `inside` within a frame `edge` pixels wide.
 VersusWriter::Picture Framed(const VersusWriter::Picture& inside, int32 edge, uint32 colour) {
     VersusWriter::Picture p = Frame(inside.width + 2 * edge, inside.height + 2 * edge, colour, edge, 0);
-    Paste(inside, edge, edge, &p);
+    VersusWriter::Paste(inside, edge, edge, &p);
     return p;
 }
 
