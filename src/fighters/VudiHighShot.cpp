@@ -105,14 +105,14 @@ bool VudiHighShot::FindTierEndWait(const btVudi* self, const BattleAIBrain* brai
     const f32 foeY = graph->GetSurface(high).y + half;
     const f32 side = at.x < foe.x ? -1.0f : 1.0f;
     for (int32 s = 0; s < graph->GetSurfaceCount(); ++s) {
-        const BattleNavGraph::Surface& S = graph->GetSurface(s);
+        const BattleNavGraph::Surface& stand = graph->GetSurface(s);
         // Her snap on the ground conjures the potion `kSnapRise` over her middle.
-        const f32 over = S.y + half + btVudi::kSnapRise - foeY;
+        const f32 over = stand.y + half + btVudi::kSnapRise - foeY;
         f32 x = 0.0f;
-        if (S.hazard || S.moving || S.spring || over < kOverSwings || over > kOverMost ||
-            !FitShotStand(S, foe.x, side, kTierEndPush, &x) || !IsTierEndInReach(*graph, s, high, x, foe.x))
+        if (stand.hazard || stand.moving || stand.spring || over < kOverSwings || over > kOverMost ||
+            !FitShotStand(stand, foe.x, side, kTierEndPush, &x) || !IsTierEndInReach(*graph, s, high, x, foe.x))
             continue;
-        *point = tbVector3(x, S.y + half, at.z);
+        *point = tbVector3(x, stand.y + half, at.z);
         return true;
     }
     return false;

@@ -327,10 +327,11 @@ bool btReriruVovade::IsAIOverFoesDrop(const btPlayer* foe) const {
     // From a platform he can drop through, or an end whose drop lands on a step short of the foe
     // (the plains' top over a foe at the foot of its steps), the toss down won fewer matches: the
     // foe comes up to him there, or he walks down to it.
-    if (!IsAIOnSolidGround()) return false;
+    const int32 surface = AIStandingSurface();
     const BattleNavGraph* graph = GetBrain()->GetNavigator().GetGraph();
+    if (surface < 0 || graph->GetSurface(surface).oneWay) return false;
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    const BattleNavGraph::Surface& on = graph->GetSurface(AIStandingSurface());
+    const BattleNavGraph::Surface& on = graph->GetSurface(surface);
     const f32 half = BattleAINavigator::MoverOf(this).halfWidth;
     const f32 past = foe->GetPosition().x < GetPosition().x ? on.left - half : on.right + half;
     const f32 foeFeet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;

@@ -549,7 +549,7 @@ bool btVudi::IsAISwingRunShort(const BattleAIOpportunity& o) const {
         s_attackParameters[o.row].m_states[0] != kStateBook)
         return false;
     const auto* foe = dynamic_cast<const btVudi*>(brain->GetTarget());
-    if (!foe || VudiPotionStandOff::IsAway(foe) || m_standOff.GetSwingShare() < VudiPotionStandOff::kSwingShare ||
+    if (VudiPotionStandOff::IsAway(foe) || m_standOff.GetSwingShare() < VudiPotionStandOff::kSwingShare ||
         !foe->IsOnGround())
         return false;
     const tbVector3 d = foe->GetPosition() - GetPosition();

@@ -110,10 +110,12 @@ public:
     /// a blow either way within `kAISnapQuietLimit`, once her brain has run for
     /// `VudiPotionStandOff::kShareTime`: its page strikes her before the potion is out.
     bool IsAISnapInPageReach(const BattleAIOpportunity& o) const;
-    /// The first level whose brain starts no burst at a swinger of her kind within its pages' reach.
+    /// The first level whose brain starts no burst at a reeling swinger of her kind within its
+    /// pages' reach.
     static constexpr int32 kAIBurstAtSwingerLevel = 9;
     /// Whether `o` is the brain's burst row, at `kAIBurstAtSwingerLevel` and up, at a swinger of her
-    /// kind within `VudiPotionStandOff::kTooNear` across: its charge holds her still beside it.
+    /// kind reeling (struck, flung or getting up) within `VudiPotionStandOff::kTooNear` across: its
+    /// charge holds her still beside it as it gets up swinging.
     bool IsAIBurstAtSwinger(const BattleAIOpportunity& o) const;
     /// The first level whose brain starts no swing on the run short of a swinger of her kind.
     static constexpr int32 kAIRunInLevel = 9;
