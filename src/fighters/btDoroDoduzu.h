@@ -219,6 +219,9 @@ private:
     /// Whether `roller`'s roll, in the air above him, comes down to his height only once it has
     /// passed him: it lands beyond him rather than on him.
     bool AIRollPassesOver(const btPlayer* roller) const;
+    /// Whether, at level 9, a king spins close enough above, beside or below him to strike the
+    /// rat's throw or redirect pose.
+    bool AISpinNearPose() const;
     /// Whether a king winds up his bash toward him within its reach, not yet parried.
     bool AIParriesWindUp() const;
     /// Lets go of the computer's moves while he is still guarded as he comes back into the arena.
@@ -263,7 +266,7 @@ private:
     /// Whether a king winds up his bash or dashes at him along his level within a dash's reach.
     bool AIBashComing() const;
     /// Whether, from level 5, a rat thrown or redirected now is struck in its pose: a rush comes
-    /// at him, or a king winds up his bash at him.
+    /// at him, a king winds up his bash at him, or (at level 9) a king spins close by.
     bool AIRatPoseStruck() const;
     /// Whether a king winds up or dashes at him along his level: his roll would meet the dash.
     bool AIRollsIntoBash() const;

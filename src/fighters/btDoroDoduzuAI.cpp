@@ -161,6 +161,8 @@ constexpr f32 kZovaAIFeetLift = 0.1f;
 /// Level 9's general skill: only there did his own readings of another king's moves (the
 /// passed dash, the spin's fall, the rebound that stands) and the dash from every spin pay.
 constexpr f32 kZovaAIKeenSkill = 0.9f;
+/// How near across and up or down a king's spin strikes the rat's throw or redirect pose at level 9.
+constexpr f32 kZovaAISpinPoseNear = 3.0f, kZovaAISpinPoseHeight = 4.0f;
 
 bool ZovaAIFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
@@ -554,7 +556,17 @@ bool btDoroDoduzu::AIRatPoseStruck() const {
     // The throw holds him 18 frames and the redirect 14: a rush, or a bash still winding up
     // within a dash of him, arrives before either is over (seven in ten throws at a king winding
     // up 5 to 9 across were struck in their pose).
-    return AIKnowsOpenings() && (AIBashComing() || IsAIRushedBy(nullptr, nullptr, true));
+    return AIKnowsOpenings() && (AIBashComing() || IsAIRushedBy(nullptr, nullptr, true) || AISpinNearPose());
+}
+
+bool btDoroDoduzu::AISpinNearPose() const {
+    // Knocked up off the hill after a trade, he came down over a king whose dash had bounced off
+    // the tier's face into its spin: the throw pressed in the air burst first (the recovery window
+    // still open) and the spin rising past him struck him in the pose (37 seeds of 300 at frame 422).
+    const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
+    if (!AIReadsKeenly() || !ZovaAIFighting(foe) || foe->GetState().GetState() != kState_SpinAttack) return false;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    return std::fabs(d.x) <= kZovaAISpinPoseNear && std::fabs(d.y) <= kZovaAISpinPoseHeight;
 }
 
 bool btDoroDoduzu::AIKeepsDash() const {

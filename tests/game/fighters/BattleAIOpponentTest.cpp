@@ -1543,6 +1543,37 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerKingPressesNoRatPoseIntoABashFrom
     }
 }
 
+// A person king's spin bounces it up and down past whatever stands near it: a level-9 computer
+// king redirects no rat at one 2 across on his floor (the pose, with the burst before it inside
+// the recovery window, is struck as the spin passes), where a level-5 one still does, and one 5
+// across leaves it to him. (The throw at a free foe that near is held back at both levels.)
+TEST_F(BattleAIOpponentTest, ALevelNineComputerKingRedirectsNoRatBesideASpin) {
+    constexpr f32 kFloorTop = -8.0f, kComputerX = 12.0f;
+    constexpr int32 kRedirect = 4;
+    struct Case {
+        int32 level;
+        f32 apart;
+        bool held;
+    };
+    for (const Case& c : {Case{9, 2.0f, true}, Case{5, 2.0f, false}, Case{9, 5.0f, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.apart << " apart");
+        btDoroDoduzu* computer =
+            SetKingsDown(c.level, GAMESTATE_BATTLE_PLAINS, tbVector3(kComputerX - c.apart, kFloorTop, 0.0f),
+                         tbVector3(kComputerX, kFloorTop, 0.0f));
+        ASSERT_NE(computer, nullptr);
+        btPlayer* person = FaceKingsOff(computer);
+        ASSERT_NE(person, nullptr);
+        person->GetState().SetState(btDoroDoduzu::kState_SpinAttack, true);
+        StepFrames(2);
+        ASSERT_EQ(person->GetState().GetState(), btDoroDoduzu::kState_SpinAttack);
+        BattleAIOpportunity o;
+        o.valid = true;
+        o.target = person;
+        o.row = kRedirect;
+        EXPECT_EQ(computer->AIQuery138(o), !c.held);
+    }
+}
+
 // A computer hat knight fights a person tossing teacups from its cane hop, down held for the hop's
 // drawn time (2 to 4 s): the hop row was never chosen, its hold answer refusing it before a hop
 // had drawn its time, and a row's press is a tap.
