@@ -132,6 +132,8 @@ private:
 
     /// Whether the computer should run in under the bombs of `foe` now.
     bool WantsAIRunIn(const btPlayer* foe) const;
+    /// How long before a blast due on him the run in presses his parry, at his level.
+    f32 GetAIRunInParryLead() const;
     /// Whether he stands where the ground bombs of `foe`, another alchemist, burst.
     bool IsInAIBlastBand(const btPlayer* foe) const;
     /// Whether he stands level with `foe`, another alchemist, beyond its blasts' reach.

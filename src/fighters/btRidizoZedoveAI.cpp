@@ -82,6 +82,11 @@ constexpr f32 kAlchemistAIRunInGround = 1.0f;
 /// Running in, he parries a blast due within this: one pressed sooner stands open in its miss
 /// when the blast comes, and the next bomb of the stream bursts into its counter.
 constexpr f32 kAlchemistAIParryLead = 0.06f;
+/// From this level the run in's parry goes up this long before the blast instead: pressed
+/// later, it was still coming up as the first blast of a stream met him running in across an
+/// open floor. Lower levels lost more by the earlier parry than they gained.
+constexpr int32 kAlchemistAIEarlyParryLevel = 9;
+constexpr f32 kAlchemistAIEarlyParryLead = 0.1f;
 /// A foe lower than this stands below the ground he stands on rather than on it.
 constexpr f32 kAlchemistAIStepBelow = kAlchemistAILevelTarget;
 
@@ -220,8 +225,13 @@ f32 btRidizoZedove::GetAIThreatImpact(const tbActor* object, f32 impact) const {
     const tbVector3 d = burst - GetPosition();
     if (std::fabs(d.x) > kAlchemistAIBlastReach + kAlchemistAIBlastSlack || std::fabs(d.y) > kAlchemistAIBlastHeight)
         return -1.0f;
-    if (seconds <= kAlchemistAIParryLead) m_aiRunIn.burstDue = true;
+    if (seconds <= GetAIRunInParryLead()) m_aiRunIn.burstDue = true;
     return seconds;
+}
+
+f32 btRidizoZedove::GetAIRunInParryLead() const {
+    const bool early = m_brain && m_brain->GetLevel() >= kAlchemistAIEarlyParryLevel;
+    return early ? kAlchemistAIEarlyParryLead : kAlchemistAIParryLead;
 }
 
 bool btRidizoZedove::IsInAIBlastBand(const btPlayer* foe) const {

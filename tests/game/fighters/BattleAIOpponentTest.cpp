@@ -2046,6 +2046,38 @@ TEST_F(BattleAIOpponentTest, TheComputerAlchemistLetGoByHisRespawnPointOverATapp
     EXPECT_TRUE(computer->IsFacingLeft()) << "at the tapper";
 }
 
+// On the gym's floor the computer alchemist runs in from the match's start under the tapper's
+// first stream of bombs; at level 9 his parry is up as its first blast meets him (struck there
+// running, the second blast struck him again in his hurt), so the opening costs him one blow at
+// most: the next bomb's into his counter.
+TEST_F(BattleAIOpponentTest, AtLevelNineTheComputerAlchemistRunningInParriesTheTappersFirstBlast) {
+    // Past the first stream's third burst.
+    constexpr int32 kOpeningFrames = 100;
+    constexpr int32 kAlchemist = btFighterFactory::kAlchemist - 1;
+    // Seeds of the tapper measurement whose opening was struck so.
+    for (uint32 s : {125u, 143u, 169u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kAlchemist, 0, 9, 1000u + s * 7919u + uint32(kAlchemist), GAMESTATE_BATTLE_GYM);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        Tapper tapper;
+        int32 blows = 0, firstStruckIn = -1, last = computer->GetState().GetState();
+        f32 health = computer->GetCombat().GetHealth();
+        for (int32 f = 0; f < kOpeningFrames; ++f) {
+            TapFor(tapper, person, computer, 1);
+            const f32 now = computer->GetCombat().GetHealth();
+            if (now < health && blows++ == 0) firstStruckIn = last;
+            health = now;
+            last = computer->GetState().GetState();
+        }
+        EXPECT_LE(blows, 1);
+        if (blows > 0) {
+            EXPECT_EQ(firstStruckIn, btPlayer::kStateParryCounter) << "struck in the parry's counter";
+        }
+    }
+}
+
 // A potion the computer alchemist girl drops on her opponent falls from high over its head: on
 // the gym's floor the platforms, the climbing walls and the overhang catch it over part of the
 // floor, and there she does not throw (her potions burst on the platforms, far above it).
