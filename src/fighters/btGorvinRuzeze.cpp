@@ -403,8 +403,15 @@ void btGorvinRuzeze::UpdateControl(f32 dt) {
 void btGorvinRuzeze::KeepAIDigSlashOffLostSlide() {
     // In the air the slash drifts the way the stick is held, and down on ground it slides on
     // with that drift: pressed over the citadel's side platforms (2.4 wide) toward the floor, it
-    // carried him on past the platform's corner into the side gap.
-    if (m_state.GetState() == kStateDigSlashAir) ReleaseAIDriftOverLostSlide(kAIDigSlashSlide);
+    // carried him on past the platform's corner into the side gap. Landed, the slash runs on
+    // the way the stick is held and slides under its friction: come down by a side platform's
+    // inner corner with the stick pressed again toward the floor, it took him over the corner.
+    const int32 state = m_state.GetState();
+    if (state == kStateDigSlashAir) ReleaseAIStickOverLostSlide(kAIDigSlashSlide);
+    // The recovery's burst and wand, come down on a side platform's inner corner or the middle
+    // pit's lip, run the same way with the stick pressed toward the floor and slid him off.
+    if (IsOnGround() && (state == kStateRecoverBurst || state == kStateWand))
+        ReleaseAIStickOverLostSlide(kAIRecoveryLandSlide);
 }
 
 void btGorvinRuzeze::UpdateDigSlash(f32 t, f32 dt) {

@@ -68,11 +68,15 @@ public:
     void OnEnterState() override;
     void UpdateState() override;
     /// The computer's stick is let go, in the dig slash begun in the air, of the way its drift
-    /// would land him sliding over an end whose fall is lost (`KeepAIDigSlashOffLostSlide`).
+    /// (or, landed, its run) would slide him over an end whose fall is lost
+    /// (`KeepAIDigSlashOffLostSlide`).
     void UpdateControl(f32 dt) override;
     /// On landing the dig slash slides on with the drift it came down with, under its friction
     /// alone (about 1.2 from a full drift of 9.7 a second): this far, with the landing's step.
     static constexpr f32 kAIDigSlashSlide = 1.6f;
+    /// The recovery's burst or wand, landed, runs at his walk and slides on (0.75 seen): this
+    /// far, with a margin.
+    static constexpr f32 kAIRecoveryLandSlide = 1.0f;
     void OnExitState() override;
 
     /// A flare still in flight, if any.

@@ -1054,6 +1054,9 @@ protected:
     /// lands: lets go of the stick the way a landing slide of `slide` would pass an end whose fall
     /// is lost (a computer's pad only).
     void ReleaseAIDriftOverLostSlide(f32 slide);
+    /// As `ReleaseAIDriftOverLostSlide`, in the air or on the ground: a move landed that runs the
+    /// way the stick is held and slides on under its friction.
+    void ReleaseAIStickOverLostSlide(f32 slide);
     // The frame's steps.
     void UpdateControllerLights(f32 dt);
     void UpdateFairySparkle(f32 dt);

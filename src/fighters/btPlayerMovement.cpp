@@ -34,6 +34,9 @@ constexpr f32 kLaunchedUpDownDelay = 1.0f / 15.0f;
 constexpr f32 kLaunchedUpLandTime = 0.15f;
 /// A run starts at speed without its step when the ground is slippery and the fighter moving.
 constexpr f32 kRunStepSkipSpeed = 0.4f;
+/// How far above a standing box's feet the ground it stands on is looked for (the box stands
+/// 0.1 into the graph's surfaces).
+constexpr f32 kAIStandLift = 0.2f;
 constexpr f32 kBoostedRunPlayback = 2.0f;
 constexpr int32 kStaggerSound = 316;
 /// The stagger's friction: the run speed a fifteenth of a second.
@@ -485,12 +488,21 @@ bool btPlayer::GetCeilingStop() const {
 }
 
 void btPlayer::ReleaseAIDriftOverLostSlide(f32 slide) {
+    if (!IsOnGround()) ReleaseAIStickOverLostSlide(slide);
+}
+
+void btPlayer::ReleaseAIStickOverLostSlide(f32 slide) {
     using B = BattleAICommandInput;
-    if (!m_brain || !ReadsVirtualPad() || IsOnGround()) return;
-    // Let go, the move comes down where it is; one over nothing to land on is the way back's.
+    if (!m_brain || !ReadsVirtualPad()) return;
+    // Let go, the move comes down where it is (on the ground, it slides from where it stands);
+    // one over nothing to land on is the way back's.
     const BattleAINavigator& navigator = m_brain->GetNavigator();
     const f32 x = GetPosition().x;
-    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    // The box stands a little into the graph's ground: a slide is read from the surface's top.
+    const BattleNavGraph* graph = navigator.GetGraph();
+    const int32 under = graph && IsOnGround() ? graph->FindSurfaceBelow(x, feet + kAIStandLift) : -1;
+    if (under >= 0) feet = graph->GetSurface(under).y;
     for (int32 side : {-1, 1}) {
         const int32 button = side < 0 ? B::kButton_Left : B::kButton_Right;
         if (m_aiInput.IsDown(button) && navigator.IsLandingSlideLost(x, feet, side, slide)) m_aiInput.Release(button);

@@ -7857,23 +7857,27 @@ TEST_F(BattleAIOpponentTest, AComputerWaitingToDropOntoABodyAtTheCitadelsSideGap
 // slides on with that drift: pressed falling onto the citadel's right platform (572.6 to 575, top
 // -14.4) with the stick toward the floor, it slid him past the platform's corner into the side
 // gap. The computer's stick is let go there, and he stays on the platform; over the wide floor
-// left of the right goo (549.4 to 556.6, top -12.8) it is kept, and he drifts on.
+// left of the right goo (549.4 to 556.6, top -12.8) it is kept, and he drifts on. The brain's
+// steering presses the stick again every frame (`held`): landed, the digger's slash ran on with
+// it from the platform's outer end over its inner corner.
 TEST_F(BattleAIOpponentTest, TheDiggersDigSlashInTheAirSlidesNoOneOffTheCitadelsRightPlatform) {
     using B = BattleAICommandInput;
     constexpr f32 kPlatformLeft = 572.6f, kDriftOn = 1.0f;
     const struct {
         f32 x, y;
-        bool keeps;
+        bool keeps, held;
         const char* why;
     } cases[] = {
-        {575.2f, -8.0f, false, "over the right platform"},
-        {555.5f, -6.4f, true, "over the floor"},
+        {575.2f, -8.0f, false, false, "over the right platform"},
+        {555.5f, -6.4f, true, false, "over the floor"},
+        {573.9f, -8.0f, false, true, "over the platform's outer end, pressed on"},
     };
     // The stick held left from a fall, the slash begun six frames on: the computer lands, and
     // where.
-    const auto check = [&](btPlayer* computer, int32 digSlashAir) {
+    const auto check = [&](btPlayer* computer, int32 digSlashAir, bool pressedOn) {
         ASSERT_TRUE(computer);
         for (const auto& c : cases) {
+            if (c.held && !pressedOn) continue;
             SCOPED_TRACE(c.why);
             SetDownHeldAfterAThink(computer, c.x, c.y - 6.4f);
             BattleAIBrain* brain = computer->GetBrain();
@@ -7887,8 +7891,10 @@ TEST_F(BattleAIOpponentTest, TheDiggersDigSlashInTheAirSlidesNoOneOffTheCitadels
             const int32 deaths = computer->GetDeathCount();
             for (int32 f = 0; f < 120 && Fighter(1) == computer && computer->GetDeathCount() == deaths &&
                               !(computer->IsOnGround() && computer->GetState().GetState() != digSlashAir);
-                 ++f)
+                 ++f) {
+                if (c.held) computer->GetAIInput().Press(B::kButton_Left);
                 StepFrames(1);
+            }
             ASSERT_TRUE(Fighter(1) == computer && computer->GetDeathCount() == deaths && computer->IsOnGround())
                 << "fell";
             const f32 x = computer->GetPosition().x;
@@ -7900,10 +7906,10 @@ TEST_F(BattleAIOpponentTest, TheDiggersDigSlashInTheAirSlidesNoOneOffTheCitadels
             brain->SetPadScripted(false);
         }
     };
-    check(StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 5200u),
-          btGorvinRuzeze::kStateDigSlashAir);
+    check(StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 5200u), btGorvinRuzeze::kStateDigSlashAir,
+          true);
     check(StartCitadelComputer<btDoderUvedir>(btFighterFactory::kDarkDigger - 1, 5200u),
-          btDoderUvedir::kStateDigSlashAir);
+          btDoderUvedir::kStateDigSlashAir, false);
 }
 
 // The dark digger's dive hops, drifting the way the stick is held, before it drops: begun on the
