@@ -88,6 +88,8 @@ public:
     bool UpdateAICustomAttack(f32 dt) override;
     bool IsAIOwnMoveHeld() const override;
     bool KeepAIRespawn() const override;
+    /// Over another alchemist hopping at him from close below: beyond its air bombs' reach.
+    bool GetAIWaitPoint(tbVector3* point) const override;
     /// The staff flown from where he is: its rise and its fall carry him on whatever he holds.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// As a climb back the staff is judged the same: pressed at once past the plains' floor's end,
@@ -219,6 +221,11 @@ private:
     /// Whether another alchemist hops up at him from close below, within his staff's reach and
     /// below the level that keeps the staff for such a target: he rises on it at the foe.
     bool IsAIHopRiseDue() const;
+    /// Whether another alchemist is in the air on a hop of its own: jumping, rising or throwing.
+    static bool IsAIHopping(const btPlayer* foe);
+    /// The way (-1, 1) he leaves another alchemist hopping at him from close below, out past
+    /// its air bombs' reach; 0 where he stays to the brain's way.
+    int32 GetAIHopOutWay(const btPlayer* foe) const;
     /// Whether he stands or runs on the ground, free to walk whether or not he may attack.
     bool IsAIWalking() const;
     /// Whether he is free to walk and where the step down would take him.

@@ -48,6 +48,8 @@
 // air bombs as it comes down: near it he parries none of those throws (their misses stood open
 // as the bombs burst at his feet), and within the staff's reach below it he rises on the staff
 // at it.
+// At the top level, above another hopping at him from close below, whose air bombs come down at
+// him as it rises, he makes for beyond their reach, the brain still free to strike on the way.
 
 namespace {
 
@@ -144,6 +146,15 @@ constexpr f32 kAlchemistAIRunKnee = 0.2f;
 constexpr f32 kAlchemistAIStaffIntro = 0.1f;
 /// A body whose middle comes down past a surface's end slips off it this far out.
 constexpr f32 kAlchemistAIStaffSlip = 0.1f;
+
+/// Another alchemist hops at a foe above it and throws its air bombs as it rises, down at him as
+/// fast as across: from this level, above one so within this across and up to this high over
+/// it, he makes for this far past it, beyond those bombs' reach. Below the level the brain's
+/// own way at it gave more.
+constexpr int32 kAlchemistAIHopOutLevel = 9;
+constexpr f32 kAlchemistAIHopOutAcross = 3.0f,
+              kAlchemistAIHopOutHeight = kAlchemistAIBlastHeight + kAlchemistAIStepBelow;
+constexpr f32 kAlchemistAIHopOutPast = kAlchemistAIAirBombReach + kAlchemistAIBlastSlack;
 
 /// The run's rate at no skill, and how fast it rises with the skill: every time from level 5.
 constexpr f32 kAlchemistAIRunInRateLow = 0.2f, kAlchemistAIRunInRateRise = 1.6f;
@@ -532,16 +543,45 @@ bool btRidizoZedove::IsAIHopRiseDue() const {
     if (!m_brain || m_brain->GetLevel() >= kAlchemistAIStaffCloseLevel || !CanAct() ||
         m_state.GetState() >= kStateFirstOwn || m_staffUses >= kMaxStaffUses || m_aiWallTopRiseTime > 0.0f)
         return false;
-    const auto* foe = dynamic_cast<const btRidizoZedove*>(m_brain->GetTarget());
-    if (!foe || foe->IsInDeathState() || foe->IsOnGround()) return false;
-    const int32 foeState = foe->GetState().GetState();
-    const bool hop = foeState == kStateJump || foeState == kStateJumpRise || foeState == kStateThrowAir ||
-                     (foeState == kStateAir && foe->GetBodyVelocity().y > 0.0f);
-    if (!hop) return false;
+    const auto* foe = dynamic_cast<const btPlayer*>(m_brain->GetTarget());
+    if (!IsAIHopping(foe)) return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
     if (d.y <= kAlchemistAIStepBelow || d.y > kAlchemistAIBlastHeight || std::fabs(d.x) > kAlchemistAIStaffReach)
         return false;
     return !IsAIStaffLost(d.x > 0.0f ? -1 : 1);
+}
+
+bool btRidizoZedove::IsAIHopping(const btPlayer* foe) {
+    if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || foe->IsOnGround()) return false;
+    const int32 foeState = foe->GetState().GetState();
+    return foeState == kStateJump || foeState == kStateJumpRise || foeState == kStateThrowAir ||
+           (foeState == kStateAir && foe->GetBodyVelocity().y > 0.0f);
+}
+
+int32 btRidizoZedove::GetAIHopOutWay(const btPlayer* foe) const {
+    // Over its hop, the parries of its air throws stood open in their misses, or caught a blast
+    // whose counter held him there for the next, and his own jumps and air throws hung him over
+    // where the bombs burst: out beyond their reach the bombs fall short of him.
+    if (!m_brain || m_brain->GetLevel() < kAlchemistAIHopOutLevel || !CanAct() || !IsAIHopping(foe)) return 0;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    if (d.y <= 0.0f || d.y > kAlchemistAIHopOutHeight || std::fabs(d.x) > kAlchemistAIHopOutAcross) return 0;
+    const int32 way = d.x < 0.0f ? -1 : 1;
+    // Never out over a drop that is lost: there the brain's way is the one left.
+    const BattleAINavigator& navigator = m_brain->GetNavigator();
+    if (!navigator.GetGraph()) return 0;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const f32 out = foe->GetPosition().x + f32(way) * kAlchemistAIHopOutPast;
+    return navigator.IsFallDeadly(navigator.FitBody(out, feet), feet) ? 0 : way;
+}
+
+bool btRidizoZedove::GetAIWaitPoint(tbVector3* point) const {
+    const int32 way = m_brain ? GetAIHopOutWay(dynamic_cast<const btPlayer*>(m_brain->GetTarget())) : 0;
+    if (way == 0) return false;
+    // The brain goes on thinking on the way out, so the staff still rises at the foe in its
+    // reach.
+    *point = GetPosition();
+    point->x = m_brain->GetTarget()->GetPosition().x + f32(way) * kAlchemistAIHopOutPast;
+    return true;
 }
 
 bool btRidizoZedove::UpdateAIRespawnKeep(const btPlayer* foe, f32 dt) {

@@ -1601,6 +1601,62 @@ TEST_F(BattleAIMatchTest, BelowLevelSixAComputerAlchemistRisesOnHisStaffAtAnothe
     }
 }
 
+// From level 9, over another alchemist hopping at him from close below, throwing in the air,
+// he makes for 6 past it, beyond its air bombs' reach (his parries of its throws stood open in
+// their misses or held him in their counters for the next bomb), the brain thinking on meanwhile.
+// Not at one farther across, at one standing below, below level 9 (out of the staff's reach,
+// where no level rises at it), nor where that point lies over the void past the arena's end.
+TEST_F(BattleAIMatchTest, ALevelNineComputerAlchemistMakesForBeyondTheAirBombsOfAnotherHoppingBelowHim) {
+    // The left platform's top (one-way) at -2.4 runs from -14.4 to -8.8, over the floor at -8
+    // that ends at -17.6 over the void.
+    constexpr f32 kPlatformFeet = -2.4f, kHopY = -3.6f, kFloorY = -6.6f, kPast = 6.0f;
+    // His middle set down a little over his half height above the top.
+    constexpr f32 kStandRise = 1.45f;
+    constexpr int32 kGraphFrames = 30;
+    const struct {
+        const char* name;
+        int32 level;
+        f32 selfX, foeX, foeY;
+        bool hops, leaves;
+    } cases[] = {{"hopping 1 across", 9, -9.6f, -10.6f, kHopY, true, true},
+                 {"hopping 4 across", 9, -9.6f, -13.6f, kHopY, true, false},
+                 {"standing 1 across", 9, -9.6f, -10.6f, kFloorY, false, false},
+                 {"hopping 2.5 across at level 7", 7, -9.6f, -12.1f, kHopY, true, false},
+                 {"hopping 1 across with the void past it", 9, -13.9f, -12.9f, kHopY, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        btRidizoZedove* alchemist =
+            SetAlchemistPairStanding(GAMESTATE_BATTLE_PLAINS, tbVector3(c.selfX, kPlatformFeet + kStandRise, 0.0f),
+                                     tbVector3(c.foeX, kFloorY, 0.0f), c.level);
+        ASSERT_NE(alchemist, nullptr);
+        btPlayer* foe = Fighter(1);
+        const tbVector3 self = alchemist->GetPosition();
+        const auto hop = [&] {
+            MoveHero(alchemist, self);
+            MoveHero(foe, tbVector3(c.foeX, c.foeY, 0.0f));
+            if (c.hops) foe->GetState().ForceState(btRidizoZedove::kStateThrowAir, true);
+        };
+        // Updates of his own find the arena's graph again (a held brain lets go of it); the first
+        // also lifts the foe off the ground.
+        hop();
+        alchemist->GetBrain()->SetHeld(false);
+        for (int32 i = 0; i < kGraphFrames && (i == 0 || !alchemist->GetBrain()->GetNavigator().GetGraph()); ++i) {
+            StepFrames(1);
+            hop();
+        }
+        alchemist->GetBrain()->SetHeld(true);
+        hop();
+        ASSERT_EQ(foe->IsOnGround(), !c.hops);
+        ASSERT_NE(alchemist->GetBrain()->GetNavigator().GetGraph(), nullptr);
+        tbVector3 point;
+        const bool leaves = static_cast<const btPlayer*>(alchemist)->GetAIWaitPoint(&point);
+        EXPECT_EQ(leaves, c.leaves);
+        if (leaves) {
+            EXPECT_NEAR(point.x, c.foeX + (c.selfX > c.foeX ? kPast : -kPast), 0.01f);
+        }
+    }
+}
+
 // Risen on his staff off the lab's left block over another alchemist below, he lands beside
 // it, and the way on from there falls back onto the same top: with no blow struck since, he does
 // not wait up there again (it would only draw the same hop and the same rise, round and round).
