@@ -353,6 +353,7 @@ void btVudi::ThrowPotion(f32 charge) {
 
 void btVudi::PostUpdate(f32 dt) {
     btPlayer::PostUpdate(dt);
+    m_aiSinceCounter = m_state.GetState() == kStateParryCounter ? 0.0f : m_aiSinceCounter + dt;
     const bool hidden = HasActorFlag1();
     for (int32 group : {kBookGroup, kBombGroup, kPotionGroup}) m_objectRefs.SetHiddenAll(group, hidden);
 }
@@ -495,6 +496,7 @@ bool btVudi::UpdateAICustomAttack(f32 dt) {
     if (brain && UpdateAISnapOffStage()) return true;
     if (brain && m_highShot.Update(this, brain, m_standOff.GetSwingShare(), dt)) return true;
     if (brain && m_descent.Update(this, brain, m_standOff.GetSwingShare(), dt)) return true;
+    if (brain && UpdateAIMeetWallReel()) return true;
     return brain && m_standOff.Update(this, brain, dt);
 }
 
@@ -511,7 +513,7 @@ bool btVudi::AIQuery131(const BattleAIOpportunity& o) const {
     // Her way back from off the arena is never held back.
     if (o.moveKind == BattleAIOpportunity::kMove_Recover) return true;
     if (IsAISnapIntoPages(o) || IsAISnapAtCoveredFoe(o) || IsAISnapStruckBack(o) || IsAISnapInPageReach(o) ||
-        IsAIBurstAtSwinger(o) || IsAIStepInHeld() || IsAISwingRunShort(o))
+        IsAIBurstAtSwinger(o) || IsAIStepInHeld() || IsAISwingRunShort(o) || IsAIRowAfterCounter(o))
         return false;
     if (GetBrain() &&
         m_standOff.HoldsRowsForFlyIn(this, GetBrain(), dynamic_cast<const btPlayer*>(GetBrain()->GetTarget())))
@@ -645,12 +647,8 @@ bool btVudi::IsAIBurstAtSwinger(const BattleAIOpportunity& o) const {
     if (!brain || brain->GetLevel() < kAIBurstAtSwingerLevel || o.row < 0 || o.row >= kAttackRowCount ||
         s_attackParameters[o.row].m_states[0] != kStateBurstWindUp)
         return false;
-    const auto* foe = dynamic_cast<const btVudi*>(brain->GetTarget());
-    if (!foe || VudiPotionStandOff::IsAway(foe) || m_standOff.GetSwingShare() < VudiPotionStandOff::kSwingShare)
-        return false;
-    const int32 state = foe->GetState().GetState();
-    const bool reeling = state == kStateHurt || state == kStateHurtHeavy || state == kStateRecoverBurst;
-    return reeling && std::fabs(foe->GetPosition().x - GetPosition().x) <= VudiPotionStandOff::kTooNear;
+    const btVudi* foe = GetAISwinger();
+    return foe && IsReeling(foe) && std::fabs(foe->GetPosition().x - GetPosition().x) <= VudiPotionStandOff::kTooNear;
 }
 
 bool btVudi::AIQuery138(const BattleAIOpportunity& o) const { return AIQuery131(o); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "fighters/VudiDescent.h"
 #include "fighters/VudiHighShot.h"
 #include "fighters/VudiPotionStandOff.h"
@@ -65,7 +67,8 @@ public:
     /// within the page's reach of one of her kind that is no swinger, nor any row at level 9
     /// while her stand-off steps her in, nor at level 9 a swing on the run from short of a
     /// swinger's reach, nor any from level 5 while she stands meeting one coming in from its
-    /// return, but her way back.
+    /// return, nor at level 9 any in the air just after her counter while one reels near her, but
+    /// her way back.
     bool AIQuery131(const BattleAIOpportunity& o) const override;
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// How far across from a swinger of her kind she starts no snap of the brain's in the air
@@ -135,7 +138,11 @@ public:
     /// swinger below (VudiDescent), else her stand-off with potions (VudiPotionStandOff), steers
     /// her while it applies.
     bool UpdateAICustomAttack(f32 dt) override;
-    bool IsAIOwnMoveHeld() const override { return m_standOff.IsLeaping() || m_highShot.IsActive(); }
+    /// Her leap, her high shot and her meeting a swinger reeling at a wall hold the brain's
+    /// parries and answers back.
+    bool IsAIOwnMoveHeld() const override {
+        return m_standOff.IsLeaping() || m_highShot.IsActive() || GetAIWallReelFoe() != nullptr;
+    }
     /// Beyond the wall her stand-off picks while a swinger comes back over a walled-in floor.
     bool GetAIWaitPoint(tbVector3* point) const override;
     bool IsAIWaitHeld() const override;
@@ -210,8 +217,31 @@ public:
     int32 GetAIFaceToPressInto() const;
     /// Holds the computer's stick into that face, letting go of it toward the swinger.
     void KeepAIPressedToFace();
+    /// The first level whose brain, out of her parry's counter, lets her fall and meets a swinger
+    /// of her kind reeling against a wall as it comes down where it was struck.
+    static constexpr int32 kAIWallReelLevel = 9;
+    /// How long after her counter the brain's moves in the air wait while a swinger reels near her.
+    static constexpr f32 kAIAfterCounterHold = 0.6f;
+    /// How far over her middle a swinger coming down may be for her swing, pressed now, to meet it
+    /// as her page comes out.
+    static constexpr f32 kAIReelSwingAbove = 1.0f;
+    /// Whether `o` is a row of the brain's in the air, at `kAIWallReelLevel` and up, within
+    /// `kAIAfterCounterHold` of her counter, with a swinger of her kind reeling (struck, flung or
+    /// bursting out) within `VudiPotionStandOff::kStepFar` across: she falls straight instead.
+    bool IsAIRowAfterCounter(const BattleAIOpportunity& o) const;
+    /// The swinger of her kind she meets, free on the ground at `kAIWallReelLevel` and up: struck or
+    /// flung against a wall at its back (within `kAIFaceProbe` of its body), within
+    /// `VudiPotionStandOff::kStepFar` across, on her level or coming down to it; null for none.
+    const btVudi* GetAIWallReelFoe() const;
+    /// Runs her in to her swing point at that swinger and swings as it comes down to her: true
+    /// while it steers her.
+    bool UpdateAIMeetWallReel();
 
 private:
+    /// The brain's target when it is a swinger of her kind in the fight, else null.
+    const btVudi* GetAISwinger() const;
+    /// Whether `fighter` reels: struck, flung, or bursting out of a blow.
+    static bool IsReeling(const btPlayer* fighter);
     /// Her health and her target's together, which a blow either way changes.
     /// The target's health (0 with none): with hers, what a counter run watches.
     f32 GetAIFoeHealth() const;
@@ -262,4 +292,6 @@ private:
     /// The seconds since a blow either way (see `UpdateAIQuiet`), and the two healths then.
     f32 m_aiQuiet = 0.0f;
     f32 m_aiQuietMine = -1.0f, m_aiQuietTheirs = -1.0f;
+    /// The seconds since her parry's counter last ran.
+    f32 m_aiSinceCounter = std::numeric_limits<f32>::infinity();
 };

@@ -2659,6 +2659,87 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlStartsNoBurstBesideAReelingSwinger)
     }
 }
 
+// Out of her counter by the lab's left block the computer alchemist girl hung in the air by the
+// face, held up by whatever the brain started there, until the tapper she had flung against the
+// room's wall got up and its pages pinned her to the face. At level 9 the brain starts nothing in
+// the air just after her counter while a swinger of her kind reels near her.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlStartsNoAirMoveJustAfterHerCounterWhileASwingerReels) {
+    constexpr int32 kAirSwingRow = 1;
+    constexpr f32 kTapperX = -5.0f, kGirlX = -10.0f, kAbove = 4.0f;
+    struct Case {
+        const char* what;
+        int32 level;
+        bool inAir, reeling, refused;
+    };
+    const Case cases[] = {
+        {"in the air by a reeling tapper", 9, true, true, true},
+        {"in the air by a standing tapper", 9, true, false, false},
+        {"on the ground by a reeling tapper", 9, false, true, false},
+        {"in the air by a reeling tapper at level 5", 5, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tapper tapper;
+        f32 floor = 0.0f;
+        btVudi* computer = StartGirlAgainstSwinger(tapper, &floor, c.level);
+        btPlayer* person = Fighter(0);
+        ASSERT_TRUE(computer && person);
+        tapper.Step(person, nullptr);
+        SetDownStanding(person, computer, tbVector3(kTapperX, floor, 0.0f), tbVector3(kGirlX, floor, 0.0f));
+        ASSERT_GE(computer->GetStandOff().GetSwingShare(), VudiPotionStandOff::kSwingShare);
+        // A frame of her counter (set down on the ground, where a forced one runs its course).
+        computer->GetState().ForceState(btPlayer::kStateParryCounter, true);
+        StepFrames(1);
+        ASSERT_EQ(computer->GetState().GetState(), btPlayer::kStateParryCounter);
+        if (c.inAir) MoveHero(computer, computer->GetPosition() + tbVector3(0.0f, kAbove, 0.0f));
+        computer->GetState().ForceState(c.inAir ? btPlayer::kStateAir : btPlayer::kStateIdle, true);
+        StepFrames(1);
+        if (c.reeling) person->GetState().ForceState(btPlayer::kStateHurtHeavy, true);
+        ASSERT_EQ(computer->IsOnGround(), !c.inAir);
+        EXPECT_EQ(GirlRowAllowed(computer, person, kAirSwingRow), !c.refused);
+    }
+}
+
+// A tapper of her kind flung against the lab's room wall by her counter comes down where it was
+// struck and gets up swinging, and from the left block's face, where she comes down, its first
+// page reaches her. The level-9 computer alchemist girl down there swings at a swinger reeling
+// against a wall, turned to it; one reeling in the open flies on.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlRunsInAndSwingsAtATapperReelingAgainstTheWall) {
+    using B = BattleAICommandInput;
+    // The left floor's wall end and the block's face (she rests 6.27 off a tapper at the wall,
+    // within her swing point); the main floor's middle and a stand beyond her swing point off it.
+    constexpr f32 kWallX = -28.1f, kFaceX = -21.5f, kOpenX = 0.0f, kOffOpenX = 7.0f;
+    struct Case {
+        const char* what;
+        int32 level;
+        f32 tapperX, girlX;
+        bool reeling, meets;
+    };
+    const Case cases[] = {
+        {"reeling at the wall", 9, kWallX, kFaceX, true, true},
+        {"standing at the wall", 9, kWallX, kFaceX, false, false},
+        {"reeling in the open", 9, kOpenX, kOffOpenX, true, false},
+        {"reeling at the wall, at level 5", 5, kWallX, kFaceX, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tapper tapper;
+        f32 floor = 0.0f;
+        btVudi* computer = StartGirlAgainstSwinger(tapper, &floor, c.level, GAMESTATE_BATTLE_ALCHEMY_LAB);
+        btPlayer* person = Fighter(0);
+        ASSERT_TRUE(computer && person);
+        tapper.Step(person, nullptr);
+        SetDownStanding(person, computer, tbVector3(c.tapperX, floor, 0.0f), tbVector3(c.girlX, floor, 0.0f));
+        ASSERT_GE(computer->GetStandOff().GetSwingShare(), VudiPotionStandOff::kSwingShare);
+        if (c.reeling) person->GetState().ForceState(btPlayer::kStateHurtHeavy, true);
+        EXPECT_EQ(computer->GetAIWallReelFoe() == person, c.meets);
+        computer->GetAIInput().ReleaseAll();
+        EXPECT_EQ(computer->UpdateAIMeetWallReel(), c.meets);
+        EXPECT_EQ(computer->GetAIInput().IsDown(B::kButton_Left), c.meets) << "toward the tapper";
+        EXPECT_EQ(computer->GetAIInput().IsDown(B::kButton_Attack), c.meets);
+    }
+}
+
 // Her kind's swings strike nothing 3 above the swinger, so where the sky is open the computer
 // alchemist girl leaps in over a tapper of her kind and her air swing comes down on it; under a
 // platform or a climbing wall she keeps to the ground.
@@ -3146,7 +3227,9 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlLeapsAtATapperOnTheL
     // How near their grounds' heights their middles must be to stand there, and how far toward the
     // wall from the ledge's end the tapper may stand.
     constexpr f32 kOnIt = 0.2f, kNearEnd = 1.0f;
-    const int32 seeds = SeedCount(4);
+    // Eight matches: she takes the tapper's stocks at the left wall in some of them before it
+    // ever comes to the ledge's end.
+    const int32 seeds = SeedCount(8);
     int32 leaps = 0;
     for (int32 s = 0; s < seeds; ++s) {
         StartStockMatch(kAlchemistGirl, 0, 9, 1000u + uint32(s) * 7919u + uint32(kAlchemistGirl),
