@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anim/tbTween.h"
+#include "fighters/BattleAICounterRun.h"
 #include "fighters/btPlayer.h"
 #include "scene/tbActorRef.h"
 
@@ -102,6 +103,9 @@ public:
     f32 GetAIThreatImpact(const tbActor* object, f32 impact) const override;
     /// Times how long the brain's target has swung moves of its own without a break.
     void NoteAIFoeSwing(f32 dt);
+    /// After a run of counters in the air that harmed nobody, he drifts away from the foe with
+    /// his parries held back until he lands (true for the updates it steers).
+    bool BreakAIAirCounterRun();
     /// Once a close swing has been harmless long enough, the thrust into it is due: the brain's
     /// parry, which came first the moment he was free to act, waits for it.
     bool IsAIOwnMoveHeld() const override;
@@ -201,4 +205,9 @@ private:
     f32 m_aiWallDealt = -1.0f;
     int32 m_aiWallMisses = 0;
     f32 m_aiWallOff = 0.0f;
+    /// His counters in a row that harmed nobody, the state he was in at the last update, and the
+    /// side he drifts to out of such a run in the air (0: none).
+    BattleAICounterRun m_aiCounterRun;
+    int32 m_aiSeenState = -1;
+    int32 m_aiDriftSide = 0;
 };

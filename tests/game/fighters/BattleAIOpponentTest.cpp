@@ -1872,6 +1872,22 @@ TEST_F(BattleAIOpponentTest, ALevelFiveLightningSorcererStartsNoStrikeAtATapperO
     }
 }
 
+// Coming down off the gym's left platform beside a tapper on the floor, the sorcerer parried each
+// tap in the air: the parry stopped his fall, its counter struck nothing 2 above the tapper, and
+// the next tap was parried again, so he hung there for the rest of these seeded level-9 matches.
+// Out of a run of such counters he drifts away and lands, and the matches end.
+TEST_F(BattleAIOpponentTest, ALevelNineLightningSorcererHangingOverATapperComesDownAndEndsTheMatch) {
+    constexpr int32 kSorcerer = btFighterFactory::kLightningSorcerer - 1;
+    for (const int32 s : {127, 156, 185}) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kSorcerer, 0, 9, 1000u + uint32(s) * 7919u + uint32(kSorcerer));
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_GE(r.winner, 0) << "unfinished, the computer at " << Fighter(1)->GetPosition().x << ", "
+                               << Fighter(1)->GetPosition().y << "; counters " << r.counters[1];
+    }
+}
+
 // A tospel tapper knocked up comes down in a claw spin that bounces on each hit and lasts anew:
 // the computer tospel's leaping bow rose into it, and with every leap let through he lost three
 // of these four matches. He wins three at least: a compiler that rounds the physics' sums another
