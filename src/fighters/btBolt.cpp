@@ -82,6 +82,9 @@ constexpr f32 kBoltLandedSwipeReach = 1.2f, kBoltLandedSwipeHeight = 0.1f;
 // Drifting out of a run of counters in the air, he lands about this far along: no drift goes
 // toward a fall that kills there.
 constexpr f32 kBoltDriftLook = 2.0f;
+// Parries in a row that missed a foe tapping from out of its taps' reach, with nobody struck,
+// after which the brain's parries wait while it taps so.
+constexpr int32 kBoltTapMissRun = 3;
 constexpr f32 kBoltOverheadHeight = 4.5f, kBoltFairyOverhead = 0.2f, kBoltJumpVolume = 0.5f;
 constexpr int32 kBoltJumpSound = 870;
 constexpr f32 kBoltSoundTime = 0.0666667f;
@@ -1117,13 +1120,47 @@ f32 btBolt::GetAIThreatImpact(const tbActor* object, f32 impact) const {
     return landed && std::fabs(d.x) > kBoltLandedSwipeReach ? -1.0f : impact;
 }
 
-bool btBolt::BreakAIAirCounterRun() {
+void btBolt::NoteAIParryRuns() {
     const BattleAIBrain* brain = GetBrain();
     const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
     const int32 state = m_state.GetState();
-    if (foe && state == kStateParryCounter && m_aiSeenState != kStateParryCounter)
-        m_aiCounterRun.Note(GetCombat().GetHealth(), foe->GetCombat().GetHealth());
+    const bool begun = state != m_aiSeenState;
     m_aiSeenState = state;
+    if (!foe) {
+        m_aiTapMisses = 0;
+        return;
+    }
+    const f32 mine = GetCombat().GetHealth(), theirs = foe->GetCombat().GetHealth();
+    if (begun && state == kStateParryCounter) m_aiCounterRun.Note(mine, theirs);
+    const bool afar = IsTappingFromAfar(*foe);
+    const bool unharmed = mine == m_aiTapMissHealths[0] && theirs == m_aiTapMissHealths[1];
+    if (begun && state == kStateParryMiss && afar) {
+        m_aiTapMisses = unharmed ? m_aiTapMisses + 1 : 1;
+        m_aiTapMissHealths[0] = mine;
+        m_aiTapMissHealths[1] = theirs;
+    } else if (!afar || !unharmed) {
+        m_aiTapMisses = 0;
+    }
+}
+
+bool btBolt::IsTappingFromAfar(const btPlayer& foe) const {
+    if (m_aiFoeSwinging < kBoltTapStream || &foe != m_aiSwingFoe.Get()) return false;
+    const tbVector3 d = foe.GetPosition() - GetPosition();
+    const bool facesHim = (d.x > 0.0f) == foe.IsFacingLeft();
+    return facesHim && foe.GetState().GetState() >= kStateFirstOwn && std::fabs(d.x) >= kBoltTapOut &&
+           std::fabs(d.x) < kBoltStrikeNear && std::fabs(d.y) < kBoltCloseSwingUp;
+}
+
+bool btBolt::IsAIParryWaiting() const {
+    // A brain below full skill reads each beginning of such a foe's swing as a blow: it parried
+    // each, the parry's miss held him, and the strike's charge never filled between, so the two
+    // stood so for whole matches. Its taps do not reach him there, and the strike is due.
+    return m_aiTapMisses >= kBoltTapMissRun && IsOnGround();
+}
+
+bool btBolt::BreakAIAirCounterRun() {
+    const BattleAIBrain* brain = GetBrain();
+    const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
     if (!foe || IsOnGround()) {
         m_aiDriftSide = 0;
         return false;
@@ -1148,11 +1185,14 @@ bool btBolt::BreakAIAirCounterRun() {
     return true;
 }
 
-bool btBolt::IsAIOwnMoveHeld() const { return m_aiHarmlessSwing >= kBoltHarmlessSwingFor || m_aiDriftSide != 0; }
+bool btBolt::IsAIOwnMoveHeld() const {
+    return m_aiHarmlessSwing >= kBoltHarmlessSwingFor || m_aiDriftSide != 0 || IsAIParryWaiting();
+}
 
 bool btBolt::UpdateAICustomAttack(f32 dt) {
     NoteAIWallStrike(dt);
     NoteAIFoeSwing(dt);
+    NoteAIParryRuns();
     if (SteerAITeleportBack()) return true;
     if (PressAITeleportBack()) return true;
     if (BreakAIAirCounterRun()) return true;

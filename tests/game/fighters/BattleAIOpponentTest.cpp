@@ -1888,6 +1888,22 @@ TEST_F(BattleAIOpponentTest, ALevelNineLightningSorcererHangingOverATapperComesD
     }
 }
 
+// Out of a tapper's reach, 3.2 to 3.3 across on the gym's floor and its left platform, a level-5
+// sorcerer parried the beginning of each tap: the parry missed, its miss held him, and his
+// strike's charge never filled between, so the two stood so for the rest of these seeded
+// matches. After a few such misses his parries wait there, the strike goes, and the matches end.
+TEST_F(BattleAIOpponentTest, ALevelFiveLightningSorcererOutOfATappersReachStrikesAndEndsTheMatch) {
+    constexpr int32 kSorcerer = btFighterFactory::kLightningSorcerer - 1;
+    for (const int32 s : {133, 220, 275}) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kSorcerer, 0, 5, 1000u + uint32(s) * 7919u + uint32(kSorcerer));
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_GE(r.winner, 0) << "unfinished, the computer at " << Fighter(1)->GetPosition().x << ", "
+                               << Fighter(1)->GetPosition().y << "; parries " << r.parries[1];
+    }
+}
+
 // A tospel tapper knocked up comes down in a claw spin that bounces on each hit and lasts anew:
 // the computer tospel's leaping bow rose into it, and with every leap let through he lost three
 // of these four matches. He wins three at least: a compiler that rounds the physics' sums another
