@@ -82,9 +82,11 @@ constexpr f32 kBoltLandedSwipeReach = 1.2f, kBoltLandedSwipeHeight = 0.1f;
 // Drifting out of a run of counters in the air, he lands about this far along: no drift goes
 // toward a fall that kills there.
 constexpr f32 kBoltDriftLook = 2.0f;
-// Parries in a row that missed a foe tapping from out of its taps' reach, with nobody struck,
-// after which the brain's parries wait while it taps so.
+// Parries in a row that missed a foe tapping from past his counter's reach, with nobody struck,
+// after which the brain's parries wait while it taps so; up or down within this (a tapper on a
+// step 1.6 above him).
 constexpr int32 kBoltTapMissRun = 3;
+constexpr f32 kBoltTapMissUp = 2.0f;
 constexpr f32 kBoltOverheadHeight = 4.5f, kBoltFairyOverhead = 0.2f, kBoltJumpVolume = 0.5f;
 constexpr int32 kBoltJumpSound = 870;
 constexpr f32 kBoltSoundTime = 0.0666667f;
@@ -1147,14 +1149,15 @@ bool btBolt::IsTappingFromAfar(const btPlayer& foe) const {
     if (m_aiFoeSwinging < kBoltTapStream || &foe != m_aiSwingFoe.Get()) return false;
     const tbVector3 d = foe.GetPosition() - GetPosition();
     const bool facesHim = (d.x > 0.0f) == foe.IsFacingLeft();
-    return facesHim && foe.GetState().GetState() >= kStateFirstOwn && std::fabs(d.x) >= kBoltTapOut &&
-           std::fabs(d.x) < kBoltStrikeNear && std::fabs(d.y) < kBoltCloseSwingUp;
+    return facesHim && foe.GetState().GetState() >= kStateFirstOwn && std::fabs(d.x) >= CounterReach(foe) &&
+           std::fabs(d.x) < kBoltStrikeNear && std::fabs(d.y) < kBoltTapMissUp;
 }
 
 bool btBolt::IsAIParryWaiting() const {
     // A brain below full skill reads each beginning of such a foe's swing as a blow: it parried
     // each, the parry's miss held him, and the strike's charge never filled between, so the two
-    // stood so for whole matches. Its taps do not reach him there, and the strike is due.
+    // stood so for whole matches. Its taps fall short of him there: the strike, the step into his
+    // counter's reach or the walk to his stand point is due.
     return m_aiTapMisses >= kBoltTapMissRun && IsOnGround();
 }
 

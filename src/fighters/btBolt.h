@@ -104,13 +104,13 @@ public:
     /// Times how long the brain's target has swung moves of its own without a break.
     void NoteAIFoeSwing(f32 dt);
     /// Counts his counters in a row that harmed nobody, and his parries in a row that missed a
-    /// foe tapping from out of its taps' reach (`IsTappingFromAfar`) with nobody struck.
+    /// foe tapping from past his counter's reach (`IsTappingFromAfar`) with nobody struck.
     void NoteAIParryRuns();
     /// After a run of counters in the air that harmed nobody, he drifts away from the foe with
     /// his parries held back until he lands (true for the updates it steers).
     bool BreakAIAirCounterRun();
-    /// A foe of a stream of taps facing him at his height from out of the taps' reach and within
-    /// the strike's near end.
+    /// A foe of a stream of taps facing him about his height, past his counter's reach and
+    /// within the strike's near end.
     bool IsTappingFromAfar(const btPlayer& foe) const;
     /// After a few parries in a row missed such a foe, the brain's parries wait while it stays so.
     bool IsAIParryWaiting() const;

@@ -1888,15 +1888,22 @@ TEST_F(BattleAIOpponentTest, ALevelNineLightningSorcererHangingOverATapperComesD
     }
 }
 
-// Out of a tapper's reach, 3.2 to 3.3 across on the gym's floor and its left platform, a level-5
-// sorcerer parried the beginning of each tap: the parry missed, its miss held him, and his
-// strike's charge never filled between, so the two stood so for the rest of these seeded
-// matches. After a few such misses his parries wait there, the strike goes, and the matches end.
+// Just out of a tapper's reach (3.1 to 3.3 across, on the floor, on a platform, or below a tapper
+// on a step 1.6 up), a level-5 sorcerer parried the beginning of each tap: the parry missed, its
+// miss held him, and his strike's charge never filled between, so the two stood so for the rest
+// of these seeded matches. After a few such misses his parries wait there, and the matches end.
 TEST_F(BattleAIOpponentTest, ALevelFiveLightningSorcererOutOfATappersReachStrikesAndEndsTheMatch) {
     constexpr int32 kSorcerer = btFighterFactory::kLightningSorcerer - 1;
-    for (const int32 s : {133, 220, 275}) {
-        SCOPED_TRACE(testing::Message() << "seed " << s);
-        StartStockMatch(kSorcerer, 0, 5, 1000u + uint32(s) * 7919u + uint32(kSorcerer));
+    const struct {
+        int32 seed, arena;
+    } cases[] = {{133, GAMESTATE_BATTLE_GYM},
+                 {220, GAMESTATE_BATTLE_GYM},
+                 {275, GAMESTATE_BATTLE_GYM},
+                 {179, GAMESTATE_BATTLE_COLOSSEUM},
+                 {73, GAMESTATE_BATTLE_PLAINS}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << " arena " << c.arena);
+        StartStockMatch(kSorcerer, 0, 5, 1000u + uint32(c.seed) * 7919u + uint32(kSorcerer), c.arena);
         Tapper tapper;
         const MatchResult r = PlayOut(&tapper, 360.0f);
         EXPECT_GE(r.winner, 0) << "unfinished, the computer at " << Fighter(1)->GetPosition().x << ", "
