@@ -1911,6 +1911,23 @@ TEST_F(BattleAIOpponentTest, ALevelFiveLightningSorcererOutOfATappersReachStrike
     }
 }
 
+// A tapper of her kind at the alchemy lab's left floor by the wall, its head under the side ledge,
+// swings on the spot for ever; the sorceress hung across the acid tank from it on her perch,
+// lifting on her down shots, her level shots never reaching it, for the rest of these seeded
+// level-9 matches. After a long while with nobody struck she gives the perch up for a time, the
+// brain's travel takes her over, and the matches end.
+TEST_F(BattleAIOpponentTest, ALevelNineSorceressPerchedAcrossTheLabsTankFromATapperEndsTheMatch) {
+    constexpr int32 kSorceress = btFighterFactory::kFloatingSorceress - 1;
+    for (const int32 s : {21, 30, 220}) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kSorceress, 0, 9, 1000u + uint32(s) * 7919u + uint32(kSorceress), GAMESTATE_BATTLE_ALCHEMY_LAB);
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_GE(r.winner, 0) << "unfinished, the computer at " << Fighter(1)->GetPosition().x << ", "
+                               << Fighter(1)->GetPosition().y;
+    }
+}
+
 // A tospel tapper knocked up comes down in a claw spin that bounces on each hit and lasts anew:
 // the computer tospel's leaping bow rose into it, and with every leap let through he lost three
 // of these four matches. He wins three at least: a compiler that rounds the physics' sums another
