@@ -1793,6 +1793,23 @@ TEST_F(BattleAIOpponentTest, ALevelFiveTospelBelowATapperOverTheLabsBlockGetsUpA
     }
 }
 
+// A tospel tapper over a tospel at the alchemy lab's left floor (by the room's wall, or under the
+// middle floor's platform) comes down on him again and again: each of his parries' counters
+// strikes nothing up there, and these seeded level-5 matches ran out in a run of 356 to 381
+// counters. After a run of such counters he walks out from under it, the open way where a wall
+// closes the nearer one, and the matches end.
+TEST_F(BattleAIOpponentTest, ALevelFiveTospelUnderATapperWalksOutOfHisRunOfCountersAndEndsTheMatch) {
+    constexpr int32 kTospel = btFighterFactory::kTospel - 1;
+    for (const int32 s : {154, 171, 247}) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kTospel, 0, 5, 1000u + uint32(s) * 7919u + uint32(kTospel), GAMESTATE_BATTLE_ALCHEMY_LAB);
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_GE(r.winner, 0) << "unfinished, the computer at " << Fighter(1)->GetPosition().x << ", "
+                               << Fighter(1)->GetPosition().y << "; counters " << r.counters[1];
+    }
+}
+
 // Misses in a row shift where the brain stands and hold the missed row back until the shift has
 // carried the fighter off. Waiting behind the lab's block for a foe against its face, the
 // sorcerer stands at his own place, which no shift moves: the shift's time must run out there
