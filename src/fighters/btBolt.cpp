@@ -79,6 +79,14 @@ constexpr f32 kBoltTapOut = 3.2f, kBoltTapSwing = 0.3f, kBoltTapStream = 0.75f;
 // level within the height below) is it read as a threat: swipes that struck him at his height did
 // so from 1.25 to 1.5 across, and with 1.7 or 2.2 here he lost more stocks to the walk-in's taps.
 constexpr f32 kBoltLandedSwipeReach = 1.2f, kBoltLandedSwipeHeight = 0.1f;
+// Drifting out of a run of counters in the air, he lands about this far along: no drift goes
+// toward a fall that kills there.
+constexpr f32 kBoltDriftLook = 2.0f;
+// Parries in a row that missed a foe tapping from past his counter's reach, with nobody struck,
+// after which the brain's parries wait while it taps so; up or down within this (a tapper on a
+// step 1.6 above him).
+constexpr int32 kBoltTapMissRun = 3;
+constexpr f32 kBoltTapMissUp = 2.0f;
 constexpr f32 kBoltOverheadHeight = 4.5f, kBoltFairyOverhead = 0.2f, kBoltJumpVolume = 0.5f;
 constexpr int32 kBoltJumpSound = 870;
 constexpr f32 kBoltSoundTime = 0.0666667f;
@@ -1114,13 +1122,83 @@ f32 btBolt::GetAIThreatImpact(const tbActor* object, f32 impact) const {
     return landed && std::fabs(d.x) > kBoltLandedSwipeReach ? -1.0f : impact;
 }
 
-bool btBolt::IsAIOwnMoveHeld() const { return m_aiHarmlessSwing >= kBoltHarmlessSwingFor; }
+void btBolt::NoteAIParryRuns() {
+    const BattleAIBrain* brain = GetBrain();
+    const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
+    const int32 state = m_state.GetState();
+    const bool begun = state != m_aiSeenState;
+    m_aiSeenState = state;
+    if (!foe) {
+        m_aiTapMisses = 0;
+        return;
+    }
+    const f32 mine = GetCombat().GetHealth(), theirs = foe->GetCombat().GetHealth();
+    if (begun && state == kStateParryCounter) m_aiCounterRun.Note(mine, theirs);
+    const bool afar = IsTappingFromAfar(*foe);
+    const bool unharmed = mine == m_aiTapMissHealths[0] && theirs == m_aiTapMissHealths[1];
+    if (begun && state == kStateParryMiss && afar) {
+        m_aiTapMisses = unharmed ? m_aiTapMisses + 1 : 1;
+        m_aiTapMissHealths[0] = mine;
+        m_aiTapMissHealths[1] = theirs;
+    } else if (!afar || !unharmed) {
+        m_aiTapMisses = 0;
+    }
+}
+
+bool btBolt::IsTappingFromAfar(const btPlayer& foe) const {
+    if (m_aiFoeSwinging < kBoltTapStream || &foe != m_aiSwingFoe.Get()) return false;
+    const tbVector3 d = foe.GetPosition() - GetPosition();
+    const bool facesHim = (d.x > 0.0f) == foe.IsFacingLeft();
+    return facesHim && foe.GetState().GetState() >= kStateFirstOwn && std::fabs(d.x) >= CounterReach(foe) &&
+           std::fabs(d.x) < kBoltStrikeNear && std::fabs(d.y) < kBoltTapMissUp;
+}
+
+bool btBolt::IsAIParryWaiting() const {
+    // A brain below full skill reads each beginning of such a foe's swing as a blow: it parried
+    // each, the parry's miss held him, and the strike's charge never filled between, so the two
+    // stood so for whole matches. Its taps fall short of him there: the strike, the step into his
+    // counter's reach or the walk to his stand point is due.
+    return m_aiTapMisses >= kBoltTapMissRun && IsOnGround();
+}
+
+bool btBolt::BreakAIAirCounterRun() {
+    const BattleAIBrain* brain = GetBrain();
+    const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
+    if (!foe || IsOnGround()) {
+        m_aiDriftSide = 0;
+        return false;
+    }
+    // Coming down beside a tapping foe, each tap is parried: the parry stops his fall, its counter
+    // strikes nothing down there, and the next tap is parried again, so he hung in the air for
+    // whole matches. Out of such a run he drifts away and lands out of the tap's reach.
+    if (m_aiDriftSide == 0) {
+        if (!m_aiCounterRun.IsLong(GetCombat().GetHealth(), foe->GetCombat().GetHealth())) return false;
+        m_aiCounterRun.Reset();
+        const int32 side = foe->GetPosition().x < GetPosition().x ? 1 : -1;
+        const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+        if (brain->GetNavigator().IsFallDeadly(GetPosition().x + f32(side) * kBoltDriftLook, feet)) return false;
+        m_aiDriftSide = side;
+    }
+    if (!CanAct()) return false;
+    using B = BattleAICommandInput;
+    BattleAICommandInput& pad = GetAIInput();
+    pad.Release(B::kButton_Parry);
+    pad.Release(m_aiDriftSide < 0 ? B::kButton_Right : B::kButton_Left);
+    pad.Press(m_aiDriftSide < 0 ? B::kButton_Left : B::kButton_Right);
+    return true;
+}
+
+bool btBolt::IsAIOwnMoveHeld() const {
+    return m_aiHarmlessSwing >= kBoltHarmlessSwingFor || m_aiDriftSide != 0 || IsAIParryWaiting();
+}
 
 bool btBolt::UpdateAICustomAttack(f32 dt) {
     NoteAIWallStrike(dt);
     NoteAIFoeSwing(dt);
+    NoteAIParryRuns();
     if (SteerAITeleportBack()) return true;
     if (PressAITeleportBack()) return true;
+    if (BreakAIAirCounterRun()) return true;
     if (SteerAIWallStrikeBall()) return true;
     if (AnswerAIHarmlessSwing(dt)) return true;
     const BattleAIBrain* brain = GetBrain();

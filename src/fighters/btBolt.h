@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anim/tbTween.h"
+#include "fighters/BattleAICounterRun.h"
 #include "fighters/btPlayer.h"
 #include "scene/tbActorRef.h"
 
@@ -102,6 +103,17 @@ public:
     f32 GetAIThreatImpact(const tbActor* object, f32 impact) const override;
     /// Times how long the brain's target has swung moves of its own without a break.
     void NoteAIFoeSwing(f32 dt);
+    /// Counts his counters in a row that harmed nobody, and his parries in a row that missed a
+    /// foe tapping from past his counter's reach (`IsTappingFromAfar`) with nobody struck.
+    void NoteAIParryRuns();
+    /// After a run of counters in the air that harmed nobody, he drifts away from the foe with
+    /// his parries held back until he lands (true for the updates it steers).
+    bool BreakAIAirCounterRun();
+    /// A foe of a stream of taps facing him about his height, past his counter's reach and
+    /// within the strike's near end.
+    bool IsTappingFromAfar(const btPlayer& foe) const;
+    /// After a few parries in a row missed such a foe, the brain's parries wait while it stays so.
+    bool IsAIParryWaiting() const;
     /// Once a close swing has been harmless long enough, the thrust into it is due: the brain's
     /// parry, which came first the moment he was free to act, waits for it.
     bool IsAIOwnMoveHeld() const override;
@@ -201,4 +213,12 @@ private:
     f32 m_aiWallDealt = -1.0f;
     int32 m_aiWallMisses = 0;
     f32 m_aiWallOff = 0.0f;
+    /// His counters in a row that harmed nobody, the state he was in at the last update, and the
+    /// side he drifts to out of such a run in the air (0: none).
+    BattleAICounterRun m_aiCounterRun;
+    int32 m_aiSeenState = -1;
+    int32 m_aiDriftSide = 0;
+    /// His parries in a row that missed a foe tapping from afar, and the two healths at the last.
+    int32 m_aiTapMisses = 0;
+    f32 m_aiTapMissHealths[2] = {-1.0f, -1.0f};
 };

@@ -1,5 +1,6 @@
 #include "fighters/btHesmalin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -100,6 +101,10 @@ constexpr int32 kHesmalinAIRiseOutLevel = 9;
 /// middle, above the level ball's box.
 constexpr f32 kHesmalinAIPinnedRise = 2.5f, kHesmalinAIPinnedSkin = 0.25f, kHesmalinAIPinnedClear = 0.6f;
 constexpr f32 kHesmalinPerchLow = 2.0f, kHesmalinPerchHigh = 2.5f;
+/// After this long with neither her nor her foe struck her perch is given up for the second.
+constexpr f32 kHesmalinAINoStrikeFor = 30.0f, kHesmalinAIPerchOffFor = 10.0f;
+/// Only a foe within this across counts for that time.
+constexpr f32 kHesmalinAIStaleReach = 20.0f;
 constexpr int32 kHesmalinLevelShotRow = 0, kHesmalinDownShotRow = 2;
 constexpr uint32 kHesmalinAIRayMask = 0x82E7, kHesmalinAIFighterBit = 0x20;
 constexpr int32 kHesmalinSoundDash = 688, kHesmalinSoundFlight = 214, kHesmalinSoundShot = 687;
@@ -438,6 +443,7 @@ bool btHesmalin::IsAIShotCutShort(int32 row, const tbActor* target) const {
 }
 
 bool btHesmalin::GetAIPerch(AIPerch* perch) const {
+    if (m_aiPerchOff > 0.0f) return false;
     perch->low = kHesmalinPerchLow;
     perch->high = kHesmalinPerchHigh;
     perch->shotRow = kHesmalinLevelShotRow;
@@ -608,8 +614,28 @@ bool btHesmalin::IsAIOwnMoveHeld() const {
     return m_aiRiseOut || (brain && IsAIPinnedUnderFire(dynamic_cast<const btPlayer*>(brain->GetTarget())));
 }
 
+void btHesmalin::NoteAIStrikeDrought(f32 dt) {
+    const f32 dealt = GetDamageDealt(), health = GetCombat().GetHealth();
+    const bool struck = dealt > m_aiDealtSeen || health != m_aiHealthSeen;
+    const BattleAIBrain* brain = GetBrain();
+    const tbActor* foe = brain ? brain->GetTarget() : nullptr;
+    // Farther off, the perch's drift brings her in toward the foe.
+    const bool near = foe && std::fabs(foe->GetPosition().x - GetPosition().x) < kHesmalinAIStaleReach;
+    m_aiNoStrikeTime = struck || !near ? 0.0f : m_aiNoStrikeTime + dt;
+    m_aiDealtSeen = dealt;
+    m_aiHealthSeen = health;
+    m_aiPerchOff = std::max(0.0f, m_aiPerchOff - dt);
+    // Hovering across the lab's acid tank from a tapper of her kind at the floor's wall end, its
+    // head under the side ledge, her shots never reached it and it never came out: the perch held
+    // her there, lifting on her down shots, for whole matches. Off the perch the brain's travel
+    // takes her over to it.
+    if (m_aiNoStrikeTime < kHesmalinAINoStrikeFor) return;
+    m_aiNoStrikeTime = 0.0f;
+    m_aiPerchOff = kHesmalinAIPerchOffFor;
+}
+
 bool btHesmalin::UpdateAICustomAttack(f32 dt) {
-    (void)dt;
+    NoteAIStrikeDrought(dt);
     using B = BattleAICommandInput;
     const BattleAIBrain* brain = GetBrain();
     const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;

@@ -74,7 +74,11 @@ public:
     bool IsAIShotCutShort(int32 row, const tbActor* target) const;
     /// Hovering 2 to 2.5 above a grounded opponent, her level shot from the hand strikes it and
     /// its own level balls pass under her; her down shot lifts her back up into that band.
+    /// None while the perch is given up (`NoteAIStrikeDrought`).
     bool GetAIPerch(AIPerch* perch) const override;
+    /// Times how long neither she nor her foe has been struck, and gives her perch up for a while
+    /// after too long.
+    void NoteAIStrikeDrought(f32 dt);
     /// The shot rows count their time only while the shot goes their way; the dash rows by its way.
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
     /// The flight's score: a usable row, the flight timer run out and the target within reach.
@@ -216,6 +220,12 @@ private:
     f32 m_aiTimer = 0.0f;
     mutable int32 m_aiFlightIndex = -1;
     bool m_aiRiseOut = false;
+    /// The damage she had dealt and her health when last looked at, how long since either last
+    /// changed, and how long her perch stays given up after too long a time without a strike.
+    f32 m_aiDealtSeen = -1.0f;
+    f32 m_aiHealthSeen = -1.0f;
+    f32 m_aiNoStrikeTime = 0.0f;
+    f32 m_aiPerchOff = 0.0f;
     bool m_parryEffectShown = false;
     tbActorRef m_parryEffect;
 };

@@ -577,10 +577,12 @@ bool btTospel::DropAIClingOverGround() {
 }
 
 bool btTospel::UpdateAICustomAttack(f32 dt) {
-    (void)dt;
     using B = BattleAICommandInput;
-    if (DropAIClingOverGround() || PressAISpinUpAtFoe()) return true;
     BattleAIBrain* brain = GetBrain();
+    // Under a tapper of his kind above him (on a ledge, or bouncing in its claw spin on his
+    // parries) his counters struck nothing up there, run after run, for whole matches.
+    if (m_aiWalkOut.Update(*this, brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr, dt)) return true;
+    if (DropAIClingOverGround() || PressAISpinUpAtFoe()) return true;
     const btTospel* target = brain ? dynamic_cast<const btTospel*>(brain->GetTarget()) : nullptr;
     bool shy = false;
     f32 across = 0.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anim/tbTween.h"
+#include "fighters/BattleAILedgeWalkOut.h"
 #include "fighters/btPlayer.h"
 
 class tbAnimComponent;
@@ -262,6 +263,8 @@ private:
     bool m_leapBackward = false;
     bool m_skidFromDash = false;
     bool m_aiSpinShy = false;
+    /// His walk out from under a foe on a ledge above after a run of counters up at it.
+    BattleAILedgeWalkOut m_aiWalkOut;
     /// Parries pressed at the opponent's spin since he last stood on the ground.
     int32 m_aiSpinParries = 0;
     bool m_aiRiseFromVoid = false;

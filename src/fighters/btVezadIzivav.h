@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fighters/BattleAICounterRun.h"
+#include "fighters/BattleAILedgeWalkOut.h"
 #include "fighters/btPlayer.h"
 #include "math/tbVector3.h"
 #include "player/KnockbackComponent.h"
@@ -115,9 +115,6 @@ private:
     void UpdateKick(f32 t, f32 dt);
     void SpawnSnowball();
     void BurstHeldSnowballs();
-    /// Counts his parry counters in a row that struck nobody; true when the run is long and the
-    /// target stands above him, out of the counter's reach.
-    bool IsAICounterRunUnder(const btPlayer& foe);
     bool IsFreeBox(const tbVector3& centre, f32 extraWidth) const;
     bool AfterDash() const;
     void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = false);
@@ -141,9 +138,5 @@ private:
     int32 m_dashAttackId = 0;
     int32 m_dashHitCount = 0;
     tbActorRef m_dashVictims[8];
-    BattleAICounterRun m_aiCounterRun;
-    int32 m_aiSeenState = -1;
-    /// The walk off from under a foe above: its time left, where it ends and its side (+1 right).
-    f32 m_aiBreakHold = 0.0f, m_aiBreakTo = 0.0f;
-    int32 m_aiBreakSide = 0;
+    BattleAILedgeWalkOut m_aiWalkOut;
 };

@@ -1824,6 +1824,23 @@ TEST_F(BattleAIOpponentTest, ALevelFiveTospelBelowATapperOverTheLabsBlockGetsUpA
     }
 }
 
+// A tospel tapper over a tospel at the alchemy lab's left floor (by the room's wall, or under the
+// middle floor's platform) comes down on him again and again: each of his parries' counters
+// strikes nothing up there, and these seeded level-5 matches ran out in a run of 356 to 381
+// counters. After a run of such counters he walks out from under it, the open way where a wall
+// closes the nearer one, and the matches end.
+TEST_F(BattleAIOpponentTest, ALevelFiveTospelUnderATapperWalksOutOfHisRunOfCountersAndEndsTheMatch) {
+    constexpr int32 kTospel = btFighterFactory::kTospel - 1;
+    for (const int32 s : {154, 171, 247}) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kTospel, 0, 5, 1000u + uint32(s) * 7919u + uint32(kTospel), GAMESTATE_BATTLE_ALCHEMY_LAB);
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_GE(r.winner, 0) << "unfinished, the computer at " << Fighter(1)->GetPosition().x << ", "
+                               << Fighter(1)->GetPosition().y << "; counters " << r.counters[1];
+    }
+}
+
 // Misses in a row shift where the brain stands and hold the missed row back until the shift has
 // carried the fighter off. Waiting behind the lab's block for a foe against its face, the
 // sorcerer stands at his own place, which no shift moves: the shift's time must run out there
@@ -1900,6 +1917,62 @@ TEST_F(BattleAIOpponentTest, ALevelFiveLightningSorcererStartsNoStrikeAtATapperO
         }
         EXPECT_LT(overhead, kFew);
         EXPECT_TRUE(over) << "unfinished";
+    }
+}
+
+// Coming down off the gym's left platform beside a tapper on the floor, the sorcerer parried each
+// tap in the air: the parry stopped his fall, its counter struck nothing 2 above the tapper, and
+// the next tap was parried again, so he hung there for the rest of these seeded level-9 matches.
+// Out of a run of such counters he drifts away and lands, and the matches end.
+TEST_F(BattleAIOpponentTest, ALevelNineLightningSorcererHangingOverATapperComesDownAndEndsTheMatch) {
+    constexpr int32 kSorcerer = btFighterFactory::kLightningSorcerer - 1;
+    for (const int32 s : {127, 156, 185}) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kSorcerer, 0, 9, 1000u + uint32(s) * 7919u + uint32(kSorcerer));
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_GE(r.winner, 0) << "unfinished, the computer at " << Fighter(1)->GetPosition().x << ", "
+                               << Fighter(1)->GetPosition().y << "; counters " << r.counters[1];
+    }
+}
+
+// Just out of a tapper's reach (3.1 to 3.3 across, on the floor, on a platform, or below a tapper
+// on a step 1.6 up), a level-5 sorcerer parried the beginning of each tap: the parry missed, its
+// miss held him, and his strike's charge never filled between, so the two stood so for the rest
+// of these seeded matches. After a few such misses his parries wait there, and the matches end.
+TEST_F(BattleAIOpponentTest, ALevelFiveLightningSorcererOutOfATappersReachStrikesAndEndsTheMatch) {
+    constexpr int32 kSorcerer = btFighterFactory::kLightningSorcerer - 1;
+    const struct {
+        int32 seed, arena;
+    } cases[] = {{133, GAMESTATE_BATTLE_GYM},
+                 {220, GAMESTATE_BATTLE_GYM},
+                 {275, GAMESTATE_BATTLE_GYM},
+                 {179, GAMESTATE_BATTLE_COLOSSEUM},
+                 {73, GAMESTATE_BATTLE_PLAINS}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << " arena " << c.arena);
+        StartStockMatch(kSorcerer, 0, 5, 1000u + uint32(c.seed) * 7919u + uint32(kSorcerer), c.arena);
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_GE(r.winner, 0) << "unfinished, the computer at " << Fighter(1)->GetPosition().x << ", "
+                               << Fighter(1)->GetPosition().y << "; parries " << r.parries[1];
+    }
+}
+
+// A tapper of her kind at the alchemy lab's left floor by the wall, its head under the side ledge,
+// swings on the spot for ever; the sorceress hung across the acid tank from it on her perch,
+// lifting on her down shots, her level shots never reaching it, for the rest of these seeded
+// level-9 matches. After a long while with nobody struck she gives the perch up for a time, the
+// brain's travel takes her over, and the matches end.
+TEST_F(BattleAIOpponentTest, ALevelNineSorceressPerchedAcrossTheLabsTankFromATapperEndsTheMatch) {
+    constexpr int32 kSorceress = btFighterFactory::kFloatingSorceress - 1;
+    for (const int32 s : {21, 30, 220}) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kSorceress, 0, 9, 1000u + uint32(s) * 7919u + uint32(kSorceress), GAMESTATE_BATTLE_ALCHEMY_LAB);
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_GE(r.winner, 0) << "unfinished, the computer at " << Fighter(1)->GetPosition().x << ", "
+                               << Fighter(1)->GetPosition().y;
     }
 }
 
