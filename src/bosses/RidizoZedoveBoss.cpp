@@ -57,7 +57,7 @@ constexpr f32 kDevoveBossTowerDrop = 33.6f;
 constexpr f32 kDevoveBossSpriteDepth = 2.0f, kDevoveBossCarrierDepth = 2.3f;
 constexpr f32 kDevoveBossBodyGravity = 3.0f;
 constexpr uint32 kDevoveBossBodyPriority = 5;
-/// His figure at the round table stands this far above the room's floor, behind the table.
+/// His figure at the round table stands this far above the room's floor, at this depth.
 constexpr f32 kDevoveBossTableRise = 1.6f, kDevoveBossTableDepth = 7.0f;
 /// The room he takes without a camera to measure one.
 constexpr f32 kDevoveBossRoomHalfWidth = 20.0f, kDevoveBossRoomHalfHeight = 12.0f;

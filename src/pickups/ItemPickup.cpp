@@ -54,7 +54,7 @@ constexpr f32 kItemPickupCollected = 1.0f;
 /// The bit of the map hint key item in the save's key item flags.
 constexpr uint32 kItemPickupKeyItem_MapHint = 0x1u;
 constexpr f32 kItemPickupHalfSize = 0.8f, kItemPickupDecreeHalfHeight = 0.6f;
-/// The reclaim card floats this far above its point, clear of the card table.
+/// The reclaim card's sprite sits this far above its point.
 constexpr f32 kItemPickupReclaimRise = 1.5f;
 /// No frame to hold: the sequence plays.
 constexpr int32 kItemPickupPlaySequence = -1;

@@ -47,7 +47,7 @@ namespace {
 constexpr f32 kHubMomAtTable = 2.4f, kHubVuvavaruvAtTable = -3.52f, kHubMomLookout = -2.4f;
 constexpr f32 kHubRoosterAtTable = 7.6f, kHubBardAtTable = -11.2f;
 constexpr f32 kHubAcolyteAtJump = -7.2f, kHubVuvavaruvAtJump = 0.2f;
-/// At the telescope he stands in front of the deck's crew.
+/// His depth while he looks through the telescope.
 constexpr f32 kHubTelescopeDepth = 1.6f;
 /// A crew arrival saves only when one of the session's flag words 2 to 7 holds a flag.
 constexpr int32 kHubFlagWord_First = 2, kHubFlagWord_Last = 7;
