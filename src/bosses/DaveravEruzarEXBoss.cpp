@@ -81,6 +81,15 @@ constexpr f32 kMirrorCoinGravity = -64.0f, kMirrorCoinRise = 20.0f, kMirrorCoinD
 constexpr f32 kMirrorCoinNear = 0.2f, kMirrorCoinFar = 20.0f, kMirrorCoinTalk = 2.2f;
 constexpr f32 kMirrorTeleportWait = 2.5f, kMirrorLadderRise = 7.0f, kMirrorLadderTime = 5.0f;
 constexpr uint32 kMirrorSeatedMask = 0x43;
+constexpr f32 kMirrorBodyGravity = 3.0f;
+/// The room he takes without a camera to measure one.
+constexpr f32 kMirrorRoomHalfWidth = 20.0f, kMirrorRoomHalfHeight = 12.0f;
+constexpr uint8 kMirrorTrailCopies = 2;
+/// The stage's palette swap while the staged encounter's scene plays.
+constexpr int32 kMirrorIntroPaletteSwap = 4;
+/// His point's first kept value reaches 1 once his intro was seen.
+constexpr uint32 kMirrorKept_Seen = 0;
+constexpr f32 kMirrorSeen = 1.0f;
 /// What the curio effect sprites hold until a move loads its own.
 constexpr const char* kMirrorEffectBundle = "playerDevedid/deathTouch.anb";
 
@@ -121,11 +130,34 @@ DaveravEruzarEXBoss::DaveravEruzarEXBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
     SetCullMode(kCull_Never);
     SetTypeKey(kTypeKey);
     SetBoss(true);
-    m_bossType = spawnPoint ? spawnPoint->GetPropertyInt("bossType", 0) : 0;
-    if (m_bossType != 1) m_bossType = 0;
+    m_bossType = spawnPoint ? spawnPoint->GetPropertyInt("bossType", kBossType_Duel) : kBossType_Duel;
+    if (m_bossType != kBossType_Staged) m_bossType = kBossType_Duel;
     m_state.SetState(kState_Wait);
     SetPalette(uint16(kMirrorPalette));
+    tbAnimComponent* anim = MakeSprites();
+    MakeBody(anim, position);
+    SetupCombat(anim);
+    PlaceInRoom(position);
+    m_deathFlash.SetOwner(this);
+    AddComponent(&m_deathFlash, false);
+    if (anim) m_lightningFlash.SetTargets(this, anim);
+    AddComponent(&m_lightningFlash, false);
+    FaceLeft();
+    g_devedidEXBoss = this;
+    FairyObjectLists::s_mirrorReaperBoss.Set(this);
+    MakeEffects(anim);
+    ApplyDifficulty();
+    StartIntro(spawnPoint, position);
+    if (!spawnPoint) {
+        // Placed by a cutscene, which drives it from its seat.
+        m_scripted = true;
+        SetAnimHidden(true);
+        m_state.SetState(kState_LocketSit);
+    }
+}
 
+// His figure and the card deck he shows, both hidden until his fight shows them.
+tbAnimComponent* DaveravEruzarEXBoss::MakeSprites() {
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, kMirrorDepth));
     if (anim) {
         anim->PlaySequence("idle", -1, 1.0f);
@@ -136,10 +168,14 @@ DaveravEruzarEXBoss::DaveravEruzarEXBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
         m_cardAnim->PlaySequence("cardDeck", -1, 1.0f);
         m_cardAnim->SetVisible(false);
     }
-    tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
+    return anim;
+}
+
+void DaveravEruzarEXBoss::MakeBody(tbAnimComponent* anim, const tbVector3& position) {
+    tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
     if (world && anim && anim->HasNode("world_collision_boss")) {
         m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(
-            world, this, tbAnimShapeBodyDef(position, anim, "world_collision_boss").Gravity(3.0f));
+            world, this, tbAnimShapeBodyDef(position, anim, "world_collision_boss").Gravity(kMirrorBodyGravity));
     }
     if (auto* body = dynamic_cast<tbPhysicsCharacterBox2D*>(m_pBody)) {
         body->SetFriction(1.0f);
@@ -148,13 +184,17 @@ DaveravEruzarEXBoss::DaveravEruzarEXBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
         body->SetTargetTransform(&GetTransform());
         AttachPhysicsComponent(body, true);
         body->m_acceleration = tbVector3();
-    } else if (env) {
+    } else if (GetEnv()) {
         static bool s_toldBody = false;
         tbLogOnce(s_toldBody, "DaveravEruzarEXBoss: its bundle has no \"world_collision_boss\" box; it has no body\n");
     }
+}
 
+// His combat core hits and is hit through his figure's boxes, a little smaller to strike and a
+// little larger to be struck.
+void DaveravEruzarEXBoss::SetupCombat(tbAnimComponent* anim) {
     const bool coop = PlayerUtil::IsCoop();
-    m_combat.Init(env, anim, coop ? kMirrorCoopHealth[m_bossType] : kMirrorHealth[m_bossType], kMirrorDefense,
+    m_combat.Init(GetEnv(), anim, coop ? kMirrorCoopHealth[m_bossType] : kMirrorHealth[m_bossType], kMirrorDefense,
                   kMirrorAttack);
     SetTouchAttack(false);
     m_combat.GetAttackData().SetAttacker(this);
@@ -163,26 +203,25 @@ DaveravEruzarEXBoss::DaveravEruzarEXBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
     if (AttackShape* shape = m_combat.GetAttackShape()) shape->SetBoxScale(kMirrorAttackScale);
     if (DefenseShape* shape = m_combat.GetDefenseShape()) shape->SetBoxScale(kMirrorDefenceScale);
     InitPhysics();
-    m_knockback = AddBodyKnockback(env);
+    m_knockback = AddBodyKnockback(GetEnv());
     m_moveFlags.SetOwner(anim, &m_combat, nullptr);
     SetEnemyFlags(kMirrorEnemyFlags);
-    // Placed by its body's centre, which stands above the spawn point's feet.
+}
+
+// Placed by its body's centre, which stands above the spawn point's feet, in the camera's room.
+void DaveravEruzarEXBoss::PlaceInRoom(const tbVector3& position) {
     m_spawnPosition = m_pBody ? m_pBody->GetPosition() : position;
     m_spawnPosition.z = position.z;
     SetPosition(m_spawnPosition);
-    if (const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
+    if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
         camera->GetBoundsAtPoint(m_roomBounds, position, true);
     } else {
-        m_roomBounds = tbShape(position, 20.0f, 12.0f, 1.0f);
+        m_roomBounds = tbShape(position, kMirrorRoomHalfWidth, kMirrorRoomHalfHeight, 1.0f);
     }
-    m_deathFlash.SetOwner(this);
-    AddComponent(&m_deathFlash, false);
-    if (anim) m_lightningFlash.SetTargets(this, anim);
-    AddComponent(&m_lightningFlash, false);
-    FaceLeft();
-    g_devedidEXBoss = this;
-    FairyObjectLists::s_mirrorReaperBoss.Set(this);
+}
 
+// The death touch effects and glows his curios show, and the after-images of his blink slash.
+void DaveravEruzarEXBoss::MakeEffects(tbAnimComponent* anim) {
     const tbVector3 effectOffset = anim ? anim->GetOffset() : tbVector3();
     m_effectAnimA = PickupUtil::AddSprite(this, kMirrorEffectBundle,
                                           tbVector3(effectOffset.x, effectOffset.y, kMirrorEffectDepthA));
@@ -197,38 +236,34 @@ DaveravEruzarEXBoss::DaveravEruzarEXBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
     if (anim && tbFileReader::IsAvailable(kBundle)) {
         m_trail = new (std::nothrow) AnimTrailComponent(anim, kBundle, "blinkSlashMove");
         if (m_trail) {
-            m_trail->SetCopyCount(2);
+            m_trail->SetCopyCount(kMirrorTrailCopies);
             m_trail->SetEnabled(false);
             AddComponent(m_trail, true);
         }
     }
-    ApplyDifficulty();
+}
 
+// A staged encounter not met before opens on its scene with the players hidden and moved aside,
+// and brings the hidden reaper boss it hands the fight to.
+void DaveravEruzarEXBoss::StartIntro(tbSpawnPoint* spawnPoint, const tbVector3& position) {
     gkEnv* screen = GetScreen();
-    m_skipIntroDialogue = (spawnPoint && spawnPoint->GetKeptValue(0) >= 1.0f) ||
-                          (m_bossType == 1 && (g_saveSlot.uProgressFlags & kReachedBit) != 0) ||
+    m_skipIntroDialogue = (spawnPoint && spawnPoint->GetKeptValue(kMirrorKept_Seen) >= kMirrorSeen) ||
+                          (m_bossType == kBossType_Staged && (g_saveSlot.uProgressFlags & kReachedBit) != 0) ||
                           (screen && screen->IsModeChallenge());
-    m_stagedIntro = m_bossType == 1 && !m_skipIntroDialogue;
+    m_stagedIntro = m_bossType == kBossType_Staged && !m_skipIntroDialogue;
     if (m_stagedIntro) {
         PlayerUtil::SetInputEnabledAllActive(false);
         PlayerUtil::SetVisibleAllActive(false);
         PlayerUtil::MoveAllActiveBy(kMirrorPlayerShift, 0.0f, 0.0f);
-        SetLayersPaletteSwap(4);
+        SetLayersPaletteSwap(kMirrorIntroPaletteSwap);
     }
-    if (m_bossType == 1 && env) {
-        auto* reaper = new (std::nothrow) DaveravEruzarBoss(env, spawnPoint, position);
-        if (reaper) {
-            reaper->GetStateComponent().SetState(DaveravEruzarBoss::kState_Parked, true);
-            env->AddActor(reaper);
-            m_reaperBoss.Set(reaper);
-        }
-    }
-    if (!spawnPoint) {
-        // Placed by a cutscene, which drives it from its seat.
-        m_scripted = true;
-        SetAnimHidden(true);
-        m_state.SetState(kState_LocketSit);
-    }
+    tbEnv* env = GetEnv();
+    if (m_bossType != kBossType_Staged || !env) return;
+    auto* reaper = new (std::nothrow) DaveravEruzarBoss(env, spawnPoint, position);
+    if (!reaper) return;
+    reaper->GetStateComponent().SetState(DaveravEruzarBoss::kState_Parked, true);
+    env->AddActor(reaper);
+    m_reaperBoss.Set(reaper);
 }
 
 DaveravEruzarEXBoss::~DaveravEruzarEXBoss() {

@@ -38,6 +38,8 @@ public:
     static constexpr int32 kTypeKey = 329;
     static constexpr int32 kEntityType = 124;
     static constexpr int32 kCoinItem = 187;
+    /// The spawn point's "bossType": the duel, or the staged encounter.
+    enum BossType : int32 { kBossType_Duel = 0, kBossType_Staged = 1 };
     static constexpr int32 kMusic = 48;
     static constexpr f32 kTransformFraction = 0.4f, kLowHealthFraction = 0.3f;
     static constexpr int32 kScriptSteps = 14, kRandomChoices = 5;
@@ -284,6 +286,13 @@ public:
     bool HasArrived() const { return m_arrived; }
 
 private:
+    // The constructor's steps, in the order it runs them.
+    tbAnimComponent* MakeSprites();
+    void MakeBody(tbAnimComponent* anim, const tbVector3& position);
+    void SetupCombat(tbAnimComponent* anim);
+    void PlaceInRoom(const tbVector3& position);
+    void MakeEffects(tbAnimComponent* anim);
+    void StartIntro(tbSpawnPoint* spawnPoint, const tbVector3& position);
     /// Starts the first attack the move families allow while the air moves are on; true when one started.
     bool TryAirAction(bool ground, bool facing, bool ready, const tbVector3& at);
     /// The slash in reach: on the ground, as a dash or in the air. True when one started.

@@ -54,6 +54,18 @@ constexpr uint32 kHesmalinBossDefenseMask = 2, kHesmalinBossAttackMask = 1;
 constexpr uint32 kBlockDefense = 4;
 constexpr uint32 kHesmalinBossBossFlags = 0xC01C, kHesmalinBossKingFlags = 0x80000;
 constexpr f32 kHesmalinBossSpriteDepth = 2.0f;
+constexpr f32 kHesmalinBossBodyGravity = 1.0f;
+constexpr uint32 kHesmalinBossBodyPriority = 0;
+/// How high above the arena's centre she hovers in the other campaigns; lower in the king's.
+constexpr f32 kHesmalinBossFlightHeight = 8.25f, kHesmalinBossKingFlightHeight = 6.45f;
+constexpr f32 kHesmalinBossTouchDamage = 1.0f, kHesmalinBossReaperTouchDamage = 2.0f;
+/// The room and the view she takes without a camera to measure them.
+constexpr f32 kHesmalinBossRoomHalfWidth = 20.0f, kHesmalinBossRoomHalfHeight = 12.0f, kHesmalinBossViewHeight = 24.0f;
+/// The block grid's corner from the arena's lower left; the other campaigns' floor starts higher.
+constexpr f32 kHesmalinBossGridInsetX = 0.8f, kHesmalinBossGridInsetY = 3.2f, kHesmalinBossAltGridRise = 6.4f;
+/// Her point's first kept value: 1 once her intro was seen, 2 or more for a fight that starts late.
+constexpr uint32 kHesmalinBossKept_Value = 0;
+constexpr f32 kHesmalinBossValue_IntroSeen = 1.0f, kHesmalinBossValue_StartLate = 2.0f;
 constexpr f32 kHesmalinBossFlickerStep = 1.0f / 12.0f;
 constexpr f32 kBelowFloorDepth = 6.4f, kBelowFloorLimit = 4.0f;
 constexpr f32 kArenaTopFromView = 11.2f, kAltArenaTopFromView = 3.2f;
@@ -229,75 +241,12 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     FairyObjectLists::s_hesmalinBoss.Set(this);
     SetTypeKey(kTypeKey);
     SetCullMode(tbActor::kCull_Never);
-    m_zovaHeight = GetCampaign() == kPlayerType_Zova ? 6.45f : 8.25f;
-    m_contactAttack = kContactAttack;
-    int32 blockKind = BlockObject::kKind_Hesmalin;
-    if (GetCampaign() == kPlayerType_Zova) {
-        blockKind = BlockObject::kKind_Tower;
-    } else if (GetCampaign() == kPlayerType_Devedid) {
-        blockKind = BlockObject::kKind_HesmalinEX;
-        m_contactAttack.m_damage = 2.0f;
-    } else {
-        m_contactAttack.m_damage = 1.0f;
-    }
-    m_floor.Configure(GetEnv(), blockKind, IsAltCampaign(), GetCampaign() == kPlayerType_Zova);
+    SetupCampaignFloor();
     m_state.SetState(kState_WindowSitting);
-
-    const char* path = BodySwap::GetVariantPath(kBodySwapEntry, 0);
-    MakeSprite(path ? path : kBundle, tbVector3(0.0f, 0.0f, kHesmalinBossSpriteDepth));
-    Play("windowSittingHeadTurned", -1);
-    auto extra = [this](const char* bundle, const char* sequence) {
-        tbAnimComponent* anim = PickupUtil::AddSprite(this, bundle, tbVector3(0.0f, 0.0f, kHesmalinBossSpriteDepth));
-        anim->PlaySequence(sequence, -1, 1.0f, true);
-        anim->SetVisible(false);
-        return anim;
-    };
-    if (IsAltCampaign()) {
-        m_animExtraSP = extra(kActorBundle, "laugh");
-        m_animEX = extra(kExBundle, "Default");
-    }
-    if (GetCampaign() == kPlayerType_Zova) m_animZova = extra(kZovaBundle, "Default");
-
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 1.0f, 0, kHesmalinBossCategory)) {
-        body->SetCollisionFilter(kHesmalinBossCategory, kHesmalinBossMask);
-        body->SetFriction(1.0f);
-    }
-    SetGravity(0.0f);
-    m_combat.Init(env, m_pAnim, GetBossHealth(), kHesmalinBossDefenseMask, kHesmalinBossAttackMask);
-    m_combat.SetMasks(0, 0);
-    SetTouchAttack(false);
-    SetContactAttackOn();
-    SetEnemyFlags(kHesmalinBossBossFlags | (GetCampaign() == kPlayerType_Zova ? kHesmalinBossKingFlags : 0u));
-    m_bKeepAttackWhenHurt = true;
-    m_bDropsEssence = true;
-    SetBoss(true);
-
+    MakeSprites();
+    SetupCombat(position);
     m_windowPos = position;
-    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
-    if (camera) {
-        camera->GetBoundsAtPoint(m_arena, position, true);
-    } else {
-        m_arena.SetCenter(position);
-        m_arena.SetHalfExtents(tbVector3(20.0f, 12.0f, 0.0f));
-    }
-    m_roomCenter = m_arena.GetCenterRef();
-    {
-        // The fight happens in the lower part of the room; the window seat is above it.
-        tbShape view;
-        f32 viewHeight = 24.0f;
-        if (camera) {
-            camera->GetViewBounds(view);
-            viewHeight = view.GetMax().y - view.GetMin().y;
-        }
-        const tbVector3 lo = m_arena.GetMin(), hi = m_arena.GetMax();
-        const f32 top =
-            std::min(hi.y, lo.y + viewHeight - (IsAltCampaign() ? kAltArenaTopFromView : kArenaTopFromView));
-        const tbVector3 newHi(hi.x, std::max(top, lo.y), hi.z);
-        m_arena.SetCenter((lo + newHi) * 0.5f);
-        m_arena.SetHalfExtents((newHi - lo) * 0.5f);
-    }
-    m_arenaCentre = m_arena.GetCenterRef();
-
+    MeasureArena(position);
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
     FaceLeft();
@@ -308,29 +257,15 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         // like a retry's.
         const gkEnvChallenge* challenge = screen->GetChallengeManager();
         const f32 challengeValue = challenge ? challenge->GetBossValue() : 0.0f;
-        if (challengeValue != 0.0f) spawnPoint->SetKeptValue(0, challengeValue);
+        if (challengeValue != 0.0f) spawnPoint->SetKeptValue(kHesmalinBossKept_Value, challengeValue);
     }
     const f32 bossValue = BossValueOf(spawnPoint);
-    m_skipIntro = bossValue >= 1.0f || (screen && screen->IsModeChallenge());
-    m_startLate = bossValue >= 2.0f;
+    m_skipIntro = bossValue >= kHesmalinBossValue_IntroSeen || (screen && screen->IsModeChallenge());
+    m_startLate = bossValue >= kHesmalinBossValue_StartLate;
 
     m_lightningFlash.SetTargets(this, m_pAnim);
     AddComponent(&m_lightningFlash, false);
-    if (!IsAltCampaign()) {
-        SetLayerShown("stainedGlassCrack1", false);
-        SetLayerShown("stainedGlassCrack2", false);
-        SetLayerShown("stainedGlassCrack3", false);
-    }
-    tbVector3 gridOrigin(m_arena.GetMin().x + 0.8f, m_arena.GetMin().y + 3.2f, 0.0f);
-    if (!m_startLate && IsAltCampaign()) gridOrigin.y += 6.4f;
-    m_floor.SetOrigin(gridOrigin);
-    if (!m_startLate) {
-        if (!IsAltCampaign()) m_floor.Build();
-    } else if (!IsAltCampaign()) {
-        static constexpr const char* kLateHidden[] = {"stainedGlass", "BG",           "BGSpaceRain1", "BGSpaceRain2",
-                                                      "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
-        for (const char* name : kLateHidden) SetLayerShown(name, false);
-    }
+    LayFloor();
     if (m_pAnim) m_animBaseOffset = m_pAnim->GetOffset();
     SetPosition(position - tbVector3(0.0f, kCell, 0.0f));
     if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
@@ -345,6 +280,105 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     // She takes no crush detector and no hazard sensor from the enemy base: her own blocks rise
     // around her, and the floor body of the reaper and king campaigns has the category that
     // kills an enemy on contact.
+}
+
+// Each campaign fights her on its own floor of blocks, and her touch hurts as hard as the
+// campaign says.
+void HesmalinBoss::SetupCampaignFloor() {
+    m_zovaHeight = GetCampaign() == kPlayerType_Zova ? kHesmalinBossKingFlightHeight : kHesmalinBossFlightHeight;
+    m_contactAttack = kContactAttack;
+    int32 blockKind = BlockObject::kKind_Hesmalin;
+    if (GetCampaign() == kPlayerType_Zova) {
+        blockKind = BlockObject::kKind_Tower;
+    } else if (GetCampaign() == kPlayerType_Devedid) {
+        blockKind = BlockObject::kKind_HesmalinEX;
+        m_contactAttack.m_damage = kHesmalinBossReaperTouchDamage;
+    } else {
+        m_contactAttack.m_damage = kHesmalinBossTouchDamage;
+    }
+    m_floor.Configure(GetEnv(), blockKind, IsAltCampaign(), GetCampaign() == kPlayerType_Zova);
+}
+
+// Her figure, and the hidden figures the other campaigns' scenes show.
+void HesmalinBoss::MakeSprites() {
+    const char* path = BodySwap::GetVariantPath(kBodySwapEntry, 0);
+    MakeSprite(path ? path : kBundle, tbVector3(0.0f, 0.0f, kHesmalinBossSpriteDepth));
+    Play("windowSittingHeadTurned", -1);
+    auto extra = [this](const char* bundle, const char* sequence) {
+        tbAnimComponent* anim = PickupUtil::AddSprite(this, bundle, tbVector3(0.0f, 0.0f, kHesmalinBossSpriteDepth));
+        anim->PlaySequence(sequence, -1, 1.0f, true);
+        anim->SetVisible(false);
+        return anim;
+    };
+    if (IsAltCampaign()) {
+        m_animExtraSP = extra(kActorBundle, "laugh");
+        m_animEX = extra(kExBundle, "Default");
+    }
+    if (GetCampaign() == kPlayerType_Zova) m_animZova = extra(kZovaBundle, "Default");
+}
+
+// A body that does not fall, and a combat core that takes no hit until her fight opens it.
+void HesmalinBoss::SetupCombat(const tbVector3& position) {
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, kHesmalinBossBodyGravity,
+                                                      kHesmalinBossBodyPriority, kHesmalinBossCategory)) {
+        body->SetCollisionFilter(kHesmalinBossCategory, kHesmalinBossMask);
+        body->SetFriction(1.0f);
+    }
+    SetGravity(0.0f);
+    m_combat.Init(GetEnv(), m_pAnim, GetBossHealth(), kHesmalinBossDefenseMask, kHesmalinBossAttackMask);
+    m_combat.SetMasks(0, 0);
+    SetTouchAttack(false);
+    SetContactAttackOn();
+    SetEnemyFlags(kHesmalinBossBossFlags | (GetCampaign() == kPlayerType_Zova ? kHesmalinBossKingFlags : 0u));
+    m_bKeepAttackWhenHurt = true;
+    m_bDropsEssence = true;
+    SetBoss(true);
+}
+
+// The room is the camera's room at her window; the fight happens in its lower part, the window
+// seat above it.
+void HesmalinBoss::MeasureArena(const tbVector3& position) {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (camera) {
+        camera->GetBoundsAtPoint(m_arena, position, true);
+    } else {
+        m_arena.SetCenter(position);
+        m_arena.SetHalfExtents(tbVector3(kHesmalinBossRoomHalfWidth, kHesmalinBossRoomHalfHeight, 0.0f));
+    }
+    m_roomCenter = m_arena.GetCenterRef();
+    tbShape view;
+    f32 viewHeight = kHesmalinBossViewHeight;
+    if (camera) {
+        camera->GetViewBounds(view);
+        viewHeight = view.GetMax().y - view.GetMin().y;
+    }
+    const tbVector3 lo = m_arena.GetMin(), hi = m_arena.GetMax();
+    const f32 top = std::min(hi.y, lo.y + viewHeight - (IsAltCampaign() ? kAltArenaTopFromView : kArenaTopFromView));
+    const tbVector3 newHi(hi.x, std::max(top, lo.y), hi.z);
+    m_arena.SetCenter((lo + newHi) * 0.5f);
+    m_arena.SetHalfExtents((newHi - lo) * 0.5f);
+    m_arenaCentre = m_arena.GetCenterRef();
+}
+
+// The block grid starts at the arena's lower left; the other campaigns build their floor later,
+// and a fight started late shows the stage without its glass and rain.
+void HesmalinBoss::LayFloor() {
+    if (!IsAltCampaign()) {
+        SetLayerShown("stainedGlassCrack1", false);
+        SetLayerShown("stainedGlassCrack2", false);
+        SetLayerShown("stainedGlassCrack3", false);
+    }
+    tbVector3 gridOrigin(m_arena.GetMin().x + kHesmalinBossGridInsetX, m_arena.GetMin().y + kHesmalinBossGridInsetY,
+                         0.0f);
+    if (!m_startLate && IsAltCampaign()) gridOrigin.y += kHesmalinBossAltGridRise;
+    m_floor.SetOrigin(gridOrigin);
+    if (!m_startLate) {
+        if (!IsAltCampaign()) m_floor.Build();
+    } else if (!IsAltCampaign()) {
+        static constexpr const char* kLateHidden[] = {"stainedGlass", "BG",           "BGSpaceRain1", "BGSpaceRain2",
+                                                      "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
+        for (const char* name : kLateHidden) SetLayerShown(name, false);
+    }
 }
 
 HesmalinBoss::~HesmalinBoss() {

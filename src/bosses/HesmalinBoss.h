@@ -165,6 +165,12 @@ public:
     int32 GetLanternsFired() const { return m_shotsLeft; }
 
 private:
+    // The constructor's steps, in the order it runs them.
+    void SetupCampaignFloor();
+    void MakeSprites();
+    void SetupCombat(const tbVector3& position);
+    void MeasureArena(const tbVector3& position);
+    void LayFloor();
     void EnterReaperState(int32 state);
     void OpenDefeatWords();
     void EnterReaperWords(const tbVector3& rc);

@@ -54,6 +54,18 @@ constexpr const char* kDevoveBossStageLayers[] = {"stainedGlass", "BG",         
 constexpr const char* kDevoveBossFlashLayers[] = {"bossBG1", "bossBG2", "bossBG3", "bossBG4", "bossBG5"};
 constexpr int32 kDevoveBossFlashSwaps[] = {2, 0, 1};
 constexpr f32 kDevoveBossTowerDrop = 33.6f;
+constexpr f32 kDevoveBossSpriteDepth = 2.0f, kDevoveBossCarrierDepth = 2.3f;
+constexpr f32 kDevoveBossBodyGravity = 3.0f;
+constexpr uint32 kDevoveBossBodyPriority = 5;
+/// His figure at the round table stands this far above the room's floor, at this depth.
+constexpr f32 kDevoveBossTableRise = 1.6f, kDevoveBossTableDepth = 7.0f;
+/// The room he takes without a camera to measure one.
+constexpr f32 kDevoveBossRoomHalfWidth = 20.0f, kDevoveBossRoomHalfHeight = 12.0f;
+/// The main boss's clone timer starts here in the other campaigns.
+constexpr f32 kDevoveBossAltCloneDelay = 12.0f;
+/// His point's first kept value (or its creation value) reaches 1 once his intro was seen.
+constexpr uint32 kDevoveBossKept_Seen = 0;
+constexpr f32 kDevoveBossSeen = 1.0f;
 
 constexpr BossDef kDevoveBossDefs[BossEntity::kCampaignCount] = {
     {RidizoZedoveBoss::kHealth, RidizoZedoveBoss::kCoopHealth, RidizoZedoveBoss::kPalette, 0},
@@ -134,52 +146,85 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_state.SetState(kState_Waiting);
     SetPalette(variant == kVariant_Clone ? kClonePalette
                                          : (variant == kVariant_BombCarrier ? kCarrierPalette : kPalette));
+    MakeSprites(position);
+    SetupCombat();
+    MeasureRoom(position);
+    SetupBlockGrid();
 
-    if (variant == kVariant_BombCarrier) {
-        MakeSprite(kCarrierBundle, tbVector3(0.0f, 0.0f, 2.3f));
+    gkEnv* screen = GetScreen();
+    const f32 seen =
+        spawnPoint ? std::fmax(spawnPoint->GetKeptValue(kDevoveBossKept_Seen), spawnPoint->GetCreationFloat()) : 0.0f;
+    m_skipIntro = seen >= kDevoveBossSeen || (screen && screen->IsModeChallenge()) ||
+                  (IsKing() && (g_saveSlot.uDialogueFlags & kDevoveBossKingSeenFlag) != 0);
+    m_lightning.SetTargets(this, m_pAnim);
+    AddComponent(&m_lightning, false);
+    if (variant == kVariant_Level && !InRoundTable() && env) SetupBackgroundFlash();
+    // His shafts move the camera themselves: a room change must not hand it back to the players.
+    if ((variant == kVariant_Hesmalin || IsKing()) && screen) screen->SetCameraFollowAfter(false);
+    if (IsKing() && !IsClone() && (g_saveSlot.uDialogueFlags & kDevoveBossKingReachedFlag) != 0) {
+        m_skipIntro = true;
+    }
+    ApplyDifficulty();
+    if (m_pAnim) m_animRest = m_pAnim->GetOffset();
+}
+
+// His figure (or the bomb carrier's), his body, his seat at the round table and his two bursts.
+void RidizoZedoveBoss::MakeSprites(const tbVector3& position) {
+    if (m_variant == kVariant_BombCarrier) {
+        MakeSprite(kCarrierBundle, tbVector3(0.0f, 0.0f, kDevoveBossCarrierDepth));
     } else {
         const char* path = BodySwap::GetVariantPath(kBundleEntry, 0);
-        MakeSprite(path ? path : kBundle, tbVector3(0.0f, 0.0f, 2.0f));
+        MakeSprite(path ? path : kBundle, tbVector3(0.0f, 0.0f, kDevoveBossSpriteDepth));
     }
     Play("idle", -1);
-    if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        tbPhysicsCharacterBox2D* body =
-            m_pAnim
-                ? tbPhysicsUtils::CreateCharacterFromAnimShape(
-                      world, this, tbAnimShapeBodyDef(position, m_pAnim, "world_collision").Gravity(3.0f).Priority(5))
-                : nullptr;
-        if (body) {
-            body->SetCollisionFilter(kDevoveBossCategory, kDevoveBossMask);
-            body->SetFriction(1.0f);
-            body->SetContactListener(this);
-            body->SetTargetTransform(&GetTransform());
-            AttachPhysicsComponent(body, true);
-            m_pBody = body;
-        } else {
-            tbLog("RidizoZedoveBoss: the bundle has no \"world_collision\"; the boss has no body\n");
-        }
-    }
-    if (InRoundTable()) {
-        const char* eating = BodySwap::GetVariantPath(kEatingEntry, 0);
-        tbShape bounds;
-        const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
-        if (camera) camera->GetBoundsAtPoint(bounds, position, true);
-        m_pAltAnim = LevelObjectUtil::AddSprite(this, eating ? eating : kEatingBundle,
-                                                tbVector3(0.0f, bounds.GetMin().y + 1.6f - position.y, 7.0f));
-        if (m_pAltAnim) m_pAltAnim->PlaySequence("idle", -1, 1.0f, false);
-        // Seated he shows only as his figure at the table.
-        if (m_pAnim) m_pAnim->SetVisible(false);
-    }
+    MakeBody(position);
+    if (InRoundTable()) SeatAtTable(position);
     for (tbAnimComponent** fx : {&m_vanishFx, &m_arriveFx}) {
-        *fx = LevelObjectUtil::AddSprite(this, kEffectsBundle, tbVector3(0.0f, 0.0f, 2.0f));
+        *fx = LevelObjectUtil::AddSprite(this, kEffectsBundle, tbVector3(0.0f, 0.0f, kDevoveBossSpriteDepth));
         if (*fx) {
             // The bursts stay where they went off.
             (*fx)->SetFollowTarget(nullptr, 0);
             (*fx)->SetVisible(false);
         }
     }
+}
 
-    m_combat.Init(env, m_pAnim, HealthFor(variant, PlayerUtil::IsCoop()), kDevoveBossDefense, kDevoveBossAttack);
+void RidizoZedoveBoss::MakeBody(const tbVector3& position) {
+    tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
+    if (!world) return;
+    tbPhysicsCharacterBox2D* body =
+        m_pAnim ? tbPhysicsUtils::CreateCharacterFromAnimShape(world, this,
+                                                               tbAnimShapeBodyDef(position, m_pAnim, "world_collision")
+                                                                   .Gravity(kDevoveBossBodyGravity)
+                                                                   .Priority(kDevoveBossBodyPriority))
+                : nullptr;
+    if (!body) {
+        tbLog("RidizoZedoveBoss: the bundle has no \"world_collision\"; the boss has no body\n");
+        return;
+    }
+    body->SetCollisionFilter(kDevoveBossCategory, kDevoveBossMask);
+    body->SetFriction(1.0f);
+    body->SetContactListener(this);
+    body->SetTargetTransform(&GetTransform());
+    AttachPhysicsComponent(body, true);
+    m_pBody = body;
+}
+
+// Seated he shows only as his figure at the table, standing on the room's floor.
+void RidizoZedoveBoss::SeatAtTable(const tbVector3& position) {
+    const char* eating = BodySwap::GetVariantPath(kEatingEntry, 0);
+    tbShape bounds;
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (camera) camera->GetBoundsAtPoint(bounds, position, true);
+    m_pAltAnim = LevelObjectUtil::AddSprite(
+        this, eating ? eating : kEatingBundle,
+        tbVector3(0.0f, bounds.GetMin().y + kDevoveBossTableRise - position.y, kDevoveBossTableDepth));
+    if (m_pAltAnim) m_pAltAnim->PlaySequence("idle", -1, 1.0f, false);
+    if (m_pAnim) m_pAnim->SetVisible(false);
+}
+
+void RidizoZedoveBoss::SetupCombat() {
+    m_combat.Init(GetEnv(), m_pAnim, HealthFor(m_variant, PlayerUtil::IsCoop()), kDevoveBossDefense, kDevoveBossAttack);
     SetTouchAttack(false);
     SetTouchAttackDef();
     SetEnemyFlags(kDevoveBossEnemyFlags);
@@ -188,72 +233,63 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
     FaceLeft();
-    if (variant == kVariant_Level || variant == kVariant_Hesmalin) s_devoveBoss = this;
+    if (m_variant == kVariant_Level || m_variant == kVariant_Hesmalin) s_devoveBoss = this;
     // The alchemist's fairy looks out for the fighting boss, and for the bomb carrier once it
     // comes in.
-    if (variant == kVariant_Level || variant == kVariant_BombCarrier) FairyObjectLists::Set(kFairySlot, this);
-    if (variant == kVariant_BombCarrier) MakeCarrierParts();
+    if (m_variant == kVariant_Level || m_variant == kVariant_BombCarrier) FairyObjectLists::Set(kFairySlot, this);
+    if (m_variant == kVariant_BombCarrier) MakeCarrierParts();
+}
 
-    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+// The room he fights in is the camera's room at his point; the tower fight's lies a shaft below.
+void RidizoZedoveBoss::MeasureRoom(const tbVector3& position) {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (camera) {
         camera->GetBoundsAtPoint(m_room, position, true);
     } else {
-        m_room = tbShape(position, 20.0f, 12.0f, 1.0f);
+        m_room = tbShape(position, kDevoveBossRoomHalfWidth, kDevoveBossRoomHalfHeight, 1.0f);
     }
-    if (variant == kVariant_Hesmalin) {
+    if (m_variant == kVariant_Hesmalin) {
         m_room.GetCenterRef().y -= kDevoveBossTowerDrop;
         if (m_pAnim) m_pAnim->SetVisible(false);
         const gkEnv* towerScreen = GetScreen();
         m_waitSecret = !(towerScreen && towerScreen->IsModeChallenge());
     }
     m_roomCenter = m_room.GetCenterRef();
-    m_cloneTimer = m_cloneTimerStart = (!IsClone() && IsAltCampaign()) ? 12.0f : 0.0f;
+    m_cloneTimer = m_cloneTimerStart = (!IsClone() && IsAltCampaign()) ? kDevoveBossAltCloneDelay : 0.0f;
+}
 
+void RidizoZedoveBoss::SetupBlockGrid() {
     if (IsClone()) {
         // Clones share the main boss's grid; without one they simply summon and land on nothing.
         m_blockGrid = s_devoveBoss ? s_devoveBoss->m_blockGrid : nullptr;
-    } else {
-        m_blockGrid = new (std::nothrow) DevoveBlockManager();
-        m_ownsGrid = m_blockGrid != nullptr;
-        if (m_blockGrid) {
-            // The screen's hit test reads the one registered grid; the newest main boss's holds.
-            if (!DevoveBlockManager::Exists()) DevoveBlockManager::Register(m_blockGrid);
-            m_blockGrid->Setup(env, m_room, InRoundTable(), variant == kVariant_Hesmalin, IsAltCampaign(), IsKing());
-        }
+        return;
     }
+    m_blockGrid = new (std::nothrow) DevoveBlockManager();
+    m_ownsGrid = m_blockGrid != nullptr;
+    if (!m_blockGrid) return;
+    // The screen's hit test reads the one registered grid; the newest main boss's holds.
+    if (!DevoveBlockManager::Exists()) DevoveBlockManager::Register(m_blockGrid);
+    m_blockGrid->Setup(GetEnv(), m_room, InRoundTable(), m_variant == kVariant_Hesmalin, IsAltCampaign(), IsKing());
+}
 
-    gkEnv* screen = GetScreen();
-    const f32 seen = spawnPoint ? std::fmax(spawnPoint->GetKeptValue(0), spawnPoint->GetCreationFloat()) : 0.0f;
-    m_skipIntro = seen >= 1.0f || (screen && screen->IsModeChallenge()) ||
-                  (IsKing() && (g_saveSlot.uDialogueFlags & kDevoveBossKingSeenFlag) != 0);
-    m_lightning.SetTargets(this, m_pAnim);
-    AddComponent(&m_lightning, false);
-    if (variant == kVariant_Level && !InRoundTable() && env) {
-        m_bgFlash = new (std::nothrow) BGPalLitFlash(env);
-        if (m_bgFlash) {
-            // Only layers that carry every palette step of the flash light up.
-            tbLayerManager* layers = env->GetLayerManager(0);
-            for (const char* name : kDevoveBossFlashLayers) {
-                const int32 index = layers ? layers->GetLayerIndex(name) : -1;
-                bool swaps = index >= 0;
-                for (int32 swap : kDevoveBossFlashSwaps) {
-                    swaps = swaps && (swap == 0 || layers->HasLayerPaletteSwap(index, uint32(swap)));
-                }
-                if (swaps) m_bgFlash->AddLayer(name);
-            }
-            for (int32 swap : kDevoveBossFlashSwaps) m_bgFlash->AddSwap(swap);
-            m_bgFlash->SetEnabled(true);
-            m_bgFlash->ResetLevels();
-            AddComponent(m_bgFlash, true);
+void RidizoZedoveBoss::SetupBackgroundFlash() {
+    tbEnv* env = GetEnv();
+    m_bgFlash = new (std::nothrow) BGPalLitFlash(env);
+    if (!m_bgFlash) return;
+    // Only layers that carry every palette step of the flash light up.
+    tbLayerManager* layers = env->GetLayerManager(0);
+    for (const char* name : kDevoveBossFlashLayers) {
+        const int32 index = layers ? layers->GetLayerIndex(name) : -1;
+        bool swaps = index >= 0;
+        for (int32 swap : kDevoveBossFlashSwaps) {
+            swaps = swaps && (swap == 0 || layers->HasLayerPaletteSwap(index, uint32(swap)));
         }
+        if (swaps) m_bgFlash->AddLayer(name);
     }
-    // His shafts move the camera themselves: a room change must not hand it back to the players.
-    if ((variant == kVariant_Hesmalin || IsKing()) && screen) screen->SetCameraFollowAfter(false);
-    if (IsKing() && !IsClone() && (g_saveSlot.uDialogueFlags & kDevoveBossKingReachedFlag) != 0) {
-        m_skipIntro = true;
-    }
-    ApplyDifficulty();
-    if (m_pAnim) m_animRest = m_pAnim->GetOffset();
+    for (int32 swap : kDevoveBossFlashSwaps) m_bgFlash->AddSwap(swap);
+    m_bgFlash->SetEnabled(true);
+    m_bgFlash->ResetLevels();
+    AddComponent(m_bgFlash, true);
 }
 
 RidizoZedoveBoss::~RidizoZedoveBoss() {

@@ -241,6 +241,15 @@ public:
     int32 CountBosses();
 
 private:
+    // The constructor's steps, in the order it runs them.
+    void MakeSprites(const tbVector3& position);
+    void MakeBody(const tbVector3& position);
+    void SeatAtTable(const tbVector3& position);
+    void SetupCombat();
+    void MeasureRoom(const tbVector3& position);
+    void SetupBlockGrid();
+    /// The stage's flash layers light up with his lightning.
+    void SetupBackgroundFlash();
     void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = false);
     void Sound(int32 event);
     void SetMasks(uint32 attack, uint32 defense);

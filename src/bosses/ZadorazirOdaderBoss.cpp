@@ -8,6 +8,7 @@
 #include "bosses/BossRetry.h"
 #include "bosses/ZadorazirOdaderFloor.h"
 #include "combat/AttackData.h"
+#include "combat/CombatFlags.h"
 #include "anim/tbParticleEffectComponent.h"
 #include "core/tbLogOnce.h"
 #include "effects/ParticlePresets.h"
@@ -57,6 +58,19 @@ constexpr const char* kZadorazirBundle = "enemies/zadorazirOdader.anb";
 constexpr const char* kZadorazirEatingBundle = "enemies/zadorazirOdaderEating.anb";
 constexpr f32 kZadorazirAnimDepth = 2.0f;
 constexpr uint32 kZadorazirEnemyFlags = 0xC01C;
+constexpr f32 kZadorazirBodyGravity = 3.0f;
+constexpr uint32 kZadorazirBodyPriority = 5;
+constexpr f32 kZadorazirTableRise = 1.6f;
+constexpr f32 kZadorazirFanStrength = 190.0f, kZadorazirFanMaxSpeed = 30.0f;
+constexpr f32 kZadorazirWindHalfWidth = 1.2f, kZadorazirWindHalfHeight = 0.4f;
+constexpr f32 kZadorazirPlankGap = 0.005f, kZadorazirPlankDrop = 0.001f, kZadorazirPlankDepth = 0.09f;
+constexpr tbVector3 kZadorazirBoatOffset(0.0f, 7.0f, 11.0f);
+/// The flight marks about his home: the two high corners and the two low points.
+constexpr tbVector3 kZadorazirCornerLeft(-16.0f, 11.0f, 0.0f), kZadorazirCornerRight(16.0f, 11.0f, 0.0f);
+constexpr tbVector3 kZadorazirLowRight(8.0f, 2.3f, 0.0f), kZadorazirLowLeft(-8.0f, 2.3f, 0.0f);
+/// His point's first kept value (or its creation value) reaches 1 once his intro was seen.
+constexpr uint32 kZadorazirKept_Seen = 0;
+constexpr f32 kZadorazirSeen = 1.0f;
 constexpr int32 kZadorazirHeroAlchemist = 1, kZadorazirHeroKing = 3;
 constexpr uint32 kZadorazirKingMetFlag = 0x400000u;
 constexpr uint64 kZadorazirKingBeatenFlag = 0x1000u;
@@ -142,7 +156,38 @@ ZadorazirOdaderBoss::ZadorazirOdaderBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
     m_state.SetState(kState_Wait);
     s_instance = this;
     const int32 hero = int32(g_saveSlot.uPlayerType);
+    MakeSprites();
+    MakeBody(position);
+    SetupCombat(position);
+    SetupFan();
+    FaceLeft();
 
+    gkEnv* spawnScreen = LevelObjectUtil::GetGameplayScreen(env);
+    tbSpawnManager* spawns = spawnScreen ? spawnScreen->GetSpawnManager() : nullptr;
+    if (hero != kZadorazirHeroKing && env) LayPlanks(spawns);
+    if (env) LaunchBoat(spawns, hero);
+    m_cornerLeft = m_home + kZadorazirCornerLeft;
+    m_cornerRight = m_home + kZadorazirCornerRight;
+    m_lowRight = m_home + kZadorazirLowRight;
+    m_lowLeft = m_home + kZadorazirLowLeft;
+    gkEnv* screen = GetScreen();
+    const f32 revisit =
+        spawnPoint ? std::fmax(spawnPoint->GetKeptValue(kZadorazirKept_Seen), spawnPoint->GetCreationFloat()) : 0.0f;
+    m_skipIntro = revisit >= kZadorazirSeen || (screen && screen->IsModeChallenge()) ||
+                  (hero == kZadorazirHeroKing && (g_saveSlot.uMapEncounterFlags & kZadorazirKingMetFlag) != 0);
+    ApplyDifficulty();
+    // Beaten by the king, he enters the level afresh (the leave state): an encounter's level
+    // then holds no second fight with him, only its way out.
+    if (hero == kZadorazirHeroKing && spawnPoint && screen && screen->IsModeEncounter() &&
+        (g_saveSlot.uProgressSecretFlags & kZadorazirKingBeatenFlag) != 0) {
+        m_combat.SetDead(true);
+        SetFlag(kFlag_DestroyPending);
+        if (tbActor* boat = m_boat.Get()) boat->SetFlag(kFlag_DestroyPending);
+    }
+}
+
+// His figure, and the hidden propeller and rose his death scene shows.
+void ZadorazirOdaderBoss::MakeSprites() {
     const char* variant = BodySwap::GetVariantPath(kZadorazirBundleRecord, 0);
     MakeSprite(variant ? variant : kZadorazirBundle, tbVector3(0.0f, 0.0f, kZadorazirAnimDepth));
     Play("flyingIdle", -1);
@@ -159,97 +204,93 @@ ZadorazirOdaderBoss::ZadorazirOdaderBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
     m_deathPropellerAnim = part("deathPropeller");
     m_deathRoseAnim = part("deathRose");
     (void)kZadorazirAirRecord;
+}
 
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 3.0f, 5, kCategory)) {
+// His body, and at the round table the hidden figure he sits as.
+void ZadorazirOdaderBoss::MakeBody(const tbVector3& position) {
+    if (tbPhysicsCharacterBox2D* body =
+            MakeCharacter(position, nullptr, kZadorazirBodyGravity, kZadorazirBodyPriority, kCategory)) {
         body->SetCollisionFilter(kCategory, kMask);
         body->SetFriction(1.0f);
     }
-    if (InRoundTable()) {
-        const char* eating = BodySwap::GetVariantPath(kZadorazirEatingRecord, 0);
-        m_eatingAnim = PickupUtil::AddSprite(this, eating ? eating : kZadorazirEatingBundle, tbVector3());
-        if (m_eatingAnim) {
-            m_eatingAnim->PlaySequence("idle", -1);
-            m_eatingAnim->SetVisible(false);
-        }
+    if (!InRoundTable()) return;
+    const char* eating = BodySwap::GetVariantPath(kZadorazirEatingRecord, 0);
+    m_eatingAnim = PickupUtil::AddSprite(this, eating ? eating : kZadorazirEatingBundle, tbVector3());
+    if (m_eatingAnim) {
+        m_eatingAnim->PlaySequence("idle", -1);
+        m_eatingAnim->SetVisible(false);
     }
-    m_combat.Init(env, m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, 2, 1);
+}
+
+void ZadorazirOdaderBoss::SetupCombat(const tbVector3& position) {
+    m_combat.Init(GetEnv(), m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, kCombatMask_Enemies,
+                  kCombatMask_Heroes);
     SetTouchAttack(false);
     SetAttack(kBodyAttack);
     InitPhysics();
-    m_knockback = AddBodyKnockback(env);
+    m_knockback = AddBodyKnockback(GetEnv());
     SetEnemyFlags(kZadorazirEnemyFlags);
     // Home is where the body's centre stands once it is made: the flights put him back there,
     // and a feet position would sink him into the deck.
     m_home = GetPosition();
-    tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    // At the round table he hovers over the room's middle.
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (InRoundTable() && camera) {
         tbShape room;
         camera->GetBoundsAtPoint(room, position, true);
-        SetPosition(tbVector3(room.GetCenterRef().x, m_home.y + 1.6f, m_home.z));
+        SetPosition(tbVector3(room.GetCenterRef().x, m_home.y + kZadorazirTableRise, m_home.z));
     }
+}
+
+// The death flash, the fan, and its two wind streams, which start switched off.
+void ZadorazirOdaderBoss::SetupFan() {
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
-    m_fan.m_strength = 190.0f;
-    m_fan.m_maxSpeed = 30.0f;
+    m_fan.m_strength = kZadorazirFanStrength;
+    m_fan.m_maxSpeed = kZadorazirFanMaxSpeed;
     AddComponent(&m_fan, false);
-    if (env) {
-        for (tbParticleEffectComponent** effect : {&m_fanParticles, &m_updraftParticles}) {
-            *effect = ParticlePresets::WindStream(env, 1.2f, 0.4f);
-            if (!*effect) continue;
-            (*effect)->SetEffectOffset(tbVector3(0.0f, 0.0f, kParticleDepth));
-            AddComponent(*effect, true);
-            (*effect)->SetEmitting(false);
-        }
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    for (tbParticleEffectComponent** effect : {&m_fanParticles, &m_updraftParticles}) {
+        *effect = ParticlePresets::WindStream(env, kZadorazirWindHalfWidth, kZadorazirWindHalfHeight);
+        if (!*effect) continue;
+        (*effect)->SetEffectOffset(tbVector3(0.0f, 0.0f, kParticleDepth));
+        AddComponent(*effect, true);
+        (*effect)->SetEmitting(false);
     }
-    FaceLeft();
+}
 
-    gkEnv* spawnScreen = LevelObjectUtil::GetGameplayScreen(env);
-    tbSpawnManager* spawns = spawnScreen ? spawnScreen->GetSpawnManager() : nullptr;
-    if (hero != kZadorazirHeroKing && env) {
-        const char* names[2] = {"floor_left", "floor_right"};
-        for (int32 i = 0; i < 2; ++i) {
-            // A plank without its marker would stand solid at the world's origin, in anyone's way.
-            if (!spawns || !spawns->FindMarker(names[i])) {
-                tbLog("ZadorazirOdaderBoss: no \"%s\" marker; its plank is left out\n", names[i]);
-                continue;
-            }
-            tbVector3 at = spawns->GetMarkerPosition(names[i]);
-            if (i == 1) at.x -= 0.005f;
-            auto* floor = new (std::nothrow) ZadorazirOdaderFloor(env, tbVector3(at.x, at.y - 0.001f, 0.09f));
-            if (!floor) continue;
-            env->AddActor(floor);
-            m_floors[i].Set(floor);
+// The two deck planks at their markers, the right one a hair to the left of its marker.
+void ZadorazirOdaderBoss::LayPlanks(tbSpawnManager* spawns) {
+    tbEnv* env = GetEnv();
+    const char* names[2] = {"floor_left", "floor_right"};
+    for (int32 i = 0; i < 2; ++i) {
+        // A plank without its marker would stand solid at the world's origin, in anyone's way.
+        if (!spawns || !spawns->FindMarker(names[i])) {
+            tbLog("ZadorazirOdaderBoss: no \"%s\" marker; its plank is left out\n", names[i]);
+            continue;
         }
+        tbVector3 at = spawns->GetMarkerPosition(names[i]);
+        if (i == 1) at.x -= kZadorazirPlankGap;
+        auto* floor = new (std::nothrow)
+            ZadorazirOdaderFloor(env, tbVector3(at.x, at.y - kZadorazirPlankDrop, kZadorazirPlankDepth));
+        if (!floor) continue;
+        env->AddActor(floor);
+        m_floors[i].Set(floor);
     }
-    if (env) {
-        tbVector3 at = m_home + tbVector3(0.0f, 7.0f, 11.0f);
-        if (hero == kZadorazirHeroKing && spawns)
-            at = spawns->GetMarkerPosition("boat_idle") + tbVector3(0.0f, 7.0f, 11.0f);
-        auto* boat = new (std::nothrow) ZadorazirOdaderBoat(env, nullptr, at, InRoundTable());
-        if (boat) {
-            boat->SetOwner(this);
-            boat->SetCullMode(kCull_Never);
-            env->AddActor(boat);
-            m_boat.Set(boat);
-        }
-    }
-    m_cornerLeft = m_home + tbVector3(-16.0f, 11.0f, 0.0f);
-    m_cornerRight = m_home + tbVector3(16.0f, 11.0f, 0.0f);
-    m_lowRight = m_home + tbVector3(8.0f, 2.3f, 0.0f);
-    m_lowLeft = m_home + tbVector3(-8.0f, 2.3f, 0.0f);
-    gkEnv* screen = GetScreen();
-    const f32 revisit = spawnPoint ? std::fmax(spawnPoint->GetKeptValue(0), spawnPoint->GetCreationFloat()) : 0.0f;
-    m_skipIntro = revisit >= 1.0f || (screen && screen->IsModeChallenge()) ||
-                  (hero == kZadorazirHeroKing && (g_saveSlot.uMapEncounterFlags & kZadorazirKingMetFlag) != 0);
-    ApplyDifficulty();
-    // Beaten by the king, he enters the level afresh (the leave state): an encounter's level
-    // then holds no second fight with him, only its way out.
-    if (hero == kZadorazirHeroKing && spawnPoint && screen && screen->IsModeEncounter() &&
-        (g_saveSlot.uProgressSecretFlags & kZadorazirKingBeatenFlag) != 0) {
-        m_combat.SetDead(true);
-        SetFlag(kFlag_DestroyPending);
-        if (tbActor* boat = m_boat.Get()) boat->SetFlag(kFlag_DestroyPending);
-    }
+}
+
+// His boat starts at an offset from his home, or from the king's boat marker.
+void ZadorazirOdaderBoss::LaunchBoat(tbSpawnManager* spawns, int32 hero) {
+    tbEnv* env = GetEnv();
+    tbVector3 at = m_home + kZadorazirBoatOffset;
+    if (hero == kZadorazirHeroKing && spawns) at = spawns->GetMarkerPosition("boat_idle") + kZadorazirBoatOffset;
+    auto* boat = new (std::nothrow) ZadorazirOdaderBoat(env, nullptr, at, InRoundTable());
+    if (!boat) return;
+    boat->SetOwner(this);
+    boat->SetCullMode(kCull_Never);
+    env->AddActor(boat);
+    m_boat.Set(boat);
 }
 
 ZadorazirOdaderBoss::~ZadorazirOdaderBoss() {

@@ -21,6 +21,7 @@ class tbGameCamera;
 class tbLayerManager;
 class tbLevel;
 class tbParticleEffectComponent;
+class tbSpawnManager;
 class tbPhysicsComponentBox2D;
 class ZadorazirOdaderFloor;
 
@@ -228,6 +229,14 @@ public:
 private:
     static constexpr f32 kGravity = -64.0f;
     static constexpr int32 kMaxLifted = 8;
+
+    // The constructor's steps, in the order it runs them.
+    void MakeSprites();
+    void MakeBody(const tbVector3& position);
+    void SetupCombat(const tbVector3& position);
+    void SetupFan();
+    void LayPlanks(tbSpawnManager* spawns);
+    void LaunchBoat(tbSpawnManager* spawns, int32 hero);
 
     // Helpers.
     void Play(const char* name, int32 loops = -1, f32 speed = 1.0f, bool restart = false);

@@ -1988,47 +1988,76 @@ int32 CardGameManager::BuildPushActions(int32 stage, ActionList& list, CardGameC
     const size_t before = list.size();
     if (!card) return 0;
     if (dx == 0 && dy == 0) {
-        bool slams = false;
-        for (int32 d = 0; d < 4; ++d) slams = slams || card->SlammerHits(d);
-        const int32 pit = FindOpenPit(x, y, false);
-        if (!preview && !slams) {
-            CardBoardAction& lift = Append(list, CardBoardAction::kLift, card, kHoldLift);
-            lift.target = CardCellToWorld(x, y, 1);
-        }
-        if (pit >= 0) {
-            CardBoardAction& fall = Append(list, CardBoardAction::kPitFall, card, kHoldPitFall);
-            fall.pit = pit;
-            if (IsCell(x, y)) m_board[Cell(x, y)] = nullptr;
-        }
+        BuildLiftActions(list, card, x, y, preview);
         return int32(list.size() - before);
     }
+    PushWalk walk;
+    walk.card = card;
+    walk.stage = stage;
+    walk.x = x;
+    walk.y = y;
+    walk.dx = dx;
+    walk.dy = dy;
+    walk.direction = DirectionOf(dx, dy);
+    walk.preview = preview;
+    walk.slammer = stage == kMoveStage_Slammers;
+    const bool conveyor = stage == kMoveStage_ConveyorsAcross || stage == kMoveStage_ConveyorsUpDown;
+    // A slammer or a conveyor moves the cards ahead of the card, not the card itself.
+    walk.testX = walk.slammer || conveyor ? x + dx : x;
+    walk.testY = walk.slammer || conveyor ? y + dy : y;
+    const CardPlaceResult result = TestPush(card, walk.testX, walk.testY, dx, dy, walk.slammer);
+    walk.ok = result == kPlaceOk;
+    if (!AppendPushStart(list, walk, conveyor, result)) return int32(list.size() - before);
+    WalkPush(list, walk);
+    if (walk.ok) FinishPush(list, walk, placeNow, before);
+    return int32(list.size() - before);
+}
 
-    const int32 d = DirectionOf(dx, dy);
-    const bool slammer = stage == 2;
-    const bool conveyor = stage == 3 || stage == 4;
-    const int32 testX = slammer || conveyor ? x + dx : x, testY = slammer || conveyor ? y + dy : y;
-    const CardPlaceResult result = TestPush(card, testX, testY, dx, dy, slammer);
-    const bool ok = result == kPlaceOk;
-    if (slammer) {
+// A card placed without a push lifts onto its cell (unless one of its slammers is about to
+// strike) and drops into an open pit there.
+void CardGameManager::BuildLiftActions(ActionList& list, CardGameCard* card, int32 x, int32 y, bool preview) {
+    bool slams = false;
+    for (int32 d = 0; d < kCardDirCount; ++d) slams = slams || card->SlammerHits(d);
+    const int32 pit = FindOpenPit(x, y, false);
+    if (!preview && !slams) {
+        CardBoardAction& lift = Append(list, CardBoardAction::kLift, card, kHoldLift);
+        lift.target = CardCellToWorld(x, y, 1);
+    }
+    if (pit >= 0) {
+        CardBoardAction& fall = Append(list, CardBoardAction::kPitFall, card, kHoldPitFall);
+        fall.pit = pit;
+        if (IsCell(x, y)) m_board[Cell(x, y)] = nullptr;
+    }
+}
+
+// The slam or the conveyor's start that sets a push off, and the pushing card's fan. Answers
+// false when the push is blocked there and goes no further.
+bool CardGameManager::AppendPushStart(ActionList& list, const PushWalk& walk, bool conveyor, CardPlaceResult result) {
+    if (walk.slammer) {
         CardBoardAction& slam =
-            Append(list, ok ? CardBoardAction::kSlam : CardBoardAction::kSlamBlocked, card, kHoldPush);
-        slam.direction = d;
+            Append(list, walk.ok ? CardBoardAction::kSlam : CardBoardAction::kSlamBlocked, walk.card, kHoldPush);
+        slam.direction = walk.direction;
         slam.result = result;
         const bool edge = result == kPlaceEdgeHorizontal || result == kPlaceEdgeVertical;
-        slam.blockedX = edge ? testX : m_blockedX;
-        slam.blockedY = edge ? testY : m_blockedY;
-        if (!ok) return int32(list.size() - before);
+        slam.blockedX = edge ? walk.testX : m_blockedX;
+        slam.blockedY = edge ? walk.testY : m_blockedY;
+        if (!walk.ok) return false;
     }
     if (conveyor) {
-        CardBoardAction& wind =
-            Append(list, ok ? CardBoardAction::kConveyorStart : CardBoardAction::kConveyorBump, card, kHoldPush);
-        wind.direction = d;
-        if (!ok) return int32(list.size() - before);
+        CardBoardAction& wind = Append(list, walk.ok ? CardBoardAction::kConveyorStart : CardBoardAction::kConveyorBump,
+                                       walk.card, kHoldPush);
+        wind.direction = walk.direction;
+        if (!walk.ok) return false;
     }
-    if (ok && card->HasUnusedFan()) Append(list, CardBoardAction::kFanOn, card, kHoldFan);
+    if (walk.ok && walk.card->HasUnusedFan()) Append(list, CardBoardAction::kFanOn, walk.card, kHoldFan);
+    return true;
+}
 
-    // The walk: each cell takes up its card and receives the one carried from behind.
-    int32 cx = slammer ? x + dx : x, cy = slammer ? y + dy : y;
+// The walk: each cell takes up its card and receives the one carried from behind. An armed
+// bomb destroys the card it would push, or the one it would push off the board.
+void CardGameManager::WalkPush(ActionList& list, const PushWalk& walk) {
+    const int32 d = walk.direction;
+    int32 cx = walk.slammer ? walk.x + walk.dx : walk.x, cy = walk.slammer ? walk.y + walk.dy : walk.y;
     CardGameCard* carried = nullptr;
     CardGameCard* carriedPusher = nullptr;
     bool fanFlip = false;
@@ -2037,7 +2066,7 @@ int32 CardGameManager::BuildPushActions(int32 stage, ActionList& list, CardGameC
         CardGameCard* c = m_board[cell];
         m_board[cell] = carried;
         if (carried) {
-            if (carriedPusher && ok && carriedPusher->HasArmedBomb(d)) {
+            if (carriedPusher && walk.ok && carriedPusher->HasArmedBomb(d)) {
                 m_board[cell] = c;
                 CardBoardAction& destroy = Append(list, CardBoardAction::kDestroy, carried, kHoldPush);
                 destroy.pusher = carriedPusher;
@@ -2046,70 +2075,85 @@ int32 CardGameManager::BuildPushActions(int32 stage, ActionList& list, CardGameC
                 break;
             }
             if (carriedPusher && carriedPusher->HasUnusedFan()) fanFlip = true;
-            CardBoardAction& slide = Append(list, ok && fanFlip ? CardBoardAction::kFlipSlide : CardBoardAction::kSlide,
-                                            carried, preview ? 0.0f : kHoldSlide);
-            slide.target = CardCellToWorld(cx, cy, 0);
-            slide.ontoGem = IsGemSlot(cx, cy);
-            slide.ontoGraveyard = m_boardLayout[cell] == kCardCell_Edge;
-            slide.direction = d;
-            slide.ownStep = carried == card;
-            if (carried != card && FindOpenPit(cx, cy, false) >= 0) {
-                slide.followUp = CardBoardAction::kPitFall;
-                slide.followUpHold = kHoldPitFall;
-                slide.pit = FindOpenPit(cx, cy, false);
-                m_board[cell] = c;
-            } else if (carried->HasActiveSwitch()) {
-                slide.followUp = CardBoardAction::kSwitch;
-                slide.followUpHold = preview ? kHoldSwitchPreview : kHoldSwitch;
-            }
-            if (!ok && carried == m_blockedCard) break;
+            if (AppendCarriedSlide(list, walk, carried, fanFlip, cx, cy)) m_board[cell] = c;
+            if (!walk.ok && carried == m_blockedCard) break;
         }
         if (!c) break;
-        carriedPusher = carried ? carried : (slammer || stage == 1 ? card : nullptr);
+        const bool cardPushes = walk.slammer || walk.stage == kMoveStage_Placement;
+        carriedPusher = carried ? carried : (cardPushes ? walk.card : nullptr);
         carried = c;
-        if (ok && carriedPusher && carriedPusher->HasArmedBomb(d) && !IsCell(cx + dx, cy + dy)) {
+        if (walk.ok && carriedPusher && carriedPusher->HasArmedBomb(d) && !IsCell(cx + walk.dx, cy + walk.dy)) {
             CardBoardAction& destroy = Append(list, CardBoardAction::kDestroy, c, kHoldPush);
             destroy.pusher = carriedPusher;
             destroy.direction = d;
             break;
         }
-        cx += dx;
-        cy += dy;
+        cx += walk.dx;
+        cy += walk.dy;
     }
+}
 
-    if (ok) {
-        Append(list, CardBoardAction::kWait, nullptr, preview ? kHoldWaitPreview : kHoldWait);
-        if (card->HasUnusedFan()) Append(list, CardBoardAction::kFanOff, card, 0.0f);
-        if (card->HasActiveSwitch()) Append(list, CardBoardAction::kSwitch, card, kHoldSwitch);
-        if (placeNow && IsCell(x, y)) {
-            m_board[Cell(x, y)] = card;
-            card->SetOnGraveyard(m_boardLayout[Cell(x, y)] == kCardCell_Edge);
-            card->GetBlock().m_onGem = IsGemSlot(x, y);
-            if (!preview) {
-                const tbVector3 at = CardCellToWorld(x, y, 0);
-                card->SetPosition(at.x, at.y, at.z);
-            }
-        }
-        const int32 pit = FindOpenPit(testX, testY, false);
-        if (pit >= 0 && !slammer) {
-            CardBoardAction& fall = Append(list, CardBoardAction::kPitFall, card, kHoldPitFall);
-            fall.pit = pit;
-            if (IsCell(testX, testY) && m_board[Cell(testX, testY)] == card) m_board[Cell(testX, testY)] = nullptr;
-        }
-        if (stage == 1 && !preview) {
-            CardBoardAction settle;
-            settle.kind = CardBoardAction::kSettle;
-            settle.card = card;
-            settle.hold = kHoldSettle;
-            settle.duration = kHoldSettle;
-            settle.stage = stage;
-            settle.target = CardCellToWorld(m_move.x, m_move.y, 0);
-            settle.ontoGem = IsGemSlot(m_move.x, m_move.y);
-            settle.ontoGraveyard = IsCell(m_move.x, m_move.y) && GetLayout(m_move.x, m_move.y) == kCardCell_Edge;
-            list.insert(list.begin() + std::ptrdiff_t(before), settle);
+// A carried card slides onto cell (cx, cy), flipping when a fan blows behind it; a pushed card
+// then drops into an open pit there (answers true: the cell keeps its card), or throws the
+// switch it carries.
+bool CardGameManager::AppendCarriedSlide(ActionList& list, const PushWalk& walk, CardGameCard* carried, bool fanFlip,
+                                         int32 cx, int32 cy) {
+    const int32 cell = Cell(cx, cy);
+    CardBoardAction& slide = Append(list, walk.ok && fanFlip ? CardBoardAction::kFlipSlide : CardBoardAction::kSlide,
+                                    carried, walk.preview ? 0.0f : kHoldSlide);
+    slide.target = CardCellToWorld(cx, cy, 0);
+    slide.ontoGem = IsGemSlot(cx, cy);
+    slide.ontoGraveyard = m_boardLayout[cell] == kCardCell_Edge;
+    slide.direction = walk.direction;
+    slide.ownStep = carried == walk.card;
+    if (carried != walk.card && FindOpenPit(cx, cy, false) >= 0) {
+        slide.followUp = CardBoardAction::kPitFall;
+        slide.followUpHold = kHoldPitFall;
+        slide.pit = FindOpenPit(cx, cy, false);
+        return true;
+    }
+    if (carried->HasActiveSwitch()) {
+        slide.followUp = CardBoardAction::kSwitch;
+        slide.followUpHold = walk.preview ? kHoldSwitchPreview : kHoldSwitch;
+    }
+    return false;
+}
+
+// After a push that went through: the pause, the fan turning off and the switch, the card on its
+// cell, a pit under it, and (for the placed card) its settle, which plays before the push.
+void CardGameManager::FinishPush(ActionList& list, const PushWalk& walk, bool placeNow, size_t before) {
+    CardGameCard* card = walk.card;
+    const int32 x = walk.x, y = walk.y;
+    Append(list, CardBoardAction::kWait, nullptr, walk.preview ? kHoldWaitPreview : kHoldWait);
+    if (card->HasUnusedFan()) Append(list, CardBoardAction::kFanOff, card, 0.0f);
+    if (card->HasActiveSwitch()) Append(list, CardBoardAction::kSwitch, card, kHoldSwitch);
+    if (placeNow && IsCell(x, y)) {
+        m_board[Cell(x, y)] = card;
+        card->SetOnGraveyard(m_boardLayout[Cell(x, y)] == kCardCell_Edge);
+        card->GetBlock().m_onGem = IsGemSlot(x, y);
+        if (!walk.preview) {
+            const tbVector3 at = CardCellToWorld(x, y, 0);
+            card->SetPosition(at.x, at.y, at.z);
         }
     }
-    return int32(list.size() - before);
+    const int32 pit = FindOpenPit(walk.testX, walk.testY, false);
+    if (pit >= 0 && !walk.slammer) {
+        CardBoardAction& fall = Append(list, CardBoardAction::kPitFall, card, kHoldPitFall);
+        fall.pit = pit;
+        if (IsCell(walk.testX, walk.testY) && m_board[Cell(walk.testX, walk.testY)] == card)
+            m_board[Cell(walk.testX, walk.testY)] = nullptr;
+    }
+    if (walk.stage != kMoveStage_Placement || walk.preview) return;
+    CardBoardAction settle;
+    settle.kind = CardBoardAction::kSettle;
+    settle.card = card;
+    settle.hold = kHoldSettle;
+    settle.duration = kHoldSettle;
+    settle.stage = walk.stage;
+    settle.target = CardCellToWorld(m_move.x, m_move.y, 0);
+    settle.ontoGem = IsGemSlot(m_move.x, m_move.y);
+    settle.ontoGraveyard = IsCell(m_move.x, m_move.y) && GetLayout(m_move.x, m_move.y) == kCardCell_Edge;
+    list.insert(list.begin() + std::ptrdiff_t(before), settle);
 }
 
 void CardGameManager::StartAction(CardBoardAction& action, bool preview, bool stopAfterPlacement) {
@@ -2340,7 +2384,7 @@ void CardGameManager::BuildConveyorStage(int32 stage) {
     // Each train moves front card first, so that the cards behind follow into freed cells.
     static constexpr Pass kHorizontal[2] = {{kCardDirRight, false, true}, {kCardDirLeft, false, false}};
     static constexpr Pass kVertical[2] = {{kCardDirUp, false, false}, {kCardDirDown, true, false}};
-    const Pass* passes = stage == 3 ? kHorizontal : kVertical;
+    const Pass* passes = stage == kMoveStage_ConveyorsAcross ? kHorizontal : kVertical;
     for (int32 p = 0; p < 2; ++p) {
         const Pass& pass = passes[p];
         int32 dx, dy;

@@ -67,6 +67,7 @@ enum CardDirection : int32 {
     kCardDirDown = 2,
     kCardDirRight = 3,
 };
+constexpr int32 kCardDirCount = 4;
 
 /// One card match: the board with its gems, rocks and pits, both sides' decks, draw piles and
 /// hands, the table picture and every sprite of the match, the push rules, and the moves
@@ -76,6 +77,18 @@ class CardGameManager : public tbComponentContainer, public tbComponent, public 
 
 public:
     /// The fixed match states; other parts of the card game test and set them directly.
+    /// The stages a move plays in order (ExecuteMove): laying out the placed card's push, playing
+    /// it, the slammers, the conveyors across and then up and down, the countdowns, their pause.
+    enum MoveStage : int32 {
+        kMoveStage_Start = 0,
+        kMoveStage_Placement = 1,
+        kMoveStage_Slammers = 2,
+        kMoveStage_ConveyorsAcross = 3,
+        kMoveStage_ConveyorsUpDown = 4,
+        kMoveStage_Countdowns = 5,
+        kMoveStage_Pause = 6,
+        kMoveStage_Done = 7,
+    };
     enum MatchState : int32 {
         kMatchStateDeal = 0,
         kMatchStateIntro = 1,
@@ -588,6 +601,25 @@ private:
     void ResetMatchFields();
     ActionList& NewActionList();
     CardBoardAction& Append(ActionList& list, int32 kind, CardGameCard* card, f32 hold);
+    /// One push being laid out: the pushing card, its cell and direction, the move stage, the
+    /// first cell the push tests, and whether that test let it through.
+    struct PushWalk {
+        CardGameCard* card = nullptr;
+        int32 stage = 0;
+        int32 x = 0, y = 0, dx = 0, dy = 0;
+        int32 direction = kCardDirUp;
+        int32 testX = 0, testY = 0;
+        bool preview = false;
+        bool slammer = false;
+        bool ok = false;
+    };
+    // BuildPushActions' steps.
+    void BuildLiftActions(ActionList& list, CardGameCard* card, int32 x, int32 y, bool preview);
+    bool AppendPushStart(ActionList& list, const PushWalk& walk, bool conveyor, CardPlaceResult result);
+    void WalkPush(ActionList& list, const PushWalk& walk);
+    bool AppendCarriedSlide(ActionList& list, const PushWalk& walk, CardGameCard* carried, bool fanFlip, int32 cx,
+                            int32 cy);
+    void FinishPush(ActionList& list, const PushWalk& walk, bool placeNow, size_t before);
     void StartAction(CardBoardAction& action, bool preview, bool stopAfterPlacement);
     bool StepAction(CardBoardAction& action, float dt, bool preview, bool stopAfterPlacement);
     void FinishAction(CardBoardAction& action, bool preview);

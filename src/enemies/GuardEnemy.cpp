@@ -7,6 +7,7 @@
 #include "anim/tbAnimRenderObject.h"
 #include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
+#include "combat/CombatFlags.h"
 #include "core/tbAssert.h"
 #include "effects/AnimTrailComponent.h"
 #include "effects/DebrisEffect.h"
@@ -49,6 +50,13 @@ constexpr uint32 kGuardEnemyPriority = 5, kGuardEnemyCategory = kPhysCategory_En
                  kGuardEnemyBattleMask = kPhysCategory_Level;
 constexpr uint32 kGuardEnemyEnemyFlags = 0x103;
 constexpr f32 kGuardEnemyTile = 1.6f;
+/// The armory ending's guards walk at half speed.
+constexpr f32 kGuardEnemyArmoryWalk = 0.5f;
+constexpr f32 kGuardEnemyLowHealth = 1.0f;
+/// An entering guard leaps in from six tiles off, from a side or from below; from below or above
+/// he starts up to this far to either side, and from above two tiles over the view's top.
+constexpr f32 kGuardEnemyEnterReach = 9.6f, kGuardEnemyEnterSpread = 2.0f, kGuardEnemyEnterAboveView = 3.2f;
+constexpr int32 kGuardEnemyBattlePaletteCount = 4;
 
 // Ranges of the decisions.
 constexpr f32 kDodgeRange = 4.0f, kDodgeAgainRange = 3.2f, kHopRange = 10.4f, kHighJumpRange = 12.8f;
@@ -103,6 +111,35 @@ const GuardEnemy::VariantRow GuardEnemy::kVariants[kGuardVariantCount] = {
 GuardEnemy::GuardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale,
                        int32 variant)
     : EnemyEntity(env, spawnPoint, position), m_lightningFlash(this), m_spawnScale(scale) {
+    ChooseVariant(spawnPoint, variant);
+    const VariantRow& row = kVariants[m_variant];
+    m_abilities = row.abilities;
+    m_spinDashCooldown = row.spinDashCooldown;
+    m_paletteIndex = row.palette;
+    const bool village = m_variant == kGuardVariant_BattleVillage;
+    // The battle village's guard is a stage hazard: it exists only while the match has hazards.
+    if (village && g_battleHazards == 0) SetFlag(kFlag_DestroyPending);
+    m_state.SetState(kGuardState_Ready);
+    tbAnimComponent* anim = SetupLooks(village);
+    SetupBody(position, anim, row.health, village);
+    m_celebrateCheckTimer = DrawCheckTimer();
+    if (spawnPoint) ReadPointRoles(*spawnPoint);
+    if (scale.x < 0.0f) FaceLeft();
+    InitPhysics();
+    // The entity type the factory built it for, whatever "type" made of it.
+    SetTypeKey(kTypeNormal + ((variant >= 0 && variant < kGuardVariant_BattleVillage) ? variant : 0));
+    if (village) {
+        m_paletteFlash = new PaletteFlashComponent(anim, kGuardEnemyBattlePalette, kGuardEnemyBattlePalette,
+                                                   kGuardEnemyBattlePaletteCount);
+        m_paletteFlash->PlayPreset(kFlashPreset, false, -1.0f);
+        AddComponent(m_paletteFlash, true);
+        AddEnemyFlags(kEnemyFlag_HazardProof);
+    }
+}
+
+// The factory's variant, or the one the point's "type" names; the hall of laurels leaves out
+// the guards its visit does not hold.
+void GuardEnemy::ChooseVariant(tbSpawnPoint* spawnPoint, int32 variant) {
     m_variant = (variant >= 0 && variant < kGuardVariantCount) ? variant : kGuardVariant_Normal;
     if (GameState() == GAMESTATE_HALL_OF_LAURELS) {
         SetCullMode(kCull_OnAreaChange);
@@ -117,16 +154,10 @@ GuardEnemy::GuardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
             }
         }
     }
-    if (GameState() == GAMESTATE_CINEMA_ENDING_ARMORY) m_walkSpeed *= 0.5f;
-    const VariantRow& row = kVariants[m_variant];
-    m_abilities = row.abilities;
-    m_spinDashCooldown = row.spinDashCooldown;
-    m_paletteIndex = row.palette;
-    const bool village = m_variant == kGuardVariant_BattleVillage;
-    // The battle village's guard is a stage hazard: it exists only while the match has hazards.
-    if (village && g_battleHazards == 0) SetFlag(kFlag_DestroyPending);
-    m_state.SetState(kGuardState_Ready);
+    if (GameState() == GAMESTATE_CINEMA_ENDING_ARMORY) m_walkSpeed *= kGuardEnemyArmoryWalk;
+}
 
+tbAnimComponent* GuardEnemy::SetupLooks(bool village) {
     tbAnimComponent* anim = MakeSprite(village ? kBattleBundle : kBundle, kGuardEnemySpriteOffset);
     anim->PlaySequence("idle", -1, 1.0f, true);
     SetPalette(uint16(m_paletteIndex));
@@ -136,6 +167,10 @@ GuardEnemy::GuardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
         m_trail->SetEnabled(false);
         AddComponent(m_trail, true);
     }
+    return anim;
+}
+
+void GuardEnemy::SetupBody(const tbVector3& position, tbAnimComponent* anim, f32 health, bool village) {
     if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, &kGuardEnemyHalfSize, kGuardEnemyGravityFactor,
                                                       kGuardEnemyPriority, kGuardEnemyCategory)) {
         body->SetFriction(1.0f);
@@ -143,7 +178,7 @@ GuardEnemy::GuardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
         if (village) body->SetCollisionFilter(kGuardEnemyCategory, kGuardEnemyBattleMask);
     }
     SetGravity(kGuardEnemyGravity);
-    m_combat.Init(env, anim, row.health, 2, 1);
+    m_combat.Init(GetEnv(), anim, health, kCombatMask_Enemies, kCombatMask_Heroes);
     SetTouchAttack(false);
     if (gkEnv* screen = GetScreen()) {
         m_waterListener = new WaterListener(screen, this, m_pBody, kGuardEnemyHalfSize,
@@ -153,59 +188,51 @@ GuardEnemy::GuardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_lightningFlash.SetTargets(this, anim);
     AddComponent(&m_lightningFlash, false);
     SetEnemyFlags(kGuardEnemyEnemyFlags);
-    m_celebrateCheckTimer = DrawCheckTimer();
-    if (spawnPoint) {
-        const char* enter = spawnPoint->GetProperty("enter");
-        if (enter && *enter) {
-            m_enterRange = spawnPoint->GetPropertyFloat("enterXRange", 0.0f) * kGuardEnemyTile;
-            const bool enteredBefore =
-                spawnPoint->HasProperty("enterOnce") && spawnPoint->GetPersistMode() == kPersist_Entered;
-            if (!enteredBefore) {
-                SetCullMode(kCull_OnAreaChange);
-                // The body stands on the spawn point: its centre is where the leap lands.
-                const tbVector3 home = GetPosition();
-                m_homePosition = home;
-                tbVector3 start = home;
-                bool known = true;
-                if (GuardEnemyIs(enter, "right")) {
-                    start += tbVector3(9.6f, 9.6f, 0.0f);
-                } else if (GuardEnemyIs(enter, "left")) {
-                    start += tbVector3(-9.6f, 9.6f, 0.0f);
-                } else if (GuardEnemyIs(enter, "bottom")) {
-                    start = tbVector3(home.x + tbRandom::Range(-2.0f, 2.0f), home.y - 9.6f, home.z);
-                } else if (GuardEnemyIs(enter, "top")) {
-                    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
-                    f32 top = home.y + 9.6f;
-                    if (camera) {
-                        tbShape view;
-                        camera->GetViewBounds(view);
-                        top = view.GetMax().y;
-                    }
-                    start = tbVector3(home.x + tbRandom::Range(-2.0f, 2.0f), top + 3.2f, home.z);
-                } else {
-                    known = false;
-                }
-                if (known) {
-                    SetPosition(start);
-                    m_state.SetState(kGuardState_EnterWait);
-                }
-            }
+}
+
+// The point's entrance (a leap in from a side, from below or from above the view), its low
+// health, its player side and its dialogue.
+void GuardEnemy::ReadPointRoles(tbSpawnPoint& point) {
+    const char* enter = point.GetProperty("enter");
+    if (enter && *enter) {
+        m_enterRange = point.GetPropertyFloat("enterXRange", 0.0f) * kGuardEnemyTile;
+        const bool enteredBefore = point.HasProperty("enterOnce") && point.GetPersistMode() == kPersist_Entered;
+        if (!enteredBefore) PlanEntrance(enter);
+    }
+    if (point.HasProperty("lowhealth")) m_combat.SetHealth(kGuardEnemyLowHealth);
+    if (point.HasProperty("player")) m_combat.SetDefenseMask(kCombatMask_Heroes);
+    const char* dialogue = point.GetProperty("dialogue");
+    m_dialogueKey = (dialogue && *dialogue) ? dialogue : nullptr;
+}
+
+void GuardEnemy::PlanEntrance(const char* enter) {
+    SetCullMode(kCull_OnAreaChange);
+    // The body stands on the spawn point: its centre is where the leap lands.
+    const tbVector3 home = GetPosition();
+    m_homePosition = home;
+    tbVector3 start = home;
+    if (GuardEnemyIs(enter, "right")) {
+        start += tbVector3(kGuardEnemyEnterReach, kGuardEnemyEnterReach, 0.0f);
+    } else if (GuardEnemyIs(enter, "left")) {
+        start += tbVector3(-kGuardEnemyEnterReach, kGuardEnemyEnterReach, 0.0f);
+    } else if (GuardEnemyIs(enter, "bottom")) {
+        start = tbVector3(home.x + tbRandom::Range(-kGuardEnemyEnterSpread, kGuardEnemyEnterSpread),
+                          home.y - kGuardEnemyEnterReach, home.z);
+    } else if (GuardEnemyIs(enter, "top")) {
+        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        f32 top = home.y + kGuardEnemyEnterReach;
+        if (camera) {
+            tbShape view;
+            camera->GetViewBounds(view);
+            top = view.GetMax().y;
         }
-        if (spawnPoint->HasProperty("lowhealth")) m_combat.SetHealth(1.0f);
-        if (spawnPoint->HasProperty("player")) m_combat.SetDefenseMask(1);
-        const char* dialogue = spawnPoint->GetProperty("dialogue");
-        m_dialogueKey = (dialogue && *dialogue) ? dialogue : nullptr;
+        start = tbVector3(home.x + tbRandom::Range(-kGuardEnemyEnterSpread, kGuardEnemyEnterSpread),
+                          top + kGuardEnemyEnterAboveView, home.z);
+    } else {
+        return;
     }
-    if (scale.x < 0.0f) FaceLeft();
-    InitPhysics();
-    // The entity type the factory built it for, whatever "type" made of it.
-    SetTypeKey(kTypeNormal + ((variant >= 0 && variant < kGuardVariant_BattleVillage) ? variant : 0));
-    if (village) {
-        m_paletteFlash = new PaletteFlashComponent(anim, kGuardEnemyBattlePalette, kGuardEnemyBattlePalette, 4);
-        m_paletteFlash->PlayPreset(kFlashPreset, false, -1.0f);
-        AddComponent(m_paletteFlash, true);
-        AddEnemyFlags(kEnemyFlag_HazardProof);
-    }
+    SetPosition(start);
+    m_state.SetState(kGuardState_EnterWait);
 }
 
 GuardEnemy::~GuardEnemy() = default;

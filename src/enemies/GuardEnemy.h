@@ -8,6 +8,7 @@
 
 class AnimTrailComponent;
 class PaletteFlashComponent;
+class tbAnimComponent;
 class WaterListener;
 class tbSpawnPoint;
 
@@ -129,6 +130,14 @@ public:
     int32 GetPaletteIndex() const { return m_paletteIndex; }
 
 private:
+    // The constructor's steps, in the order it runs them.
+    void ChooseVariant(tbSpawnPoint* spawnPoint, int32 variant);
+    tbAnimComponent* SetupLooks(bool village);
+    void SetupBody(const tbVector3& position, tbAnimComponent* anim, f32 health, bool village);
+    void ReadPointRoles(tbSpawnPoint& point);
+    /// Starts the guard off screen for the leap the point's "enter" names; an unknown name keeps
+    /// him at his point.
+    void PlanEntrance(const char* enter);
     bool IsCinemaEnding() const;
     bool HasAbility(uint32 ability) const { return (m_abilities & ability) != 0; }
     bool NoGroundAhead() const;

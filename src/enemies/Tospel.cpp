@@ -5,6 +5,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
+#include "combat/CombatFlags.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
 #include "effects/DebrisEffect.h"
@@ -40,6 +41,16 @@ constexpr f32 kTospelGravity = -96.0f, kTospelSpinGravity = -50.0f, kTospelGravi
 constexpr uint32 kTospelPriority = 5, kTospelCategory = kPhysCategory_Enemy, kTospelMask = kPhysMask_Solid;
 constexpr uint32 kTospelSpikeCategory = kPhysCategory_Hazard;
 constexpr uint32 kTospelEnemyFlags = 0x103;
+constexpr f32 kTospelHealth = 2.0f, kTospelCreditsHealth = 1.0f;
+/// Rotations of a placed samurai: upside down (about a half turn) and a quarter turn either way.
+constexpr f32 kTospelUpsideDownMin = 3.0f, kTospelUpsideDownMax = 3.2f;
+constexpr f32 kTospelQuarterTurnMin = 1.5f, kTospelQuarterTurnMax = 1.6f;
+/// How far a ceiling or wall samurai stands off its point onto the surface.
+constexpr f32 kTospelFlippedRise = 4.0f * kTospelHalf, kTospelUpsideDownDrop = 1.6f, kTospelWallShift = 0.8f;
+/// A multi samurai starts with the bow on 2 draws of 4, else with the sword.
+constexpr uint32 kTospelMultiDraws = 4, kTospelMultiBowDraws = 2;
+/// Credits numbers outside the table play the hidden rows; from number 3 on they are coloured.
+constexpr int32 kTospelCredits_BelowRow = 1, kTospelCredits_AboveRow = 7, kTospelCredits_FirstColoured = 3;
 constexpr int32 kVatTypeKey = 234;
 
 enum TospelSound : int32 {
@@ -147,61 +158,95 @@ ProjectileParams Tospel::ArrowParams(bool angled, bool campaign, const tbTexture
 Tospel::Tospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale, f32 rotation)
     : EnemyEntity(env, spawnPoint, position), m_knockback(nullptr, 0.0f, 0.0f), m_lightningFlash(this) {
     const uint32 hero = SaveManager::GetSaveSlot().uPlayerType;
-    m_altCampaign = hero == 2 || hero == 3;
+    m_altCampaign = hero == kPlayerType_Devedid || hero == kPlayerType_Zova;
     int32 initForm = kType_None;
     if (spawnPoint) {
-        const int32 type = FindTypeName(spawnPoint->GetProperty("TYPE"));
-        m_typeIndex = type == kType_None ? kType_Bow : type;
-        switch (m_typeIndex) {
-            case kType_Sword: m_flags |= kFlag_Sword; break;
-            case kType_Claw: m_flags |= kFlag_Claw; break;
-            case kType_Multi: m_flags |= kFlag_Bow | kFlag_Sword | kFlag_Multi; break;
-            default: m_flags |= kFlag_Bow; break;
-        }
-        initForm = FindTypeName(spawnPoint->GetProperty("INIT_FORM"));
-        if (spawnPoint->GetPropertyBool("PATROL")) m_flags |= kFlag_Patrol;
-        m_legacyPushable = spawnPoint->HasProperty("LEGACY_PUSHABLE");
-        m_hasCredits = spawnPoint->HasProperty("credits");
-        if (m_hasCredits) {
-            m_credits = spawnPoint->GetPropertyInt("credits", 0);
-            SetCullMode(kCull_Never);
-        }
-        m_windowBreakIndex = spawnPoint->GetPropertyInt("windowBreakIndex", 0);
-        if (m_windowBreakIndex < 0 || m_windowBreakIndex >= kWindowCount) {
-            // The window tables stop at 6: any other number is no window at all.
-            tbLog("Tospel: \"windowBreakIndex\" %d is outside 0 to 6; the samurai enters no window\n",
-                  m_windowBreakIndex);
-            m_windowBreakIndex = 0;
-        }
-        if (m_windowBreakIndex != 0) SetCullMode(kCull_Never);
-        const f32 shotTime = spawnPoint->GetPropertyFloat("SHOTTIME", 0.0f);
-        if (shotTime > 0.0f) m_shotTime = shotTime;
-        const f32 dropX = spawnPoint->GetPropertyFloat("DROP_ENGAGE_X", 0.0f);
-        if (dropX > 0.0f) m_dropRangeX = dropX;
+        initForm = ReadPlacement(*spawnPoint);
     } else {
         m_flags |= kFlag_Bow;
     }
-
     tbVector3 at = position;
     f32 facing = scale.x;
+    if (!MountOnSurface(scale, rotation, at, facing)) TakeFirstForm(initForm);
+    if (m_hasCredits) {
+        const int32 row = (m_credits < 0 || m_credits >= kCreditsRows)
+                              ? (m_credits < 0 ? kTospelCredits_BelowRow : kTospelCredits_AboveRow)
+                              : m_credits;
+        m_state.SetState(kCredits[row].state);
+    }
+    tbAnimComponent* anim = SetupLooks();
+    SetupBody(at, anim);
+    if (facing < 0.0f) FaceLeft();
+    if (m_hasCredits) m_combat.SetHealth(kTospelCreditsHealth);
+    InitPhysics();
+    SetTypeKey(kTypeKey);
+}
+
+// The point's type, patrol, credits scene, window and timings. Answers the point's first form.
+int32 Tospel::ReadPlacement(const tbSpawnPoint& point) {
+    const int32 type = FindTypeName(point.GetProperty("TYPE"));
+    m_typeIndex = type == kType_None ? kType_Bow : type;
+    switch (m_typeIndex) {
+        case kType_Sword: m_flags |= kFlag_Sword; break;
+        case kType_Claw: m_flags |= kFlag_Claw; break;
+        case kType_Multi: m_flags |= kFlag_Bow | kFlag_Sword | kFlag_Multi; break;
+        default: m_flags |= kFlag_Bow; break;
+    }
+    const int32 initForm = FindTypeName(point.GetProperty("INIT_FORM"));
+    if (point.GetPropertyBool("PATROL")) m_flags |= kFlag_Patrol;
+    m_legacyPushable = point.HasProperty("LEGACY_PUSHABLE");
+    m_hasCredits = point.HasProperty("credits");
+    if (m_hasCredits) {
+        m_credits = point.GetPropertyInt("credits", 0);
+        SetCullMode(kCull_Never);
+    }
+    m_windowBreakIndex = point.GetPropertyInt("windowBreakIndex", 0);
+    if (m_windowBreakIndex < 0 || m_windowBreakIndex >= kWindowCount) {
+        // The window tables stop at 6: any other number is no window at all.
+        tbLog("Tospel: \"windowBreakIndex\" %d is outside 0 to 6; the samurai enters no window\n", m_windowBreakIndex);
+        m_windowBreakIndex = 0;
+    }
+    if (m_windowBreakIndex != 0) SetCullMode(kCull_Never);
+    const f32 shotTime = point.GetPropertyFloat("SHOTTIME", 0.0f);
+    if (shotTime > 0.0f) m_shotTime = shotTime;
+    const f32 dropX = point.GetPropertyFloat("DROP_ENGAGE_X", 0.0f);
+    if (dropX > 0.0f) m_dropRangeX = dropX;
+    return initForm;
+}
+
+// A flipped or upside-down samurai starts on the ceiling, one turned a quarter on a wall; each
+// stands off its point onto the surface. Answers false for one standing on the floor.
+bool Tospel::MountOnSurface(const tbVector3& scale, f32 rotation, tbVector3& at, f32& facing) {
     const f32 turn = std::fabs(rotation);
-    if (scale.y < 0.0f || (turn >= 3.0f && turn <= 3.2f)) {
+    if (scale.y < 0.0f || (turn >= kTospelUpsideDownMin && turn <= kTospelUpsideDownMax)) {
         m_state.SetState(kState_CeilingIdle);
         if (scale.y < 0.0f) {
-            at.y += 4.0f * kTospelHalf;
+            at.y += kTospelFlippedRise;
         } else {
             facing = -facing;
-            at.y -= 1.6f;
+            at.y -= kTospelUpsideDownDrop;
         }
-    } else if (rotation > 1.5f && rotation < 1.6f) {
+        return true;
+    }
+    if (rotation > kTospelQuarterTurnMin && rotation < kTospelQuarterTurnMax) {
         m_wallDir.x = 1.0f;
         m_state.SetState(kState_WallIdle);
-        at += tbVector3(-0.8f, -0.8f, 0.0f);
-    } else if (rotation > -1.6f && rotation < -1.5f) {
+        at += tbVector3(-kTospelWallShift, -kTospelWallShift, 0.0f);
+        return true;
+    }
+    if (rotation > -kTospelQuarterTurnMax && rotation < -kTospelQuarterTurnMin) {
         m_wallDir.x = -1.0f;
         m_state.SetState(kState_WallIdle);
-        at += tbVector3(0.8f, -0.8f, 0.0f);
-    } else if (initForm == kType_Bow && HasFlag(kFlag_Bow)) {
+        at += tbVector3(kTospelWallShift, -kTospelWallShift, 0.0f);
+        return true;
+    }
+    return false;
+}
+
+// The point's first form when the type allows it; a multi samurai takes the bow or the sword at
+// random.
+void Tospel::TakeFirstForm(int32 initForm) {
+    if (initForm == kType_Bow && HasFlag(kFlag_Bow)) {
         m_state.SetState(kState_BowIdle);
         m_form = kForm_Bow;
     } else if (initForm == kType_Sword && HasFlag(kFlag_Sword)) {
@@ -212,18 +257,18 @@ Tospel::Tospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         m_form = kForm_Claw;
         m_clawTimer = f32(RandomTimer4());
     } else if (initForm == kType_Multi && m_typeIndex == kType_Multi) {
-        const bool bow = tbRandom::Next() % 4 < 2;
+        const bool bow = tbRandom::Next() % kTospelMultiDraws < kTospelMultiBowDraws;
         m_state.SetState(bow ? kState_BowIdle : kState_SwordIdle);
         m_form = bow ? kForm_Bow : kForm_Sword;
     } else {
         // No first form, or one the type does not allow: the blob waits at rest.
         m_state.SetState(kState_BlobIdle);
     }
-    if (m_hasCredits) {
-        const int32 row = (m_credits < 0 || m_credits >= kCreditsRows) ? (m_credits < 0 ? 1 : 7) : m_credits;
-        m_state.SetState(kCredits[row].state);
-    }
+}
 
+// The sprite and its colour: a window's or a credits scene's samurai takes its scene's colour,
+// the others their type's.
+tbAnimComponent* Tospel::SetupLooks() {
     m_paletteIndex = kTospelPalette_Red;
     tbAnimComponent* anim = MakeSprite(m_typeIndex == kType_Claw ? kClawBundle : kBundle, kTospelSpriteOffset);
     anim->PlaySequence("blobIdle", -1, 1.0f, true);
@@ -232,7 +277,7 @@ Tospel::Tospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         const int32 w = m_windowBreakIndex;
         m_paletteIndex =
             (w == 1 || w == 5) ? kTospelPalette_Blue : ((w == 3 || w == 6) ? kTospelPalette_Green : kTospelPalette_Red);
-    } else if (m_hasCredits && m_credits >= 3) {
+    } else if (m_hasCredits && m_credits >= kTospelCredits_FirstColoured) {
         const int32 c = m_credits;
         m_paletteIndex =
             (c == 4 || c == 5) ? kTospelPalette_Blue : ((c == 3 || c == 6) ? kTospelPalette_Green : kTospelPalette_Red);
@@ -243,7 +288,10 @@ Tospel::Tospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     }
     SetPalette(uint16(m_paletteIndex));
     if (const tbTexture* palette = PaletteTexture(m_paletteIndex)) anim->SetOverridePalette(palette);
+    return anim;
+}
 
+void Tospel::SetupBody(const tbVector3& at, tbAnimComponent* anim) {
     if (tbPhysicsCharacterBox2D* body =
             MakeCharacter(at, &kTospelHalfSize, kTospelGravityFactor, kTospelPriority, kTospelCategory)) {
         body->SetFriction(1.0f);
@@ -251,9 +299,9 @@ Tospel::Tospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         if (m_legacyPushable) body->m_pusher = 1;
     }
     SetGravity(kTospelGravity);
-    m_combat.Init(env, anim, 2.0f, 2, 1);
+    m_combat.Init(GetEnv(), anim, kTospelHealth, kCombatMask_Enemies, kCombatMask_Heroes);
     SetTouchAttack(false);
-    m_knockback.SetTargets(env, m_pBody);
+    m_knockback.SetTargets(GetEnv(), m_pBody);
     AddComponent(&m_knockback, false);
     if (gkEnv* screen = GetScreen()) {
         m_waterListener = new WaterListener(screen, this, m_pBody, kTospelHalfSize,
@@ -263,10 +311,6 @@ Tospel::Tospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_lightningFlash.SetTargets(this, anim);
     AddComponent(&m_lightningFlash, false);
     SetEnemyFlags(kTospelEnemyFlags);
-    if (facing < 0.0f) FaceLeft();
-    if (m_hasCredits) m_combat.SetHealth(1.0f);
-    InitPhysics();
-    SetTypeKey(kTypeKey);
 }
 
 Tospel::~Tospel() = default;

@@ -8,6 +8,7 @@
 #include "player/KnockbackComponent.h"
 
 class WaterListener;
+class tbAnimComponent;
 class tbTexture;
 struct ProjectileParams;
 
@@ -156,6 +157,12 @@ public:
     void SetBowJumpCooldown(f32 seconds) { m_bowJumpCooldown = seconds; }
 
 private:
+    // The constructor's steps, in the order it runs them.
+    int32 ReadPlacement(const tbSpawnPoint& point);
+    bool MountOnSurface(const tbVector3& scale, f32 rotation, tbVector3& at, f32& facing);
+    void TakeFirstForm(int32 initForm);
+    tbAnimComponent* SetupLooks();
+    void SetupBody(const tbVector3& at, tbAnimComponent* anim);
     int32 FormIdleState(int32 form) const;
     int32 CreditsNumber() const;
     bool HasFlag(uint32 flag) const { return (m_flags & flag) != 0; }

@@ -35,6 +35,15 @@ constexpr f32 kRouletteSideOffset = 9.0f;
 constexpr f32 kRouletteMerchantX = 0.0f, kRouletteMerchantY = 5.0f;
 constexpr f32 kRoulettePlateY = 4.0f, kRoulettePlateStep = 8.0f;
 constexpr int32 kRouletteBowHold = 4, kRouletteBowResult = 7;
+/// The merchant's feet come to rest at this height.
+constexpr f32 kRouletteLandHeight = 1.0f;
+/// The first frame flies for 0.2 s, each next one 0.075 s longer; its intro plays near the end.
+constexpr f32 kRouletteFlightFirst = 0.2f, kRouletteFlightStagger = 0.075f, kRouletteFrameIntroAt = 0.9f;
+/// One spin in four teases; its tween is that much shorter.
+constexpr uint32 kRouletteTeaseOdds = 4u;
+constexpr f32 kRouletteTeaseShorten = 0.1f;
+/// At the spin's end a highlight step lasts nine times as long as at its start.
+constexpr f32 kRouletteStepSlowdown = 8.0f;
 constexpr uint32 kRouletteWhite = 0xFFFFFFFFu;
 
 tbVector3 RouletteBezier(const tbVector3* p, f32 t) {
@@ -208,112 +217,139 @@ void BattleRoulettePage::LayOut(f32 timeInState) {
 
 BattleRoulettePage::Result BattleRoulettePage::Update(f32 dt, f32 timeInState, const Input& in,
                                                       void (*play)(void*, int32), void* context) {
+    const Tick tick{dt, timeInState, in, play, context};
+    UpdateMerchantLeap(dt);
+    UpdateFrames(tick);
     Result result = kResult_None;
-    // The merchant's leap: up at 26, gravity 80 down to a fall of at most 32, turning a quarter
-    // every 1/15 s until he lands.
-    if (!m_landed) {
-        m_merchantHeight += m_merchantSpeed * dt;
-        m_merchantSpeed -= kRouletteGravity * dt;
-        if (m_merchantSpeed < kRouletteFallMax) m_merchantSpeed = kRouletteFallMax;
-        m_turnTimer += dt;
-        while (m_turnTimer >= kRouletteTurnStep) {
-            m_turnTimer -= kRouletteTurnStep;
-            ++m_turns;
-        }
-        if (m_merchantSpeed < 0.0f && m_merchantHeight <= 1.0f) {
-            m_merchantHeight = 1.0f;
-            m_landed = true;
-            m_turns = 0;
-            m_merchant->PlaySequence("idle", -1, 1.0f, true);
-        }
-    }
-    if (timeInState >= kRouletteFlyIn && timeInState - dt < kRouletteFlyIn) {
-        play(context, kRouletteSound_Land);
-        for (int32 i = 0; i < BattleRouletteRules::kCandidateCount; ++i)
-            m_flights[i].Start(kRouletteTween_Flight, 0.2f + 0.075f * f32(i));
-    }
-    for (int32 i = 0; i < BattleRouletteRules::kCandidateCount; ++i) {
-        if (timeInState < kRouletteFlyIn || m_landedFrames[i]) continue;
-        m_flights[i].Update(dt);
-        if (m_flights[i].m_value > 0.9f && !m_frames[i]->IsPlaying("frameIntro"))
-            m_frames[i]->PlaySequence("frameIntro", 1, 1.0f, true);
-        if (m_flights[i].IsDone() && m_frames[i]->GetLoopsRemaining() == 0) {
-            m_landedFrames[i] = true;
-            m_frames[i]->SetPosition(m_paths[i][3]);
-            m_frames[i]->PlaySequence(i == m_highlighted && m_phase > kPhase_Waiting ? "frameLit" : "frame", -1, 1.0f,
-                                      true);
-            play(context, kRouletteSound_FrameIn);
-        }
-    }
-
     switch (m_phase) {
         case kPhase_Waiting:
-            m_waitTimer += dt;
-            if (in.select && in.optionsAllowed) return kResult_OpenOptions;
-            if ((in.confirm && timeInState > kConfirmAfter) || m_waitTimer >= kAutoSpin) {
-                play(context, kRouletteSound_Spin);
-                m_phase = kPhase_Spinning;
-                m_spinTime = tbRandom::Range(kSpinMin, kSpinMax);
-                m_spin.Start(kRouletteTween_Spin, m_spinTime);
-                if (tbRandom::Next() % 4u == 0u) {
-                    m_spin.Start(kRouletteTween_Spin, m_spinTime - 0.1f);
-                    m_teaseTime = tbRandom::Range(kTeaseMin, kTeaseMax);
-                    m_spinTime += m_teaseTime;
-                }
-                m_stepTimer = 0.0f;
-            }
+            if (UpdateWaiting(tick)) return kResult_OpenOptions;
             break;
-        case kPhase_Spinning:
-            if (!m_bowed) {
-                m_bowed = true;
-                m_merchant->PlaySequence("bow", 1, 1.0f, true);
-            }
-            if (m_merchant->IsPlaying("bow") && m_merchant->GetLoopsRemaining() == 0)
-                HoldMerchantFrame(kRouletteBowHold);
-            m_spin.Update(dt);
-            m_spinTime -= dt;
-            m_stepTimer -= dt;
-            if (m_stepTimer <= 0.0f) {
-                Highlight((m_highlighted + 1) % BattleRouletteRules::kCandidateCount);
-                play(context, kRouletteSound_Tick);
-                if (m_teaseTime > 0.0f && m_spinTime <= m_teaseTime)
-                    m_stepTimer = kTeaseStep;
-                else
-                    m_stepTimer = (m_spin.m_value * 8.0f + 1.0f) * kStep;
-            }
-            if (m_spinTime <= 0.0f) {
-                play(context, kRouletteSound_Stop);
-                m_phase = kPhase_Result;
-                m_phaseTimer = 0.0f;
-            }
-            break;
-        case kPhase_Result:
-            if (!m_merchant->IsPlaying("bow")) m_merchant->PlaySequence("bow", 1, 1.0f, true);
-            HoldMerchantFrame(kRouletteBowResult);
-            m_phaseTimer += dt;
-            if (m_phaseTimer >= kResultHold) {
-                m_phase = kPhase_Confirm;
-                m_confirmTimer = 0.0f;
-                BattleSettings::SetRouletteRule(GetChosenRule());
-                result = kResult_RuleChosen;
-            }
-            break;
+        case kPhase_Spinning: UpdateSpinning(tick); break;
+        case kPhase_Result: result = UpdateResult(dt); break;
         case kPhase_Confirm:
         case kPhase_Info:
-            m_confirmTimer += dt;
-            if (in.leaderLost) {
-                m_confirmTimer = kAutoConfirm;
-                return kResult_Confirm;
-            }
-            if (in.confirm || m_confirmTimer >= kAutoConfirm) return kResult_Confirm;
-            if (in.select) {
-                play(context, kRouletteSound_Info);
-                m_phase = m_phase == kPhase_Confirm ? kPhase_Info : kPhase_Confirm;
-            }
+            if (UpdateConfirm(tick)) return kResult_Confirm;
             break;
         default: break;
     }
     LayOut(timeInState);
     SetVisible(m_shown);
     return result;
+}
+
+// The merchant's leap: up at 26, gravity 80 down to a fall of at most 32, turning a quarter
+// every 1/15 s until he lands.
+void BattleRoulettePage::UpdateMerchantLeap(f32 dt) {
+    if (m_landed) return;
+    m_merchantHeight += m_merchantSpeed * dt;
+    m_merchantSpeed -= kRouletteGravity * dt;
+    if (m_merchantSpeed < kRouletteFallMax) m_merchantSpeed = kRouletteFallMax;
+    m_turnTimer += dt;
+    while (m_turnTimer >= kRouletteTurnStep) {
+        m_turnTimer -= kRouletteTurnStep;
+        ++m_turns;
+    }
+    if (m_merchantSpeed < 0.0f && m_merchantHeight <= kRouletteLandHeight) {
+        m_merchantHeight = kRouletteLandHeight;
+        m_landed = true;
+        m_turns = 0;
+        m_merchant->PlaySequence("idle", -1, 1.0f, true);
+    }
+}
+
+// The rule frames fly in one after another once the merchant is in, and each lands lit when
+// the highlight already rests on it.
+void BattleRoulettePage::UpdateFrames(const Tick& tick) {
+    if (tick.timeInState >= kRouletteFlyIn && tick.timeInState - tick.dt < kRouletteFlyIn) {
+        tick.Play(kRouletteSound_Land);
+        for (int32 i = 0; i < BattleRouletteRules::kCandidateCount; ++i)
+            m_flights[i].Start(kRouletteTween_Flight, kRouletteFlightFirst + kRouletteFlightStagger * f32(i));
+    }
+    for (int32 i = 0; i < BattleRouletteRules::kCandidateCount; ++i) {
+        if (tick.timeInState < kRouletteFlyIn || m_landedFrames[i]) continue;
+        m_flights[i].Update(tick.dt);
+        if (m_flights[i].m_value > kRouletteFrameIntroAt && !m_frames[i]->IsPlaying("frameIntro"))
+            m_frames[i]->PlaySequence("frameIntro", 1, 1.0f, true);
+        if (m_flights[i].IsDone() && m_frames[i]->GetLoopsRemaining() == 0) {
+            m_landedFrames[i] = true;
+            m_frames[i]->SetPosition(m_paths[i][3]);
+            m_frames[i]->PlaySequence(i == m_highlighted && m_phase > kPhase_Waiting ? "frameLit" : "frame", -1, 1.0f,
+                                      true);
+            tick.Play(kRouletteSound_FrameIn);
+        }
+    }
+}
+
+// The leader's confirm (or the wait running out) spins the wheel; one spin in four teases, its
+// tween a little shorter and its end held back. Answers true when the leader opens the options
+// instead, which leaves the page as it stands this frame.
+bool BattleRoulettePage::UpdateWaiting(const Tick& tick) {
+    m_waitTimer += tick.dt;
+    if (tick.in.select && tick.in.optionsAllowed) return true;
+    if (!((tick.in.confirm && tick.timeInState > kConfirmAfter) || m_waitTimer >= kAutoSpin)) return false;
+    tick.Play(kRouletteSound_Spin);
+    m_phase = kPhase_Spinning;
+    m_spinTime = tbRandom::Range(kSpinMin, kSpinMax);
+    m_spin.Start(kRouletteTween_Spin, m_spinTime);
+    if (tbRandom::Next() % kRouletteTeaseOdds == 0u) {
+        m_spin.Start(kRouletteTween_Spin, m_spinTime - kRouletteTeaseShorten);
+        m_teaseTime = tbRandom::Range(kTeaseMin, kTeaseMax);
+        m_spinTime += m_teaseTime;
+    }
+    m_stepTimer = 0.0f;
+    return false;
+}
+
+// The highlight steps round, slower as the spin's tween runs out (and at the tease's pace in
+// its held-back end), until the spin's time is up.
+void BattleRoulettePage::UpdateSpinning(const Tick& tick) {
+    if (!m_bowed) {
+        m_bowed = true;
+        m_merchant->PlaySequence("bow", 1, 1.0f, true);
+    }
+    if (m_merchant->IsPlaying("bow") && m_merchant->GetLoopsRemaining() == 0) HoldMerchantFrame(kRouletteBowHold);
+    m_spin.Update(tick.dt);
+    m_spinTime -= tick.dt;
+    m_stepTimer -= tick.dt;
+    if (m_stepTimer <= 0.0f) {
+        Highlight((m_highlighted + 1) % BattleRouletteRules::kCandidateCount);
+        tick.Play(kRouletteSound_Tick);
+        if (m_teaseTime > 0.0f && m_spinTime <= m_teaseTime)
+            m_stepTimer = kTeaseStep;
+        else
+            m_stepTimer = (m_spin.m_value * kRouletteStepSlowdown + 1.0f) * kStep;
+    }
+    if (m_spinTime <= 0.0f) {
+        tick.Play(kRouletteSound_Stop);
+        m_phase = kPhase_Result;
+        m_phaseTimer = 0.0f;
+    }
+}
+
+BattleRoulettePage::Result BattleRoulettePage::UpdateResult(f32 dt) {
+    if (!m_merchant->IsPlaying("bow")) m_merchant->PlaySequence("bow", 1, 1.0f, true);
+    HoldMerchantFrame(kRouletteBowResult);
+    m_phaseTimer += dt;
+    if (m_phaseTimer < kResultHold) return kResult_None;
+    m_phase = kPhase_Confirm;
+    m_confirmTimer = 0.0f;
+    BattleSettings::SetRouletteRule(GetChosenRule());
+    return kResult_RuleChosen;
+}
+
+// Answers true once the rule is confirmed (the leader gone counts as a confirm); select flips
+// between the confirm prompt and the rule's information.
+bool BattleRoulettePage::UpdateConfirm(const Tick& tick) {
+    m_confirmTimer += tick.dt;
+    if (tick.in.leaderLost) {
+        m_confirmTimer = kAutoConfirm;
+        return true;
+    }
+    if (tick.in.confirm || m_confirmTimer >= kAutoConfirm) return true;
+    if (tick.in.select) {
+        tick.Play(kRouletteSound_Info);
+        m_phase = m_phase == kPhase_Confirm ? kPhase_Info : kPhase_Confirm;
+    }
+    return false;
 }

@@ -73,6 +73,22 @@ public:
     bool IsPastSpin() const { return m_phase >= kPhase_Result; }
 
 private:
+    /// One frame's time, the leader's input and where its sounds go.
+    struct Tick {
+        f32 dt;
+        f32 timeInState;
+        const Input& in;
+        void (*play)(void*, int32);
+        void* context;
+        void Play(int32 sound) const { play(context, sound); }
+    };
+    // Update's steps: the merchant and the frames, then the phase's own.
+    void UpdateMerchantLeap(f32 dt);
+    void UpdateFrames(const Tick& tick);
+    bool UpdateWaiting(const Tick& tick);
+    void UpdateSpinning(const Tick& tick);
+    Result UpdateResult(f32 dt);
+    bool UpdateConfirm(const Tick& tick);
     void Highlight(int32 frame);
     void HoldMerchantFrame(int32 frame);
     void LayOut(f32 timeInState);

@@ -65,6 +65,9 @@ constexpr f32 kSmokeFuseQuick = 1.0f / 6.0f;
 constexpr f32 kFishingFuse = 4.0f;
 
 constexpr f32 kCasingGravity[RidizoZedoveBomb::kComponentCount] = {-80.0f, 35.0f, -60.0f, 0.0f, -80.0f, 0.0f};
+/// The big bomb, the fishing bomb and the serum fall as a bounce casing does.
+constexpr f32 kSpecialBombGravity = -80.0f;
+constexpr f32 kWireSparkInterval = 0.2f, kFloatSparkInterval = 1.0f / 6.0f;
 constexpr f32 kFloatGravityFast = 54.0f, kFloatDragFast = 5.0f, kFloatDrag = 14.0f, kFloatFastThrow = -10.0f;
 constexpr int32 kCasingSounds[RidizoZedoveBomb::kComponentCount] = {-1, 552, 554, 567, -1, 550};
 
@@ -73,6 +76,10 @@ constexpr int32 kPaletteDefault = 279;
 constexpr int32 kPalettePowderFirst = 280;
 
 constexpr uint32 kRidizoZedoveBombPriority = 5;
+/// The save's count of bombs thrown.
+constexpr int32 kRidizoZedoveBombStat_Thrown = 8;
+/// The versus team bits (of kCombatMask_Teams) of the first and second player.
+constexpr uint32 kRidizoZedoveBombTeam_PlayerOne = 0x40, kRidizoZedoveBombTeam_PlayerTwo = 0x80;
 constexpr f32 kOrbitDepth = -5.5f;
 constexpr f32 kHostileDepth = 2.7f;
 constexpr f32 kFallbackHalf = 0.4f;
@@ -189,17 +196,37 @@ f32 RidizoZedoveBomb::GetFuseSeconds(int32 casing, int32 fuse) {
 
 void RidizoZedoveBomb::Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback, const tbVector3& velocity,
                              int32 playerIndex) {
-    tbEnv* env = GetEnv();
     m_throwVelocity = m_initialVelocity = velocity;
     m_targetPoint = fallback;
-    if (m_countsStatistic) ++SaveManager::GetSaveSlot().rStats[8];
+    if (m_countsStatistic) ++SaveManager::GetSaveSlot().rStats[kRidizoZedoveBombStat_Thrown];
     SetTypeKey(kTypeKey);
+    SetupPicture();
+    tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
+    SetupBody(world, spawnPoint ? spawnPoint->GetPosition() : fallback, velocity);
+    SetupFall(velocity);
+    SetupParts(world);
 
-    // The picture: the kind's bundle, the casing's sequence and the powder's palette.
+    // A bomb thrown into a wall tries its fallback point, and bursts where it is without one.
+    m_state.SetState(kState_Flight);
+    if (OverlapsLevel(GetPosition())) {
+        if (!OverlapsLevel(fallback)) {
+            SetPosition(fallback);
+            if (m_body) m_body->SetPosition(fallback);
+        } else {
+            m_state.SetState(kState_Burst);
+        }
+    }
+    SetupCombat(playerIndex, velocity);
+    SetupFuse();
+}
+
+// The kind's bundle, the casing's sequence and the powder's palette.
+void RidizoZedoveBomb::SetupPicture() {
     const bool assembled = m_kind == kKind_Assembled;
     m_anim = new tbAnimComponent(&passWorld);
     m_anim->SetAnimResource(kKindBundles[m_kind]);
-    m_anim->SetFollowTarget(&GetTransform(), 5);
+    m_anim->SetFollowTarget(
+        &GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
     int32 palette = kPaletteDefault;
     if (assembled) {
         m_anim->PlaySequence(kCasingSequences[m_casing], -1, 1.0f, false);
@@ -213,10 +240,11 @@ void RidizoZedoveBomb::Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback
     m_anim->SetOffset(tbVector3(0.0f, 0.0f, aroundOwner ? kOrbitDepth : kReferenceDepth));
     m_anim->SetVisible(false);
     AddComponent(m_anim, true);
+}
 
-    // The body from the bundle's collision box, else a small box of our own.
-    const tbVector3 start = spawnPoint ? spawnPoint->GetPosition() : fallback;
-    tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env);
+// The body from the bundle's collision box, else a small box of our own. Smoke, the orbit and a
+// wire without an impact fuse pass through the level.
+void RidizoZedoveBomb::SetupBody(tbPhysicsWorldComponent* world, const tbVector3& start, const tbVector3& velocity) {
     m_halfExtents = tbVector3(kFallbackHalf, kFallbackHalf, 1.0f);
     if (world) {
         if (m_anim->HasNode("world_collision")) {
@@ -234,23 +262,28 @@ void RidizoZedoveBomb::Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback
         }
     }
     SetPosition(start);
-    if (m_body) {
-        AttachPhysicsComponent(m_body, true);
-        m_body->SetContactListener(this);
-        m_body->SetUserIndex(reinterpret_cast<intptr_t>(this));
-        m_body->SetVelocity(velocity);
-        m_body->m_stopOnLanding = 0;
-        uint32 mask = kLevelMask;
-        if (m_kind == kKind_Smoke || (assembled && m_casing == kCasing_Orbit) ||
-            (assembled && m_casing == kCasing_Wire && m_fuse != kFuse_Impact)) {
-            mask = 0;
-        }
-        m_body->SetCollisionFilter(0, mask);
+    if (!m_body) return;
+    AttachPhysicsComponent(m_body, true);
+    m_body->SetContactListener(this);
+    m_body->SetUserIndex(reinterpret_cast<intptr_t>(this));
+    m_body->SetVelocity(velocity);
+    m_body->m_stopOnLanding = 0;
+    const bool assembled = m_kind == kKind_Assembled;
+    uint32 mask = kLevelMask;
+    if (m_kind == kKind_Smoke || (assembled && m_casing == kCasing_Orbit) ||
+        (assembled && m_casing == kCasing_Wire && m_fuse != kFuse_Impact)) {
+        mask = 0;
     }
+    m_body->SetCollisionFilter(0, mask);
+}
+
+// Smoke hangs in the air; a float casing rises, and a hard throw rises faster and brakes less.
+void RidizoZedoveBomb::SetupFall(const tbVector3& velocity) {
+    const bool assembled = m_kind == kKind_Assembled;
     if (m_kind == kKind_Smoke)
         SetGravity(0.0f);
     else if (!assembled)
-        SetGravity(-80.0f);
+        SetGravity(kSpecialBombGravity);
     else if (m_casing == kCasing_Float) {
         const bool fast = velocity.y < kFloatFastThrow;
         SetGravity(fast ? kFloatGravityFast : kCasingGravity[kCasing_Float]);
@@ -259,7 +292,10 @@ void RidizoZedoveBomb::Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback
         SetGravity(kCasingGravity[m_casing]);
     }
     if (assembled && m_casing == kCasing_Wire) m_wireFirstPass = 1;
+}
 
+// The hazard sensor, the flash, the states, the combat core and the sound.
+void RidizoZedoveBomb::SetupParts(tbPhysicsWorldComponent* world) {
     if (world) {
         m_sensor = tbPhysicsUtils::CreateBoxComponent(GetPosition(), m_halfExtents, world,
                                                       reinterpret_cast<intptr_t>(this), false);
@@ -272,30 +308,23 @@ void RidizoZedoveBomb::Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback
     m_flash.SetTargets(this, m_anim);
     AddComponent(&m_flash, false);
     AddComponent(&m_state, false);
-    m_combat.Init(env, m_anim, 1.0f, 0, 0);
+    m_combat.Init(GetEnv(), m_anim, 1.0f, 0, 0);
     m_combat.SetOwnerEntity(this);
     AddComponent(&m_combat, false);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
+}
 
-    // A bomb thrown into a wall tries its fallback point, and bursts where it is without one.
-    m_state.SetState(kState_Flight);
-    if (OverlapsLevel(GetPosition())) {
-        if (!OverlapsLevel(fallback)) {
-            SetPosition(fallback);
-            if (m_body) m_body->SetPosition(fallback);
-        } else {
-            m_state.SetState(kState_Burst);
-        }
-    }
-
+// In versus each player's bomb strikes through the other player's team bit and is struck
+// through its owner's; it knocks back the way it was thrown.
+void RidizoZedoveBomb::SetupCombat(int32 playerIndex, const tbVector3& velocity) {
     m_combat.GetAttackData().SetPlayerIndex(playerIndex);
     if (playerIndex == 1) {
-        m_attackMaskAdd = 64;
-        m_defenseMaskAdd = 128;
+        m_attackMaskAdd = kRidizoZedoveBombTeam_PlayerOne;
+        m_defenseMaskAdd = kRidizoZedoveBombTeam_PlayerTwo;
     } else if (playerIndex == 0) {
-        m_attackMaskAdd = 128;
-        m_defenseMaskAdd = 64;
+        m_attackMaskAdd = kRidizoZedoveBombTeam_PlayerTwo;
+        m_defenseMaskAdd = kRidizoZedoveBombTeam_PlayerOne;
     }
     m_combat.SetAttackEnabled(false);
     if (velocity.x < 0.0f) {
@@ -305,11 +334,15 @@ void RidizoZedoveBomb::Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback
         m_combat.GetAttackData().SetKnockbackDir(tbVector3(1.0f, 0.0f, 0.0f));
     }
     m_combat.SetFollowFacing(false);
+}
 
+// The sparks the wire and float casings trail, the fuse of the kind and the casing's throw sound.
+void RidizoZedoveBomb::SetupFuse() {
+    const bool assembled = m_kind == kKind_Assembled;
     if (assembled && m_casing == kCasing_Wire)
-        m_sparkInterval = 0.2f;
+        m_sparkInterval = kWireSparkInterval;
     else if (assembled && m_casing == kCasing_Float)
-        m_sparkInterval = 1.0f / 6.0f;
+        m_sparkInterval = kFloatSparkInterval;
     SetCullMode(kCull_OnAreaChange);
     switch (m_kind) {
         case kKind_Assembled: m_fuseTime = GetFuseSeconds(m_casing, m_fuse); break;

@@ -18,6 +18,7 @@ class StickyFuseEffect;
 class tbAnimComponent;
 class tbPhysicsCharacterBox2D;
 class tbPhysicsComponentBox2D;
+class tbPhysicsWorldComponent;
 class tbSoundComponent;
 class tbSpawnPoint;
 
@@ -155,6 +156,13 @@ public:
 
 protected:
     void Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback, const tbVector3& velocity, int32 playerIndex);
+    // Setup's steps, in the order it runs them.
+    void SetupPicture();
+    void SetupBody(tbPhysicsWorldComponent* world, const tbVector3& start, const tbVector3& velocity);
+    void SetupFall(const tbVector3& velocity);
+    void SetupParts(tbPhysicsWorldComponent* world);
+    void SetupCombat(int32 playerIndex, const tbVector3& velocity);
+    void SetupFuse();
     bool OverlapsLevel(const tbVector3& at) const;
     /// The small box a tracer starts in meets level collision.
     bool OverlapsStart(const tbVector3& at) const;

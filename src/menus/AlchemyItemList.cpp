@@ -23,6 +23,7 @@
 #include "render/tbShapeDraw.h"
 #include "scene/tbTransformComponent.h"
 #include "system/tbPlatform.h"
+#include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuAction.h"
 #include "ui/tbMenuInput.h"
@@ -38,6 +39,24 @@ constexpr const char* kTouchBundle = "menus/inventoryTouchScreenDevove.anb";
 constexpr uint32 kHighlightColour = 0xFFFC7800u;
 constexpr int32 kAlchemyItemListArcana = 4;
 constexpr int32 kAlchemyItemListBurst = 3;
+/// The save's equipment slots, one per item kind.
+constexpr int32 kAlchemyItemListEquipmentSlots = 10;
+constexpr f32 kAlchemyItemListCursorDx = 0.4f, kAlchemyItemListCursorDy = -0.2f;
+/// The highlight box's half size; the arcana's rows are narrower.
+constexpr f32 kAlchemyItemListHighlightHalfX = 8.7f, kAlchemyItemListHalfY = 1.6f, kAlchemyItemListArcanaHalfY = 1.1f;
+constexpr f32 kAlchemyItemListRowDepth = -1.4f;
+/// A touch row's region and the border under it.
+constexpr f32 kAlchemyItemListTouchHalfX = 4.2f, kAlchemyItemListTouchHalfY = 0.8f,
+              kAlchemyItemListArcanaTouchHalfY = 0.55f, kAlchemyItemListTouchHalfZ = 10.0f;
+constexpr f32 kAlchemyItemListBorderDrop = 1.6f, kAlchemyItemListArcanaBorderDrop = 1.2f,
+              kAlchemyItemListBorderDepth = -2.0f;
+/// The areas either side of the touch list.
+constexpr f32 kAlchemyItemListOutsideX = 14.4f, kAlchemyItemListOutsideY = -1.6f;
+constexpr f32 kAlchemyItemListOutsideHalfX = 2.7f, kAlchemyItemListOutsideHalfY = 5.0f;
+constexpr int32 kAlchemyItemListShapeCount = 4;
+/// The frame styles of the touch and the pad layouts.
+constexpr int32 kAlchemyItemListTouchFrame = 11, kAlchemyItemListFrame = 2;
+constexpr f32 kAlchemyItemListFrameDepth = -1.0f;
 
 int32 AlchemyItemListLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 bool AlchemyItemListIn(int32 v, std::initializer_list<int32> set) {
@@ -107,116 +126,149 @@ AlchemyItemList::AlchemyItemList(tbRenderPass* pass, int32 kind, tbTextComponent
                                  bool touchLayout)
     : m_kind(kind), m_touchLayout(touchLayout), m_touchInput(this), m_nameText(nameText), m_descText(descText) {
     AddComponent(&m_sound, false);
-    m_menu = new tbMenuManager(this);
-    m_menu->LoadStringTable(kAlchemyItemListStrings);
-    AddComponent(m_menu, true);
-    if (!touchLayout) {
-        m_cursor = new ArrowCursor();
-        m_cursor->m_moveOnSelect = false;
-        m_cursor->Update(0.0f);
-        AddComponent(m_cursor, true);
-        m_cursor->SetFollowTarget(m_menu->GetRoot(), tbTransformFollowerComponent::kFollow_Position);
-        m_cursor->SetOffset(0.4f, -0.2f, 0.0f);
-        m_menu->SetListener(m_cursor);
-    } else {
-        AddComponent(&m_touchInput, false);
-    }
-    m_highlightHalf = kind == kAlchemyItemListArcana ? tbVector3(8.7f, 1.1f, 1.0f) : tbVector3(8.7f, 1.6f, 1.0f);
-
-    // The owned items of the kind in table order; an empty row when there are none.
+    SetupMenu();
     int32 items[DevoveItemTable::kRowCount];
-    int32 count = 0;
-    const int32 first = DevoveItemTable::GetNextOwned(kind, 0);
-    for (int32 item = first; item != 0 && count < DevoveItemTable::kRowCount;) {
-        items[count++] = item;
-        item = DevoveItemTable::GetNextOwned(kind, item);
-        if (item == first) break;
-    }
-    if (count == 0) items[count++] = 0;
+    const int32 count = CollectOwnedItems(items, DevoveItemTable::kRowCount);
     m_rowCount = count;
 
     const int32 language = AlchemyItemListLanguage();
     const Layout layout = GetLayout(kind, touchLayout, language);
-    const int32 equipped = kind >= 0 && kind < 10 ? int32(AlchemyItemListSlot().rPlayerEquipment[kind]) : 0;
+    const int32 equipped =
+        kind >= 0 && kind < kAlchemyItemListEquipmentSlots ? int32(AlchemyItemListSlot().rPlayerEquipment[kind]) : 0;
     int32 initial = 0;
-    char name[16];
     for (int32 i = 0; i < count; ++i) {
-        const int32 item = items[i];
-        if (i < kRememberedRows) m_itemIds[i] = item;
-        if (item == equipped) initial = i;
-        const tbVector3 at(layout.x0, layout.y0 + f32(i) * layout.step, -1.4f);
-        tbMenuItem* entry = new tbMenuItem();
-        RowName(i, name, sizeof name);
-        entry->SetName(name);
-        entry->SetId(entry->GetNameHash());
-        entry->SetPage("alchemy");
-        tbTransformComponent* place = new tbTransformComponent();
-        place->SetPosition(at);
-        entry->AddComponent(place, true);
-        ItemIcon* icon = new ItemIcon(pass, at, false, item);
-        entry->AddComponent(icon, true);
-        tbTextComponent* label = new tbTextComponent();
-        const char* itemName =
-            item > 0 && m_menu->GetStringTable().IsLoaded() ? m_menu->GetText(ItemDefines::Get(item).nameKey) : nullptr;
-        label->Init(tbTextDef(pass, layout.font)
-                        .Content(itemName ? itemName : (item > 0 ? ItemDefines::Get(item).nameKey : " "))
-                        .Colour(kWhite)
-                        .Align(1));
-        label->SetPosition(at + tbVector3(layout.textDx, layout.textDy, 0.0f));
-        label->SetVisible(true);
-        entry->AddComponent(label, true);
-        if (item > 0 && !DevoveItemTable::IsSeen(item)) entry->AddComponent(new TextColorCycle(label), true);
-        tbMenuAction* action = new tbMenuAction(m_menu, entry->GetId());
-        action->m_data = uint32(item);
-        entry->AddComponent(action, true);
-        m_menu->AddItem(entry);
-        if (touchLayout) {
-            const f32 halfY = kind == kAlchemyItemListArcana ? 0.55f : 0.8f;
-            m_touchInput.AddRegion(i, tbVector3(0.0f, at.y, 0.0f), tbVector3(4.2f, halfY, 10.0f));
-            if (i + 1 < count) {
-                tbAnimComponent* border = new tbAnimComponent(pass);
-                if (MenuAnim::Load(border, kTouchBundle)) {
-                    border->PlaySequence("subMenuBorder", -1, 0.0f, true);
-                    border->SetFrame(0);
-                }
-                border->SetPosition(tbVector3(0.0f, at.y - (kind == kAlchemyItemListArcana ? 1.2f : 1.6f), -2.0f));
-                AddComponent(border, true);
-            }
-        }
+        if (i < kRememberedRows) m_itemIds[i] = items[i];
+        if (items[i] == equipped) initial = i;
+        const tbVector3 at(layout.x0, layout.y0 + f32(i) * layout.step, kAlchemyItemListRowDepth);
+        AddRow(pass, i, items[i], at, layout);
+        if (touchLayout) AddTouchRow(pass, i, at, count);
     }
     // Up and down through the rows, wrapping; a single row leads to itself.
-    if (!touchLayout && items[0] != 0) {
-        for (int32 i = 0; i < count; ++i) {
-            char other[16];
-            tbMenuAction* action = m_menu->FindActionById(GetRow(i) ? GetRow(i)->GetId() : 0);
-            if (!action) continue;
-            RowName((i + count - 1) % count, other, sizeof other);
-            action->SetTarget(kMenuInput_Up, tbHash::HashString(other));
-            RowName((i + 1) % count, other, sizeof other);
-            action->SetTarget(kMenuInput_Down, tbHash::HashString(other));
-        }
-    }
+    if (!touchLayout && items[0] != 0) LinkRows(count);
     if (tbMenuItem* first = GetRow(initial)) {
         m_highlightCentre = first->GetVisualPosition();
         m_highlightCentre.x = 0.0f;
         m_currentItem = items[initial];
         m_menu->SetSelection(first->GetId(), true, false);
     }
-    if (touchLayout) {
-        m_touchInput.AddRegion(int32(kOutsideArea), tbVector3(-14.4f, -1.6f, 0.0f), tbVector3(2.7f, 5.0f, 10.0f));
-        m_touchInput.AddRegion(int32(kOutsideArea), tbVector3(14.4f, -1.6f, 0.0f), tbVector3(2.7f, 5.0f, 10.0f));
-        m_shapeDraw = new tbShapeDraw(pass, 0, 4);
+    SetupFrame(pass, language);
+    m_notifySnapshot = AlchemyItemListSlot().uEquipmentNotify;
+}
+
+// The menu and its strings, and the arrow cursor, or the touch regions in the touch layout.
+void AlchemyItemList::SetupMenu() {
+    m_menu = new tbMenuManager(this);
+    m_menu->LoadStringTable(kAlchemyItemListStrings);
+    AddComponent(m_menu, true);
+    if (!m_touchLayout) {
+        m_cursor = new ArrowCursor();
+        m_cursor->m_moveOnSelect = false;
+        m_cursor->Update(0.0f);
+        AddComponent(m_cursor, true);
+        m_cursor->SetFollowTarget(m_menu->GetRoot(), tbTransformFollowerComponent::kFollow_Position);
+        m_cursor->SetOffset(kAlchemyItemListCursorDx, kAlchemyItemListCursorDy, 0.0f);
+        m_menu->SetListener(m_cursor);
+    } else {
+        AddComponent(&m_touchInput, false);
+    }
+    m_highlightHalf =
+        tbVector3(kAlchemyItemListHighlightHalfX,
+                  m_kind == kAlchemyItemListArcana ? kAlchemyItemListArcanaHalfY : kAlchemyItemListHalfY, 1.0f);
+}
+
+// The owned items of the kind in table order; an empty row when there are none.
+int32 AlchemyItemList::CollectOwnedItems(int32* items, int32 capacity) const {
+    int32 count = 0;
+    const int32 first = DevoveItemTable::GetNextOwned(m_kind, 0);
+    for (int32 item = first; item != 0 && count < capacity;) {
+        items[count++] = item;
+        item = DevoveItemTable::GetNextOwned(m_kind, item);
+        if (item == first) break;
+    }
+    if (count == 0) items[count++] = 0;
+    return count;
+}
+
+// One row: its icon and its name (cycling colours while the item is new), and the action that
+// answers with the item.
+void AlchemyItemList::AddRow(tbRenderPass* pass, int32 row, int32 item, const tbVector3& at, const Layout& layout) {
+    char name[16];
+    tbMenuItem* entry = new tbMenuItem();
+    RowName(row, name, sizeof name);
+    entry->SetName(name);
+    entry->SetId(entry->GetNameHash());
+    entry->SetPage("alchemy");
+    tbTransformComponent* place = new tbTransformComponent();
+    place->SetPosition(at);
+    entry->AddComponent(place, true);
+    ItemIcon* icon = new ItemIcon(pass, at, false, item);
+    entry->AddComponent(icon, true);
+    tbTextComponent* label = new tbTextComponent();
+    const char* itemName =
+        item > 0 && m_menu->GetStringTable().IsLoaded() ? m_menu->GetText(ItemDefines::Get(item).nameKey) : nullptr;
+    label->Init(tbTextDef(pass, layout.font)
+                    .Content(itemName ? itemName : (item > 0 ? ItemDefines::Get(item).nameKey : " "))
+                    .Colour(kWhite)
+                    .Align(tbRenderObjectFont::kAlign_Left));
+    label->SetPosition(at + tbVector3(layout.textDx, layout.textDy, 0.0f));
+    label->SetVisible(true);
+    entry->AddComponent(label, true);
+    if (item > 0 && !DevoveItemTable::IsSeen(item)) entry->AddComponent(new TextColorCycle(label), true);
+    tbMenuAction* action = new tbMenuAction(m_menu, entry->GetId());
+    action->m_data = uint32(item);
+    entry->AddComponent(action, true);
+    m_menu->AddItem(entry);
+}
+
+// A touch row's region, and the border drawn under every row but the last.
+void AlchemyItemList::AddTouchRow(tbRenderPass* pass, int32 row, const tbVector3& at, int32 count) {
+    const bool arcana = m_kind == kAlchemyItemListArcana;
+    const f32 halfY = arcana ? kAlchemyItemListArcanaTouchHalfY : kAlchemyItemListTouchHalfY;
+    m_touchInput.AddRegion(row, tbVector3(0.0f, at.y, 0.0f),
+                           tbVector3(kAlchemyItemListTouchHalfX, halfY, kAlchemyItemListTouchHalfZ));
+    if (row + 1 >= count) return;
+    tbAnimComponent* border = new tbAnimComponent(pass);
+    if (MenuAnim::Load(border, kTouchBundle)) {
+        border->PlaySequence("subMenuBorder", -1, 0.0f, true);
+        border->SetFrame(0);
+    }
+    border->SetPosition(tbVector3(0.0f, at.y - (arcana ? kAlchemyItemListArcanaBorderDrop : kAlchemyItemListBorderDrop),
+                                  kAlchemyItemListBorderDepth));
+    AddComponent(border, true);
+}
+
+void AlchemyItemList::LinkRows(int32 count) {
+    for (int32 i = 0; i < count; ++i) {
+        char other[16];
+        tbMenuAction* action = m_menu->FindActionById(GetRow(i) ? GetRow(i)->GetId() : 0);
+        if (!action) continue;
+        RowName((i + count - 1) % count, other, sizeof other);
+        action->SetTarget(kMenuInput_Up, tbHash::HashString(other));
+        RowName((i + 1) % count, other, sizeof other);
+        action->SetTarget(kMenuInput_Down, tbHash::HashString(other));
+    }
+}
+
+// The list's frame; in the touch layout the areas either side close the list, and the shapes
+// are drawn.
+void AlchemyItemList::SetupFrame(tbRenderPass* pass, int32 language) {
+    if (m_touchLayout) {
+        const tbVector3 half(kAlchemyItemListOutsideHalfX, kAlchemyItemListOutsideHalfY, kAlchemyItemListTouchHalfZ);
+        m_touchInput.AddRegion(int32(kOutsideArea),
+                               tbVector3(-kAlchemyItemListOutsideX, kAlchemyItemListOutsideY, 0.0f), half);
+        m_touchInput.AddRegion(int32(kOutsideArea), tbVector3(kAlchemyItemListOutsideX, kAlchemyItemListOutsideY, 0.0f),
+                               half);
+        m_shapeDraw = new tbShapeDraw(pass, 0, kAlchemyItemListShapeCount);
         AddComponent(m_shapeDraw, true);
     }
-    const FrameSize size = GetFrameSize(kind, touchLayout, language);
-    m_frame = new TiledRectAnim(touchLayout ? 11 : 2, touchLayout);
+    const FrameSize size = GetFrameSize(m_kind, m_touchLayout, language);
+    m_frame = new TiledRectAnim(m_touchLayout ? kAlchemyItemListTouchFrame : kAlchemyItemListFrame, m_touchLayout);
     m_frame->SetRenderList(&passMenu);
     m_frame->SetSize(size.width, size.height, true);
-    m_frame->SetCenteredPosition(0.0f, size.centreY, -1.0f);
+    m_frame->SetCenteredPosition(0.0f, size.centreY, kAlchemyItemListFrameDepth);
     m_frame->m_rowsShown = size.height;
     m_frame->SetVisible(true);
     AddComponent(m_frame, true);
-    m_notifySnapshot = AlchemyItemListSlot().uEquipmentNotify;
 }
 
 AlchemyItemList::~AlchemyItemList() {

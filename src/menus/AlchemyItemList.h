@@ -84,6 +84,14 @@ public:
     void OnTouchEnd(int32 id) override;
 
 private:
+    // The constructor's steps.
+    void SetupMenu();
+    /// Fills `items` (room for `capacity`) and answers how many rows the list has.
+    int32 CollectOwnedItems(int32* items, int32 capacity) const;
+    void AddRow(tbRenderPass* pass, int32 row, int32 item, const tbVector3& at, const Layout& layout);
+    void AddTouchRow(tbRenderPass* pass, int32 row, const tbVector3& at, int32 count);
+    void LinkRows(int32 count);
+    void SetupFrame(tbRenderPass* pass, int32 language);
     static void RowName(int32 row, char* out, size_t size);
     void ShowTexts(int32 item);
     void MarkRowSeen(int32 row);

@@ -105,8 +105,14 @@ public:
     void BeginFancyPayOff(SaveData& slot, Player* main, tbSpawnPoint* point);
     void BeginPay(SaveData& slot, DialogueManager& dialogue);
     void BeginTilmalLocations();
+    /// The trigger words that only pick a line to say; false for any other.
+    bool SayBeginLine(int32 trigger, SaveData& slot, Player* main);
     /// A trigger word stopped being current, or the dialogue ended on it.
     void OnTriggerEnd(const char* text);
+    void EndZidevLine(int32 trigger, DialogueManager& dialogue);
+    void EndZovaPose(SaveData& slot);
+    void EndArenaGate(int32 trigger, DialogueManager& dialogue);
+    void EndGiveCard(const char* name, const SaveData& slot);
     /// Pays the first player for every ten collectables not yet turned in.
     void PayCoinReward();
 

@@ -57,6 +57,19 @@ constexpr uint32 kTrigPoseUpgrade = 0x10u;
 constexpr uint32 kTrigPoseSeenBit = 0x800u;
 constexpr int32 kTrigPoseAchievement = 97;
 constexpr int32 kTrigRetryStat = 6;
+constexpr uint32 kTrigBrakkleFee = 200, kTrigPotionGameFee = 100;
+constexpr int32 kTrigHatTipMoney = 1000;
+/// The progress bits of the king slain and of the shoresman's friend alive.
+constexpr int32 kTrigProgressBit_ZovaSlain = 1, kTrigProgressBit_TKAlive = 4;
+/// The armour the fancy talk asks for, and the plain armour the gauntlets' return leaves.
+constexpr int32 kTrigFancyArmor = 5, kTrigPlainArmor = 1;
+/// The armour bit of the gauntlets once collected.
+constexpr uint32 kTrigGauntletArmorBit = 0x80u;
+/// Random lines are numbered from 1; the banter, revision and advice sets have five.
+constexpr int32 kTrigFirstRandomLine = 1, kTrigRandomLines = 5;
+constexpr int32 kTrigZidevLines = 4, kTrigZidevTipLines = 5;
+/// Meal tickets from this bit on are the late ones the will does not wait for.
+constexpr int32 kTrigFirstLateTicketBit = 6;
 /// Collectables turned in above this many are paid in full already.
 constexpr uint32 kTrigMeritPaidOut = 134;
 constexpr uint32 kTrigMeritAll = 135;
@@ -91,6 +104,20 @@ bool TrigStageReached(int32 stage) {
 }
 
 bool TrigTicketCollected(const MealTicket& ticket) { return TrigBit(g_saveSlot.uMealTicketCollected, ticket.bit); }
+
+/// One of the early meal tickets is still to be collected.
+bool TrigEarlyTicketMissing() {
+    for (const MealTicket& ticket : kMealTickets) {
+        if (ticket.bit < kTrigFirstLateTicketBit && !TrigTicketCollected(ticket)) return true;
+    }
+    return false;
+}
+
+/// The pass master's opening line by the test files found.
+const char* TrigPassmasterOpenLine(int32 testFiles) {
+    if (testFiles <= SessionManager::kTestFiles_FirstNewer) return "SPArena_Passmaster_10";
+    return testFiles == SessionManager::kTestFiles_FirstMissing ? "SPArena_Passmaster_28" : "SPArena_Passmaster_16";
+}
 
 Player* TrigMainPlayer(const tbActor* owner) {
     gkEnv* screen = owner ? dynamic_cast<gkEnv*>(owner->GetEnv()) : nullptr;
@@ -175,68 +202,32 @@ void NPCComponent::OnTriggerBegin(const char* text) {
     DialogueManager& dialogue = DialogueManager::GetInstance();
 
     const Trigger trigger = FindBeginTrigger(text);
+    if (SayBeginLine(trigger, slot, main)) return;
     switch (trigger) {
-        case kTrigger_MuseumOpened:
-            if (slot.uDialogueFlags & kTrigMuseumOpenBit)
-                Say(slot.AreFirstGhostRoomsCleared() ? "NPC_museumGuard_09" : "NPC_museumGuard_03");
-            break;
         case kTrigger_OpenMuseum: BeginOpenMuseum(slot); break;
         case kTrigger_BrakklePay:
             m_encounterPaid = false;
-            if (Charge(200))
+            if (Charge(kTrigBrakkleFee))
                 m_encounterPaid = true;
             else
                 Say("ZaresGrubbel_05");
             break;
         case kTrigger_FixCatapult: BeginFixCatapult(slot); break;
-        case kTrigger_TilmalWill: {
-            bool missingEarly = false;
-            for (const MealTicket& ticket : kMealTickets)
-                missingEarly |= ticket.bit < 6 && !TrigTicketCollected(ticket);
-            if (!missingEarly) EndDialogue();
-            break;
-        }
-        case kTrigger_Stuffed:
-            if (!(slot.uDialogueFlags & kTrigStuffedBit)) Say("NPC_vevavuzuZovaShip_02");
-            break;
         case kTrigger_DoeStory: BeginDoeStory(slot, point); break;
         case kTrigger_TilmalStock: BeginTilmalStock(); break;
         case kTrigger_HasCurio: BeginHasCurio(slot); break;
         case kTrigger_ResearchCoin:
         case kTrigger_ResearchCoinZidev: BeginResearchCoin(slot, trigger == kTrigger_ResearchCoin); break;
         case kTrigger_PotionGame:
-            if (!Charge(100)) Say("NPC_clergy_06");
+            if (!Charge(kTrigPotionGameFee)) Say("NPC_clergy_06");
             break;
         case kTrigger_Anim1:
         case kTrigger_Anim2: BeginAnim(text, point); break;
         case kTrigger_AnimIdle:
         case kTrigger_Idle: PlaySequence("idle"); break;
         case kTrigger_Hunch: PlaySequence("idleHunch"); break;
-        case kTrigger_ZovaSlain:
-            if (TrigBit(slot.uProgressFlags, 1)) Say("NPC_zova_03");
-            break;
         case kTrigger_CardiaInit: BeginCardiaInit(slot); break;
-        case kTrigger_MissDefeatCheck:
-            if (TrigBattleWon("tilmal")) Say("NPC_tilmal_02_replay");
-            break;
-        case kTrigger_BoyDefeatCheck:
-            if (TrigBattleWon("boy")) Say("NPC_playKid_01_fastest");
-            break;
         case kTrigger_FancyPayOff: BeginFancyPayOff(slot, main, point); break;
-        case kTrigger_Banter: SayRandom("banterFalkes_0%i", 1, 5); break;
-        case kTrigger_SPOpen: {
-            const int32 link = g_sessionManager.CheckTestFiles();
-            Say(link <= 1 ? "SPArena_Passmaster_10" : link == 2 ? "SPArena_Passmaster_28" : "SPArena_Passmaster_16");
-            break;
-        }
-        case kTrigger_SPRecord:
-            if (g_sessionManager.CheckTestFiles() != 2) Say("SPArena_Passmaster_02-2");
-            break;
-        case kTrigger_FancyArmor:
-            if (main && main->GetArmor() != 5) EndDialogue();
-            break;
-        case kTrigger_What: Say(TrigNextLumbenLine(slot.uLumbenLinesHeard, kWhatLines, kWhatLineCount)); break;
-        case kTrigger_Why: Say(TrigNextLumbenLine(slot.uLumbenLinesHeard2, kWhyLines, kWhyLineCount)); break;
         case kTrigger_Chalice:
             if (TrigHasChalice()) {
                 Say("NPC_vevavuzuGuy2_01");
@@ -244,11 +235,8 @@ void NPCComponent::OnTriggerBegin(const char* text) {
             }
             break;
         case kTrigger_HatTip:
-            if (main) main->AddMoney(1000, true);
+            if (main) main->AddMoney(kTrigHatTipMoney, true);
             PlaySound(kTrigRewardSound);
-            break;
-        case kTrigger_TKAlive:
-            if (TrigBit(slot.uProgressFlags, 4)) Say("NPC_shoresman_09");
             break;
         case kTrigger_FaceRooster:
         case kTrigger_FaceBard:
@@ -260,28 +248,68 @@ void NPCComponent::OnTriggerBegin(const char* text) {
         case kTrigger_Pandemonium:
             if (TrigAlchemist()) slot.uDialogueFlags |= kTrigPandemoniumBit;
             break;
-        case kTrigger_Revision: SayRandom("painter_rev_01_%i", 1, 5); break;
-        case kTrigger_LumbenPuzzle:
-        case kTrigger_HontatPuzzle:
-        case kTrigger_TogetherPuzzle: {
-            const int32 puzzle = FindBeginTrigger(text) - kTrigger_LumbenPuzzle;
-            const int32 won = TrigPuzzleProgress(puzzle);
-            if (won > 0) Say(kPuzzles[puzzle].lines[won - 1]);
-            break;
-        }
-        case kTrigger_UpgradeShop: {
-            bool all = true;
-            for (int32 item = ZovaDefines::kFirstAbility; item <= 221; ++item) all &= ZovaDefines::IsAbilityOwned(item);
-            if (all) Say("NPC_upgradeGuyOut_01");
-            break;
-        }
-        case kTrigger_CardAdvice: SayRandom("NPC_bard_greet_adv_0%i", 1, 5); break;
         case kTrigger_Pay: BeginPay(slot, dialogue); break;
         case kTrigger_MeritPay:
             if (slot.uCoinCollectablesTurnedIn <= kTrigMeritPaidOut) PayCoinReward();
             break;
         case kTrigger_TilmalLocations: BeginTilmalLocations(); break;
         default: break;
+    }
+}
+
+// The trigger words that only choose a line to say (or end the talk) by what the save holds.
+// Answers false for the others.
+bool NPCComponent::SayBeginLine(int32 trigger, SaveData& slot, Player* main) {
+    switch (trigger) {
+        case kTrigger_MuseumOpened:
+            if (slot.uDialogueFlags & kTrigMuseumOpenBit)
+                Say(slot.AreFirstGhostRoomsCleared() ? "NPC_museumGuard_09" : "NPC_museumGuard_03");
+            return true;
+        case kTrigger_TilmalWill:
+            if (!TrigEarlyTicketMissing()) EndDialogue();
+            return true;
+        case kTrigger_Stuffed:
+            if (!(slot.uDialogueFlags & kTrigStuffedBit)) Say("NPC_vevavuzuZovaShip_02");
+            return true;
+        case kTrigger_ZovaSlain:
+            if (TrigBit(slot.uProgressFlags, kTrigProgressBit_ZovaSlain)) Say("NPC_zova_03");
+            return true;
+        case kTrigger_MissDefeatCheck:
+            if (TrigBattleWon("tilmal")) Say("NPC_tilmal_02_replay");
+            return true;
+        case kTrigger_BoyDefeatCheck:
+            if (TrigBattleWon("boy")) Say("NPC_playKid_01_fastest");
+            return true;
+        case kTrigger_Banter: SayRandom("banterFalkes_0%i", kTrigFirstRandomLine, kTrigRandomLines); return true;
+        case kTrigger_SPOpen: Say(TrigPassmasterOpenLine(g_sessionManager.CheckTestFiles())); return true;
+        case kTrigger_SPRecord:
+            if (g_sessionManager.CheckTestFiles() != SessionManager::kTestFiles_FirstMissing)
+                Say("SPArena_Passmaster_02-2");
+            return true;
+        case kTrigger_FancyArmor:
+            if (main && main->GetArmor() != kTrigFancyArmor) EndDialogue();
+            return true;
+        case kTrigger_What: Say(TrigNextLumbenLine(slot.uLumbenLinesHeard, kWhatLines, kWhatLineCount)); return true;
+        case kTrigger_Why: Say(TrigNextLumbenLine(slot.uLumbenLinesHeard2, kWhyLines, kWhyLineCount)); return true;
+        case kTrigger_TKAlive:
+            if (TrigBit(slot.uProgressFlags, kTrigProgressBit_TKAlive)) Say("NPC_shoresman_09");
+            return true;
+        case kTrigger_Revision: SayRandom("painter_rev_01_%i", kTrigFirstRandomLine, kTrigRandomLines); return true;
+        case kTrigger_LumbenPuzzle:
+        case kTrigger_HontatPuzzle:
+        case kTrigger_TogetherPuzzle: {
+            const int32 puzzle = trigger - kTrigger_LumbenPuzzle;
+            const int32 won = TrigPuzzleProgress(puzzle);
+            if (won > 0) Say(kPuzzles[puzzle].lines[won - 1]);
+            return true;
+        }
+        case kTrigger_UpgradeShop:
+            if (ZovaDefines::OwnsAllAbilities()) Say("NPC_upgradeGuyOut_01");
+            return true;
+        case kTrigger_CardAdvice:
+            SayRandom("NPC_bard_greet_adv_0%i", kTrigFirstRandomLine, kTrigRandomLines);
+            return true;
+        default: return false;
     }
 }
 
@@ -419,7 +447,6 @@ void NPCComponent::OnTriggerEnd(const char* text) {
     SaveData& slot = g_saveSlot;
     Player* main = TrigMainPlayer(m_owner);
     DialogueManager& dialogue = DialogueManager::GetInstance();
-    static bool s_noArena = false, s_noCard = false;
 
     const Trigger trigger = FindEndTrigger(text);
     switch (trigger) {
@@ -446,45 +473,11 @@ void NPCComponent::OnTriggerEnd(const char* text) {
         }
         case kTrigger_ZidevCurse:
         case kTrigger_ZidevHateTip:
-        case kTrigger_ZidevTip: {
-            const char* format = trigger == kTrigger_ZidevCurse     ? "songScrollsZidev_postExchange_devove%i"
-                                 : trigger == kTrigger_ZidevHateTip ? "songScrollsZidev_postExchange_devove_romance_%i"
-                                                                    : "songScrollsZidev_postExchangeTip_%i";
-            const int32 count = trigger == kTrigger_ZidevTip ? 5 : 4;
-            char key[DialogueManager::kKeyBufferSize];
-            std::snprintf(key, sizeof(key), format, 1 + int32(tbRandom::Next() % uint32(count)));
-            dialogue.ShowDialogue(key, true, false);
-            m_dialogueEndHandled = false;
-            break;
-        }
-        case kTrigger_ZovaPose:
-            if (!(slot.uPlayerUpgrades & kTrigPoseUpgrade)) {
-                slot.uPlayerUpgrades |= kTrigPoseSeenBit;
-                gkEnv* screen = m_owner ? dynamic_cast<gkEnv*>(m_owner->GetEnv()) : nullptr;
-                if (gkEnvHud* hud = screen ? screen->GetHud(0) : nullptr) hud->ShowItemInfoPrompt(kTrigPoseItem, 0.0f);
-                PlayerUtil::AddUpgradesAll(kTrigPoseUpgrade, kTrigKing, true);
-                slot.uPlayerUpgradesActive |= kTrigPoseUpgrade;
-                if (tbAchievements::Exists()) tbAchievements::GetInstance()->Unlock(kTrigPoseAchievement, 0.0f, false);
-            }
-            g_sessionManager.GetLevelState().m_poseFlag = true;
-            ItemPickup::CheckFullUpgrades(false);
-            g_saveManager.Save(true);
-            PlayerUtil::SetAllActiveIdle(true);
-            break;
+        case kTrigger_ZidevTip: EndZidevLine(trigger, dialogue); break;
+        case kTrigger_ZovaPose: EndZovaPose(slot); break;
         case kTrigger_SPArenaEnd:
         case kTrigger_SPBattle:
-        case kTrigger_SPView: {
-            const int32 mode = trigger == kTrigger_SPArenaEnd ? ArenaGuardBehavior::kGate_Arena
-                               : trigger == kTrigger_SPBattle ? ArenaGuardBehavior::kGate_Battle
-                                                              : ArenaGuardBehavior::kGate_View;
-            if (auto* guard = m_owner ? m_owner->FindComponent<ArenaGuardBehavior>() : nullptr) {
-                guard->SetGateMode(mode);
-            } else {
-                TrigLogAbsent(s_noArena, "an arena trigger came from an NPC who is no arena gate guard; no gate opens");
-            }
-            dialogue.ClearCurrentEntry();
-            break;
-        }
+        case kTrigger_SPView: EndArenaGate(trigger, dialogue); break;
         case kTrigger_GuardTip:
             if (m_tipAmount != 0) {
                 DropTip(-1.0f);
@@ -492,19 +485,7 @@ void NPCComponent::OnTriggerEnd(const char* text) {
                 if (tbSpawnPoint* point = m_owner ? m_owner->GetSpawnPoint() : nullptr) point->SetFlag(false);
             }
             break;
-        case kTrigger_GiveCard: {
-            const char* name = text + std::strlen("TriggerGiveCard_");
-            const CardDataHooks& cards = CardDataHooks::Get();
-            const int32 card = cards.findCard ? cards.findCard(name) : 0;
-            if (card <= 0) {
-                tbLogOnce(s_noCard, "NPCComponent: the card data has no card \"%s\"; none is given\n", name);
-                break;
-            }
-            // A unique card the slot already holds is not given twice.
-            if (cards.isUniqueCard && cards.isUniqueCard(card) && slot.HasCard(uint32(card))) break;
-            GivePresent(kTrigCardItem, card);
-            break;
-        }
+        case kTrigger_GiveCard: EndGiveCard(text + std::strlen("TriggerGiveCard_"), slot); break;
         case kTrigger_CardiaTrophy: Say(TrigBattleWon("cardia1") ? "airshipCards_wait_01" : "airshipCards_02"); break;
         case kTrigger_SPEnabled:
             slot.uDialogueFlags |= kTrigArenaEnabledBit;
@@ -512,15 +493,69 @@ void NPCComponent::OnTriggerEnd(const char* text) {
             dialogue.ClearCurrentEntry();
             break;
         case kTrigger_ZareGauntlets:
-            if (!(slot.uArmorCollected & 0x80u)) g_sessionManager.GetLevelState().m_gauntletFlag = true;
+            if (!(slot.uArmorCollected & kTrigGauntletArmorBit)) g_sessionManager.GetLevelState().m_gauntletFlag = true;
             GivePresent(kTrigGauntletItem, 0);
             break;
         case kTrigger_ZareGauntletsOff:
-            if (main) main->SetArmor(1);
+            if (main) main->SetArmor(kTrigPlainArmor);
             GivePresent(kTrigPlainArmorItem, 0);
             break;
         default: break;
     }
+}
+
+// After the song scroll exchange: a random line of the curse, the romance or the tip.
+void NPCComponent::EndZidevLine(int32 trigger, DialogueManager& dialogue) {
+    const char* format = trigger == kTrigger_ZidevCurse     ? "songScrollsZidev_postExchange_devove%i"
+                         : trigger == kTrigger_ZidevHateTip ? "songScrollsZidev_postExchange_devove_romance_%i"
+                                                            : "songScrollsZidev_postExchangeTip_%i";
+    const int32 count = trigger == kTrigger_ZidevTip ? kTrigZidevTipLines : kTrigZidevLines;
+    char key[DialogueManager::kKeyBufferSize];
+    std::snprintf(key, sizeof(key), format, 1 + int32(tbRandom::Next() % uint32(count)));
+    dialogue.ShowDialogue(key, true, false);
+    m_dialogueEndHandled = false;
+}
+
+// The king's idle pose: given (with its prompt and feat) the first time, the pose played always.
+void NPCComponent::EndZovaPose(SaveData& slot) {
+    if (!(slot.uPlayerUpgrades & kTrigPoseUpgrade)) {
+        slot.uPlayerUpgrades |= kTrigPoseSeenBit;
+        gkEnv* screen = m_owner ? dynamic_cast<gkEnv*>(m_owner->GetEnv()) : nullptr;
+        if (gkEnvHud* hud = screen ? screen->GetHud(0) : nullptr) hud->ShowItemInfoPrompt(kTrigPoseItem, 0.0f);
+        PlayerUtil::AddUpgradesAll(kTrigPoseUpgrade, kTrigKing, true);
+        slot.uPlayerUpgradesActive |= kTrigPoseUpgrade;
+        if (tbAchievements::Exists()) tbAchievements::GetInstance()->Unlock(kTrigPoseAchievement, 0.0f, false);
+    }
+    g_sessionManager.GetLevelState().m_poseFlag = true;
+    ItemPickup::CheckFullUpgrades(false);
+    g_saveManager.Save(true);
+    PlayerUtil::SetAllActiveIdle(true);
+}
+
+void NPCComponent::EndArenaGate(int32 trigger, DialogueManager& dialogue) {
+    static bool s_noArena = false;
+    const int32 mode = trigger == kTrigger_SPArenaEnd ? ArenaGuardBehavior::kGate_Arena
+                       : trigger == kTrigger_SPBattle ? ArenaGuardBehavior::kGate_Battle
+                                                      : ArenaGuardBehavior::kGate_View;
+    if (auto* guard = m_owner ? m_owner->FindComponent<ArenaGuardBehavior>() : nullptr) {
+        guard->SetGateMode(mode);
+    } else {
+        TrigLogAbsent(s_noArena, "an arena trigger came from an NPC who is no arena gate guard; no gate opens");
+    }
+    dialogue.ClearCurrentEntry();
+}
+
+// A card the talk gives by its name; a unique card the slot already holds is not given twice.
+void NPCComponent::EndGiveCard(const char* name, const SaveData& slot) {
+    static bool s_noCard = false;
+    const CardDataHooks& cards = CardDataHooks::Get();
+    const int32 card = cards.findCard ? cards.findCard(name) : 0;
+    if (card <= 0) {
+        tbLogOnce(s_noCard, "NPCComponent: the card data has no card \"%s\"; none is given\n", name);
+        return;
+    }
+    if (cards.isUniqueCard && cards.isUniqueCard(card) && slot.HasCard(uint32(card))) return;
+    GivePresent(kTrigCardItem, card);
 }
 
 void NPCComponent::PayCoinReward() {

@@ -38,7 +38,9 @@ constexpr f32 kInfiniteSlashObjectRaise = 0.8f;
 constexpr f32 kUnhungNudge = 0.05f;
 constexpr uint32 kInfiniteSlashObjectDefenseMask = 4;
 constexpr uint32 kInfiniteSlashObjectAttackMask = 1024;
-constexpr f32 kCrackedHealth = 3.0f;
+constexpr f32 kCrackedHealth = 3.0f, kInfiniteSlashObjectPlainHealth = 1.0f;
+/// The point's second kept value is above 0 once the cracked lantern was broken.
+constexpr uint32 kInfiniteSlashObjectKept_Broken = 1;
 constexpr uint32 kInfiniteSlashObjectBodyMask = kPhysMask_Solid;
 constexpr uint32 kInfiniteSlashObjectWaterCategory = kPhysCategory_Water;
 const tbVector3 kInfiniteSlashObjectWaterProbe(1.0f, 1.0f, 0.5f);
@@ -103,45 +105,64 @@ InfiniteSlashObject::InfiniteSlashObject(tbEnv* env, tbSpawnPoint* spawnPoint, c
     const uint32 hero = LevelObjectUtil::GetHeroType();
     m_names = AnimNames(hero);
 
-    f32 separation = kDefaultSeparation;
-    f32 swingHeight = kDefaultSwingHeight;
-    f32 timeOffset = 0.0f;
-    bool timeCycleGiven = false;
-    f32 timeCycle = 0.0f;
-    if (spawnPoint) {
-        const tbSpawnPoint& p = *spawnPoint;
-        m_water = p.HasProperty("WATER");
-        if (const char* name = p.GetProperty("CHEAT_PLAT")) m_cheatName = name;
-        m_block = p.HasProperty("BLOCK") ? 0 : 1;
-        m_move = p.HasProperty("MOVE");
-        m_chain = p.HasProperty("CHAIN");
-        m_height = p.GetPropertyFloat("HEIGHT", m_height);
-        m_width = p.GetPropertyFloat("WIDTH", m_width);
-        swingHeight = p.GetPropertyFloat("SWING_HEIGHT", swingHeight);
-        if (p.HasProperty("TIME_CYCLE")) {
-            timeCycleGiven = true;
-            timeCycle = p.GetPropertyFloat("TIME_CYCLE", 0.0f);
-        }
-        timeOffset = p.GetPropertyFloat("TIME_OFFSET", 0.0f);
-        m_patrolWidth = p.GetPropertyFloat("PATROL_X", 0.0f) * kTile;
-        m_patrolTime = p.GetPropertyFloat("PATROL_TIME", m_patrolTime);
-        m_bash = p.HasProperty("BASH");
-        m_goo = p.HasProperty("GOO");
-        m_halfTile = p.HasProperty("HALFTILE");
-        m_chainBack = p.HasProperty("CHAIN_BACK");
-        separation = p.GetPropertyFloat("CHAIN_SEPARATION", separation);
-        m_cracked =
-            p.HasProperty("BREAKABLE") && !InfiniteSlashObjectBit(g_saveSlot.uProgressFlags, kProgressBit_Unbreakable);
+    Placement placement;
+    if (spawnPoint) ReadPlacement(*spawnPoint, placement);
+    SizeSwing(placement);
+    SetupArt(hero);
+    SetupCombat(spawnPoint);
+    const tbVector3 at = StartPosition(position, extents);
+    SetPosition(at);
+    if (m_water) SetupFloating(at);
+    if (Swings()) {
+        HangChain(placement.separation);
+    } else {
+        SetPosition(GetPosition() + tbVector3(kUnhungNudge, 0.0f, 0.0f));
     }
+    StartSwing(placement.timeOffset);
+    m_state.SetState(m_startsBroken ? kState_Broken : kState_Idle);
+}
+
+void InfiniteSlashObject::ReadPlacement(const tbSpawnPoint& p, Placement& placement) {
+    m_water = p.HasProperty("WATER");
+    if (const char* name = p.GetProperty("CHEAT_PLAT")) m_cheatName = name;
+    m_block = p.HasProperty("BLOCK") ? 0 : 1;
+    m_move = p.HasProperty("MOVE");
+    m_chain = p.HasProperty("CHAIN");
+    m_height = p.GetPropertyFloat("HEIGHT", m_height);
+    m_width = p.GetPropertyFloat("WIDTH", m_width);
+    placement.swingHeight = p.GetPropertyFloat("SWING_HEIGHT", placement.swingHeight);
+    if (p.HasProperty("TIME_CYCLE")) {
+        placement.timeCycleGiven = true;
+        placement.timeCycle = p.GetPropertyFloat("TIME_CYCLE", 0.0f);
+    }
+    placement.timeOffset = p.GetPropertyFloat("TIME_OFFSET", 0.0f);
+    m_patrolWidth = p.GetPropertyFloat("PATROL_X", 0.0f) * kTile;
+    m_patrolTime = p.GetPropertyFloat("PATROL_TIME", m_patrolTime);
+    m_bash = p.HasProperty("BASH");
+    m_goo = p.HasProperty("GOO");
+    m_halfTile = p.HasProperty("HALFTILE");
+    m_chainBack = p.HasProperty("CHAIN_BACK");
+    placement.separation = p.GetPropertyFloat("CHAIN_SEPARATION", placement.separation);
+    m_cracked =
+        p.HasProperty("BREAKABLE") && !InfiniteSlashObjectBit(g_saveSlot.uProgressFlags, kProgressBit_Unbreakable);
+}
+
+// A swinging lantern's height and width are given in tiles: its height is the chain's length,
+// its width the whole swing.
+void InfiniteSlashObject::SizeSwing(const Placement& placement) {
     if (Swings()) {
         m_height = m_height * kTile - kChainShort;
         m_width = m_width * 0.5f * kTile;
     }
-    m_swingHeight = m_width * swingHeight;
+    m_swingHeight = m_width * placement.swingHeight;
     if (m_chain) m_halfCycle = 0.0f;
     // A period of 0 or less leaves the lantern hanging still rather than dividing by it.
-    if (timeCycleGiven) m_halfCycle = timeCycle > 0.0f ? timeCycle * 0.5f : 0.0f;
+    if (placement.timeCycleGiven) m_halfCycle = placement.timeCycle > 0.0f ? placement.timeCycle * 0.5f : 0.0f;
+}
 
+// The art of the lantern's kind; a lantern of neither water nor goo also carries its plain art,
+// hidden, under it.
+void InfiniteSlashObject::SetupArt(uint32 hero) {
     if (m_cracked) {
         m_artBundle = kCrackedBundle;
     } else if (m_water) {
@@ -160,8 +181,12 @@ InfiniteSlashObject::InfiniteSlashObject(tbEnv* env, tbSpawnPoint* spawnPoint, c
     }
     m_pAnim = LevelObjectUtil::AddSprite(this, m_artBundle, tbVector3(0.0f, 0.0f, kInfiniteSlashObjectSpriteDepth));
     m_pAnim->PlaySequence(m_names[kName_Idle], -1, 1.0f, false);
+}
 
-    m_startsBroken = m_cracked && spawnPoint && spawnPoint->GetKeptValue(1) > 0.0f;
+// A cracked lantern takes several hits, shows its cracks in its palette and stays broken once
+// its point remembers it so.
+void InfiniteSlashObject::SetupCombat(tbSpawnPoint* spawnPoint) {
+    m_startsBroken = m_cracked && spawnPoint && spawnPoint->GetKeptValue(kInfiniteSlashObjectKept_Broken) > 0.0f;
     if (m_cracked) {
         m_palette = CrackedPalette(g_saveSlot.uProgressFlags, m_startsBroken);
         if (PaletteManager::Exists())
@@ -169,60 +194,64 @@ InfiniteSlashObject::InfiniteSlashObject(tbEnv* env, tbSpawnPoint* spawnPoint, c
     }
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    m_combat->Init(env, m_pAnim, m_cracked ? kCrackedHealth : 1.0f, kInfiniteSlashObjectDefenseMask,
-                   kInfiniteSlashObjectAttackMask);
+    m_combat->Init(GetEnv(), m_pAnim, m_cracked ? kCrackedHealth : kInfiniteSlashObjectPlainHealth,
+                   kInfiniteSlashObjectDefenseMask, kInfiniteSlashObjectAttackMask);
     m_combat->SetOwnerEntity(this);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
+}
 
+// The lantern hangs half a tile above its point; a half-tile lantern sits half a tile over, and
+// art drawn off the grid ("half_x") brings it back.
+tbVector3 InfiniteSlashObject::StartPosition(const tbVector3& position, const tbVector3& extents) {
     tbVector3 at = position + tbVector3(0.0f, kInfiniteSlashObjectRaise, 0.0f);
     if (m_halfTile) at.x += kInfiniteSlashObjectRaise;
     if (m_pAnim->HasNode("half_x")) at.x -= kInfiniteSlashObjectRaise;
     if (extents.x < 0.0f) FaceLeft();
-    SetPosition(at);
+    return at;
+}
 
-    if (m_water) {
-        m_pBody =
-            PlatformUtil::AttachAnimBody(this, m_pAnim, at, 0, kInfiniteSlashObjectBodyMask, "InfiniteSlashObject");
-        if (m_pBody) m_pBody->SetUserIndex(reinterpret_cast<intptr_t>(this));
-        if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env)) {
-            m_pWater = new WaterListener(screen, this, m_pBody, kInfiniteSlashObjectWaterSensorHalf,
-                                         WaterListener::kOption_None);
-            AddComponent(m_pWater, true);
-        }
-        if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-            tbShapeQuery found;
-            world->QueryShapeInto(
-                found,
-                tbShape(at - tbVector3(0.0f, kInfiniteSlashObjectRaise, 0.0f), kInfiniteSlashObjectWaterProbe.x,
-                        kInfiniteSlashObjectWaterProbe.y, kInfiniteSlashObjectWaterProbe.z),
-                kInfiniteSlashObjectWaterCategory, false, false, 0);
-            if (found.m_count > 0) SetPosition(GetPosition() + tbVector3(0.0f, kInfiniteSlashObjectRaise, 0.0f));
-        }
-        m_patrolCentre = GetPosition().x;
+// A water lantern has a body that floats; one placed in water starts a step higher.
+void InfiniteSlashObject::SetupFloating(const tbVector3& at) {
+    m_pBody = PlatformUtil::AttachAnimBody(this, m_pAnim, at, 0, kInfiniteSlashObjectBodyMask, "InfiniteSlashObject");
+    if (m_pBody) m_pBody->SetUserIndex(reinterpret_cast<intptr_t>(this));
+    if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv())) {
+        m_pWater =
+            new WaterListener(screen, this, m_pBody, kInfiniteSlashObjectWaterSensorHalf, WaterListener::kOption_None);
+        AddComponent(m_pWater, true);
     }
-
-    if (Swings()) {
-        m_linkCount = CountChainLinks(m_height, separation);
-        for (int32 i = 0; i < m_linkCount; ++i) {
-            m_links[i] =
-                LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, m_chainBack ? kLinkBack : kLinkFront));
-            m_links[i]->PlaySequence("chain", -1, 1.0f, false);
-        }
-    } else {
-        SetPosition(GetPosition() + tbVector3(kUnhungNudge, 0.0f, 0.0f));
+    if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv())) {
+        tbShapeQuery found;
+        world->QueryShapeInto(
+            found,
+            tbShape(at - tbVector3(0.0f, kInfiniteSlashObjectRaise, 0.0f), kInfiniteSlashObjectWaterProbe.x,
+                    kInfiniteSlashObjectWaterProbe.y, kInfiniteSlashObjectWaterProbe.z),
+            kInfiniteSlashObjectWaterCategory, false, false, 0);
+        if (found.m_count > 0) SetPosition(GetPosition() + tbVector3(0.0f, kInfiniteSlashObjectRaise, 0.0f));
     }
+    m_patrolCentre = GetPosition().x;
+}
 
+void InfiniteSlashObject::HangChain(f32 separation) {
+    m_linkCount = CountChainLinks(m_height, separation);
+    for (int32 i = 0; i < m_linkCount; ++i) {
+        m_links[i] =
+            LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, m_chainBack ? kLinkBack : kLinkFront));
+        m_links[i]->PlaySequence("chain", -1, 1.0f, false);
+    }
+}
+
+// Lanterns of one level swing in step with the level's clock, each shifted by its offset.
+void InfiniteSlashObject::StartSwing(f32 timeOffset) {
     m_anchor = GetPosition();
     m_chainTop = m_anchor + tbVector3(0.0f, m_height, 0.0f);
     m_swing.m_begin = 0.0f;
     m_swing.m_change = 1.0f;
     m_swing.Start(kTweenCurve_InOutQuad, m_halfCycle);
-    const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
+    const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv());
     m_phase = timeOffset + (screen ? screen->GetTime() : 0.0f);
     m_phasePending = true;
     if (Swings()) Swing(0.0f);
-    m_state.SetState(m_startsBroken ? kState_Broken : kState_Idle);
 }
 
 InfiniteSlashObject::~InfiniteSlashObject() {

@@ -115,6 +115,24 @@ public:
     WaterSurfaceFloat::Result GetLastFloat() const { return m_lastFloat; }
 
 private:
+    /// The point's values the constructor uses once and does not keep.
+    struct Placement {
+        f32 separation = kDefaultSeparation;
+        f32 swingHeight = kDefaultSwingHeight;
+        f32 timeOffset = 0.0f;
+        bool timeCycleGiven = false;
+        f32 timeCycle = 0.0f;
+    };
+    // The constructor's steps, in the order it runs them.
+    void ReadPlacement(const tbSpawnPoint& point, Placement& placement);
+    void SizeSwing(const Placement& placement);
+    void SetupArt(uint32 hero);
+    void SetupCombat(tbSpawnPoint* spawnPoint);
+    tbVector3 StartPosition(const tbVector3& position, const tbVector3& extents);
+    void SetupFloating(const tbVector3& at);
+    void HangChain(f32 separation);
+    void StartSwing(f32 timeOffset);
+
     bool Swings() const { return m_move || m_chain; }
     void Swing(f32 dt);
     void LayChain();

@@ -154,7 +154,7 @@ MovingPlatform::MovingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
                                const tbVector3& extents, f32 rotation, int32 variant)
     : tbActor(env, spawnPoint), m_lightning(this), m_variant(variant), m_rotation(rotation) {
     m_serial = g_nextPlatformSerial++;
-    SetTypeKey(variant == 1 ? kGhostWallTypeKey : kTypeKey);
+    SetTypeKey(variant == kVariant_GhostWall ? kGhostWallTypeKey : kTypeKey);
     SetCullModeFromSpawn();
     const f32 width = extents.x, height = extents.y;
     if (height < 0.0f) GetTransform().SetScale(tbVector3(1.0f, -1.0f, 1.0f));
@@ -162,67 +162,99 @@ MovingPlatform::MovingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     tbVector3 place = position;
     bool wrap = false;
     bool facesLeft = false;
-
-    if (variant == 1 && std::fabs(width) == 1.0f && std::fabs(height) == 1.0f) {
-        m_anim = LevelObjectUtil::AddSprite(this, kGhostBundle, tbVector3(0.0f, 0.0f, kAnimDepth));
-        m_anim->PlaySequence(kGhostFront, -1, 1.0f, false);
-        m_anim->SetVisible(false);
-        if (rotation == 0.0f) {
-            if (width < 0.0f) {
-                tbVector3 scale = GetTransform().GetScale();
-                scale.x = -scale.x;
-                GetTransform().SetScale(scale);
-                place.x += kSingleWallShift;
-                facesLeft = true;
-            } else {
-                place.x -= kSingleWallShift;
-            }
-        }
-    } else if (variant == 1) {
+    if (variant == kVariant_GhostWall && std::fabs(width) == 1.0f && std::fabs(height) == 1.0f) {
+        BuildSingleGhostWall(width, place, facesLeft);
+    } else if (variant == kVariant_GhostWall) {
         BuildGhostTiles(spawnPoint, half, &facesLeft);
     } else {
-        const char* bundle = Key(spawnPoint, "ANIM");
-        if (!bundle) bundle = IsSepiaState(tbGameFlow::GetState()) ? kSepiaBundle : kBundle;
-        m_anim = LevelObjectUtil::AddSprite(this, bundle, tbVector3(0.0f, 0.0f, kAnimDepth));
-        m_anim->PlaySequence("Default", -1, 1.0f, false);
-        wrap = HasKey(spawnPoint, "WRAP");
-        // The ordinary platform never turns.
-        m_rotation = 0.0f;
+        wrap = BuildPlatformSprite(spawnPoint);
     }
-
-    if (m_anim) {
-        m_anim->SetFollowTarget(&GetTransform(), kFollowPositionScale);
-        m_anim->SetAngle(m_rotation);
-        if (m_rotation != 0.0f) place += LevelObjectUtil::TurnedZ(tbVector3(0.0f, kTurnedLift, 0.0f), m_rotation);
-        if (const char* sequence = Key(spawnPoint, "SEQUENCE")) m_anim->PlaySequence(sequence, -1, 1.0f, false);
-        m_anim->Update(0.0f);
-    }
+    if (m_anim) TurnSprite(spawnPoint, place);
     SetPosition(place);
 
     // The body: the sprite's rectangle, or a box of the tiles.
     if (m_anim) {
-        // The body factory lifts the actor onto the box it builds, as every riding platform's.
-        m_body = PlatformUtil::AttachAnimBody(this, m_anim, place, kCategory, 0, "MovingPlatform");
-        if (m_body && wrap) {
-            tbPhysicsCharacterBox2D* second = CharacterFromNode(this, m_anim, "world_collision", place, nullptr);
-            if (second) {
-                second->SetTargetTransform(nullptr);
-                m_wrapCollider = new (std::nothrow) MovingPlatformWrapCollider(this, m_body, second);
-                if (!m_wrapCollider) delete second;
-            }
-        }
+        AttachSpriteBody(place, wrap);
     } else if (m_tiles) {
-        if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-            const tbVector3 bodyHalf(half.x + kTiledBodyMargin, half.y + kTiledBodyMargin, 0.0f);
-            m_body = tbPhysicsUtils::CreateCharacterBody(
-                world, this, tbCharacterBodyDef(position - tbVector3(0.0f, bodyHalf.y, 0.0f), bodyHalf));
-            if (m_body) {
-                m_body->m_pusher = 1;
-                m_body->m_acceleration = tbVector3();
-            }
-        }
-        SetPosition(position);
+        AttachTilesBody(position, half);
     }
+    SetupBody(spawnPoint, facesLeft);
+    LayPath(place, position);
+    SetupLightning(spawnPoint);
+    if (variant == kVariant_GhostWall) {
+        m_revealSound = new (std::nothrow) tbSoundComponent();
+        if (m_revealSound) AddComponent(m_revealSound, true);
+    }
+    if (m_wrapCollider) SetFlag(kActorFlagNoWrap);
+    AddExtraCollider("spike_collision", position, width, height);
+    AddExtraCollider("spike_collision2", position, width, height);
+}
+
+// A 1 x 1 ghost wall is one hidden sprite; upright, it stands off its place towards where it
+// faces, and a negative width mirrors it.
+void MovingPlatform::BuildSingleGhostWall(f32 width, tbVector3& place, bool& facesLeft) {
+    m_anim = LevelObjectUtil::AddSprite(this, kGhostBundle, tbVector3(0.0f, 0.0f, kAnimDepth));
+    m_anim->PlaySequence(kGhostFront, -1, 1.0f, false);
+    m_anim->SetVisible(false);
+    if (m_rotation != 0.0f) return;
+    if (width < 0.0f) {
+        tbVector3 scale = GetTransform().GetScale();
+        scale.x = -scale.x;
+        GetTransform().SetScale(scale);
+        place.x += kSingleWallShift;
+        facesLeft = true;
+    } else {
+        place.x -= kSingleWallShift;
+    }
+}
+
+// The ordinary platform's sprite: the point's bundle, else the plain or the sepia one. Answers
+// whether the platform keeps solid across a screen wrap edge.
+bool MovingPlatform::BuildPlatformSprite(tbSpawnPoint* spawnPoint) {
+    const char* bundle = Key(spawnPoint, "ANIM");
+    if (!bundle) bundle = IsSepiaState(tbGameFlow::GetState()) ? kSepiaBundle : kBundle;
+    m_anim = LevelObjectUtil::AddSprite(this, bundle, tbVector3(0.0f, 0.0f, kAnimDepth));
+    m_anim->PlaySequence("Default", -1, 1.0f, false);
+    // The ordinary platform never turns.
+    m_rotation = 0.0f;
+    return HasKey(spawnPoint, "WRAP");
+}
+
+void MovingPlatform::TurnSprite(tbSpawnPoint* spawnPoint, tbVector3& place) {
+    m_anim->SetFollowTarget(&GetTransform(), kFollowPositionScale);
+    m_anim->SetAngle(m_rotation);
+    if (m_rotation != 0.0f) place += LevelObjectUtil::TurnedZ(tbVector3(0.0f, kTurnedLift, 0.0f), m_rotation);
+    if (const char* sequence = Key(spawnPoint, "SEQUENCE")) m_anim->PlaySequence(sequence, -1, 1.0f, false);
+    m_anim->Update(0.0f);
+}
+
+void MovingPlatform::AttachSpriteBody(const tbVector3& place, bool wrap) {
+    // The body factory lifts the actor onto the box it builds, as every riding platform's.
+    m_body = PlatformUtil::AttachAnimBody(this, m_anim, place, kCategory, 0, "MovingPlatform");
+    if (!m_body || !wrap) return;
+    tbPhysicsCharacterBox2D* second = CharacterFromNode(this, m_anim, "world_collision", place, nullptr);
+    if (!second) return;
+    second->SetTargetTransform(nullptr);
+    m_wrapCollider = new (std::nothrow) MovingPlatformWrapCollider(this, m_body, second);
+    if (!m_wrapCollider) delete second;
+}
+
+void MovingPlatform::AttachTilesBody(const tbVector3& position, const tbVector3& half) {
+    if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv())) {
+        const tbVector3 bodyHalf(half.x + kTiledBodyMargin, half.y + kTiledBodyMargin, 0.0f);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(position - tbVector3(0.0f, bodyHalf.y, 0.0f), bodyHalf));
+        if (m_body) {
+            m_body->m_pusher = 1;
+            m_body->m_acceleration = tbVector3();
+        }
+    }
+    SetPosition(position);
+}
+
+// The body's filter: the platform's, the ghost wall's passing directions, and the sprite's ice,
+// no-climb and soft nodes; the point's looks and its co-op rule come in between.
+void MovingPlatform::SetupBody(tbSpawnPoint* spawnPoint, bool facesLeft) {
     if (m_body && m_tiles) AttachPhysicsComponent(m_body, true);
     if (m_body) {
         m_body->SetUserIndex(reinterpret_cast<intptr_t>(static_cast<tbActor*>(this)));
@@ -241,30 +273,32 @@ MovingPlatform::MovingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         SetFlag(kActorFlagRemove);
     }
 
-    if (variant == 1 && m_body) {
+    if (m_variant == kVariant_GhostWall && m_body) {
         const GhostFilter filter = GhostWallFilter(m_rotation, facesLeft);
         m_body->SetCollisionFlags(filter.flags, 0);
         m_body->SetCollisionFilter(filter.category, 0);
         m_pushDirection = filter.push;
     }
-
-    if (m_anim && m_body) {
-        if (m_anim->HasNode("ice")) {
-            m_body->SetCollisionFilter(kIceCategory, 0);
-            if (m_anim->GetBoolNode("dir_up", false)) m_body->AddCollisionFlags(kFlagHazardUp, 0);
-        }
-        if (m_anim->HasNode("no_climb")) m_body->SetCollisionFilter(kNoClimbCategory, 0);
-        if (m_anim->HasNode("SOFT")) m_body->AddCategoryBits(kPhysCategory_Soft);
+    if (!m_anim || !m_body) return;
+    if (m_anim->HasNode("ice")) {
+        m_body->SetCollisionFilter(kIceCategory, 0);
+        if (m_anim->GetBoolNode("dir_up", false)) m_body->AddCollisionFlags(kFlagHazardUp, 0);
     }
+    if (m_anim->HasNode("no_climb")) m_body->SetCollisionFilter(kNoClimbCategory, 0);
+    if (m_anim->HasNode("SOFT")) m_body->AddCategoryBits(kPhysCategory_Soft);
+}
 
-    // The path is laid for the spawn place; the platform rides it from where it stands.
+// The path is laid for the spawn place; the platform rides it from where it stands.
+void MovingPlatform::LayPath(const tbVector3& place, const tbVector3& position) {
     EntitySplineParams params;
     params.m_offset = (place - position) + tbVector3(m_offsetX ? kHalfTile : 0.0f, m_offsetY ? -kHalfTile : 0.0f, 0.0f);
     params.m_offset.z = 0.0f;
     if (m_anim && m_anim->HasNode("half_x")) params.m_offset.x -= kHalfTile;
     m_pathMover = new (std::nothrow) EntitySplineComponent(this, params);
     if (m_pathMover) AddComponent(m_pathMover, true);
+}
 
+void MovingPlatform::SetupLightning(tbSpawnPoint* spawnPoint) {
     m_baseOffset = m_tiles ? m_tiles->GetPosition() : (m_anim ? m_anim->GetOffset() : tbVector3());
     if (m_tiles)
         m_lightning.SetTiledSeqTarget(this, m_tiles);
@@ -272,14 +306,6 @@ MovingPlatform::MovingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         m_lightning.SetTargets(this, m_anim);
     AddComponent(&m_lightning, false);
     m_lightning.SetEnabled(!HasKey(spawnPoint, "IGNORELIGHTNING"));
-
-    if (variant == 1) {
-        m_revealSound = new (std::nothrow) tbSoundComponent();
-        if (m_revealSound) AddComponent(m_revealSound, true);
-    }
-    if (m_wrapCollider) SetFlag(kActorFlagNoWrap);
-    AddExtraCollider("spike_collision", position, width, height);
-    AddExtraCollider("spike_collision2", position, width, height);
 }
 
 void MovingPlatform::BuildGhostTiles(tbSpawnPoint* spawnPoint, const tbVector3& half, bool* facesLeft) {

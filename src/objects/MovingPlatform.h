@@ -55,6 +55,7 @@ class MovingPlatform : public tbActor, public tbCollisionListener {
 public:
     static constexpr int32 kTypeKey = 29;
     static constexpr int32 kGhostWallTypeKey = 297;
+    enum Variant : int32 { kVariant_Platform = 0, kVariant_GhostWall = 1 };
     static constexpr const char* kBundle = "objects/movingPlatform.anb";
     static constexpr const char* kSepiaBundle = "objects/movingPlatformSepia.anb";
     static constexpr const char* kGhostBundle = "objects/ghostWall.anb";
@@ -153,6 +154,16 @@ protected:
     tbSoundComponent* m_revealSound = nullptr;
 
 private:
+    // The constructor's steps, in the order it runs them.
+    void BuildSingleGhostWall(f32 width, tbVector3& place, bool& facesLeft);
+    bool BuildPlatformSprite(tbSpawnPoint* spawnPoint);
+    /// Turns the sprite with the platform and moves its place along the turn.
+    void TurnSprite(tbSpawnPoint* spawnPoint, tbVector3& place);
+    void AttachSpriteBody(const tbVector3& place, bool wrap);
+    void AttachTilesBody(const tbVector3& position, const tbVector3& half);
+    void SetupBody(tbSpawnPoint* spawnPoint, bool facesLeft);
+    void LayPath(const tbVector3& place, const tbVector3& position);
+    void SetupLightning(tbSpawnPoint* spawnPoint);
     void BuildGhostTiles(tbSpawnPoint* spawnPoint, const tbVector3& half, bool* facesLeft);
     tbPhysicsCharacterBox2D* BuildBody(const tbVector3& position, const tbVector3& boxCentre, const tbVector3& half);
     void SetWallVisible(bool visible);

@@ -44,6 +44,25 @@ constexpr int32 kSound_CollectedBefore = 286;
 constexpr int32 kItemPickupMaxHealthUpgrades = 6;
 constexpr int32 kRelicsPerSlot = 37;
 constexpr f32 kClockItemSeconds = 5.0f;
+/// Idle bobs of Pickup's table: a gentle bob, and hops for the key collectables.
+constexpr int32 kItemPickupIdle_Bob = 1, kItemPickupIdle_Hop = 4;
+/// A coin, skull or card collected stays gone for this visit of the level only.
+constexpr uint32 kItemPickupPersist_Visit = 1;
+/// A placed coin or skull keeps whether it was collected in its point's first kept value.
+constexpr uint32 kItemPickupKept_Collected = 0;
+constexpr f32 kItemPickupCollected = 1.0f;
+/// The bit of the map hint key item in the save's key item flags.
+constexpr uint32 kItemPickupKeyItem_MapHint = 0x1u;
+constexpr f32 kItemPickupHalfSize = 0.8f, kItemPickupDecreeHalfHeight = 0.6f;
+/// The reclaim card's sprite sits this far above its point.
+constexpr f32 kItemPickupReclaimRise = 1.5f;
+/// No frame to hold: the sequence plays.
+constexpr int32 kItemPickupPlaySequence = -1;
+constexpr int32 kItemPickupNoPalette = -1;
+/// Song scroll bits in the save.
+constexpr int32 kItemPickupSongCount = 64;
+/// The curios, first to last, are the reaper's relics from this one on.
+constexpr int32 kItemPickupFirstCurioRelic = 13;
 
 const char* const kDishes[] = {"bubbleDragonSteak", "royalFeast",
                                "stewedFrogLegs",    "rawAngler",
@@ -65,6 +84,14 @@ const char* PictureOf(const char* bundle, int32 item) {
     if (tbFileReader::IsAvailable(bundle)) return bundle;
     tbLog("ItemPickup: item %d's bundle \"%s\" is not in the data; it shows the plain picture\n", item, bundle);
     return kNoPicture;
+}
+
+/// Collectables that stay where they are placed: no magnet pulls them and a spawn point does
+/// not drop them.
+bool StaysPlaced(int32 item) {
+    using namespace ItemDefines;
+    return item == kItem_SongScroll || item == kItem_DevoveCoin || item == kItem_CardPickup ||
+           item == kItem_CrownCoin || item == kItem_BloodSkull;
 }
 
 /// Every player of the level, or the collector alone outside co-op.
@@ -143,140 +170,175 @@ void ItemPickup::ResetLevelItems() {
 
 ItemPickup::ItemPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 itemId)
     : Pickup(env, spawnPoint, position), m_itemId(itemId) {
-    // A level may name the item its point holds, by the item table's name.
-    if (const char* named = spawnPoint ? spawnPoint->GetProperty("ITEM") : nullptr) {
-        const int32 found = ItemDefines::FindByName(named);
-        if (found > 0)
-            m_itemId = itemId = found;
-        else
-            tbLog("ItemPickup: no item is named \"%s\"; the point keeps item %d\n", named, itemId);
-    }
-    if (!IsValidItem(itemId)) tbLog("ItemPickup: item %d is not an item; it gives nothing\n", itemId);
+    ReadPlacedItem(spawnPoint);
+    if (!IsValidItem(m_itemId)) tbLog("ItemPickup: item %d is not an item; it gives nothing\n", m_itemId);
     // The rod is kept for good once taken: a room entered again does not lay it out (and its
     // prompt) a second time.
-    if (itemId == kFishingRodItem && PlayerUtil::HasFishingRod()) SetFlag(kFlag_DestroyPending);
-    if (m_itemId == 102 || m_itemId == 103) {
-        m_itemId = 103;
-        m_idleStyle = 4;
-        if ((g_saveSlot.uKeyItemFlags & 0x1u) || g_sessionManager.IsFlagSet(kFlag_NoKeyItemA) ||
-            g_sessionManager.IsFlagSet(kFlag_NoKeyItemB)) {
-            SetFlag(kFlag_DestroyPending);
-        }
-    }
+    if (m_itemId == kFishingRodItem && PlayerUtil::HasFishingRod()) SetFlag(kFlag_DestroyPending);
+    SetupArtifact();
     m_itemId = RemapItem(m_itemId);
-    const bool coin = m_itemId == 31 || m_itemId == 61 || m_itemId == 170 || m_itemId == 184 || m_itemId == 137;
-    if (coin) {
+    const bool staysPlaced = StaysPlaced(m_itemId);
+    if (staysPlaced) {
         m_noAttract = true;
-        if (m_itemId != 31 && spawnPoint) spawnPoint->SetPersistMode(1);
+        if (m_itemId != ItemDefines::kItem_SongScroll && spawnPoint)
+            spawnPoint->SetPersistMode(kItemPickupPersist_Visit);
     }
-    tbVector3 half(0.8f, 0.8f, 1.0f);
-    if (m_itemId >= 202 && m_itemId <= 205) half.y = 0.6f;
+    SetupPicture(staysPlaced);
+    SetupKind(spawnPoint);
+    // The newest alchemist coin still to be found is the one the companions fly to.
+    if (m_itemId == ItemDefines::kItem_DevoveCoin && !IsShowingCollected() && !IsDestroyPending()) {
+        FairyObjectLists::Set(FairyObjectLists::kSlot_ItemPickup, this);
+    }
+}
 
-    const ItemDefinition& def = ItemDefines::Get(IsValidItem(m_itemId) ? m_itemId : 0);
+// A level may name the item its point holds, by the item table's name.
+void ItemPickup::ReadPlacedItem(tbSpawnPoint* spawnPoint) {
+    const char* named = spawnPoint ? spawnPoint->GetProperty("ITEM") : nullptr;
+    if (!named) return;
+    const int32 found = ItemDefines::FindByName(named);
+    if (found > 0)
+        m_itemId = found;
+    else
+        tbLog("ItemPickup: no item is named \"%s\"; the point keeps item %d\n", named, m_itemId);
+}
+
+// Both artifact items lay out the same artifact, which is not there once the map hint is held
+// or the level's flags say the artifact is gone.
+void ItemPickup::SetupArtifact() {
+    using namespace ItemDefines;
+    if (m_itemId != kItem_ArtifactChaos && m_itemId != kItem_ArtifactZare) return;
+    m_itemId = kItem_ArtifactZare;
+    m_idleStyle = kItemPickupIdle_Hop;
+    if ((g_saveSlot.uKeyItemFlags & kItemPickupKeyItem_MapHint) || g_sessionManager.IsFlagSet(kFlag_NoKeyItemA) ||
+        g_sessionManager.IsFlagSet(kFlag_NoKeyItemB)) {
+        SetFlag(kFlag_DestroyPending);
+    }
+}
+
+// The item's row chooses the picture; the reaper's food, the health meal (a random dish) and
+// the card show pictures of their own.
+void ItemPickup::SetupPicture(bool staysPlaced) {
+    using namespace ItemDefines;
+    tbVector3 half(kItemPickupHalfSize, kItemPickupHalfSize, 1.0f);
+    if (m_itemId >= kItem_DecreeEmpty && m_itemId <= kItem_LastDecreeContent) half.y = kItemPickupDecreeHalfHeight;
+
+    const ItemDefinition& def = ItemDefines::Get(IsValidItem(m_itemId) ? m_itemId : kItem_None);
     const char* path = PictureOf(def.iconAnim, m_itemId);
     const char* sequence = HasText(def.sequence) ? def.sequence : "idle";
     int32 frame = def.frame;
-    const bool reaperFood = IsCampaign(kPlayerType_Devedid) && m_itemId >= 1 && m_itemId <= 3;
+    const bool reaperFood = IsCampaign(kPlayerType_Devedid) && m_itemId >= kItem_Apple && m_itemId <= kItem_Chicken;
     static const char* const kReaperFood[] = {"objects/appleDevedid.anb", "objects/carrotDevedid.anb",
                                               "objects/chickenDevedid.anb"};
-    if (reaperFood) path = PictureOf(kReaperFood[m_itemId - 1], m_itemId);
-    if (m_itemId == 10) {
+    if (reaperFood) path = PictureOf(kReaperFood[m_itemId - kItem_Apple], m_itemId);
+    if (m_itemId == kItem_HealthUpgrade) {
         path = PictureOf("objects/food.anb", m_itemId);
         sequence = kDishes[tbRandom::Next() % (sizeof(kDishes) / sizeof(kDishes[0]))];
-        frame = -1;
+        frame = kItemPickupPlaySequence;
     }
-    if (m_itemId == 170) {
+    if (m_itemId == kItem_CardPickup) {
         path = PictureOf("objects/card.anb", m_itemId);
         sequence = "Default";
-        frame = -1;
+        frame = kItemPickupPlaySequence;
     }
-    Setup(path, sequence, half, frame, true, !coin);
-    if (def.animPalette != -1 && m_anim && PaletteManager::Exists()) {
+    Setup(path, sequence, half, frame, true, !staysPlaced);
+    if (def.animPalette != kItemPickupNoPalette && m_anim && PaletteManager::Exists()) {
         m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(def.animPalette, true));
     }
     m_collectSound = def.collectSound;
     m_sparkleCount = uint8(def.vanishParticle > 0 ? def.vanishParticle : 1);
+}
 
+void ItemPickup::SetupKind(tbSpawnPoint* spawnPoint) {
+    using namespace ItemDefines;
     switch (m_itemId) {
-        case 31:
-            if (m_crushDetector) m_crushDetector->m_enabled = false;
-            if (!spawnPoint) {
-                SetTypeKey(kTypeKey_SongScroll);
-            } else {
-                SetTypeKey(int32(spawnPoint->GetType()));
-                m_songIndex = spawnPoint->GetPropertyInt("SONG", 0);
-            }
-            if (m_songIndex >= 0 && m_songIndex < 64 && ((g_saveSlot.uSongScrollsCollected >> m_songIndex) & 1u) &&
-                m_anim && PaletteManager::Exists()) {
-                m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPalette_OwnedScroll, true));
-            }
-            m_idleStyle = 4;
-            SetFilter(0, kPhysCategory_Carrier | kPhysCategory_Player);
-            break;
-        case 170: {
-            SetTypeKey(kTypeKey_Card);
+        case kItem_SongScroll: SetupSongScroll(spawnPoint); break;
+        case kItem_CardPickup: SetupCard(spawnPoint); break;
+        case kItem_CardReclaimAll:
             m_timed = false;
-            const CardDataHooks& cards = CardDataHooks::Get();
-            const char* named = spawnPoint ? spawnPoint->GetProperty("card") : nullptr;
-            const int32 found = named && cards.findCard ? cards.findCard(named) : 0;
-            // Without card data (or a name it has) the card item holds card 1.
-            m_cardIndex = found > 0 ? found : 1;
-            const char* appearOn = spawnPoint ? spawnPoint->GetProperty("appearOn") : nullptr;
-            const bool cardiaGone = appearOn && std::strcmp(appearOn, "cardiaWin") == 0 &&
-                                    !(cards.isBattleWon && cards.isBattleWon("cardia2"));
-            if (cardiaGone || (found > 0 && g_saveSlot.HasCard(uint32(found)))) SetFlag(kFlag_DestroyPending);
+            if (m_anim) m_anim->SetOffset(m_anim->GetOffset() + tbVector3(0.0f, kItemPickupReclaimRise, 0.0f));
             break;
-        }
-        case 183:
-            m_timed = false;
-            if (m_anim) m_anim->SetOffset(m_anim->GetOffset() + tbVector3(0.0f, 1.5f, 0.0f));
-            break;
-        case 137:
-            SetTypeKey(kTypeKey_Skull);
-            m_timed = false;
-            if (spawnPoint && spawnPoint->GetCreationVector().x < 0.0f) FlipFacing();
-            if (!spawnPoint || spawnPoint->GetKeptValue(0) != 1.0f) {
-                if (!s_finalSkullShown && int32(g_saveSlot.CountStageCollectables()) == kSkullTotal - s_skullsSeen) {
-                    m_isFinalSkull = 1;
-                    s_finalSkullShown = true;
-                    if (m_anim) {
-                        m_anim->SetAnimResource(PictureOf("objects/bloodSkullFinal.anb", m_itemId));
-                        m_anim->PlaySequence("idle", -1, 1.0f, true);
-                    }
-                }
-                ++s_skullsSeen;
-                m_countsSkull = 1;
-            } else if (spawnPoint->HasProperty("COLLECT_HIDE")) {
-                SetFlag(kFlag_DestroyPending);
-            }
-            break;
-        case 184:
-        case 61:
-            m_timed = false;
-            if (spawnPoint && spawnPoint->GetKeptValue(0) == 1.0f) {
-                if (spawnPoint->HasProperty("COLLECT_HIDE")) {
-                    SetFlag(kFlag_DestroyPending);
-                } else if (m_anim) {
-                    m_anim->PlaySequence("idleCollected", -1, 1.0f, true);
-                }
-            }
-            break;
-        case 62:
-        case 65: m_timed = true; break;
-        case 10: m_timed = false; break;
+        case kItem_BloodSkull: SetupSkull(spawnPoint); break;
+        case kItem_CrownCoin:
+        case kItem_DevoveCoin: SetupCollectableCoin(spawnPoint); break;
+        case kItem_DevoveHealthPotion:
+        case kItem_DevoveHealthPotionPickup: m_timed = true; break;
+        case kItem_HealthUpgrade: m_timed = false; break;
         default:
-            if (m_itemId >= 149 && m_itemId <= 159) {
-                const int32 relic = m_itemId - 149 + 13;
-                if (spawnPoint && HasRelic(relic)) SetFlag(kFlag_DestroyPending);
-                m_timed = false;
-                m_idleStyle = 1;
-            }
+            if (m_itemId >= kItem_FirstCurio && m_itemId <= kItem_SkeletonSummon) SetupCurio(spawnPoint);
             break;
     }
-    // The newest alchemist coin still to be found is the one the companions fly to.
-    if (m_itemId == 61 && !IsShowingCollected() && !IsDestroyPending()) {
-        FairyObjectLists::Set(FairyObjectLists::kSlot_ItemPickup, this);
+}
+
+// A scroll of a song already collected shows in the owned palette.
+void ItemPickup::SetupSongScroll(tbSpawnPoint* spawnPoint) {
+    if (m_crushDetector) m_crushDetector->m_enabled = false;
+    if (!spawnPoint) {
+        SetTypeKey(kTypeKey_SongScroll);
+    } else {
+        SetTypeKey(int32(spawnPoint->GetType()));
+        m_songIndex = spawnPoint->GetPropertyInt("SONG", 0);
     }
+    if (m_songIndex >= 0 && m_songIndex < kItemPickupSongCount &&
+        ((g_saveSlot.uSongScrollsCollected >> m_songIndex) & 1u) && m_anim && PaletteManager::Exists()) {
+        m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPalette_OwnedScroll, true));
+    }
+    m_idleStyle = kItemPickupIdle_Hop;
+    SetFilter(0, kPhysCategory_Carrier | kPhysCategory_Player);
+}
+
+void ItemPickup::SetupCard(tbSpawnPoint* spawnPoint) {
+    SetTypeKey(kTypeKey_Card);
+    m_timed = false;
+    const CardDataHooks& cards = CardDataHooks::Get();
+    const char* named = spawnPoint ? spawnPoint->GetProperty("card") : nullptr;
+    const int32 found = named && cards.findCard ? cards.findCard(named) : 0;
+    // Without card data (or a name it has) the card item holds card 1.
+    m_cardIndex = found > 0 ? found : 1;
+    const char* appearOn = spawnPoint ? spawnPoint->GetProperty("appearOn") : nullptr;
+    const bool cardiaGone =
+        appearOn && std::strcmp(appearOn, "cardiaWin") == 0 && !(cards.isBattleWon && cards.isBattleWon("cardia2"));
+    if (cardiaGone || (found > 0 && g_saveSlot.HasCard(uint32(found)))) SetFlag(kFlag_DestroyPending);
+}
+
+// A skull not yet collected counts toward the level's skulls; the last one of the campaign
+// shows the final skull's picture.
+void ItemPickup::SetupSkull(tbSpawnPoint* spawnPoint) {
+    SetTypeKey(kTypeKey_Skull);
+    m_timed = false;
+    if (spawnPoint && spawnPoint->GetCreationVector().x < 0.0f) FlipFacing();
+    if (spawnPoint && spawnPoint->GetKeptValue(kItemPickupKept_Collected) == kItemPickupCollected) {
+        if (spawnPoint->HasProperty("COLLECT_HIDE")) SetFlag(kFlag_DestroyPending);
+        return;
+    }
+    if (!s_finalSkullShown && int32(g_saveSlot.CountStageCollectables()) == kSkullTotal - s_skullsSeen) {
+        m_isFinalSkull = 1;
+        s_finalSkullShown = true;
+        if (m_anim) {
+            m_anim->SetAnimResource(PictureOf("objects/bloodSkullFinal.anb", m_itemId));
+            m_anim->PlaySequence("idle", -1, 1.0f, true);
+        }
+    }
+    ++s_skullsSeen;
+    m_countsSkull = 1;
+}
+
+// A coin already collected is hidden or shows its collected look.
+void ItemPickup::SetupCollectableCoin(tbSpawnPoint* spawnPoint) {
+    m_timed = false;
+    if (!spawnPoint || spawnPoint->GetKeptValue(kItemPickupKept_Collected) != kItemPickupCollected) return;
+    if (spawnPoint->HasProperty("COLLECT_HIDE")) {
+        SetFlag(kFlag_DestroyPending);
+    } else if (m_anim) {
+        m_anim->PlaySequence("idleCollected", -1, 1.0f, true);
+    }
+}
+
+// A curio is a relic of the reaper's: a placed one he holds is not laid out again.
+void ItemPickup::SetupCurio(tbSpawnPoint* spawnPoint) {
+    const int32 relic = m_itemId - ItemDefines::kItem_FirstCurio + kItemPickupFirstCurioRelic;
+    if (spawnPoint && HasRelic(relic)) SetFlag(kFlag_DestroyPending);
+    m_timed = false;
+    m_idleStyle = kItemPickupIdle_Bob;
 }
 
 ItemPickup::~ItemPickup() {

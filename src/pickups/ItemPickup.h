@@ -66,6 +66,17 @@ public:
     f32 GetPromptDelay() const { return m_promptDelay; }
 
 private:
+    // The constructor's steps, in the order it runs them.
+    void ReadPlacedItem(tbSpawnPoint* spawnPoint);
+    void SetupArtifact();
+    void SetupPicture(bool staysPlaced);
+    /// What the item's kind adds: type key, timing, idle style, and whether it is laid out at all.
+    void SetupKind(tbSpawnPoint* spawnPoint);
+    void SetupSongScroll(tbSpawnPoint* spawnPoint);
+    void SetupCard(tbSpawnPoint* spawnPoint);
+    void SetupSkull(tbSpawnPoint* spawnPoint);
+    void SetupCollectableCoin(tbSpawnPoint* spawnPoint);
+    void SetupCurio(tbSpawnPoint* spawnPoint);
     void LoadSprite();
     bool GrantReward(Player* collector);
     bool GrantRestorer(Player* collector, int32 id, bool battle);

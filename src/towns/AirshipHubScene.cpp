@@ -43,6 +43,22 @@ int32 g_debugSceneOverride = 0;
 
 namespace {
 
+/// Where the war room scenes' crew stand: along the table's centre, or from the jump point.
+constexpr f32 kHubMomAtTable = 2.4f, kHubVuvavaruvAtTable = -3.52f, kHubMomLookout = -2.4f;
+constexpr f32 kHubRoosterAtTable = 7.6f, kHubBardAtTable = -11.2f;
+constexpr f32 kHubAcolyteAtJump = -7.2f, kHubVuvavaruvAtJump = 0.2f;
+/// His depth while he looks through the telescope.
+constexpr f32 kHubTelescopeDepth = 1.6f;
+/// A crew arrival saves only when one of the session's flag words 2 to 7 holds a flag.
+constexpr int32 kHubFlagWord_First = 2, kHubFlagWord_Last = 7;
+
+bool HubFlagsHeld() {
+    for (int32 i = kHubFlagWord_First; i <= kHubFlagWord_Last; ++i) {
+        if (g_sessionManager.GetFlagWord(i) != 0) return true;
+    }
+    return false;
+}
+
 constexpr int32 kStateMap = 114;
 constexpr int32 kStateAirship = GAMESTATE_ZVK_AIRSHIP;
 constexpr int32 kStateDeathTally = 291;
@@ -322,88 +338,10 @@ AirshipHubScene::AirshipHubScene(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     const int32 gameState = tbGameFlow::GetState();
     const int32 previous = tbGameFlow::GetPreviousState();
     m_isEndingFlyby = gameState == kStateEndingFlyby ? 1 : 0;
-
-    // The visit's event.
-    m_hubEvent = GetHubEvent();
-    const bool attack = m_hubEvent == kEvent_Attack || m_hubEvent == kEvent_AttackAgain;
-    if (attack) {
-        s_airborne = 1;
-        s_skyGalleonBackdrop = 1;
-    }
-    s_underAttack = attack ? 1 : 0;
-    s_introSceneActive = m_hubEvent == kEvent_Intro ? 1 : 0;
-    const int32 backdrop = GetBackdropState();
-    m_destinationId = IsBalloonState(backdrop) ? backdrop : 0;
-    g_airshipHubFlag = 1;
-
-    // The event's set-up.
-    const tbVector3 table = Marker("table_center");
-    auto deck = [&](tbActorRef& ref, int32 row, f32 x, f32 y, const char* sequence, bool left, f32 depth) {
-        const AirshipCrewTable::Row* r = AirshipCrewTable::GetRow(row);
-        tbActorComponent* mover = nullptr;
-        tbActor* owner = SpawnDeckActor(tbVector3(x, y, table.z), r->bundle, depth, nullptr, &mover);
-        if (!owner) return;
-        if (left)
-            owner->FaceLeft();
-        else
-            owner->FaceRight();
-        mover->PlayAnim(sequence, -1, 1.0f);
-        ref.Set(owner);
-    };
-    switch (m_hubEvent) {
-        case kEvent_Vuvavaruv:
-            g_saveSlot.uHubFlags |= kHub_ShipIntro;
-            g_saveSlot.uProgressFlags |= kProgress_Vuvavaruv;
-            s_vuvavaruvArrival = 1;
-            break;
-        case kEvent_WarRoomVuvavaruv:
-            deck(m_mom, AirshipCrewTable::kRow_Mom, table.x + 2.4f, table.y, "idle", false, kDeckDepth);
-            g_saveSlot.uHubFlags |= kHub_MomIntro | kHub_ShipIntro;
-            break;
-        case kEvent_WarRoomVevavuzu:
-            deck(m_vuvavaruv, AirshipCrewTable::kRow_Vuvavaruv, table.x - 3.52f, table.y, "hey", true, kDeckDepth);
-            deck(m_mom, AirshipCrewTable::kRow_Mom, table.x + 2.4f, table.y, "idle", true, kDeckDepth);
-            g_saveSlot.uHubFlags |= kHub_MomIntro | kHub_ShipIntro;
-            g_saveSlot.uProgressFlags |= kProgress_Vuvavaruv;
-            break;
-        case kEvent_WarRoomHawfel: {
-            const tbVector3 jump = Marker("jump_to_pos");
-            deck(m_acolyteDeck, AirshipCrewTable::kRow_Acolyte, jump.x - 7.2f, jump.y, "idleBasic", false, kDeckDepth);
-            deck(m_vuvavaruv, AirshipCrewTable::kRow_Vuvavaruv, jump.x + 0.2f, jump.y, "telescopeLook", true, 1.6f);
-            deck(m_mom, AirshipCrewTable::kRow_Mom, table.x - 2.4f, table.y, "telescopeLook", false, kDeckDepth);
-            deck(m_roosterDeck, AirshipCrewTable::kRow_Rooster, table.x + 7.6f, table.y, "cross", true, kDeckDepth);
-            deck(m_bardDeck, AirshipCrewTable::kRow_Bard, table.x - 11.2f, table.y, "idle", false, kDeckDepth);
-            break;
-        }
-        default: break;
-    }
-
-    // The first state.
-    bool save = false;
-    if (m_state.GetPendingState() == kState_Settled) {
-        if (m_hubEvent == kEvent_SeenOff)
-            m_state.SetState(kEvent_SeenOff);
-        else if (attack)
-            m_state.SetState(kState_Attack);
-        else if (m_hubEvent == kEvent_WarRoomVevavuzu)
-            m_state.SetState(kEvent_WarRoomVevavuzu);
-        else
-            m_state.SetState(kState_ArrivalOnDeck);
-    }
-    // A crew arrival from elsewhere is saved once the ship is dressed.
-    const int32 pending = m_state.GetPendingState();
-    if ((m_hubEvent == kEvent_Free || attack) && (pending == kState_ArrivalOnDeck || pending == kState_Attack) &&
-        g_sessionManager.GetRopeBalloonCount() > 0 && gameState != previous && previous != kStateDeathTally) {
-        save = true;
-    }
-    // The flight's music.
-    if (attack) {
-        tbSoundManager& sound = tbSoundManager::GetInstance();
-        if (tbSoundScene* scene =
-                kFlightSoundScene < sound.GetSceneCount() ? sound.GetScene(kFlightSoundScene) : nullptr)
-            scene->StopAll(false);
-        if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kFlightMusic);
-    }
+    const bool attack = ReadVisit();
+    DressDeck();
+    bool save = ChooseFirstState(attack, gameState, previous);
+    if (attack) PlayFlightMusic();
     // The crew on deck.
     if (m_hubEvent == kEvent_Vuvavaruv || m_hubEvent == kEvent_Acolyte || m_hubEvent == kEvent_Hawfel) PlaceCrew();
     // The boss challenge and a return from the map.
@@ -417,13 +355,104 @@ AirshipHubScene::AirshipHubScene(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     // Layers and colliders.
     ApplyLayers();
     // The save.
-    auto word = [](int32 i) { return g_sessionManager.GetFlagWord(i); };
-    if (save && ((word(2) | word(3)) != 0 || (word(6) | word(7)) != 0 || (word(4) | word(5)) != 0)) {
-        g_saveManager.Save(true);
-    }
+    if (save && HubFlagsHeld()) g_saveManager.Save(true);
     // The selector is spent; the ending flyby only runs the traffic.
     g_sessionManager.SetDevSceneSelector(0);
     if (m_isEndingFlyby) m_state.SetState(kState_EndingFlyby);
+}
+
+// The visit's event, whether the ship flies under attack, and the balloon destination behind it.
+bool AirshipHubScene::ReadVisit() {
+    m_hubEvent = GetHubEvent();
+    const bool attack = m_hubEvent == kEvent_Attack || m_hubEvent == kEvent_AttackAgain;
+    if (attack) {
+        s_airborne = 1;
+        s_skyGalleonBackdrop = 1;
+    }
+    s_underAttack = attack ? 1 : 0;
+    s_introSceneActive = m_hubEvent == kEvent_Intro ? 1 : 0;
+    const int32 backdrop = GetBackdropState();
+    m_destinationId = IsBalloonState(backdrop) ? backdrop : 0;
+    g_airshipHubFlag = 1;
+    return attack;
+}
+
+// The event's set-up: the crew its scene opens with, placed along the war room's table or the
+// jump point, at the table's depth.
+void AirshipHubScene::DressDeck() {
+    const tbVector3 table = Marker("table_center");
+    auto beside = [&table](const tbVector3& mark, f32 dx) { return tbVector3(mark.x + dx, mark.y, table.z); };
+    switch (m_hubEvent) {
+        case kEvent_Vuvavaruv:
+            g_saveSlot.uHubFlags |= kHub_ShipIntro;
+            g_saveSlot.uProgressFlags |= kProgress_Vuvavaruv;
+            s_vuvavaruvArrival = 1;
+            break;
+        case kEvent_WarRoomVuvavaruv:
+            PlaceOnDeck(m_mom, {AirshipCrewTable::kRow_Mom, beside(table, kHubMomAtTable), "idle", false, kDeckDepth});
+            g_saveSlot.uHubFlags |= kHub_MomIntro | kHub_ShipIntro;
+            break;
+        case kEvent_WarRoomVevavuzu:
+            PlaceOnDeck(m_vuvavaruv, {AirshipCrewTable::kRow_Vuvavaruv, beside(table, kHubVuvavaruvAtTable), "hey",
+                                      true, kDeckDepth});
+            PlaceOnDeck(m_mom, {AirshipCrewTable::kRow_Mom, beside(table, kHubMomAtTable), "idle", true, kDeckDepth});
+            g_saveSlot.uHubFlags |= kHub_MomIntro | kHub_ShipIntro;
+            g_saveSlot.uProgressFlags |= kProgress_Vuvavaruv;
+            break;
+        case kEvent_WarRoomHawfel: {
+            const tbVector3 jump = Marker("jump_to_pos");
+            PlaceOnDeck(m_acolyteDeck, {AirshipCrewTable::kRow_Acolyte, beside(jump, kHubAcolyteAtJump), "idleBasic",
+                                        false, kDeckDepth});
+            PlaceOnDeck(m_vuvavaruv, {AirshipCrewTable::kRow_Vuvavaruv, beside(jump, kHubVuvavaruvAtJump),
+                                      "telescopeLook", true, kHubTelescopeDepth});
+            PlaceOnDeck(
+                m_mom, {AirshipCrewTable::kRow_Mom, beside(table, kHubMomLookout), "telescopeLook", false, kDeckDepth});
+            PlaceOnDeck(m_roosterDeck,
+                        {AirshipCrewTable::kRow_Rooster, beside(table, kHubRoosterAtTable), "cross", true, kDeckDepth});
+            PlaceOnDeck(m_bardDeck,
+                        {AirshipCrewTable::kRow_Bard, beside(table, kHubBardAtTable), "idle", false, kDeckDepth});
+            break;
+        }
+        default: break;
+    }
+}
+
+void AirshipHubScene::PlaceOnDeck(tbActorRef& ref, const DeckPlace& place) {
+    const AirshipCrewTable::Row* r = AirshipCrewTable::GetRow(place.row);
+    tbActorComponent* mover = nullptr;
+    tbActor* owner = SpawnDeckActor(place.at, r->bundle, place.depth, nullptr, &mover);
+    if (!owner) return;
+    if (place.left)
+        owner->FaceLeft();
+    else
+        owner->FaceRight();
+    mover->PlayAnim(place.sequence, -1, 1.0f);
+    ref.Set(owner);
+}
+
+// The first state of the visit; answers whether the visit saves once the ship is dressed (a
+// crew arrival from elsewhere does).
+bool AirshipHubScene::ChooseFirstState(bool attack, int32 gameState, int32 previous) {
+    if (m_state.GetPendingState() == kState_Settled) {
+        if (m_hubEvent == kEvent_SeenOff)
+            m_state.SetState(kEvent_SeenOff);
+        else if (attack)
+            m_state.SetState(kState_Attack);
+        else if (m_hubEvent == kEvent_WarRoomVevavuzu)
+            m_state.SetState(kEvent_WarRoomVevavuzu);
+        else
+            m_state.SetState(kState_ArrivalOnDeck);
+    }
+    const int32 pending = m_state.GetPendingState();
+    return (m_hubEvent == kEvent_Free || attack) && (pending == kState_ArrivalOnDeck || pending == kState_Attack) &&
+           g_sessionManager.GetRopeBalloonCount() > 0 && gameState != previous && previous != kStateDeathTally;
+}
+
+void AirshipHubScene::PlayFlightMusic() {
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    if (tbSoundScene* scene = kFlightSoundScene < sound.GetSceneCount() ? sound.GetScene(kFlightSoundScene) : nullptr)
+        scene->StopAll(false);
+    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kFlightMusic);
 }
 
 AirshipHubScene::~AirshipHubScene() {

@@ -276,6 +276,21 @@ private:
     tbActor* SpawnDeckActor(const tbVector3& at, const char* bundle, f32 depth, tbAnimComponent** animOut,
                             tbActorComponent** moverOut);
     void SetLayerShown(const char* name, bool shown);
+    // The constructor's steps, in the order it runs them.
+    bool ReadVisit();
+    void DressDeck();
+    /// A crew member of an event's set-up: its table row, where it stands, what it plays and
+    /// which way it faces.
+    struct DeckPlace {
+        int32 row;
+        tbVector3 at;
+        const char* sequence;
+        bool left;
+        f32 depth;
+    };
+    void PlaceOnDeck(tbActorRef& ref, const DeckPlace& place);
+    bool ChooseFirstState(bool attack, int32 gameState, int32 previous);
+    void PlayFlightMusic();
     void SetColliders(const char* layer, uint32 category, uint32 mask);
     void ApplyLayers();
     void UpdateTraffic();
