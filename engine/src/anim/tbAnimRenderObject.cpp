@@ -23,6 +23,10 @@ bool s_silhouette = false;
 tbAnimRenderObject::DrawPositionFn s_drawPositionHook = nullptr;
 
 constexpr f32 kOutlineStep = 0.1f;
+/// Game pixels per world unit: a snapped sprite sits on whole pixels of the target.
+constexpr f32 kGamePixelsPerUnit = 10.0f;
+/// The palette cycle's phase is held to whole steps of one in this many, as the layers' is.
+constexpr f32 kPalettePhaseSteps = 256.0f;
 
 /// The added colour with the flash's grey added to red, green and blue, each held at 255.
 uint32 WithFlash(uint32 add, f32 flash) {
@@ -83,33 +87,11 @@ void tbAnimRenderObject::DrawOnce(uint32 tint, uint32 addColour, const tbVector3
     const tbRenderPass* pass = tbRenderPass::GetCurrent();
     tbCamera* camera = pass->GetCamera(m_cameraIndex);
     if (!camera) return;
-    tbRenderDevice* device = tbRenderDevice::GetInstance();
 
     const bool tintUsed = tint != kNoTint;
     const bool addUsed = (addColour & 0x00FFFFFFu) != 0;
-
-    const f32 savedX = m_transform.m[3], savedY = m_transform.m[7], savedZ = m_transform.m[11];
-    tbVector3 position(savedX + offset.x, savedY + offset.y, savedZ + offset.z);
-    if (s_drawPositionHook && IsWorldPass(pass)) position = s_drawPositionHook(position);
-    if (m_flags & kFlag_PixelSnap) {
-        uint32 targetW = 0, targetH = 0;
-        tbRenderTarget::GetTargetSize(tbRenderTarget::kTarget_Main, &targetW, &targetH);
-        int32 gameW = 0, gameH = 0;
-        device->GetGameResolution(&gameW, &gameH);
-        if (gameW > 0 && targetW > 0) {
-            const f32 k = 10.0f * (f32)targetW / (f32)gameW;
-            position.x = std::floor(position.x * k + 0.5f) / k;
-            position.y = std::floor(position.y * k + 0.5f) / k;
-        }
-    }
-    m_transform.m[3] = position.x;
-    m_transform.m[7] = position.y;
-    m_transform.m[11] = position.z;
     tbMatrix4 wvp;
-    tbMatrix4::MultiplyNew(&wvp, m_transform, camera->GetViewProjection(pass->GetViewIndex()));
-    m_transform.m[3] = savedX;
-    m_transform.m[7] = savedY;
-    m_transform.m[11] = savedZ;
+    PlacedWorldViewProjection(*pass, *camera, offset, &wvp);
 
     // Where the shader throws clear texels away (palette index 0, or alpha 0 with no added
     // alpha), the quad's texels say where it can write at all; where none is clear, the
@@ -132,13 +114,49 @@ void tbAnimRenderObject::DrawOnce(uint32 tint, uint32 addColour, const tbVector3
         return;
     }
     const bool opaque = m_opaque != 0 || (kept.NoneClear() && m_palette == nullptr);
+    BindForDraw(opaque, tintUsed, addUsed);
+    tbRenderDeviceGL::SetMatrix(wvp);
+    const f32 depth = m_drawDepth * camera->GetDepthFactor(pass->GetViewIndex());
+    tbRenderDevice::GetInstance()->SetDrawDepth((m_flags & kFlag_Mirrored) ? -depth : depth,
+                                                (m_flags & kFlag_DepthFlag) != 0);
+    if (tintUsed) tbRenderDeviceGL::SetColorUniform("g_tint", tint);
+    if (addUsed) tbRenderDeviceGL::SetColorUniform("g_addColor", addColour);
+    DrawKept(kept, wvp, tintUsed, tint);
+}
+
+void tbAnimRenderObject::PlacedWorldViewProjection(const tbRenderPass& pass, const tbCamera& camera,
+                                                   const tbVector3& offset, tbMatrix4* wvp) {
+    const f32 savedX = m_transform.m[3], savedY = m_transform.m[7], savedZ = m_transform.m[11];
+    tbVector3 position(savedX + offset.x, savedY + offset.y, savedZ + offset.z);
+    if (s_drawPositionHook && IsWorldPass(&pass)) position = s_drawPositionHook(position);
+    if (m_flags & kFlag_PixelSnap) {
+        uint32 targetW = 0, targetH = 0;
+        tbRenderTarget::GetTargetSize(tbRenderTarget::kTarget_Main, &targetW, &targetH);
+        int32 gameW = 0, gameH = 0;
+        tbRenderDevice::GetInstance()->GetGameResolution(&gameW, &gameH);
+        if (gameW > 0 && targetW > 0) {
+            const f32 k = kGamePixelsPerUnit * (f32)targetW / (f32)gameW;
+            position.x = std::floor(position.x * k + 0.5f) / k;
+            position.y = std::floor(position.y * k + 0.5f) / k;
+        }
+    }
+    m_transform.m[3] = position.x;
+    m_transform.m[7] = position.y;
+    m_transform.m[11] = position.z;
+    tbMatrix4::MultiplyNew(wvp, m_transform, camera.GetViewProjection(pass.GetViewIndex()));
+    m_transform.m[3] = savedX;
+    m_transform.m[7] = savedY;
+    m_transform.m[11] = savedZ;
+}
+
+void tbAnimRenderObject::BindForDraw(bool opaque, bool tintUsed, bool addUsed) {
     m_shader = tbShader::GetAnimShader(tintUsed, m_paletteCycleStart > 1.0f, m_palette != nullptr, opaque, addUsed);
     m_shader->Bind();
 
     tbRenderDeviceGL::BindVertexBuffer(m_vertexBuffer);
     tbRenderDeviceGL::BindTexture(0, m_texture);
     if (m_nearest) tbRenderDeviceGL::SetTextureFilter(0, GL_NEAREST);
-    tbRenderDeviceGL::BindIndexBuffer(device->GetQuadIndexBuffer());
+    tbRenderDeviceGL::BindIndexBuffer(tbRenderDevice::GetInstance()->GetQuadIndexBuffer());
 
     if (m_palette) {
         tbRenderDeviceGL::BindTexture(1, m_palette);
@@ -147,15 +165,12 @@ void tbAnimRenderObject::DrawOnce(uint32 tint, uint32 addColour, const tbVector3
         const f32 used = m_palette->GetPaletteLength() > 0.0f ? m_palette->GetPaletteLength() : w;
         const f32 start = m_paletteCycleStart;
         glUniform4f(tbShader::GetUniformLocation("g_paletteData"), 1.0f - start / w,
-                    std::floor(m_paletteCyclePhase * 256.0f) / 256.0f, used / w - start / w, 0.0f);
+                    std::floor(m_paletteCyclePhase * kPalettePhaseSteps) / kPalettePhaseSteps, used / w - start / w,
+                    0.0f);
     }
+}
 
-    tbRenderDeviceGL::SetMatrix(wvp);
-    const f32 depth = m_drawDepth * camera->GetDepthFactor(pass->GetViewIndex());
-    device->SetDrawDepth((m_flags & kFlag_Mirrored) ? -depth : depth, (m_flags & kFlag_DepthFlag) != 0);
-    if (tintUsed) tbRenderDeviceGL::SetColorUniform("g_tint", tint);
-    if (addUsed) tbRenderDeviceGL::SetColorUniform("g_addColor", addColour);
-
+void tbAnimRenderObject::DrawKept(tbKeptTexelDraw& kept, const tbMatrix4& wvp, bool tintUsed, uint32 tint) const {
     if (m_stencilMasked) {
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(GL_EQUAL, 0, 0xff);

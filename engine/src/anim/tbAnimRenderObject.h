@@ -4,6 +4,9 @@
 #include "math/tbVector3.h"
 #include "render/tbRenderObject.h"
 
+class tbCamera;
+class tbKeptTexelDraw;
+class tbRenderPass;
 class tbShader;
 class tbTexture;
 class tbVertexBuffer;
@@ -46,6 +49,14 @@ public:
 
 private:
     void DrawOnce(uint32 tint, uint32 addColour, const tbVector3& offset);
+    /// The pass's matrix for the sprite moved by `offset` (and the draw position hook, and the
+    /// pixel snap); the sprite's own transform is left as it was.
+    void PlacedWorldViewProjection(const tbRenderPass& pass, const tbCamera& camera, const tbVector3& offset,
+                                   tbMatrix4* wvp);
+    /// The shader, buffers, textures and palette of a draw that reaches the target.
+    void BindForDraw(bool opaque, bool tintUsed, bool addUsed);
+    /// The kept quads drawn inside the stencil where masked, then the filters set back.
+    void DrawKept(tbKeptTexelDraw& kept, const tbMatrix4& wvp, bool tintUsed, uint32 tint) const;
     /// The draw's quads counted where the coverage counts are on.
     void AddCoverage(const tbMatrix4& wvp, bool tintUsed, uint32 tint) const;
 };

@@ -112,75 +112,70 @@ bool tbContactListener::SoftPlatformPasses(b2Contact* contact, b2Fixture* other,
     return true;
 }
 
-void tbContactListener::BeginContact(b2Contact* contact) {
-    b2Fixture* a = contact->GetFixtureA();
-    b2Fixture* b = contact->GetFixtureB();
-    tbPhysicsComponentBox2D* compA = ComponentOf(a);
-    tbPhysicsComponentBox2D* compB = ComponentOf(b);
-    const tbPhysicsFixtureData& da = tbPhysicsFixtureData::Of(a);
-    const tbPhysicsFixtureData& db = tbPhysicsFixtureData::Of(b);
+namespace {
 
-    // Sensors and triggers hear the contact and never take part in the solve.
-    const bool reportA = SideReports(compA, a, b);
-    if (reportA) compA->OnContact(tbVector3(), compB, b, a);
-    if (SideReports(compB, b, a)) {
-        compB->OnContact(tbVector3(), compA, a, b);
-        Refuse(contact);
-        return;
-    }
-    if (reportA) {
-        Refuse(contact);
-        return;
-    }
+/// The fixtures of a contact, their components and their filter data.
+struct ContactSides {
+    b2Fixture* a;
+    b2Fixture* b;
+    tbPhysicsComponentBox2D* compA;
+    tbPhysicsComponentBox2D* compB;
+    const tbPhysicsFixtureData& da;
+    const tbPhysicsFixtureData& db;
+};
 
+/// Sensors and triggers hear the contact and never take part in the solve: true where a side did.
+bool SidesHeard(const ContactSides& s) {
+    const bool reportA = SideReports(s.compA, s.a, s.b);
+    if (reportA) s.compA->OnContact(tbVector3(), s.compB, s.b, s.a);
+    if (SideReports(s.compB, s.b, s.a)) {
+        s.compB->OnContact(tbVector3(), s.compA, s.a, s.b);
+        return true;
+    }
+    return reportA;
+}
+
+/// The strict filter, the category-8 rule and the sides' should-collide hooks, in that order.
+bool FiltersRefuse(const ContactSides& s) {
     const bool strict =
-        (compA && compA->HasFlagBit(kFlagStrictFilter)) || (compB && compB->HasFlagBit(kFlagStrictFilter));
-    if (strict && compA) {
-        const uint32 primary = compA->GetPrimaryShape().GetCategoryBits();
+        (s.compA && s.compA->HasFlagBit(kFlagStrictFilter)) || (s.compB && s.compB->HasFlagBit(kFlagStrictFilter));
+    if (strict && s.compA) {
+        const uint32 primary = s.compA->GetPrimaryShape().GetCategoryBits();
         if (primary != kPhysCategory_Level && primary != (kPhysCategory_Level | kPhysCategory_NoClimb) &&
-            ((db.category & da.mask) == 0 || (db.mask & da.category) == 0)) {
-            Refuse(contact);
-            return;
-        }
+            ((s.db.category & s.da.mask) == 0 || (s.db.mask & s.da.category) == 0))
+            return true;
     }
+    const bool okB = !(s.compB && s.compB->HasFlagBit(kFlagOnlyCategory8)) || (s.da.category & kReportedCategory);
+    const bool okA = !(s.compA && s.compA->HasFlagBit(kFlagOnlyCategory8)) || (s.db.category & kReportedCategory);
+    if (!okA || !okB) return true;
+    if (s.compA && s.compA->GetShouldCollide() && !s.compA->GetShouldCollide()(s.compA, s.compB, tbVector3()))
+        return true;
+    return s.compB && s.compB->GetShouldCollide() && !s.compB->GetShouldCollide()(s.compB, s.compA, tbVector3());
+}
 
-    const bool okB = !(compB && compB->HasFlagBit(kFlagOnlyCategory8)) || (da.category & kReportedCategory);
-    const bool okA = !(compA && compA->HasFlagBit(kFlagOnlyCategory8)) || (db.category & kReportedCategory);
-    if (!okA || !okB) {
-        Refuse(contact);
-        return;
-    }
-
-    if (compA && compA->GetShouldCollide() && !compA->GetShouldCollide()(compA, compB, tbVector3())) {
-        Refuse(contact);
-        return;
-    }
-    if (compB && compB->GetShouldCollide() && !compB->GetShouldCollide()(compB, compA, tbVector3())) {
-        Refuse(contact);
-        return;
-    }
-
+/// A one-way platform lets through what rises into it or meets it at a side.
+bool OneWayRefuses(b2Contact* contact, const ContactSides& s) {
     b2Fixture* platform = nullptr;
     b2Fixture* other = nullptr;
-    if (da.category & kOneWayCategories) {
-        platform = a;
-        other = b;
-    } else if (db.category & kOneWayCategories) {
-        platform = b;
-        other = a;
+    if (s.da.category & kOneWayCategories) {
+        platform = s.a;
+        other = s.b;
+    } else if (s.db.category & kOneWayCategories) {
+        platform = s.b;
+        other = s.a;
     }
-    if (platform) {
-        if (SoftPlatformPasses(contact, other, platform) || EdgeTest(contact, other, platform, 0, -1) ||
-            EdgeTest(contact, other, platform, 0, +1)) {
-            Refuse(contact);
-            return;
-        }
-    }
+    if (!platform) return false;
+    return tbContactListener::SoftPlatformPasses(contact, other, platform) ||
+           tbContactListener::EdgeTest(contact, other, platform, 0, -1) ||
+           tbContactListener::EdgeTest(contact, other, platform, 0, +1);
+}
 
-    if (!HasDirectionBits(compA) && !HasDirectionBits(compB)) return;
-    tbPhysicsComponentBox2D* flaggedComp = HasDirectionBits(compA) ? compA : compB;
-    b2Fixture* flagged = flaggedComp == compA ? a : b;
-    b2Fixture* unflagged = flaggedComp == compA ? b : a;
+/// A one-sided body turns away what meets it on a side its flags close.
+bool OneSidedRefuses(b2Contact* contact, const ContactSides& s) {
+    if (!HasDirectionBits(s.compA) && !HasDirectionBits(s.compB)) return false;
+    tbPhysicsComponentBox2D* flaggedComp = HasDirectionBits(s.compA) ? s.compA : s.compB;
+    b2Fixture* flagged = flaggedComp == s.compA ? s.a : s.b;
+    b2Fixture* unflagged = flaggedComp == s.compA ? s.b : s.a;
     struct Rule {
         int32 bit;
         int axis;
@@ -189,11 +184,23 @@ void tbContactListener::BeginContact(b2Contact* contact) {
     static constexpr Rule kRules[] = {
         {kFlagNoBelow, 1, +1}, {kFlagNoAbove, 1, -1}, {kFlagNoRight, 0, -1}, {kFlagNoLeft, 0, +1}};
     for (const Rule& rule : kRules) {
-        if (flaggedComp->HasFlagBit(rule.bit) && EdgeTest(contact, unflagged, flagged, rule.axis, rule.sign)) {
-            Refuse(contact);
-            return;
-        }
+        if (flaggedComp->HasFlagBit(rule.bit) &&
+            tbContactListener::EdgeTest(contact, unflagged, flagged, rule.axis, rule.sign))
+            return true;
     }
+    return false;
+}
+
+}  // namespace
+
+void tbContactListener::BeginContact(b2Contact* contact) {
+    b2Fixture* a = contact->GetFixtureA();
+    b2Fixture* b = contact->GetFixtureB();
+    tbPhysicsComponentBox2D* compA = ComponentOf(a);
+    tbPhysicsComponentBox2D* compB = ComponentOf(b);
+    const ContactSides sides = {a, b, compA, compB, tbPhysicsFixtureData::Of(a), tbPhysicsFixtureData::Of(b)};
+    if (SidesHeard(sides) || FiltersRefuse(sides) || OneWayRefuses(contact, sides) || OneSidedRefuses(contact, sides))
+        Refuse(contact);
 }
 
 void tbContactListener::EndContact(b2Contact* contact) {

@@ -62,6 +62,164 @@ int32 Texel(f32 t, int32 size) {
     return i;
 }
 
+/// Pixels: a pixel's centre from its lower left corner.
+constexpr f32 kCoverageCentreInPixel = 0.5f;
+/// Alpha of a texel nothing shows through.
+constexpr uint32 kFullAlpha = 255u;
+/// The stencil's highest value: an increment stops there.
+constexpr uint8 kStencilMax = 255;
+/// Room for a row's label: the draw's name, its pass and its target.
+constexpr size_t kLabelSize = 96;
+
+/// The GL state a draw's pixels are tested against, read once a draw.
+struct PixelTests {
+    GLint viewport[4] = {0, 0, 0, 0};
+    bool stencilTest = false;
+    GLint stencilFunc = GL_ALWAYS, stencilRef = 0, stencilPass = GL_KEEP;
+    GLboolean depthWrite = GL_FALSE;
+    bool depthTest = false;
+};
+
+PixelTests ReadPixelTests(int32 width, int32 height) {
+    PixelTests tests;
+    tests.stencilTest = glIsEnabled(GL_STENCIL_TEST) == GL_TRUE;
+    glGetIntegerv(GL_STENCIL_FUNC, &tests.stencilFunc);
+    glGetIntegerv(GL_STENCIL_REF, &tests.stencilRef);
+    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &tests.stencilPass);
+    tests.viewport[2] = width;
+    tests.viewport[3] = height;
+    glGetIntegerv(GL_VIEWPORT, tests.viewport);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &tests.depthWrite);
+    tests.depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+    return tests;
+}
+
+/// Where a draw's pixels read their alpha; null texels where it cannot be read.
+struct TexelSource {
+    const uint8* texels = nullptr;
+    int32 width = 0, height = 0, pitch = 0;
+    bool rgba = false;
+};
+
+TexelSource TexelSourceOf(const tbDrawCoverage::Quads& quads) {
+    TexelSource source;
+    const tbTexture* texture = quads.texture;
+    if (texture) {
+        source.texels = texture->GetData();
+        source.width = texture->GetWidth();
+        source.height = texture->GetHeight();
+        source.pitch = texture->GetPitch();
+        source.rgba = texture->GetFormat() == tbTexture::kFormat_RGBA8888;
+    }
+    if (!source.texels || (!source.rgba && !quads.indexed)) source.texels = nullptr;
+    return source;
+}
+
+/// The pass's place in the listed passes, for the row's label.
+int32 PlaceOfCurrentPass() {
+    int32 place = 0;
+    for (const tbRenderPass* p = tbRenderPass::GetFirstListed(); p && p != tbRenderPass::GetCurrent();
+         p = p->GetNextListed())
+        ++place;
+    return place;
+}
+
+CoverageBuffers& BuffersOf(uint32 target) {
+    CoverageBuffers& buffers = s_coverageBuffers[target];
+    if (buffers.head.empty()) {
+        buffers.head.assign(size_t(s_width) * size_t(s_height), -1);
+        buffers.depth.assign(size_t(s_width) * size_t(s_height), 1.0f);
+        buffers.stencil.assign(size_t(s_width) * size_t(s_height), 0);
+    }
+    return buffers;
+}
+
+/// A quad's two opposite window corners and the pixels whose centres it covers,
+/// [px0, px1) by [py0, py1), cut to the window.
+struct QuadSpan {
+    f32 ax, ay, az, bx, by, bz;
+    int32 px0, px1, py0, py1;
+};
+
+/// False for a quad without area in the window.
+inline bool SpanOf(const tbMatrix4& wvp, const f32* a, const f32* b, const GLint* viewport, QuadSpan* s) {
+    Project(wvp, a, viewport, &s->ax, &s->ay, &s->az);
+    Project(wvp, b, viewport, &s->bx, &s->by, &s->bz);
+    if (s->ax == s->bx || s->ay == s->by) return false;
+    const f32 x0 = s->ax < s->bx ? s->ax : s->bx, x1 = s->ax < s->bx ? s->bx : s->ax;
+    const f32 y0 = s->ay < s->by ? s->ay : s->by, y1 = s->ay < s->by ? s->by : s->ay;
+    s->px0 = (int32)std::ceil(x0 - kCoverageCentreInPixel);
+    s->px1 = (int32)std::ceil(x1 - kCoverageCentreInPixel);
+    s->py0 = (int32)std::ceil(y0 - kCoverageCentreInPixel);
+    s->py1 = (int32)std::ceil(y1 - kCoverageCentreInPixel);
+    if (s->px0 < 0) s->px0 = 0;
+    if (s->py0 < 0) s->py0 = 0;
+    if (s->px1 > s_width) s->px1 = s_width;
+    if (s->py1 > s_height) s->py1 = s_height;
+    return true;
+}
+
+/// Counts every pixel of the draw's quads into row `row` and records the writes it leaves.
+void CoverQuads(const tbDrawCoverage::Quads& quads, int32 row, const PixelTests& tests, const TexelSource& source,
+                CoverageBuffers& buffers, std::vector<tbDrawCoverage::Row>& rows) {
+    tbDrawCoverage::Row& r = rows[size_t(row)];
+    std::vector<uint8>& stencil = buffers.stencil;
+    std::vector<int32>& s_head = buffers.head;
+    std::vector<f32>& s_depth = buffers.depth;
+    const uint8* texels = source.texels;
+    for (int32 q = quads.firstVertex; q + 4 <= quads.firstVertex + quads.vertexCount; q += 4) {
+        ++r.m_quads;
+        // The tiles are axis-aligned rectangles: vertex 0 and vertex 3 are opposite corners.
+        const f32* a = (const f32*)((const uint8*)quads.vertices + size_t(q) * size_t(quads.stride));
+        const f32* b = (const f32*)((const uint8*)quads.vertices + size_t(q + 3) * size_t(quads.stride));
+        QuadSpan span;
+        if (!SpanOf(*quads.wvp, a, b, tests.viewport, &span)) continue;
+        const f32 ax = span.ax, ay = span.ay, az = span.az, bx = span.bx, by = span.by;
+        for (int32 py = span.py0; py < span.py1; ++py) {
+            const f32 fy = ((f32)py + kCoverageCentreInPixel - ay) / (by - ay);
+            const f32 v = a[4] + (b[4] - a[4]) * fy;
+            for (int32 px = span.px0; px < span.px1; ++px) {
+                ++r.m_covered;
+                uint32 alpha = kFullAlpha;
+                if (texels) {
+                    const f32 fx = ((f32)px + kCoverageCentreInPixel - ax) / (bx - ax);
+                    const f32 u = a[3] + (b[3] - a[3]) * fx;
+                    const uint8* t = texels + size_t(Texel(v, source.height)) * size_t(source.pitch);
+                    // Palette indices are taken as opaque colours where they are not 0.
+                    alpha = source.rgba ? t[size_t(Texel(u, source.width)) * 4 + 3]
+                                        : (t[Texel(u, source.width)] ? kFullAlpha : 0u);
+                }
+                alpha = alpha * quads.tintAlpha / kFullAlpha;
+                if (quads.discards && alpha == 0) {
+                    ++r.m_discarded;
+                    continue;
+                }
+                const size_t p = size_t(py) * size_t(s_width) + size_t(px);
+                if (tests.stencilTest && tests.stencilFunc == GL_EQUAL && stencil[p] != uint8(tests.stencilRef)) {
+                    ++r.m_stencilFailed;
+                    continue;
+                }
+                if (tests.depthTest && az > s_depth[p]) {
+                    ++r.m_depthFailed;
+                    continue;
+                }
+                if (tests.stencilTest && tests.stencilPass == GL_INCR && stencil[p] < kStencilMax) ++stencil[p];
+                if (tests.depthTest && tests.depthWrite) s_depth[p] = az;
+                const bool opaque = !quads.blending || alpha >= kFullAlpha;
+                if (opaque) {
+                    ++r.m_opaque;
+                    for (int32 w = s_head[p]; w >= 0; w = s_writes[size_t(w)].next)
+                        ++rows[size_t(s_writes[size_t(w)].row)].m_hidden;
+                    s_writes.push_back({row, -1});
+                } else {
+                    s_writes.push_back({row, s_head[p]});
+                }
+                s_head[p] = int32(s_writes.size() - 1);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void tbDrawCoverage::Begin(int32 width, int32 height) {
@@ -82,101 +240,15 @@ void tbDrawCoverage::End() {
 
 void tbDrawCoverage::AddQuads(const Quads& quads) {
     if (!s_on || !quads.vertices) return;
-    int32 place = 0;
-    for (const tbRenderPass* p = tbRenderPass::GetFirstListed(); p && p != tbRenderPass::GetCurrent();
-         p = p->GetNextListed())
-        ++place;
+    const int32 place = PlaceOfCurrentPass();
     const uint32 target = tbRenderDevice::GetInstance()->GetCurrentTarget();
-    CoverageBuffers& buffers = s_coverageBuffers[target];
-    if (buffers.head.empty()) {
-        buffers.head.assign(size_t(s_width) * size_t(s_height), -1);
-        buffers.depth.assign(size_t(s_width) * size_t(s_height), 1.0f);
-        buffers.stencil.assign(size_t(s_width) * size_t(s_height), 0);
-    }
-    std::vector<uint8>& stencil = buffers.stencil;
-    GLint stencilFunc = GL_ALWAYS, stencilRef = 0, stencilPass = GL_KEEP;
-    const bool stencilTest = glIsEnabled(GL_STENCIL_TEST) == GL_TRUE;
-    glGetIntegerv(GL_STENCIL_FUNC, &stencilFunc);
-    glGetIntegerv(GL_STENCIL_REF, &stencilRef);
-    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &stencilPass);
-    std::vector<int32>& s_head = buffers.head;
-    std::vector<f32>& s_depth = buffers.depth;
-    char label[96];
+    CoverageBuffers& buffers = BuffersOf(target);
+    const PixelTests tests = ReadPixelTests(s_width, s_height);
+    char label[kLabelSize];
     std::snprintf(label, sizeof(label), "%s (pass %d, target %u)", quads.name ? quads.name : "?", place, target);
     const int32 row = FindRow(s_rows, label);
-    Row& r = s_rows[size_t(row)];
-    ++r.m_draws;
-    GLint viewport[4] = {0, 0, s_width, s_height};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const uint8* texels = quads.texture ? quads.texture->GetData() : nullptr;
-    const int32 tw = quads.texture ? quads.texture->GetWidth() : 0;
-    const int32 th = quads.texture ? quads.texture->GetHeight() : 0;
-    const int32 pitch = quads.texture ? quads.texture->GetPitch() : 0;
-    const bool rgba = quads.texture && quads.texture->GetFormat() == tbTexture::kFormat_RGBA8888;
-    if (!texels || (!rgba && !quads.indexed)) texels = nullptr;
-    GLboolean depthWrite = GL_FALSE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
-    const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
-
-    for (int32 q = quads.firstVertex; q + 4 <= quads.firstVertex + quads.vertexCount; q += 4) {
-        ++r.m_quads;
-        // The tiles are axis-aligned rectangles: vertex 0 and vertex 3 are opposite corners.
-        const f32* a = (const f32*)((const uint8*)quads.vertices + size_t(q) * size_t(quads.stride));
-        const f32* b = (const f32*)((const uint8*)quads.vertices + size_t(q + 3) * size_t(quads.stride));
-        f32 ax, ay, az, bx, by, bz;
-        Project(*quads.wvp, a, viewport, &ax, &ay, &az);
-        Project(*quads.wvp, b, viewport, &bx, &by, &bz);
-        if (ax == bx || ay == by) continue;
-        const f32 x0 = ax < bx ? ax : bx, x1 = ax < bx ? bx : ax;
-        const f32 y0 = ay < by ? ay : by, y1 = ay < by ? by : ay;
-        int32 px0 = (int32)std::ceil(x0 - 0.5f), px1 = (int32)std::ceil(x1 - 0.5f);
-        int32 py0 = (int32)std::ceil(y0 - 0.5f), py1 = (int32)std::ceil(y1 - 0.5f);
-        if (px0 < 0) px0 = 0;
-        if (py0 < 0) py0 = 0;
-        if (px1 > s_width) px1 = s_width;
-        if (py1 > s_height) py1 = s_height;
-        for (int32 py = py0; py < py1; ++py) {
-            const f32 fy = ((f32)py + 0.5f - ay) / (by - ay);
-            const f32 v = a[4] + (b[4] - a[4]) * fy;
-            for (int32 px = px0; px < px1; ++px) {
-                ++r.m_covered;
-                uint32 alpha = 255;
-                if (texels) {
-                    const f32 fx = ((f32)px + 0.5f - ax) / (bx - ax);
-                    const f32 u = a[3] + (b[3] - a[3]) * fx;
-                    const uint8* t = texels + size_t(Texel(v, th)) * size_t(pitch);
-                    // Palette indices are taken as opaque colours where they are not 0.
-                    alpha = rgba ? t[size_t(Texel(u, tw)) * 4 + 3] : (t[Texel(u, tw)] ? 255u : 0u);
-                }
-                alpha = alpha * quads.tintAlpha / 255u;
-                if (quads.discards && alpha == 0) {
-                    ++r.m_discarded;
-                    continue;
-                }
-                const size_t p = size_t(py) * size_t(s_width) + size_t(px);
-                if (stencilTest && stencilFunc == GL_EQUAL && stencil[p] != uint8(stencilRef)) {
-                    ++r.m_stencilFailed;
-                    continue;
-                }
-                if (depthTest && az > s_depth[p]) {
-                    ++r.m_depthFailed;
-                    continue;
-                }
-                if (stencilTest && stencilPass == GL_INCR && stencil[p] < 255) ++stencil[p];
-                if (depthTest && depthWrite) s_depth[p] = az;
-                const bool opaque = !quads.blending || alpha >= 255;
-                if (opaque) {
-                    ++r.m_opaque;
-                    for (int32 w = s_head[p]; w >= 0; w = s_writes[size_t(w)].next)
-                        ++s_rows[size_t(s_writes[size_t(w)].row)].m_hidden;
-                    s_writes.push_back({row, -1});
-                } else {
-                    s_writes.push_back({row, s_head[p]});
-                }
-                s_head[p] = int32(s_writes.size() - 1);
-            }
-        }
-    }
+    ++s_rows[size_t(row)].m_draws;
+    CoverQuads(quads, row, tests, TexelSourceOf(quads), buffers, s_rows);
 }
 
 std::string tbDrawCoverage::Format() {

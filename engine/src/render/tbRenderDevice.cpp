@@ -23,6 +23,7 @@
 #include "render/tbRenderTarget.h"
 #include "render/tbShader.h"
 #include "render/tbVertexBuffer.h"
+#include "render/tbVertexFormat.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ constexpr int32 kMinWindowWidth = 400;
 constexpr int32 kMinWindowHeight = 240;
 constexpr int32 kLeaveFullscreenDrop = 16;
 constexpr int32 kRepairedPosition = 100;
+/// A stored window position further off the desktop than this is repaired.
+constexpr int32 kLowestWindowPosition = -99;
+/// The bound vertex format's cache before any buffer is bound: no format of the engine.
+constexpr int32 kNoVertexFormatBound = tbVertexFormat::kFormat_Count;
 constexpr int32 kQuadIndexCount = 65532;
 
 const char* WindowTitle() {
@@ -204,26 +209,43 @@ void tbRenderDevice::CentreWindow() {
 
 void tbRenderDevice::InitSettings() {
     const bool variableSwitch = tbCommandLine::HasSwitch("variablevsync");
+    int32 desktopW = 0, desktopH = 0;
+    LoadRepairedSettings(&desktopW, &desktopH);
+    ChooseSyncAndMode(variableSwitch);
+    const int32 numDisplays = m_backend->GetNumDisplays();
+    ChooseDisplay(numDisplays);
+    ListDisplayModes(numDisplays);
+    ApplyStartSize(desktopW, desktopH);
 
+    m_screenScale[0] = m_screenScale[1] = 1.0f;
+    m_cullEnabled = false;
+    m_activeTextureUnit = 0;
+    m_boundVertexFormat = kNoVertexFormatBound;
+    m_gameResolution[0] = kBaseWidth;
+    m_gameResolution[1] = kBaseHeight;
+}
+
+void tbRenderDevice::LoadRepairedSettings(int32* desktopW, int32* desktopH) {
     m_settings = tbDisplaySettings();
     m_settings.windowMode = tbIsDebuggerPresent() ? kMode_Window : kMode_Fullscreen;
     m_settings.gamma = m_gamma;
     m_settings.screenSizeMultiplier = m_multiplier;
-    int32 desktopW = 0, desktopH = 0;
-    m_backend->GetDesktopSize(0, &desktopW, &desktopH);
-    m_settings.width = desktopW;
-    m_settings.height = desktopH;
+    m_backend->GetDesktopSize(0, desktopW, desktopH);
+    m_settings.width = *desktopW;
+    m_settings.height = *desktopH;
 
     LoadSettings();
 
     // A size that cannot be a window (none stored, zero, negative) falls back to the desktop.
-    if (m_settings.width <= 0) m_settings.width = desktopW;
-    if (m_settings.height <= 0) m_settings.height = desktopH;
-    if (m_settings.posX < -99) m_settings.posX = kRepairedPosition;
-    if (m_settings.posY < -99) m_settings.posY = kRepairedPosition;
-    if (m_settings.width > desktopW) m_settings.width = desktopW;
-    if (m_settings.height > desktopH) m_settings.height = desktopH;
+    if (m_settings.width <= 0) m_settings.width = *desktopW;
+    if (m_settings.height <= 0) m_settings.height = *desktopH;
+    if (m_settings.posX < kLowestWindowPosition) m_settings.posX = kRepairedPosition;
+    if (m_settings.posY < kLowestWindowPosition) m_settings.posY = kRepairedPosition;
+    if (m_settings.width > *desktopW) m_settings.width = *desktopW;
+    if (m_settings.height > *desktopH) m_settings.height = *desktopH;
+}
 
+void tbRenderDevice::ChooseSyncAndMode(bool variableSwitch) {
     m_vsync = m_settings.vsync != 0;
     if (m_settings.variableVSync > 1) m_settings.variableVSync = 0;
     m_variableVsync = m_settings.variableVSync != 0 || variableSwitch;
@@ -238,8 +260,9 @@ void tbRenderDevice::InitSettings() {
         m_windowMode = kMode_Window;
     }
     if (m_windowMode < kMode_Window || m_windowMode > kMode_Fullscreen) m_windowMode = kMode_Fullscreen;
+}
 
-    const int32 numDisplays = m_backend->GetNumDisplays();
+void tbRenderDevice::ChooseDisplay(int32 numDisplays) {
     if (m_settings.monitor < 0 || m_settings.monitor >= numDisplays) {
         tbLog("Display settings: monitor %i is not one of the %i displays; using display 0\n", m_settings.monitor,
               numDisplays);
@@ -258,7 +281,9 @@ void tbRenderDevice::InitSettings() {
     m_multiplier = m_settings.screenSizeMultiplier;
     m_position[0] = m_settings.posX;
     m_position[1] = m_settings.posY;
+}
 
+void tbRenderDevice::ListDisplayModes(int32 numDisplays) {
     m_displayModes.clear();
     for (int32 display = 0; display < numDisplays; ++display) {
         const int32 count = m_backend->GetNumDisplayModes(display);
@@ -267,7 +292,9 @@ void tbRenderDevice::InitSettings() {
             if (m_backend->GetDisplayModeSize(display, i, &entry.width, &entry.height)) m_displayModes.push_back(entry);
         }
     }
+}
 
+void tbRenderDevice::ApplyStartSize(int32 desktopW, int32 desktopH) {
     int32 width = m_settings.width;
     int32 height = m_settings.height;
     m_requestedSize[0] = width;
@@ -284,13 +311,6 @@ void tbRenderDevice::InitSettings() {
     m_windowedSize[1] = height;
 
     SetScreenSize(width, height, false);
-
-    m_screenScale[0] = m_screenScale[1] = 1.0f;
-    m_cullEnabled = false;
-    m_activeTextureUnit = 0;
-    m_boundVertexFormat = 2;
-    m_gameResolution[0] = kBaseWidth;
-    m_gameResolution[1] = kBaseHeight;
 }
 
 void tbRenderDevice::StoreSettings() {
@@ -510,7 +530,7 @@ void tbRenderDevice::ApplyGLDefaults() {
     // A fresh context has its own state: the caches must not speak for the old one.
     m_activeTextureUnit = 0;
     m_cullEnabled = false;
-    m_boundVertexFormat = 2;
+    m_boundVertexFormat = kNoVertexFormatBound;
     glDisable(GL_CULL_FACE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

@@ -227,6 +227,16 @@ public:
 
 private:
     void InitSettings();
+    /// The defaults, the stored record over them, and a size or position no window can have
+    /// put right; gives the first display's desktop size.
+    void LoadRepairedSettings(int32* desktopW, int32* desktopH);
+    /// The sync and the window mode from the record and the command line.
+    void ChooseSyncAndMode(bool variableSwitch);
+    /// The display the record names, display 0 where it names none there is.
+    void ChooseDisplay(int32 numDisplays);
+    void ListDisplayModes(int32 numDisplays);
+    /// The window's first size: the record's, held to the desktop where it fills the display.
+    void ApplyStartSize(int32 desktopW, int32 desktopH);
     void LoadSettings();
     void SaveSettings();
     void CreateWindow();

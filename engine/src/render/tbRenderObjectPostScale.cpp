@@ -14,6 +14,8 @@ namespace {
 constexpr f32 kCropWidthToHeight = 0.5625f;  // 16:9
 constexpr f32 kTimeStep = 1.0f / 60.0f;
 constexpr uint32 kBarColour = 0xff000000u;
+/// The full-window quad: two triangles.
+constexpr int32 kQuadVertices = 6;
 
 // The last frame's destination size, multiplier and crop state: a change means the bars
 // of both swap-chain buffers need clearing.
@@ -177,56 +179,69 @@ void tbRenderObjectPostScale::Draw() {
 
     uint32 srcW = 0, srcH = 0;
     tbRenderTarget::GetTargetSize(m_sourceTarget, &srcW, &srcH);
-    const int32 dw = (int32)dstW, dh = (int32)dstH, sw = (int32)srcW, sh = (int32)srcH;
+    const Sizes sizes = {(int32)srcW, (int32)srcH, (int32)dstW, (int32)dstH};
+    const f32 quadScale = cropped ? PlaceCroppedImage(sizes, multiplier) : PlaceImage(sizes);
+    if (!gamma && ShownByPresent(sizes, quadScale)) return;
+    DrawScaledQuad(gamma, exponent);
+}
 
-    // The image rectangle follows the viewport actually used, in every branch, so the
-    // mouse maps onto the image also while it is cropped, letterboxed or shown 1:1.
-    f32 quadScale = 1.0f;
-    if (!cropped) {
-        glUniform4f(tbShader::GetUniformLocation("g_scale"), 1.0f, 1.0f, 0.0f, 0.0f);
-        f32 x, y, w, h;
-        bool fills = false;
-        ComputeScreenRect(&x, &y, &w, &h, &fills);
-        if (m_destinationTarget == tbRenderTarget::kTarget_None) fills = true;
-        device->SetGameImageRect(0.0f, 0.0f, 1.0f, 1.0f);
-        if (m_scaleMode == kScale_PixelPerfect) {
-            const Viewport viewport = ComputeCentredViewport(sw, sh, dw, dh);
-            ApplyViewport(viewport);
-            const Rect rect = ViewportToImageRect(viewport, dw, dh, 1.0f);
-            device->SetGameImageRect(rect.x, rect.y, rect.width, rect.height);
-        } else if (!fills) {
-            device->SetGameImageRect(x, y, w, h);
-            device->SetViewport(x, y, w, h);
-        }
-    } else {
-        quadScale = multiplier;
-        glUniform4f(tbShader::GetUniformLocation("g_scale"), multiplier, multiplier, 0.0f, 0.0f);
-        const Viewport viewport = m_scaleMode == kScale_PixelPerfect ? ComputeCentredViewport(sw, sh, dw, dh)
-                                                                     : ComputeAspectViewport(sw, sh, dw, dh);
+// The image rectangle follows the viewport actually used, in every branch, so the
+// mouse maps onto the image also while it is cropped, letterboxed or shown 1:1.
+
+f32 tbRenderObjectPostScale::PlaceImage(const Sizes& sizes) {
+    tbRenderDevice* device = tbRenderDevice::GetInstance();
+    glUniform4f(tbShader::GetUniformLocation("g_scale"), 1.0f, 1.0f, 0.0f, 0.0f);
+    f32 x, y, w, h;
+    bool fills = false;
+    ComputeScreenRect(&x, &y, &w, &h, &fills);
+    if (m_destinationTarget == tbRenderTarget::kTarget_None) fills = true;
+    device->SetGameImageRect(0.0f, 0.0f, 1.0f, 1.0f);
+    if (m_scaleMode == kScale_PixelPerfect) {
+        const Viewport viewport = ComputeCentredViewport(sizes.sw, sizes.sh, sizes.dw, sizes.dh);
         ApplyViewport(viewport);
-        const Rect rect = ViewportToImageRect(viewport, dw, dh, multiplier);
+        const Rect rect = ViewportToImageRect(viewport, sizes.dw, sizes.dh, 1.0f);
         device->SetGameImageRect(rect.x, rect.y, rect.width, rect.height);
+    } else if (!fills) {
+        device->SetGameImageRect(x, y, w, h);
+        device->SetViewport(x, y, w, h);
     }
+    return 1.0f;
+}
 
+f32 tbRenderObjectPostScale::PlaceCroppedImage(const Sizes& sizes, f32 multiplier) {
+    glUniform4f(tbShader::GetUniformLocation("g_scale"), multiplier, multiplier, 0.0f, 0.0f);
+    const Viewport viewport = m_scaleMode == kScale_PixelPerfect
+                                  ? ComputeCentredViewport(sizes.sw, sizes.sh, sizes.dw, sizes.dh)
+                                  : ComputeAspectViewport(sizes.sw, sizes.sh, sizes.dw, sizes.dh);
+    ApplyViewport(viewport);
+    const Rect rect = ViewportToImageRect(viewport, sizes.dw, sizes.dh, multiplier);
+    tbRenderDevice::GetInstance()->SetGameImageRect(rect.x, rect.y, rect.width, rect.height);
+    return multiplier;
+}
+
+bool tbRenderObjectPostScale::ShownByPresent(const Sizes& sizes, f32 quadScale) {
     // A present that copies the frame into the window anyway can take it from the target
     // itself when this draw would only copy it: each window pixel is then written once. A
     // software renderer spends as long on such a full-window draw as on the rest of a frame.
-    if (!gamma && device->CanShowTargetAsFrame() && device->GetCurrentTarget() == tbRenderTarget::kTarget_BackBuffer) {
-        GLint applied[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_VIEWPORT, applied);
-        if (IsPlainCopy(Viewport{applied[0], applied[1], applied[2], applied[3]}, sw, sh, dw, dh, quadScale) &&
-            device->ShowTargetAsFrame(m_sourceTarget)) {
-            return;
-        }
-        // Any other stretch of the whole image over the viewport the present does on the CPU
-        // from the smaller target, far cheaper there than a full-window draw. A screenshot
-        // wants the window's picture in GL, so its frame takes the draw.
-        const bool screenshot = captureObject && captureObject->IsScreenshotRequested();
-        if (quadScale == 1.0f && !screenshot && device->ShowTargetScaled(m_sourceTarget, applied, m_nearestSampling)) {
-            return;
-        }
+    tbRenderDevice* device = tbRenderDevice::GetInstance();
+    if (!device->CanShowTargetAsFrame() || device->GetCurrentTarget() != tbRenderTarget::kTarget_BackBuffer)
+        return false;
+    GLint applied[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, applied);
+    if (IsPlainCopy(Viewport{applied[0], applied[1], applied[2], applied[3]}, sizes.sw, sizes.sh, sizes.dw, sizes.dh,
+                    quadScale) &&
+        device->ShowTargetAsFrame(m_sourceTarget)) {
+        return true;
     }
+    // Any other stretch of the whole image over the viewport the present does on the CPU
+    // from the smaller target, far cheaper there than a full-window draw. A screenshot
+    // wants the window's picture in GL, so its frame takes the draw.
+    const bool screenshot = captureObject && captureObject->IsScreenshotRequested();
+    return quadScale == 1.0f && !screenshot && device->ShowTargetScaled(m_sourceTarget, applied, m_nearestSampling);
+}
 
+void tbRenderObjectPostScale::DrawScaledQuad(bool gamma, f32 exponent) {
+    tbRenderDevice* device = tbRenderDevice::GetInstance();
     tbRenderDeviceGL::BindTexture(0, tbRenderTarget::GetTexture(m_sourceTarget));
     if (m_nearestSampling) tbRenderDeviceGL::SetTextureFilter(0, GL_NEAREST);
 
@@ -239,7 +254,7 @@ void tbRenderObjectPostScale::Draw() {
 
     glDisable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    tbRenderDeviceGL::DrawArrays(GL_TRIANGLES, 6);
+    tbRenderDeviceGL::DrawArrays(GL_TRIANGLES, kQuadVertices);
 
     if (m_nearestSampling) tbRenderDeviceGL::SetTextureFilter(0, GL_LINEAR);
 }

@@ -77,6 +77,17 @@ public:
     const tbShader* GetLastProgram() const { return m_program; }
 
 private:
+    /// The source's and the destination's sizes in pixels.
+    struct Sizes {
+        int32 sw, sh, dw, dh;
+    };
+
+    /// Sets the viewport and the game image rectangle; each gives the quad's scale.
+    f32 PlaceImage(const Sizes& sizes);
+    f32 PlaceCroppedImage(const Sizes& sizes, f32 multiplier);
+    /// Whether the present took the frame from the source target itself, so nothing is drawn.
+    bool ShownByPresent(const Sizes& sizes, f32 quadScale);
+    void DrawScaledQuad(bool gamma, f32 exponent);
     void ClearBarsIfNeeded(uint32 dstWidth, uint32 dstHeight, f32 multiplier, bool cropped);
     void ApplyViewport(const Viewport& viewport);
 

@@ -47,6 +47,14 @@ f32 SnapNudge(f32 v, f32 a) {
     return (fraction >= 0.499f && fraction <= 0.501f) ? 0.002f : 0.0f;
 }
 
+/// World units of one unit of a font's measures (its advances are stored in tenths).
+constexpr f32 kGlyphUnit = 0.1f;
+/// The alternating effect's clock: the phase counts in frames at this rate.
+constexpr f32 kAlternateFramesPerPhase = 60.0f;
+/// Frames of one up-and-down turn of the alternating effect, and those of its first half.
+constexpr int32 kAlternateFrames = 120;
+constexpr int32 kAlternateFirstHalfFrames = 61;
+
 }  // namespace
 
 tbRenderObjectFont::tbRenderObjectFont() { m_flags |= kFlag_PixelSnap; }
@@ -234,6 +242,18 @@ void tbRenderObjectFont::Update(f32 dt) {
 }
 
 void tbRenderObjectFont::Layout() {
+    FormatText();
+    size_t capacity = 0;
+    for (uint32 i = 0; i < m_formatResults->numLines; ++i) capacity += (size_t)m_lines[i].count;
+    m_chars.reserve(capacity > 0 ? capacity : 1);
+
+    const bool kerning = m_font->GetDeclaredKerningCount() != 0;
+    for (uint32 lineIndex = 0; lineIndex < m_formatResults->numLines; ++lineIndex)
+        AddLineChars(m_lines[lineIndex], kerning);
+    if (m_chars.empty()) m_chars.push_back(tbRenderChar());
+}
+
+void tbRenderObjectFont::FormatText() {
     m_formatResults = new tbTextFormatResults();
     tbTextFormatInput in;
     in.results = m_formatResults;
@@ -257,70 +277,66 @@ void tbRenderObjectFont::Layout() {
     tbTextFormatter::Format(in);
     if (m_tagsDisabled) tbTextFormatter::SetTagRegistry(registry, registryCount);
     TB_ASSERT(m_formatResults->numLines < 256, "m_formatResults->numLines < 256");
+}
 
-    size_t capacity = 0;
-    for (uint32 i = 0; i < m_formatResults->numLines; ++i) capacity += (size_t)m_lines[i].count;
-    m_chars.reserve(capacity > 0 ? capacity : 1);
+void tbRenderObjectFont::AddLineChars(const tbTextLine& line, bool kerning) {
+    const char* p = line.start;
+    uint32 previous = 0;
+    int32 consumed = 0;
+    while (consumed < line.count && *p) {
+        if (!m_tagsDisabled && *p == '<' && AddTagChar(p, consumed)) continue;
+        tbRenderChar entry;
+        const uint32 code = tbUtf8::Decode(p);
+        ++consumed;
+        const uint32 lookup = m_upperCase ? tbUtf8::ToUpper(code) : code;
+        bool missing = false;
+        const tbFont* from = nullptr;
+        const tbFontGlyph* glyph = FindGlyphFor(lookup, &missing, &from);
+        entry.glyph = glyph;
+        entry.font = from && from != m_font ? from : nullptr;
+        if (missing) entry.flags |= kChar_Missing;
+        if (glyph) entry.advance = (f32)glyph->xAdvance * kGlyphUnit * m_scale[0];
+        if (kerning) entry.kerning = m_font->GetKerning(previous, lookup) * m_scale[0];
+        previous = lookup;
+        m_chars.push_back(entry);
+    }
+}
 
-    const bool kerning = m_font->GetDeclaredKerningCount() != 0;
+bool tbRenderObjectFont::AddTagChar(const char*& p, int32& consumed) {
     tbTextFormatResults& results = *m_formatResults;
-    for (uint32 lineIndex = 0; lineIndex < results.numLines; ++lineIndex) {
-        const tbTextLine& line = m_lines[lineIndex];
-        const char* p = line.start;
-        uint32 previous = 0;
-        int32 consumed = 0;
-        while (consumed < line.count && *p) {
-            tbRenderChar entry;
-            if (!m_tagsDisabled && *p == '<') {
-                tbTextTag* tag = nullptr;
-                bool closing = false;
-                if (p[1] == '/') {
-                    tag = tbTextFormatter::FindTagByPosition(results.closedTags, true, p);
-                    closing = tag != nullptr;
-                }
-                if (!tag) tag = tbTextFormatter::FindTagByPosition(results.openTags, false, p);
-                if (tag) {
-                    entry.tag = tag;
-                    entry.flags = closing ? kChar_CloseTag : kChar_OpenTag;
-                    entry.advance = closing ? 0.0f : tag->GetAdvance() * m_scale[0];
-                    const int32 length = closing ? tag->m_closeLength : tag->m_openLength;
-                    for (int32 n = 0; n < length && *p; ++n) tbUtf8::Decode(p);
-                    consumed += length;
-                    m_chars.push_back(entry);
-                    continue;
-                }
-            }
-            const uint32 code = tbUtf8::Decode(p);
-            ++consumed;
-            const uint32 lookup = m_upperCase ? tbUtf8::ToUpper(code) : code;
-            bool missing = false;
-            const tbFont* from = nullptr;
-            const tbFontGlyph* glyph;
-            if (m_glyphFallback) {
-                glyph = m_font->FindGlyph(lookup, &missing, &from);
-                if (missing && m_font != m_baseFont) {
-                    bool baseMissing = false;
-                    const tbFont* baseFrom = nullptr;
-                    const tbFontGlyph* baseGlyph = m_baseFont->FindGlyph(lookup, &baseMissing, &baseFrom);
-                    if (!baseMissing) {
-                        glyph = baseGlyph;
-                        from = baseFrom ? baseFrom : m_baseFont;
-                        missing = false;
-                    }
-                }
-            } else {
-                glyph = m_font->FindGlyph(lookup, &missing, nullptr);
-            }
-            entry.glyph = glyph;
-            entry.font = from && from != m_font ? from : nullptr;
-            if (missing) entry.flags |= kChar_Missing;
-            if (glyph) entry.advance = (f32)glyph->xAdvance * 0.1f * m_scale[0];
-            if (kerning) entry.kerning = m_font->GetKerning(previous, lookup) * m_scale[0];
-            previous = lookup;
-            m_chars.push_back(entry);
+    tbTextTag* tag = nullptr;
+    bool closing = false;
+    if (p[1] == '/') {
+        tag = tbTextFormatter::FindTagByPosition(results.closedTags, true, p);
+        closing = tag != nullptr;
+    }
+    if (!tag) tag = tbTextFormatter::FindTagByPosition(results.openTags, false, p);
+    if (!tag) return false;
+    tbRenderChar entry;
+    entry.tag = tag;
+    entry.flags = closing ? kChar_CloseTag : kChar_OpenTag;
+    entry.advance = closing ? 0.0f : tag->GetAdvance() * m_scale[0];
+    const int32 length = closing ? tag->m_closeLength : tag->m_openLength;
+    for (int32 n = 0; n < length && *p; ++n) tbUtf8::Decode(p);
+    consumed += length;
+    m_chars.push_back(entry);
+    return true;
+}
+
+const tbFontGlyph* tbRenderObjectFont::FindGlyphFor(uint32 lookup, bool* missing, const tbFont** from) const {
+    if (!m_glyphFallback) return m_font->FindGlyph(lookup, missing, nullptr);
+    const tbFontGlyph* glyph = m_font->FindGlyph(lookup, missing, from);
+    if (*missing && m_font != m_baseFont) {
+        bool baseMissing = false;
+        const tbFont* baseFrom = nullptr;
+        const tbFontGlyph* baseGlyph = m_baseFont->FindGlyph(lookup, &baseMissing, &baseFrom);
+        if (!baseMissing) {
+            glyph = baseGlyph;
+            *from = baseFrom ? baseFrom : m_baseFont;
+            *missing = false;
         }
     }
-    if (m_chars.empty()) m_chars.push_back(tbRenderChar());
+    return glyph;
 }
 
 void tbRenderObjectFont::SetCharAdvance(int32 index, int32 line, f32 advance) {
@@ -364,6 +380,18 @@ void tbRenderObjectFont::GetBoxOffset(f32* x, f32* y) const {
         *y = m_boxHeight * 0.5f;
 }
 
+struct tbRenderObjectFont::GlyphPen {
+    f32 boxX = 0.0f;
+    f32 startY = 0.0f;  ///< the first shown line's baseline
+    f32 lineHeight = 0.0f;
+    f32 fontBase = 0.0f;
+    bool right = false;
+    bool centre = false;
+    f32 phase = 0.0f;  ///< the wave's phase at the next glyph
+    int32 index = 0;   ///< the next entry of m_chars
+    int32 charCount = 0;
+};
+
 void tbRenderObjectFont::BuildGlyphs() {
     if (!m_formatResults) return;
     const tbTextFormatResults& results = *m_formatResults;
@@ -372,82 +400,23 @@ void tbRenderObjectFont::BuildGlyphs() {
     m_shaking = m_waving = m_alternating = false;
     m_shakeX = m_shakeY = 0.0f;
 
-    f32 boxX = 0.0f, boxY = 0.0f;
-    GetBoxOffset(&boxX, &boxY);
-    const bool right = (m_alignFlags & kAlign_Right) && !(m_alignFlags & kAlign_Centre);
-    const bool centre = (m_alignFlags & kAlign_Centre) && !(m_alignFlags & kAlign_Right);
-    f32 startY = boxY;
+    GlyphPen pen;
+    f32 boxY = 0.0f;
+    GetBoxOffset(&pen.boxX, &boxY);
+    pen.right = (m_alignFlags & kAlign_Right) && !(m_alignFlags & kAlign_Centre);
+    pen.centre = (m_alignFlags & kAlign_Centre) && !(m_alignFlags & kAlign_Right);
+    pen.startY = boxY;
     if (m_alignFlags & kAlign_Middle)
-        startY = boxY + (results.lineHeight + results.totalHeight) * 0.5f;
+        pen.startY = boxY + (results.lineHeight + results.totalHeight) * 0.5f;
     else if (m_alignFlags & kAlign_Bottom)
-        startY = boxY + results.lineHeight + results.totalHeight;
+        pen.startY = boxY + results.lineHeight + results.totalHeight;
+    pen.lineHeight = results.lineHeight;
+    pen.fontBase = m_font->GetBase();
+    pen.charCount = (int32)m_chars.size();
 
-    const f32 fontBase = m_font->GetBase();
     m_firstVisibleChar = -1;
     m_visibleChars = 0;
-    f32 h = 0.0f;
-    int32 index = 0;
-    const int32 charCount = (int32)m_chars.size();
-    for (uint32 lineIndex = 0; lineIndex < results.numLines; ++lineIndex) {
-        const tbTextLine& line = m_lines[lineIndex];
-        f32 penX = right ? -line.width : (centre ? -line.width * 0.5f : 0.0f);
-        f32 lineY = 0.0f;
-        const bool visible = lineIndex >= m_firstVisibleLine && lineIndex < m_firstVisibleLine + m_visibleLineCount;
-        if (visible) {
-            penX += boxX;
-            const uint32 row = m_relativeLines ? lineIndex - m_firstVisibleLine : lineIndex;
-            lineY = startY - results.lineHeight * (f32)row;
-            if (m_firstVisibleChar < 0) m_firstVisibleChar = index;
-        }
-        // Walk this line's entries: the counts of the layout tell where each line ends.
-        int32 consumed = 0;
-        int32 position = 0;  // the character's place in the line, tag text counted
-        while (consumed < line.count && index < charCount) {
-            tbRenderChar& c = m_chars[(size_t)index];
-            c.colour = m_colour;
-            if (c.tag) {
-                const int32 length = (c.flags & kChar_CloseTag) ? c.tag->m_closeLength : c.tag->m_openLength;
-                if (c.flags & kChar_OpenTag) {
-                    c.x = penX;
-                    c.y = lineY;
-                    c.counted = c.advance != 0.0f;
-                    c.tag->Apply(this, index, (int32)lineIndex);
-                    penX += c.advance;
-                } else {
-                    c.tag->Restore(this, index);
-                }
-                consumed += length;
-                position += length;
-            } else {
-                c.counted = true;
-                penX += c.kerning;
-                f32 x = penX, y = lineY;
-                if (c.font) y += c.font->GetBase() - fontBase;
-                c.phase = h;
-                if (m_waving && m_effectAmplitude != 0.0f) {
-                    y += std::sin(m_effectPhase + h) * m_effectAmplitude;
-                    h += m_effectIncrement;
-                }
-                if (m_alternating) {
-                    const bool firstHalf = ((int32)(m_effectPhase * 60.0f) % 120) < 61;
-                    const bool odd = (position & 1) != 0;
-                    y += firstHalf != odd ? m_effectAmplitude : -m_effectAmplitude;
-                }
-                if (!m_waving && !m_alternating) h = 0.0f;
-                if (m_shaking) {
-                    x += tbRandom::Range(-m_shakeX, m_shakeX);
-                    y += tbRandom::Range(-m_shakeY, m_shakeY);
-                }
-                c.x = x;
-                c.y = y;
-                penX += c.advance;
-                ++consumed;
-                ++position;
-            }
-            if (visible) ++m_visibleChars;
-            ++index;
-        }
-    }
+    for (uint32 lineIndex = 0; lineIndex < results.numLines; ++lineIndex) BuildLine(lineIndex, pen);
     m_colour = baseColour;
     m_shaking = m_waving = m_alternating = false;
 
@@ -455,6 +424,72 @@ void tbRenderObjectFont::BuildGlyphs() {
         BuildStaticBuffer();
     else
         FreeBuffer(m_vertexBuffer);
+}
+
+void tbRenderObjectFont::BuildLine(uint32 lineIndex, GlyphPen& pen) {
+    const tbTextLine& line = m_lines[lineIndex];
+    f32 penX = pen.right ? -line.width : (pen.centre ? -line.width * 0.5f : 0.0f);
+    f32 lineY = 0.0f;
+    const bool visible = lineIndex >= m_firstVisibleLine && lineIndex < m_firstVisibleLine + m_visibleLineCount;
+    if (visible) {
+        penX += pen.boxX;
+        const uint32 row = m_relativeLines ? lineIndex - m_firstVisibleLine : lineIndex;
+        lineY = pen.startY - pen.lineHeight * (f32)row;
+        if (m_firstVisibleChar < 0) m_firstVisibleChar = pen.index;
+    }
+    // Walk this line's entries: the counts of the layout tell where each line ends.
+    int32 consumed = 0;
+    int32 position = 0;  // the character's place in the line, tag text counted
+    while (consumed < line.count && pen.index < pen.charCount) {
+        tbRenderChar& c = m_chars[(size_t)pen.index];
+        c.colour = m_colour;
+        if (c.tag) {
+            const int32 length = (c.flags & kChar_CloseTag) ? c.tag->m_closeLength : c.tag->m_openLength;
+            if (c.flags & kChar_OpenTag) {
+                c.x = penX;
+                c.y = lineY;
+                c.counted = c.advance != 0.0f;
+                c.tag->Apply(this, pen.index, (int32)lineIndex);
+                penX += c.advance;
+            } else {
+                c.tag->Restore(this, pen.index);
+            }
+            consumed += length;
+            position += length;
+        } else {
+            PlaceGlyph(c, penX, lineY, position, pen);
+            penX += c.advance;
+            ++consumed;
+            ++position;
+        }
+        if (visible) ++m_visibleChars;
+        ++pen.index;
+    }
+}
+
+void tbRenderObjectFont::PlaceGlyph(tbRenderChar& c, f32& penX, f32 lineY, int32 position, GlyphPen& pen) {
+    c.counted = true;
+    penX += c.kerning;
+    f32 x = penX, y = lineY;
+    if (c.font) y += c.font->GetBase() - pen.fontBase;
+    c.phase = pen.phase;
+    if (m_waving && m_effectAmplitude != 0.0f) {
+        y += std::sin(m_effectPhase + pen.phase) * m_effectAmplitude;
+        pen.phase += m_effectIncrement;
+    }
+    if (m_alternating) {
+        const bool firstHalf =
+            ((int32)(m_effectPhase * kAlternateFramesPerPhase) % kAlternateFrames) < kAlternateFirstHalfFrames;
+        const bool odd = (position & 1) != 0;
+        y += firstHalf != odd ? m_effectAmplitude : -m_effectAmplitude;
+    }
+    if (!m_waving && !m_alternating) pen.phase = 0.0f;
+    if (m_shaking) {
+        x += tbRandom::Range(-m_shakeX, m_shakeX);
+        y += tbRandom::Range(-m_shakeY, m_shakeY);
+    }
+    c.x = x;
+    c.y = y;
 }
 
 void tbRenderObjectFont::BuildStaticBuffer() {
@@ -561,37 +596,43 @@ void tbRenderObjectFont::DrawOnce(f32 offsetX, f32 offsetY, f32 offsetZ, uint32 
     world.m[11] += offsetZ;
 
     if (m_static) {
-        if (!m_vertexBuffer || !m_texture) return;
-        tbMatrix4 wvp;
-        tbMatrix4::MultiplyNew(&wvp, world, viewProjection);
-        tbRenderDeviceGL::SetMatrix(wvp);
-        tbRenderDeviceGL::SetColorUniform("g_tint", ApplyFadePalettes(colour));
-        tbRenderDeviceGL::BindVertexBuffer(m_vertexBuffer);
-        tbRenderDeviceGL::BindTexture(0, m_texture);
-        tbRenderDeviceGL::SetTextureFilter(0, filter);
-        int32 indices = m_vertexBuffer->GetVertexCount() / 2 * 3;
-        if (indices > maxIndex) indices = maxIndex;
-        tbRenderDeviceGL::DrawIndexedTriangles(0, indices);
-        if (tbDrawCoverage::IsOn()) {
-            tbDrawCoverage::AddQuads(
-                tbDrawCoverage::Quads("text", wvp, m_texture)
-                    .Vertices(m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), 0, indices / 6 * 4)
-                    .Discards(true)
-                    .TintAlpha(colour >> 24)
-                    .Blending(glIsEnabled(GL_BLEND) == GL_TRUE));
-        }
-        if (m_pixelSnap) tbRenderDeviceGL::SetTextureFilter(0, GL_LINEAR);
+        DrawStatic(world, viewProjection, colour, filter, maxIndex);
         return;
     }
+    DrawGlyphs(world, viewProjection, colour, copy, filter, maxIndex);
+}
 
-    const f32 a = GetSnapScale();
-    uint32 tint = 0;
-    bool tintSet = false;
-    if (copy) {
-        tbRenderDeviceGL::SetColorUniform("g_tint", ApplyFadePalettes(colour));
-        tintSet = true;
-        tint = colour;
+void tbRenderObjectFont::DrawStatic(const tbMatrix4& world, const tbMatrix4& viewProjection, uint32 colour,
+                                    uint32 filter, int32 maxIndex) {
+    if (!m_vertexBuffer || !m_texture) return;
+    tbMatrix4 wvp;
+    tbMatrix4::MultiplyNew(&wvp, world, viewProjection);
+    tbRenderDeviceGL::SetMatrix(wvp);
+    tbRenderDeviceGL::SetColorUniform("g_tint", ApplyFadePalettes(colour));
+    tbRenderDeviceGL::BindVertexBuffer(m_vertexBuffer);
+    tbRenderDeviceGL::BindTexture(0, m_texture);
+    tbRenderDeviceGL::SetTextureFilter(0, filter);
+    int32 indices = m_vertexBuffer->GetVertexCount() / 2 * 3;
+    if (indices > maxIndex) indices = maxIndex;
+    tbRenderDeviceGL::DrawIndexedTriangles(0, indices);
+    if (tbDrawCoverage::IsOn()) {
+        tbDrawCoverage::AddQuads(
+            tbDrawCoverage::Quads("text", wvp, m_texture)
+                .Vertices(m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), 0, indices / 6 * 4)
+                .Discards(true)
+                .TintAlpha(colour >> 24)
+                .Blending(glIsEnabled(GL_BLEND) == GL_TRUE));
     }
+    if (m_pixelSnap) tbRenderDeviceGL::SetTextureFilter(0, GL_LINEAR);
+}
+
+void tbRenderObjectFont::DrawGlyphs(const tbMatrix4& world, const tbMatrix4& viewProjection, uint32 colour, bool copy,
+                                    uint32 filter, int32 maxIndex) {
+    const f32 a = GetSnapScale();
+    // An outline copy draws every glyph in its one colour.
+    if (copy) tbRenderDeviceGL::SetColorUniform("g_tint", ApplyFadePalettes(colour));
+    uint32 tint = copy ? colour : 0;
+    bool tintSet = copy;
     const tbVertexBuffer* boundBuffer = nullptr;
     const tbTexture* boundTexture = nullptr;
     uint32 counted = 0;

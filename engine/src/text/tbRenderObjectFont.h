@@ -165,9 +165,31 @@ public:
 private:
     void FreeLayout();
     void Layout();
+    /// Lines the text out into m_formatResults and m_lines.
+    void FormatText();
+    /// Appends an entry to m_chars for each glyph and tag of the line.
+    void AddLineChars(const tbTextLine& line, bool kerning);
+    /// Appends the tag that starts at `p`, if one does, and steps past its text.
+    bool AddTagChar(const char*& p, int32& consumed);
+    /// The glyph for `lookup` in the font, or in the base font where the font has none and
+    /// falling back is on; `from` is set only when falling back.
+    const tbFontGlyph* FindGlyphFor(uint32 lookup, bool* missing, const tbFont** from) const;
+    /// What the glyph build carries from line to line.
+    struct GlyphPen;
+
     void BuildGlyphs();
+    /// Places line `lineIndex`'s entries of m_chars, from the pen's index on.
+    void BuildLine(uint32 lineIndex, GlyphPen& pen);
+    /// Places a glyph (no tag) after the pen, moved by the effects its open tags set.
+    void PlaceGlyph(tbRenderChar& c, f32& penX, f32 lineY, int32 position, GlyphPen& pen);
     void BuildStaticBuffer();
     void DrawOnce(f32 offsetX, f32 offsetY, f32 offsetZ, uint32 colour, bool copy);
+    /// The text built into one buffer of its own, drawn in a single call.
+    void DrawStatic(const tbMatrix4& world, const tbMatrix4& viewProjection, uint32 colour, uint32 filter,
+                    int32 maxIndex);
+    /// The visible glyphs one by one from their fonts' buffers; `copy` draws them all in `colour`.
+    void DrawGlyphs(const tbMatrix4& world, const tbMatrix4& viewProjection, uint32 colour, bool copy, uint32 filter,
+                    int32 maxIndex);
     int32 CurrentLanguage() const;
 
     uint32 m_colour = 0xFFFFFFFFu;

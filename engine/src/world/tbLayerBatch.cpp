@@ -30,6 +30,10 @@ constexpr f32 kTexelSlack = 1.0f / 64.0f;
 /// Quads that cannot show are skipped only where the ones in a row hold at least
 /// this many pixels; shorter gaps are drawn through, as a draw call of its own costs more.
 constexpr int64 kGapPixels = 4096;
+/// A pixel's centre from its lower left corner, in pixels.
+constexpr f32 kCentreInPixel = 0.5f;
+/// Bytes of a vertex's position and uv, the least the occlusion reads of one.
+constexpr int32 kFlatVertexBytes = 5 * (int32)sizeof(f32);
 
 struct Corner {
     f32 x, y, z;
@@ -84,7 +88,116 @@ TexelKind ClassifyTexels(const tbTexture* texture, f32 umin, f32 vmin, f32 umax,
     return rgba ? kTexels_NoneDiscarded : kTexels_Mixed;
 }
 
+/// The layers' tiles: vertices 0 and 3 at opposite corners of a rectangle in one plane.
+inline bool IsFlatRectangle(const f32* const* v) {
+    return v[1][0] == v[3][0] && v[1][1] == v[0][1] && v[2][0] == v[0][0] && v[2][1] == v[3][1] && v[0][2] == v[1][2] &&
+           v[0][2] == v[2][2] && v[0][2] == v[3][2];
+}
+
+/// Every pixel whose centre may fall inside the corners' box (reach), and those whose centre
+/// surely does (sure), each cut to the clip.
+inline void CoveredRects(const Corner& a, const Corner& b, const int32* clip, tbLayerOcclusion::Rect* reach,
+                         tbLayerOcclusion::Rect* sure) {
+    const f32 x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+    const f32 y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    const f32 zNear = std::min(a.z, b.z), zFar = std::max(a.z, b.z);
+    *reach = {std::max(clip[0], (int32)std::ceil(x0 - kCentreInPixel - kEdgeSlack)),
+              std::max(clip[1], (int32)std::ceil(y0 - kCentreInPixel - kEdgeSlack)),
+              std::min(clip[2], (int32)std::floor(x1 - kCentreInPixel + kEdgeSlack)),
+              std::min(clip[3], (int32)std::floor(y1 - kCentreInPixel + kEdgeSlack)), zNear - kDepthSlack};
+    *sure = {std::max(clip[0], (int32)std::ceil(x0 - kCentreInPixel + kEdgeSlack)),
+             std::max(clip[1], (int32)std::ceil(y0 - kCentreInPixel + kEdgeSlack)),
+             std::min(clip[2], (int32)std::floor(x1 - kCentreInPixel - kEdgeSlack)),
+             std::min(clip[3], (int32)std::floor(y1 - kCentreInPixel - kEdgeSlack)), zFar + kDepthSlack};
+}
+
+/// The uv box a quad can sample, as umin, vmin, umax, vmax.
+inline void SampledUvBox(const f32* const* v, const Corner& a, const Corner& b, const tbLayerOcclusion::Rect& reach,
+                         f32* box) {
+    f32 umin = v[0][3], umax = v[0][3], vmin = v[0][4], vmax = v[0][4];
+    const bool uvRectangle = v[1][3] == v[3][3] && v[1][4] == v[0][4] && v[2][3] == v[0][3] && v[2][4] == v[3][4] &&
+                             a.x != b.x && a.y != b.y;
+    if (uvRectangle) {
+        // The uvs at the outermost pixel centres it may cover: a tile's edge on a
+        // texel's edge samples its neighbour only where a centre lies on that edge.
+        const f32 du = (v[3][3] - v[0][3]) / (b.x - a.x), dv = (v[3][4] - v[0][4]) / (b.y - a.y);
+        const f32 ua = v[0][3] + ((f32)reach.x0 + kCentreInPixel - a.x) * du;
+        const f32 ub = v[0][3] + ((f32)reach.x1 + kCentreInPixel - a.x) * du;
+        const f32 va = v[0][4] + ((f32)reach.y0 + kCentreInPixel - a.y) * dv;
+        const f32 vb = v[0][4] + ((f32)reach.y1 + kCentreInPixel - a.y) * dv;
+        umin = std::min(ua, ub);
+        umax = std::max(ua, ub);
+        vmin = std::min(va, vb);
+        vmax = std::max(va, vb);
+    } else {
+        for (int32 k = 1; k < 4; ++k) {
+            umin = std::min(umin, v[k][3]);
+            umax = std::max(umax, v[k][3]);
+            vmin = std::min(vmin, v[k][4]);
+            vmax = std::max(vmax, v[k][4]);
+        }
+    }
+    box[0] = umin;
+    box[1] = vmin;
+    box[2] = umax;
+    box[3] = vmax;
+}
+
+/// Tiles of one image often repeat the same uv box: weighed once a draw.
+struct UvBoxMemo {
+    f32 box[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+    TexelKind kind = kTexels_Mixed;
+
+    TexelKind Weigh(const tbTexture* texture, const f32* uv) {
+        if (!(uv[0] == box[0] && uv[1] == box[1] && uv[2] == box[2] && uv[3] == box[3])) {
+            kind = ClassifyTexels(texture, uv[0], uv[1], uv[2], uv[3]);
+            for (int32 k = 0; k < 4; ++k) box[k] = uv[k];
+        }
+        return kind;
+    }
+};
+
 }  // namespace
+
+struct tbLayerBatch::ShownState {
+    GLint viewport[4] = {0, 0, 0, 0};
+    int32 clip[4] = {0, 0, 0, 0};  ///< the pixels the viewport and scissor leave, inclusive
+    bool depthTest = false;
+    bool writesDepth = false;
+    bool discards = false;
+    bool tintClears = false;
+    bool tintKeeps = false;
+    const uint8* inBase = nullptr;  ///< flags the quads the backdrop base holds (may be null)
+
+    void Read(bool opaque, bool tintUsed, uint32 tint, bool addUsed, uint32 addColour);
+};
+
+void tbLayerBatch::ShownState::Read(bool opaque, bool tintUsed, uint32 tint, bool addUsed, uint32 addColour) {
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    clip[0] = viewport[0];
+    clip[1] = viewport[1];
+    clip[2] = viewport[0] + viewport[2] - 1;
+    clip[3] = viewport[1] + viewport[3] - 1;
+    if (glIsEnabled(GL_SCISSOR_TEST)) {
+        GLint box[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        clip[0] = std::max(clip[0], (int32)box[0]);
+        clip[1] = std::max(clip[1], (int32)box[1]);
+        clip[2] = std::min(clip[2], (int32)(box[0] + box[2] - 1));
+        clip[3] = std::min(clip[3], (int32)(box[1] + box[3] - 1));
+    }
+    GLint depthFunc = GL_LESS;
+    GLboolean depthMask = GL_FALSE;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE && (depthFunc == GL_LEQUAL || depthFunc == GL_LESS);
+    writesDepth = depthTest && depthMask == GL_TRUE && glIsEnabled(GL_CULL_FACE) == GL_FALSE;
+    // Without the opaque flag the shader throws away what ends with alpha 0; an added colour
+    // with alpha of its own keeps every texel, a clear tint none.
+    discards = !opaque && !(addUsed && (addColour >> 24) != 0);
+    tintClears = tintUsed && (tint >> 24) == 0 && discards;
+    tintKeeps = !tintUsed || (tint >> 24) != 0 || (addUsed && (addColour >> 24) != 0);
+}
 
 tbLayerBatch::tbLayerBatch() = default;
 
@@ -245,41 +358,27 @@ void tbLayerBatch::DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture
     const int32 stride = m_vertexBuffer->GetStride();
     const int32 first = m_firstVertex, end = m_firstVertex + m_vertexCount / 4 * 4;
     // Only plain 2D placements are weighed: no rotation, no perspective.
-    const bool flat = vertices && stride >= 20 && wvp.m[1] == 0.0f && wvp.m[4] == 0.0f && wvp.m[12] == 0.0f &&
-                      wvp.m[13] == 0.0f && wvp.m[14] == 0.0f && wvp.m[15] == 1.0f;
+    const bool flat = vertices && stride >= kFlatVertexBytes && wvp.m[1] == 0.0f && wvp.m[4] == 0.0f &&
+                      wvp.m[12] == 0.0f && wvp.m[13] == 0.0f && wvp.m[14] == 0.0f && wvp.m[15] == 1.0f;
     if (!flat) {
         DrawQuads(first, end, wvp, texture, tintUsed);
         return;
     }
+    ShownState state;
+    state.Read(m_opaque != 0, tintUsed, m_tint, addUsed, m_addColor);
+    state.inBase = inBase;
+    DrawShownRuns(first, end, wvp, texture, tintUsed, state);
+}
 
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    int32 clip[4] = {viewport[0], viewport[1], viewport[0] + viewport[2] - 1, viewport[1] + viewport[3] - 1};
-    if (glIsEnabled(GL_SCISSOR_TEST)) {
-        GLint box[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_SCISSOR_BOX, box);
-        clip[0] = std::max(clip[0], (int32)box[0]);
-        clip[1] = std::max(clip[1], (int32)box[1]);
-        clip[2] = std::min(clip[2], (int32)(box[0] + box[2] - 1));
-        clip[3] = std::min(clip[3], (int32)(box[1] + box[3] - 1));
-    }
-    GLint depthFunc = GL_LESS;
-    GLboolean depthMask = GL_FALSE;
-    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-    const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE && (depthFunc == GL_LEQUAL || depthFunc == GL_LESS);
-    const bool writesDepth = depthTest && depthMask == GL_TRUE && glIsEnabled(GL_CULL_FACE) == GL_FALSE;
-    // Without the opaque flag the shader throws away what ends with alpha 0; an added colour
-    // with alpha of its own keeps every texel, a clear tint none.
-    const bool discards = m_opaque == 0 && !(addUsed && (m_addColor >> 24) != 0);
-    const bool tintClears = tintUsed && (m_tint >> 24) == 0 && discards;
-    const bool tintKeeps = !tintUsed || (m_tint >> 24) != 0 || (addUsed && (m_addColor >> 24) != 0);
-
+void tbLayerBatch::DrawShownRuns(int32 first, int32 end, const tbMatrix4& wvp, const tbTexture* texture, bool tintUsed,
+                                 const ShownState& state) {
+    const uint8* inBase = state.inBase;
+    const uint8* vertices = (const uint8*)m_vertexBuffer->GetData();
+    const int32 stride = m_vertexBuffer->GetStride();
     int32 runStart = -1;  // first vertex of the quads to draw, -1 for none yet
     int32 runEnd = -1;    // one past the last quad that must be drawn
     int64 gapPixels = 0;  // pixels of the quads skipped since runEnd
-    f32 memo[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
-    TexelKind memoKind = kTexels_Mixed;
+    UvBoxMemo memo;
     uint32 gapQuads = 0, skipped = 0;  // quads skipped in a gap so far, and in the draw
     for (int32 q = first; q < end; q += 4) {
         if (inBase && inBase[(q - first) / 4]) {
@@ -289,69 +388,26 @@ void tbLayerBatch::DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture
         }
         const f32* v[4];
         for (int32 k = 0; k < 4; ++k) v[k] = (const f32*)(vertices + size_t(q + k) * size_t(stride));
-        // The layers' tiles: vertices 0 and 3 at opposite corners of a rectangle in one plane.
-        const bool rectangle = v[1][0] == v[3][0] && v[1][1] == v[0][1] && v[2][0] == v[0][0] && v[2][1] == v[3][1] &&
-                               v[0][2] == v[1][2] && v[0][2] == v[2][2] && v[0][2] == v[3][2];
         bool shows = true;
         int64 pixels = 0;
-        if (rectangle) {
-            const Corner a = Project(wvp, v[0], viewport), b = Project(wvp, v[3], viewport);
-            const f32 x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
-            const f32 y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-            const f32 zNear = std::min(a.z, b.z), zFar = std::max(a.z, b.z);
-            // Every pixel whose centre may fall inside, and those whose centre surely does.
-            tbLayerOcclusion::Rect reach = {std::max(clip[0], (int32)std::ceil(x0 - 0.5f - kEdgeSlack)),
-                                            std::max(clip[1], (int32)std::ceil(y0 - 0.5f - kEdgeSlack)),
-                                            std::min(clip[2], (int32)std::floor(x1 - 0.5f + kEdgeSlack)),
-                                            std::min(clip[3], (int32)std::floor(y1 - 0.5f + kEdgeSlack)),
-                                            zNear - kDepthSlack};
-            const tbLayerOcclusion::Rect sure = {std::max(clip[0], (int32)std::ceil(x0 - 0.5f + kEdgeSlack)),
-                                                 std::max(clip[1], (int32)std::ceil(y0 - 0.5f + kEdgeSlack)),
-                                                 std::min(clip[2], (int32)std::floor(x1 - 0.5f - kEdgeSlack)),
-                                                 std::min(clip[3], (int32)std::floor(y1 - 0.5f - kEdgeSlack)),
-                                                 zFar + kDepthSlack};
+        if (IsFlatRectangle(v)) {
+            const Corner a = Project(wvp, v[0], state.viewport), b = Project(wvp, v[3], state.viewport);
+            tbLayerOcclusion::Rect reach, sure;
+            CoveredRects(a, b, state.clip, &reach, &sure);
             pixels = reach.x0 > reach.x1 || reach.y0 > reach.y1
                          ? 0
                          : int64(reach.x1 - reach.x0 + 1) * int64(reach.y1 - reach.y0 + 1);
             TexelKind texels = kTexels_NoneDiscarded;
-            if (discards && pixels > 0) {
-                f32 umin = v[0][3], umax = v[0][3], vmin = v[0][4], vmax = v[0][4];
-                const bool uvRectangle = v[1][3] == v[3][3] && v[1][4] == v[0][4] && v[2][3] == v[0][3] &&
-                                         v[2][4] == v[3][4] && a.x != b.x && a.y != b.y;
-                if (uvRectangle) {
-                    // The uvs at the outermost pixel centres it may cover: a tile's edge on a
-                    // texel's edge samples its neighbour only where a centre lies on that edge.
-                    const f32 du = (v[3][3] - v[0][3]) / (b.x - a.x), dv = (v[3][4] - v[0][4]) / (b.y - a.y);
-                    const f32 ua = v[0][3] + ((f32)reach.x0 + 0.5f - a.x) * du;
-                    const f32 ub = v[0][3] + ((f32)reach.x1 + 0.5f - a.x) * du;
-                    const f32 va = v[0][4] + ((f32)reach.y0 + 0.5f - a.y) * dv;
-                    const f32 vb = v[0][4] + ((f32)reach.y1 + 0.5f - a.y) * dv;
-                    umin = std::min(ua, ub);
-                    umax = std::max(ua, ub);
-                    vmin = std::min(va, vb);
-                    vmax = std::max(va, vb);
-                } else {
-                    for (int32 k = 1; k < 4; ++k) {
-                        umin = std::min(umin, v[k][3]);
-                        umax = std::max(umax, v[k][3]);
-                        vmin = std::min(vmin, v[k][4]);
-                        vmax = std::max(vmax, v[k][4]);
-                    }
-                }
-                // Tiles of one image often repeat the same uv box: weighed once a draw.
-                if (!(umin == memo[0] && vmin == memo[1] && umax == memo[2] && vmax == memo[3])) {
-                    memoKind = ClassifyTexels(texture, umin, vmin, umax, vmax);
-                    memo[0] = umin;
-                    memo[1] = vmin;
-                    memo[2] = umax;
-                    memo[3] = vmax;
-                }
-                texels = memoKind;
+            if (state.discards && pixels > 0) {
+                f32 uv[4];
+                SampledUvBox(v, a, b, reach, uv);
+                texels = memo.Weigh(texture, uv);
             }
-            if (pixels == 0 || tintClears || texels == kTexels_AllDiscarded ||
-                (depthTest && tbLayerOcclusion::IsHidden(reach))) {
+            const f32 zNear = std::min(a.z, b.z), zFar = std::max(a.z, b.z);
+            if (pixels == 0 || state.tintClears || texels == kTexels_AllDiscarded ||
+                (state.depthTest && tbLayerOcclusion::IsHidden(reach))) {
                 shows = false;
-            } else if (writesDepth && tintKeeps && (!discards || texels == kTexels_NoneDiscarded) &&
+            } else if (state.writesDepth && state.tintKeeps && (!state.discards || texels == kTexels_NoneDiscarded) &&
                        zNear > kDepthSlack && zFar < 1.0f - kDepthSlack) {
                 // (Between the near and far planes: a quad cut away there writes nothing.)
                 tbLayerOcclusion::Add(sure);

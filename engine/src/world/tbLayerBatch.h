@@ -47,6 +47,9 @@ public:
     const char* m_name = nullptr;
 
 private:
+    /// What the draw's GL state lets the occlusion weigh, read once before its quads.
+    struct ShownState;
+
     /// Draws the quads from vertex `first` to `end` (and counts their pixels when measuring).
     void DrawQuads(int32 first, int32 end, const tbMatrix4& wvp, const tbTexture* texture, bool tintUsed) const;
     /// Draws the quads that can show: a quad that covers no pixel, whose texels the shader
@@ -55,6 +58,9 @@ private:
     /// `inBase` (may be null) flags the quads the backdrop base holds: those are not drawn.
     void DrawShownQuads(const tbMatrix4& wvp, const tbTexture* texture, bool tintUsed, bool addUsed,
                         const uint8* inBase);
+    /// The quads of one weighed draw, from vertex `first` to `end`, drawn in runs.
+    void DrawShownRuns(int32 first, int32 end, const tbMatrix4& wvp, const tbTexture* texture, bool tintUsed,
+                       const ShownState& state);
     /// What this draw sends to the rasteriser, for the backdrop base; false when it is no
     /// plain layer (tinted, an added colour, a palette).
     bool FillBackdrop(const tbMatrix4& wvp, const tbTexture* texture, tbBackdropBase::Layer* layer) const;

@@ -20,6 +20,122 @@ const uint8* Element(const uint8* data, uint32 array, uint32 index) {
     return data + Offset(data, array) + uint64(index) * kEntrySizes[array];
 }
 
+/// Layers a file may hold: a layer's index must fit a byte.
+constexpr uint32 kMaxFileLayers = 256;
+/// Batch kinds a file may name, 0 to this.
+constexpr uint32 kLastBatchKind = 2;
+/// Bytes of a palette slot's image index, and of an uncompressed pixel.
+constexpr uint32 kPaletteSlotSize = 4;
+constexpr uint64 kPixelSize = 4;
+/// A tile's value less one: the batch of its layer in this bit, its uv pair below it.
+constexpr uint32 kTileBatchShift = 12;
+constexpr uint32 kTileUvMask = 0xFFFu;
+/// The uv entries of a tile: a pair.
+constexpr uint32 kUvsPerTile = 2;
+
+/// The header's words and the arrays' counts a check reads.
+struct LayerFileCounts {
+    uint32 tileSize, w, h;
+    uint32 layers, batches, images, rooms, tiles, uvs, statics;
+};
+
+LayerFileCounts ReadCounts(const uint8* data) {
+    LayerFileCounts c;
+    c.tileSize = tbBytes::ReadU32(data + tbLayerFormat::kHeaderTileSize);
+    c.w = tbBytes::ReadU32(data + tbLayerFormat::kHeaderRoomWidth);
+    c.h = tbBytes::ReadU32(data + tbLayerFormat::kHeaderRoomHeight);
+    c.layers = Count(data, tbLayerFormat::kArray_Layers);
+    c.batches = Count(data, tbLayerFormat::kArray_Batches);
+    c.images = Count(data, tbLayerFormat::kArray_Images);
+    c.rooms = Count(data, tbLayerFormat::kArray_Rooms);
+    c.tiles = Count(data, tbLayerFormat::kArray_Tiles);
+    c.uvs = Count(data, tbLayerFormat::kArray_Uvs);
+    c.statics = Count(data, tbLayerFormat::kArray_StaticVertices);
+    return c;
+}
+
+// Each check gives the first fault it finds, null where there is none.
+
+const char* CheckImages(const uint8* data, uint32 size, const LayerFileCounts& c) {
+    for (uint32 i = 0; i < c.images; ++i) {
+        const uint8* image = Element(data, tbLayerFormat::kArray_Images, i);
+        for (uint32 slot = 0; slot < tbLayerFormat::kPaletteSlots; ++slot) {
+            const int32 palette =
+                (int32)tbBytes::ReadU32(image + tbLayerFormat::kImagePalettes + slot * kPaletteSlotSize);
+            if (palette >= 0 && uint32(palette) >= c.images) return "a palette slot names no image";
+        }
+        const uint64 offset = tbBytes::ReadU32(Element(data, tbLayerFormat::kArray_ImageData, i));
+        const uint64 pixels = uint64(tbBytes::ReadU32(image + tbLayerFormat::kImageWidth)) *
+                              tbBytes::ReadU32(image + tbLayerFormat::kImageHeight) * kPixelSize;
+        if (tbBytes::ReadU32(image + tbLayerFormat::kImageCompressed) != 0) {
+            if (!tbBytes::InRange(offset, 0, size)) return "compressed image data outside the file";
+        } else if (!tbBytes::InRange(offset, pixels, size)) {
+            return "image pixels outside the file";
+        }
+    }
+    return nullptr;
+}
+
+const char* CheckBatches(const uint8* data, const LayerFileCounts& c) {
+    for (uint32 b = 0; b < c.batches; ++b) {
+        const uint8* batch = Element(data, tbLayerFormat::kArray_Batches, b);
+        if (tbBytes::ReadU32(batch + tbLayerFormat::kBatchKind) > kLastBatchKind) return "a batch has an unknown kind";
+        if (tbBytes::ReadU32(batch + tbLayerFormat::kBatchImage) >= c.images) return "a batch names no image";
+        if (tbBytes::ReadU32(batch + tbLayerFormat::kBatchUvBase) > c.uvs)
+            return "a batch's uv base lies past the uv entries";
+    }
+    return nullptr;
+}
+
+/// The rooms of a tile layer and the tiles they hold.
+const char* CheckTileLayer(const uint8* data, const uint8* layer, const LayerFileCounts& c, uint32 batchCount,
+                           uint32 batchStart) {
+    if (c.tileSize == 0 || c.w == 0 || c.h == 0) return "a tile layer with an empty room size";
+    const uint32 roomEntries = c.rooms == 0 ? 1 : c.rooms;
+    const uint64 across = tbBytes::ReadU32(layer + tbLayerFormat::kLayerRoomsAcross);
+    const uint64 down = tbBytes::ReadU32(layer + tbLayerFormat::kLayerRoomsDown);
+    const uint64 firstRoom = tbBytes::ReadU32(layer + tbLayerFormat::kLayerFirstRoom);
+    if (firstRoom + across * down > roomEntries) return "a layer's rooms lie past the room table";
+    for (uint64 r = 0; r < across * down; ++r) {
+        const uint32 entry =
+            c.rooms == 0 ? 0 : tbBytes::ReadU32(Element(data, tbLayerFormat::kArray_Rooms, uint32(firstRoom + r)));
+        if (entry == 0) continue;
+        if (uint64(entry) + uint64(c.w) * c.h > c.tiles) return "a room's tiles lie past the tile array";
+        for (uint64 t = 0; t < uint64(c.w) * c.h; ++t) {
+            const uint16 value = tbBytes::ReadU16(Element(data, tbLayerFormat::kArray_Tiles, uint32(entry + t)));
+            if (value == 0) continue;
+            const uint32 v = value - 1u;
+            const uint32 batchOfTile = (v >> kTileBatchShift) & 1u;
+            if (batchOfTile >= batchCount) return "a tile names a batch its layer lacks";
+            const uint32 uvBase = tbBytes::ReadU32(
+                Element(data, tbLayerFormat::kArray_Batches, batchStart + batchOfTile) + tbLayerFormat::kBatchUvBase);
+            if (uint64(uvBase) + kUvsPerTile * (v & kTileUvMask) + 1u >= c.uvs)
+                return "a tile's uv entries lie past the uv table";
+        }
+    }
+    return nullptr;
+}
+
+const char* CheckLayer(const uint8* data, const uint8* layer, const LayerFileCounts& c) {
+    if (!std::memchr(layer, 0, tbLayerFormat::kLayerNameSize)) return "a layer name is not terminated";
+    const uint32 batchCount = tbBytes::ReadU32(layer + tbLayerFormat::kLayerBatchCount);
+    const uint32 batchStart = tbBytes::ReadU32(layer + tbLayerFormat::kLayerBatchStart);
+    if (batchCount > tbLayerFormat::kMaxBatchesPerLayer) return "a layer has more than two batches";
+    if (uint64(batchStart) + batchCount > c.batches) return "a layer's batches lie past the batch records";
+    const bool isStatic = tbBytes::ReadU32(layer + tbLayerFormat::kLayerStatic) != 0;
+    if (isStatic) {
+        for (uint32 j = 0; j < batchCount; ++j) {
+            const uint8* batch = Element(data, tbLayerFormat::kArray_Batches, batchStart + j);
+            if (uint64(tbBytes::ReadU32(batch + tbLayerFormat::kBatchFirstVertex)) +
+                    tbBytes::ReadU32(batch + tbLayerFormat::kBatchVertexCount) >
+                c.statics)
+                return "static vertices lie past the vertex array";
+        }
+    }
+    if (isStatic || tbBytes::ReadU32(layer + tbLayerFormat::kLayerTileCount) == 0) return nullptr;
+    return CheckTileLayer(data, layer, c, batchCount, batchStart);
+}
+
 }  // namespace
 
 tbReferenceHash<tbLayerFormat>& tbLayerFormat::GetCache() {
@@ -58,76 +174,13 @@ bool tbLayerFormat::Validate(const uint8* data, uint32 size, const char** why) {
         if (!tbBytes::InRange(Offset(data, a), uint64(Count(data, a)) * kEntrySizes[a], size))
             return fail("an array lies outside the file");
     }
-    const uint32 tileSize = tbBytes::ReadU32(data + 8);
-    const uint32 w = tbBytes::ReadU32(data + 12);
-    const uint32 h = tbBytes::ReadU32(data + 16);
-    const uint32 layers = Count(data, kArray_Layers);
-    const uint32 batches = Count(data, kArray_Batches);
-    const uint32 images = Count(data, kArray_Images);
-    const uint32 rooms = Count(data, kArray_Rooms);
-    const uint32 tiles = Count(data, kArray_Tiles);
-    const uint32 uvs = Count(data, kArray_Uvs);
-    const uint32 statics = Count(data, kArray_StaticVertices);
-    if (layers >= 256) return fail("too many layers");
-    if (Count(data, kArray_ImageData) < images) return fail("an image has no data entry");
-
-    for (uint32 i = 0; i < images; ++i) {
-        const uint8* image = Element(data, kArray_Images, i);
-        for (uint32 slot = 0; slot < kPaletteSlots; ++slot) {
-            const int32 palette = (int32)tbBytes::ReadU32(image + 24 + slot * 4);
-            if (palette >= 0 && uint32(palette) >= images) return fail("a palette slot names no image");
-        }
-        const uint64 offset = tbBytes::ReadU32(Element(data, kArray_ImageData, i));
-        const uint64 pixels = uint64(tbBytes::ReadU32(image + 8)) * tbBytes::ReadU32(image + 12) * 4;
-        if (tbBytes::ReadU32(image + 4) != 0) {
-            if (!tbBytes::InRange(offset, 0, size)) return fail("compressed image data outside the file");
-        } else if (!tbBytes::InRange(offset, pixels, size)) {
-            return fail("image pixels outside the file");
-        }
-    }
-    for (uint32 b = 0; b < batches; ++b) {
-        const uint8* batch = Element(data, kArray_Batches, b);
-        if (tbBytes::ReadU32(batch + 0) > 2) return fail("a batch has an unknown kind");
-        if (tbBytes::ReadU32(batch + 4) >= images) return fail("a batch names no image");
-        if (tbBytes::ReadU32(batch + 16) > uvs) return fail("a batch's uv base lies past the uv entries");
-    }
-    const uint32 roomEntries = rooms == 0 ? 1 : rooms;
-    for (uint32 l = 0; l < layers; ++l) {
-        const uint8* layer = Element(data, kArray_Layers, l);
-        if (!std::memchr(layer, 0, 32)) return fail("a layer name is not terminated");
-        const uint32 batchCount = tbBytes::ReadU32(layer + 76);
-        const uint32 batchStart = tbBytes::ReadU32(layer + 80);
-        if (batchCount > kMaxBatchesPerLayer) return fail("a layer has more than two batches");
-        if (uint64(batchStart) + batchCount > batches) return fail("a layer's batches lie past the batch records");
-        const bool isStatic = tbBytes::ReadU32(layer + 84) != 0;
-        if (isStatic) {
-            for (uint32 j = 0; j < batchCount; ++j) {
-                const uint8* batch = Element(data, kArray_Batches, batchStart + j);
-                if (uint64(tbBytes::ReadU32(batch + 12)) + tbBytes::ReadU32(batch + 8) > statics)
-                    return fail("static vertices lie past the vertex array");
-            }
-        }
-        if (isStatic || tbBytes::ReadU32(layer + 88) == 0) continue;
-        if (tileSize == 0 || w == 0 || h == 0) return fail("a tile layer with an empty room size");
-        const uint64 across = tbBytes::ReadU32(layer + 92);
-        const uint64 down = tbBytes::ReadU32(layer + 96);
-        const uint64 firstRoom = tbBytes::ReadU32(layer + 100);
-        if (firstRoom + across * down > roomEntries) return fail("a layer's rooms lie past the room table");
-        for (uint64 r = 0; r < across * down; ++r) {
-            const uint32 entry = rooms == 0 ? 0 : tbBytes::ReadU32(Element(data, kArray_Rooms, uint32(firstRoom + r)));
-            if (entry == 0) continue;
-            if (uint64(entry) + uint64(w) * h > tiles) return fail("a room's tiles lie past the tile array");
-            for (uint64 t = 0; t < uint64(w) * h; ++t) {
-                const uint16 value = tbBytes::ReadU16(Element(data, kArray_Tiles, uint32(entry + t)));
-                if (value == 0) continue;
-                const uint32 v = value - 1u;
-                const uint32 batchOfTile = (v >> 12) & 1u;
-                if (batchOfTile >= batchCount) return fail("a tile names a batch its layer lacks");
-                const uint32 uvBase = tbBytes::ReadU32(Element(data, kArray_Batches, batchStart + batchOfTile) + 16);
-                if (uint64(uvBase) + 2u * (v & 0xFFFu) + 1u >= uvs)
-                    return fail("a tile's uv entries lie past the uv table");
-            }
-        }
+    const LayerFileCounts counts = ReadCounts(data);
+    if (counts.layers >= kMaxFileLayers) return fail("too many layers");
+    if (Count(data, kArray_ImageData) < counts.images) return fail("an image has no data entry");
+    if (const char* fault = CheckImages(data, size, counts)) return fail(fault);
+    if (const char* fault = CheckBatches(data, counts)) return fail(fault);
+    for (uint32 l = 0; l < counts.layers; ++l) {
+        if (const char* fault = CheckLayer(data, Element(data, kArray_Layers, l), counts)) return fail(fault);
     }
     return true;
 }

@@ -24,6 +24,30 @@ public:
     static constexpr uint32 kImageDataSize = 8;
     static constexpr uint32 kMaxBatchesPerLayer = 2;
     static constexpr uint32 kPaletteSlots = 13;
+    /// Byte offsets of the header's words and of the fields of a layer, batch and image entry
+    /// that the file is checked for.
+    static constexpr uint32 kHeaderTileSize = 8;  ///< in tenths of a world unit
+    static constexpr uint32 kHeaderRoomWidth = 12;
+    static constexpr uint32 kHeaderRoomHeight = 16;
+    static constexpr uint32 kLayerNameSize = 32;
+    static constexpr uint32 kLayerBatchCount = 76;
+    static constexpr uint32 kLayerBatchStart = 80;
+    static constexpr uint32 kLayerStatic = 84;
+    static constexpr uint32 kLayerTileCount = 88;
+    static constexpr uint32 kLayerRoomsAcross = 92;
+    static constexpr uint32 kLayerRoomsDown = 96;
+    static constexpr uint32 kLayerFirstRoom = 100;
+    static constexpr uint32 kBatchKind = 0;
+    static constexpr uint32 kBatchImage = 4;
+    static constexpr uint32 kBatchVertexCount = 8;
+    static constexpr uint32 kBatchFirstVertex = 12;
+    static constexpr uint32 kBatchUvBase = 16;
+    static constexpr uint32 kImageCompressed = 4;
+    static constexpr uint32 kImageWidth = 8;
+    static constexpr uint32 kImageHeight = 12;
+    static constexpr uint32 kImageCycleLength = 16;
+    static constexpr uint32 kImageSequenceLength = 20;
+    static constexpr uint32 kImagePalettes = 24;
     /// The file's mark in header words the loader does not otherwise read: "TBLT" at 4, the
     /// version in the first array descriptor's spare word and a check over everything after
     /// the header in the second's.

@@ -25,6 +25,8 @@ namespace {
 constexpr int32 kVertexFormat = 0;  // x, y, z, u, v
 constexpr uint32 kBatchKindBlend = 0;
 constexpr uint32 kBatchKindOpaque = 2;
+/// World units of the file's tile size unit (it stores tenths).
+constexpr f32 kTileSizeUnit = 0.1f;
 
 struct Vertex {
     f32 x, y, z, u, v;
@@ -115,19 +117,35 @@ bool tbLayerManager::Load(const char* path) {
     tbLayerFormat* file = tbLayerFormat::GetCache().Acquire(path, nullptr);
     if (!file) return false;
 
-    m_layers = file->GetCount(tbLayerFormat::kArray_Layers);
-    m_images = file->GetCount(tbLayerFormat::kArray_Images);
-    m_batches = file->GetCount(tbLayerFormat::kArray_Batches);
-    m_tileSize = (f32)file->GetU32(8) * 0.1f;
-    m_roomW = file->GetU32(12);
-    m_roomH = file->GetU32(16);
-    m_tileCount = file->GetCount(tbLayerFormat::kArray_Tiles);
-    const uint32 storedRooms = file->GetCount(tbLayerFormat::kArray_Rooms);
+    ReadLayerHeaders(*file);
+    ReadImageAndBatchRecords(*file);
+    ReadRoomsTilesAndUvs(*file);
+    CreateTextures(*file);
+    CreateBatches(*file);
+
+    m_buildOrigin = tbVector3(kNoBuildOrigin, kNoBuildOrigin, 0.0f);
+    tbLayerFormat::GetCache().Release(file);
+    m_setup = true;
+    for (uint32 i = 0; i < m_layers; ++i) {
+        if (m_headers[i].m_initialPaletteSwap != 0) SetLayerPaletteSwap(int32(i), m_headers[i].m_initialPaletteSwap);
+    }
+    return true;
+}
+
+void tbLayerManager::ReadLayerHeaders(const tbLayerFormat& file) {
+    m_layers = file.GetCount(tbLayerFormat::kArray_Layers);
+    m_images = file.GetCount(tbLayerFormat::kArray_Images);
+    m_batches = file.GetCount(tbLayerFormat::kArray_Batches);
+    m_tileSize = (f32)file.GetU32(tbLayerFormat::kHeaderTileSize) * kTileSizeUnit;
+    m_roomW = file.GetU32(tbLayerFormat::kHeaderRoomWidth);
+    m_roomH = file.GetU32(tbLayerFormat::kHeaderRoomHeight);
+    m_tileCount = file.GetCount(tbLayerFormat::kArray_Tiles);
+    const uint32 storedRooms = file.GetCount(tbLayerFormat::kArray_Rooms);
     m_roomCount = storedRooms == 0 ? 1 : storedRooms;
 
     m_headers.resize(m_layers);
     for (uint32 i = 0; i < m_layers; ++i) {
-        const uint8* h = file->GetElement(tbLayerFormat::kArray_Layers, tbLayerFormat::kLayerHeaderSize, i);
+        const uint8* h = file.GetElement(tbLayerFormat::kArray_Layers, tbLayerFormat::kLayerHeaderSize, i);
         LayerHeader& out = m_headers[i];
         std::memcpy(out.m_name, h, 32);
         out.m_name[31] = 0;
@@ -135,35 +153,46 @@ bool tbLayerManager::Load(const char* path) {
         std::memcpy(&out.m_nameHash, h + 32, 20 * 4);
     }
     m_states.assign(m_layers, tbLayerState());
+}
+
+void tbLayerManager::ReadImageAndBatchRecords(const tbLayerFormat& file) {
     m_imageRecords.resize(m_images);
     for (uint32 i = 0; i < m_images; ++i) {
-        const uint8* r = file->GetElement(tbLayerFormat::kArray_Images, tbLayerFormat::kImageSize, i);
+        const uint8* r = file.GetElement(tbLayerFormat::kArray_Images, tbLayerFormat::kImageSize, i);
         ImageRecord& out = m_imageRecords[i];
-        out.m_compressed = tbBytes::ReadU32(r + 4);
-        out.m_width = tbBytes::ReadU32(r + 8);
-        out.m_height = tbBytes::ReadU32(r + 12);
-        std::memcpy(&out.m_cycleLength, r + 16, 4);
-        out.m_sequenceLength = tbBytes::ReadU32(r + 20);
-        std::memcpy(out.m_palettes, r + 24, sizeof(out.m_palettes));
+        out.m_compressed = tbBytes::ReadU32(r + tbLayerFormat::kImageCompressed);
+        out.m_width = tbBytes::ReadU32(r + tbLayerFormat::kImageWidth);
+        out.m_height = tbBytes::ReadU32(r + tbLayerFormat::kImageHeight);
+        std::memcpy(&out.m_cycleLength, r + tbLayerFormat::kImageCycleLength, sizeof(out.m_cycleLength));
+        out.m_sequenceLength = tbBytes::ReadU32(r + tbLayerFormat::kImageSequenceLength);
+        std::memcpy(out.m_palettes, r + tbLayerFormat::kImagePalettes, sizeof(out.m_palettes));
     }
     m_batchRecords.resize(m_batches);
     for (uint32 i = 0; i < m_batches; ++i) {
-        std::memcpy(&m_batchRecords[i], file->GetElement(tbLayerFormat::kArray_Batches, tbLayerFormat::kBatchSize, i),
+        std::memcpy(&m_batchRecords[i], file.GetElement(tbLayerFormat::kArray_Batches, tbLayerFormat::kBatchSize, i),
                     sizeof(BatchRecord));
     }
+}
+
+void tbLayerManager::ReadRoomsTilesAndUvs(const tbLayerFormat& file) {
     m_layerVertexOrderIndex.resize(m_layers);
     for (uint32 i = 0; i < m_layers; ++i) m_layerVertexOrderIndex[i] = i;
     m_rooms.assign(m_roomCount, 0);
+    const uint32 storedRooms = file.GetCount(tbLayerFormat::kArray_Rooms);
     for (uint32 i = 0; i < storedRooms; ++i)
-        m_rooms[i] = tbBytes::ReadU32(file->GetElement(tbLayerFormat::kArray_Rooms, 4, i));
+        m_rooms[i] = tbBytes::ReadU32(file.GetElement(tbLayerFormat::kArray_Rooms, tbLayerFormat::kRoomSize, i));
     m_tiles.resize(m_tileCount);
-    if (m_tileCount) std::memcpy(m_tiles.data(), file->GetElement(tbLayerFormat::kArray_Tiles, 2, 0), m_tileCount * 2u);
-    m_uvVerticesCount = file->GetCount(tbLayerFormat::kArray_Uvs);
+    if (m_tileCount)
+        std::memcpy(m_tiles.data(), file.GetElement(tbLayerFormat::kArray_Tiles, tbLayerFormat::kTileSize, 0),
+                    m_tileCount * tbLayerFormat::kTileSize);
+    m_uvVerticesCount = file.GetCount(tbLayerFormat::kArray_Uvs);
     m_uvs.resize(m_uvVerticesCount * 2u);
     if (m_uvVerticesCount)
-        std::memcpy(m_uvs.data(), file->GetElement(tbLayerFormat::kArray_Uvs, 8, 0), m_uvVerticesCount * 8u);
+        std::memcpy(m_uvs.data(), file.GetElement(tbLayerFormat::kArray_Uvs, tbLayerFormat::kUvSize, 0),
+                    m_uvVerticesCount * tbLayerFormat::kUvSize);
+}
 
-    CreateTextures(*file);
+void tbLayerManager::CreateBatches(const tbLayerFormat& file) {
     for (uint32 v = 0; v < kVertBufferCount; ++v) {
         m_dynamicBuffers[v] = new tbVertexBuffer();
         m_dynamicBuffers[v]->Init(kVertexFormat, kMaxVerts[v], GL_DYNAMIC_DRAW);
@@ -173,15 +202,7 @@ bool tbLayerManager::Load(const char* path) {
     m_batchUvBase.assign(m_batches, 0);
     for (uint32 i = 0; i < m_batches; ++i) m_batchObjects[i] = new tbLayerBatch();
     ApplyModeFilters();
-    SetupBatches(*file);
-
-    m_buildOrigin = tbVector3(kNoBuildOrigin, kNoBuildOrigin, 0.0f);
-    tbLayerFormat::GetCache().Release(file);
-    m_setup = true;
-    for (uint32 i = 0; i < m_layers; ++i) {
-        if (m_headers[i].m_initialPaletteSwap != 0) SetLayerPaletteSwap(int32(i), m_headers[i].m_initialPaletteSwap);
-    }
-    return true;
+    SetupBatches(file);
 }
 
 void tbLayerManager::CreateTextures(const tbLayerFormat& file) {

@@ -218,7 +218,13 @@ private:
     bool IsDynamic(uint32 layer) const;
     void ComputeLayerPosition(uint32 layer, const tbVector3& viewCentre);
     tbVector3 GetViewCentre() const;
+    /// The counts, the room size and the layer headers of a checked file.
+    void ReadLayerHeaders(const tbLayerFormat& file);
+    void ReadImageAndBatchRecords(const tbLayerFormat& file);
+    void ReadRoomsTilesAndUvs(const tbLayerFormat& file);
     void CreateTextures(const tbLayerFormat& file);
+    /// The vertex buffers and a batch object for each of the file's batches, set up.
+    void CreateBatches(const tbLayerFormat& file);
     void SetupBatches(const tbLayerFormat& file);
     void ApplyModeFilters();
     /// The frames of image i's animated texture sequence, or null (logged) when its record
