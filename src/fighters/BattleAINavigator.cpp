@@ -77,23 +77,6 @@ bool IsParryHold(int32 state) {
            state == btPlayer::kStateParryCounter;
 }
 
-/// The surface nearest the point (`x`, `feet`) that is no hazard, -1 for none: where a target
-/// standing in a hazard is met.
-int32 NearestSafeSurface(const BattleNavGraph& graph, f32 x, f32 feet) {
-    int32 best = -1;
-    f32 bestDistance = 0.0f;
-    for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
-        const BattleNavGraph::Surface& s = graph.GetSurface(i);
-        if (s.hazard) continue;
-        const f32 distance = std::fabs(s.Clamp(x) - x) + std::fabs(s.y - feet);
-        if (best < 0 || distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
 }  // namespace
 
 void BattleAINavigator::Reset() {
@@ -382,13 +365,6 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     m_planAge += dt;
 
     int32 goal = graph->FindGoalSurface(target.x, target.y);
-    if (goal >= 0 && graph->GetSurface(goal).hazard) {
-        // A target in a hazard (a foe knocked into the citadel's goo, held up hurt there) is met
-        // on the safe ground nearest it: routed into the hazard, the fighter jumped in after it
-        // with a hop of two frames from the goo's lip (the shortest hold that lands there).
-        const int32 safe = NearestSafeSurface(*graph, target.x, target.y - mover.halfHeight);
-        if (safe >= 0) goal = safe;
-    }
     f32 goalX = goal >= 0 ? graph->GetSurface(goal).Clamp(target.x) : target.x;
     const int32 surface = grounded ? StandingSurface(*graph, at, feet) : -1;
     SteerRead read;

@@ -7670,43 +7670,6 @@ TEST_F(BattleAIOpponentTest, AComputerTakesNoDropAcrossTheCitadelsSideGapOntoABo
     }
 }
 
-// A foe knocked into the citadel's right goo (556.6 to 559, top -12.0) is held up there, hurt:
-// routed at it, the digger jumped in after it from the floor's lip beside the goo (559 to 563,
-// top -12.8) with a hop of two frames, the shortest that lands there. Steered at a point in the
-// goo, from either floor beside it, no link of the route lands in a hazard and no jump is pressed.
-TEST_F(BattleAIOpponentTest, AComputerChasingAFoeInTheCitadelsGooIsRoutedNowhereIntoIt) {
-    StartStockMatch(btFighterFactory::kDigger - 1, 0, 9, 5100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
-    StepFrames(60);
-    btPlayer* person = Fighter(0);
-    btPlayer* computer = Fighter(1);
-    ASSERT_TRUE(person && computer && computer->GetBrain());
-    constexpr f32 kFloorTop = -12.8f, kGooTop = -12.0f;
-    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
-    const struct {
-        f32 from, goalX;
-        const char* why;
-    } cases[] = {
-        {559.8f, 558.4f, "from the right lip, the goal near it"},
-        {560.3f, 557.2f, "from the right floor, the goal across"},
-        {555.8f, 557.2f, "from the left lip, the goal near it"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        BattleAINavigator navigator;
-        const BattleAISteer steer =
-            SetDownAndSteer(person, {540.0f, kFloorTop, 0.0f}, computer, {c.from, kFloorTop, 0.0f},
-                            {c.goalX, kGooTop + half, 0.0f}, &navigator);
-        ASSERT_TRUE(computer->IsOnGround());
-        const BattleNavGraph* graph = navigator.GetGraph();
-        ASSERT_NE(graph, nullptr);
-        const BattleNavGraph::Route& route = navigator.GetRoute();
-        for (int32 i = 0; i < route.count; ++i)
-            EXPECT_FALSE(graph->GetSurface(graph->GetLink(route.links[i]).to).hazard) << "link " << i;
-        EXPECT_FALSE(steer.jump);
-        EXPECT_FALSE(navigator.IsInFlight());
-    }
-}
-
 // The citadel's side platforms (572.6 to 575 on the right, top -14.4) hold no two bodies side
 // by side: a fighter that dropped onto one from the block beside the floor's end (563 to 567.8,
 // top -7.2) where a body stood was pushed by it past the platform's inner corner into the side
