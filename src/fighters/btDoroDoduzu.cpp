@@ -879,7 +879,9 @@ void btDoroDoduzu::EnterBashStart() {
     m_bashHitBits = 0;
     ClearMomentumChannel();
     ClearSpinChannel();
-    TryTurnAround();
+    // A bash pressed out of his spin sets off the way the stick holds, on a computer's pad as on
+    // a controller: the spin's end turns him only to the way the stick held before the press.
+    TurnToHeldWay();
     if (!IsOnGround()) {
         SetBodyGravity(0.0f);
         if (m_body) SetVelocityY(0.0f);

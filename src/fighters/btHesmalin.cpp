@@ -1159,19 +1159,6 @@ void btHesmalin::EnterDash(int32 previous) {
     FlightReset();
 }
 
-void btHesmalin::TurnToHeldWay() {
-    // The computer's pad is no controller: its stick is read from the pad itself, or a dash it
-    // aims one way flies the way she faced before.
-    if (!ReadsVirtualPad()) {
-        TryTurnAround();
-        return;
-    }
-    if (IsFighterInputHeld2() && IsFacingRight())
-        FlipFacing();
-    else if (IsFighterInputHeld3() && IsFacingLeft())
-        FlipFacing();
-}
-
 void btHesmalin::UpdateDash(f32 t, f32 dt) {
     if (m_speedX == 0.0f && m_anim) {
         m_jitter.Update(dt);

@@ -177,8 +177,6 @@ private:
     void UpdateShot(f32 dt);
     void ReleaseBall();
     void EnterDash(int32 previous);
-    /// Faces the way the stick is held, read from the computer's pad when it plays her.
-    void TurnToHeldWay();
     void UpdateDash(f32 t, f32 dt);
     void UpdateDashEnd(f32 t, f32 dt);
     void UpdateFlightStart(f32 t);

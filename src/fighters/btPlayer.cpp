@@ -425,6 +425,19 @@ bool btPlayer::IsFighterInputHeld3() const {
 // or its run stops each time its start step ends.
 bool btPlayer::IsHoldingLeft() const { return IsFighterInputHeld2(); }
 bool btPlayer::IsHoldingRight() const { return IsFighterInputHeld3(); }
+
+void btPlayer::TurnToHeldWay() {
+    // The computer's pad is no controller: its stick is read from the pad itself, or a move it
+    // aims one way sets off the way the fighter faced before.
+    if (!ReadsVirtualPad()) {
+        TryTurnAround();
+        return;
+    }
+    if (IsFighterInputHeld2() && IsFacingRight())
+        FlipFacing();
+    else if (IsFighterInputHeld3() && IsFacingLeft())
+        FlipFacing();
+}
 bool btPlayer::IsFighterUpPressed() const { return ReadsVirtualPad() ? m_aiInput.Get(0) == 1 : IsUpPressed(); }
 bool btPlayer::IsFighterDownPressed() const { return ReadsVirtualPad() ? m_aiInput.Get(1) == 1 : IsDownPressed(); }
 bool btPlayer::IsFighterLeftPressed() const { return ReadsVirtualPad() ? m_aiInput.Get(2) == 1 : IsLeftPressed(); }

@@ -1050,6 +1050,8 @@ public:
 protected:
     /// The virtual pad decides: a computer fighter with a brain and no override.
     bool ReadsVirtualPad() const { return m_computer && m_brain && !m_padOverride && !m_aiInputLock; }
+    /// Faces the way the stick is held, read from the computer's pad when it plays the fighter.
+    void TurnToHeldWay();
     /// In the air in a move that drifts with the stick and slides on with that drift where it
     /// lands: lets go of the stick the way a landing slide of `slide` would pass an end whose fall
     /// is lost (a computer's pad only).

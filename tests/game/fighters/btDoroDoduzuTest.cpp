@@ -2,7 +2,8 @@
 // dropped on entering a state, the bash's speed curve and what walls do to it, the spin's
 // relaunch off a strike, the jolt's limits, the bomb rat's throw, palette and redirect, the
 // battle AI's block reasons, the wall gem his bash knocks loose, the blocks it passes through,
-// the wall it finds ahead, the dust his roll kicks up, and the roll's way out of a burst.
+// the wall it finds ahead, the dust his roll kicks up, the roll's way out of a burst, and the
+// bash out of his spin turning to the stick.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "combat/AttackShape.h"
 #include "combat/CombatCore.h"
 #include "fighters/BattleAIAttacks.h"
+#include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "enemies/EnemyTotem.h"
@@ -425,6 +427,36 @@ TEST_F(btDoroDoduzuTest, TheSpinsLaunchCarriesHimUpToTheCeilingAndNoFurther) {
     }
     EXPECT_GT(top, start + 1.5f) << "the launch lifted him";
     EXPECT_LT(top, ceiling) << "and the ceiling stopped him";
+}
+
+TEST_F(btDoroDoduzuTest, ABashPressedOutOfHisSpinTurnsHimToTheStickOnAPadAsOnAController) {
+    // The stick held back on the press's own frame: the spin's end turns him only to the way the
+    // stick held before, so the wind-up must read it, from a computer's pad as from a controller.
+    constexpr int32 kSpinFrames = 4;
+    for (const bool computer : {false, true}) {
+        SCOPED_TRACE(computer ? "computer" : "controller");
+        BattleSettings::SetSlotComputerLevel(0, computer ? 9 : 0);
+        King* king = AddKing(tbVector3(0, 30, 0), 1.0f);
+        m_screen.Frame();
+        ASSERT_EQ(king->GetBrain() != nullptr, computer);
+        // The test holds the pad, not the brain.
+        if (computer) king->GetBrain()->SetPadScripted(true);
+        Enter(king, King::kState_SpinAttack);
+        for (int32 i = 0; i < kSpinFrames; ++i) m_screen.Frame();
+        ASSERT_EQ(State(king), King::kState_SpinAttack);
+        ASSERT_FALSE(king->IsFacingLeft());
+        king->SetAirBashCount(0);
+        if (computer)
+            king->GetAIInput().Press(BattleAICommandInput::kButton_Left);
+        else
+            king->SetScriptedInput(Player::kScripted_LeftHeld, true);
+        ASSERT_TRUE(king->RequestAction(btPlayer::kAction_Attack));
+        ASSERT_TRUE(RunUntil(2, [&] { return State(king) == King::kState_ShoulderBashStart; }));
+        EXPECT_TRUE(king->IsFacingLeft()) << "the bash sets off the way the stick holds";
+        king->SetScriptedInput(Player::kScripted_LeftHeld, false);
+        king->SetFlag(tbActor::kFlag_DestroyPending);
+        m_screen.Frame();
+    }
 }
 
 TEST_F(btDoroDoduzuTest, JoltSpinsTheKingUnlessHeIsKnockedOut) {
