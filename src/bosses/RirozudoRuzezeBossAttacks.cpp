@@ -97,7 +97,7 @@ bool RirozudoRuzezeBoss::EnterAttack(int32 state) {
         case kRzk_Jump:
             Play("jumpRise");
             SetVelocityY(kRzkJumpSpeed);
-            if (m_jumpMode == 6) {
+            if (m_jumpMode == kJumpMode_Far) {
                 RirozudoRuzezeBossStartTween(m_tweenA, kTweenCurve_OutCubic, kRzkJumpFarTime);
                 m_moveStart = m_moveTarget = GetPosition();
                 const f32 cx = CameraX();
@@ -180,7 +180,7 @@ bool RirozudoRuzezeBoss::UpdateAttack(int32 state, f32 dt) {
             if (!IsTargetInRangeX(kRzkRunReachX, false) || !IsCycleStepInterruptible()) {
                 NextCyclePattern();
             } else if (t > kRzkRunLong || m_hitSinceShot) {
-                m_jumpMode = 6;
+                m_jumpMode = kJumpMode_Far;
                 m_state.SetState(kRzk_Skid);
             }
             return true;
@@ -190,7 +190,7 @@ bool RirozudoRuzezeBoss::UpdateAttack(int32 state, f32 dt) {
             MoveByVelocity(tbVector3(ApplyFacing(kRzkRunSpeed * left), 0.0f, 0.0f));
             if (t > kRzkSkidTurn) {
                 Turn();
-                if (m_jumpMode == 6) {
+                if (m_jumpMode == kJumpMode_Far) {
                     m_state.SetState(kRzk_Jump);
                 } else {
                     NextCyclePattern();
@@ -199,12 +199,13 @@ bool RirozudoRuzezeBoss::UpdateAttack(int32 state, f32 dt) {
             return true;
         }
         case kRzk_Jump:
-            if (m_jumpMode == 6) {
+            if (m_jumpMode == kJumpMode_Far) {
                 m_tweenA.Update(dt);
                 UpdateLineMove(dt, m_tweenA);
             }
-            if (t < (m_jumpMode == 6 ? kRzkJumpForFar : kRzkJumpFor)) SetVelocityY(kRzkJumpSpeed);
-            if (GetVelocity().y < kRzkJumpTop) m_state.SetState(m_jumpMode == 5 ? kRzk_AirAnchor : kRzk_SlamFall);
+            if (t < (m_jumpMode == kJumpMode_Far ? kRzkJumpForFar : kRzkJumpFor)) SetVelocityY(kRzkJumpSpeed);
+            if (GetVelocity().y < kRzkJumpTop)
+                m_state.SetState(m_jumpMode == kJumpMode_Anchor ? kRzk_AirAnchor : kRzk_SlamFall);
             return true;
         case kRzk_AirAnchor: {
             if (IsPlaying("shootFwdAirAnchor")) {
@@ -391,7 +392,7 @@ void RirozudoRuzezeBoss::UpdateChestToss() {
 void RirozudoRuzezeBoss::UpdateSlamFall(f32 dt) {
     RirozudoRuzezeAnchor* anchor = GetAnchor();
     if (m_state.GetPreviousState() != kRzk_AirAnchor) {
-        if (m_jumpMode == 6) {
+        if (m_jumpMode == kJumpMode_Far) {
             m_tweenA.Update(dt);
             UpdateLineMove(dt, m_tweenA);
             if (IsOnGround()) NextCyclePattern();
