@@ -232,6 +232,10 @@ private:
     void EnterScriptedScene(int32 state);
     bool UpdateScene(int32 state, f32 dt);
     bool EnterAttack(int32 state);
+    void EnterGroundSlam(bool variant);
+    void EnterJump();
+    void EnterSlamFall();
+    void EnterJumpSlam();
     bool UpdateAttack(int32 state, f32 dt);
     void UpdateIdle();
     void EnterDeath();
