@@ -80,6 +80,14 @@ constexpr uint32 kBossRoundTableWaterCategory = kPhysCategory_Water,
                  kBossRoundTableLowerPlatformCategory = kPhysCategory_Level;
 constexpr uint32 kArenaDefense = 0x10;
 constexpr f32 kArenaBoxHalf = 2.0f;
+constexpr f32 kBossRoundTableHealth = 1.0f;
+/// The point's kept value the fight start sets: with it the intro is skipped.
+constexpr uint32 kBossRoundTableKept_IntroSeen = 0;
+/// The spool stands behind the table, its chain in front of everything.
+constexpr f32 kBossRoundTableSpoolLeft = 0.8f, kBossRoundTableSpoolHeight = 3.2f;
+constexpr f32 kBossRoundTableSpoolDepth = 8.0f, kBossRoundTableChainDepth = -6.0f;
+/// The chain's loops built with the table, one a tile below the other.
+constexpr int32 kBossRoundTableStartLoops = 2;
 constexpr f32 kEscapeDistance = 12.8f;
 constexpr f32 kBossRoundTableSinkDepth = -9.6f, kBossRoundTableSinkSpeed = 15.0f;
 constexpr int32 kKnockAwayPlayerState = 8;
@@ -212,7 +220,6 @@ bool BossRoundTable::IsWaterSettled(f32 y, bool rising) { return rising ? y >= k
 
 BossRoundTable::BossRoundTable(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : tbActor(env, spawnPoint), m_state(this), m_combat(this) {
-    static bool s_missingWater = false, s_missingPlatform = false, s_missingReaper = false, s_missingBodies = false;
     for (tbCameraShakeRandom& shake : m_wobbleShake) shake.m_shakeX = shake.m_shakeY = 1;
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
@@ -223,10 +230,27 @@ BossRoundTable::BossRoundTable(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_campaign = int32(g_saveSlot.uPlayerType);
 
     const gkEnv* screen = PickupUtil::GetGameplayScreen(env);
-    if ((spawnPoint && spawnPoint->GetKeptValue(0) >= 1.0f) || (screen && screen->IsModeChallenge())) m_introSeen = 1;
+    if ((spawnPoint && spawnPoint->GetKeptValue(kBossRoundTableKept_IntroSeen) >= 1.0f) ||
+        (screen && screen->IsModeChallenge()))
+        m_introSeen = 1;
     m_specialSeat = GetSpecialSeat(m_campaign);
 
-    // The arena's layers. A missing one is bad data: its steps are skipped.
+    FindArenaLayers(env);
+    SwitchOffArena();
+    const tbShape room = RoomBounds();
+    for (int32 i = 0; i < kSeatCount; ++i) SeatBoss(env, i, room, position);
+    ShuffleFightOrder(m_fightOrder, m_specialSeat);
+    m_home = position;
+    SetupArenaBox(env, position);
+    MakeSpool(room);
+    m_sound = new (std::nothrow) tbSoundComponent();
+    if (m_sound) AddComponent(m_sound, true);
+    ForEachActive(&ExitWater);
+}
+
+// The arena's layers. A missing one is bad data: its steps are skipped.
+void BossRoundTable::FindArenaLayers(tbEnv* env) {
+    static bool s_missingWater = false, s_missingPlatform = false, s_missingReaper = false, s_missingBodies = false;
     if (tbLayerManager* layers = Layers()) {
         m_waterLayer = layers->GetLayerIndex("waterl");
         m_platformLayer = layers->GetLayerIndex("PF2");
@@ -249,7 +273,11 @@ BossRoundTable::BossRoundTable(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
             s_missingBodies,
             "BossRoundTable: the level lacks a collision layer of \"water2\", \"collision_hard2\", \"collision_hard4\"\n");
     }
-    // The water starts switched off.
+}
+
+// The water starts switched off, and the reaper's and the lower platforms hidden; the
+// alchemist's campaign has them a tile lower.
+void BossRoundTable::SwitchOffArena() {
     SetBodiesFilter(m_waterBodies, 0, 0);
     if (tbLayerManager* layers = Layers()) {
         if (m_reaperLayer >= 0) {
@@ -259,43 +287,42 @@ BossRoundTable::BossRoundTable(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     }
     SetBodiesFilter(m_lowerPlatforms, 0, 0);
     if (IsAlchemist()) MoveBodies(m_lowerPlatforms, -kBossRoundTableTile);
+}
 
-    // The seats.
-    const tbShape room = RoomBounds();
-    for (int32 i = 0; i < kSeatCount; ++i) {
-        const int32 type = GetSeatType(i, m_specialSeat);
-        const tbVector3 at(room.GetMin().x + GetSeatRow(i).offsetX, position.y - kBossRoundTableTile, position.z);
-        tbActor* actor = EntityFactory::Create(env, nullptr, type, at, tbVector3(1.0f, 1.0f, 1.0f), 0.0f, 0, 0);
-        EnemyEntity* boss = dynamic_cast<EnemyEntity*>(actor);
-        if (actor && !boss) {
-            // Only an enemy can sit at the table.
-            tbLog("BossRoundTable: type %d built no enemy; seat %d stays empty\n", type, i);
-            delete actor;
-        } else if (!boss) {
-            tbLog("BossRoundTable: no boss for seat %d (type %d); its round counts as beaten\n", i, type);
-        }
-        m_fightOrder[i] = i;
-        if (!boss) continue;
-        boss->GetStateComponent().SetState(kBoss_Seated);
-        if (tbAnimComponent* main = boss->GetAnim()) {
-            tbVector3 offset = main->GetOffset();
-            offset.z = kBossRoundTableSeatDepth;
-            main->SetOffset(offset);
-        }
-        boss->SetTypeKey(type);
-        if (i == m_specialSeat) {
-            if (tbAnimComponent* seat = boss->GetSeatSprite()) seat->SetVisible(false);
-            m_specialBoss.Set(boss);
-            if (!m_introSeen) boss->GetStateComponent().SetState(kSpecial_Waiting);
-        }
-        m_bosses[i].Set(boss);
-        if (env) env->AddActor(boss);
+// One seat's boss, seated at the table; the special seat's waits hidden for its intro.
+void BossRoundTable::SeatBoss(tbEnv* env, int32 i, const tbShape& room, const tbVector3& position) {
+    const int32 type = GetSeatType(i, m_specialSeat);
+    const tbVector3 at(room.GetMin().x + GetSeatRow(i).offsetX, position.y - kBossRoundTableTile, position.z);
+    tbActor* actor = EntityFactory::Create(env, nullptr, type, at, tbVector3(1.0f, 1.0f, 1.0f), 0.0f, 0, 0);
+    EnemyEntity* boss = dynamic_cast<EnemyEntity*>(actor);
+    if (actor && !boss) {
+        // Only an enemy can sit at the table.
+        tbLog("BossRoundTable: type %d built no enemy; seat %d stays empty\n", type, i);
+        delete actor;
+    } else if (!boss) {
+        tbLog("BossRoundTable: no boss for seat %d (type %d); its round counts as beaten\n", i, type);
     }
+    m_fightOrder[i] = i;
+    if (!boss) return;
+    boss->GetStateComponent().SetState(kBoss_Seated);
+    if (tbAnimComponent* main = boss->GetAnim()) {
+        tbVector3 offset = main->GetOffset();
+        offset.z = kBossRoundTableSeatDepth;
+        main->SetOffset(offset);
+    }
+    boss->SetTypeKey(type);
+    if (i == m_specialSeat) {
+        if (tbAnimComponent* seat = boss->GetSeatSprite()) seat->SetVisible(false);
+        m_specialBoss.Set(boss);
+        if (!m_introSeen) boss->GetStateComponent().SetState(kSpecial_Waiting);
+    }
+    m_bosses[i].Set(boss);
+    if (env) env->AddActor(boss);
+}
 
-    ShuffleFightOrder(m_fightOrder, m_specialSeat);
-    m_home = position;
-
-    m_combat.Init(env, nullptr, 1.0f, 0, 0);
+// A box over the arena that neither hits nor is hit; it gives the table a place in combat.
+void BossRoundTable::SetupArenaBox(tbEnv* env, const tbVector3& position) {
+    m_combat.Init(env, nullptr, kBossRoundTableHealth, 0, 0);
     m_combat.SetOwnerEntity(this);
     m_combat.SetAttackMask(0);
     m_combat.SetDefenseMask(0);
@@ -303,16 +330,19 @@ BossRoundTable::BossRoundTable(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         defense->SetBox(new tbShape(position, kArenaBoxHalf, kArenaBoxHalf, kArenaBoxHalf), 0);
     }
     AddComponent(&m_combat, false);
+}
 
-    const tbVector3 centre((room.GetMin().x + room.GetMax().x) * 0.5f - 0.8f, room.GetMin().y, 0.0f);
-    m_spool = MakeSpoolSprite("spool", tbVector3(centre.x, centre.y + 3.2f, 8.0f));
-    for (int32 k = 0; k < 2; ++k) {
-        m_chain[k] = MakeSpoolSprite(
-            "loop", tbVector3(centre.x, centre.y + kBossRoundTableTile - kBossRoundTableTile * f32(k), -6.0f));
+// The spool over the room's floor, a little left of its middle, and its chain's loops below it.
+void BossRoundTable::MakeSpool(const tbShape& room) {
+    const tbVector3 centre((room.GetMin().x + room.GetMax().x) * 0.5f - kBossRoundTableSpoolLeft, room.GetMin().y,
+                           0.0f);
+    m_spool =
+        MakeSpoolSprite("spool", tbVector3(centre.x, centre.y + kBossRoundTableSpoolHeight, kBossRoundTableSpoolDepth));
+    for (int32 k = 0; k < kBossRoundTableStartLoops; ++k) {
+        m_chain[k] =
+            MakeSpoolSprite("loop", tbVector3(centre.x, centre.y + kBossRoundTableTile - kBossRoundTableTile * f32(k),
+                                              kBossRoundTableChainDepth));
     }
-    m_sound = new (std::nothrow) tbSoundComponent();
-    if (m_sound) AddComponent(m_sound, true);
-    ForEachActive(&ExitWater);
 }
 
 BossRoundTable::~BossRoundTable() {

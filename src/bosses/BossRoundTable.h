@@ -175,6 +175,12 @@ private:
     void MakeLowerChain();
     tbLayerManager* Layers() const;
     tbGameCamera* Camera() const;
+    // The construction's steps, in order.
+    void FindArenaLayers(tbEnv* env);
+    void SwitchOffArena();
+    void SeatBoss(tbEnv* env, int32 i, const tbShape& room, const tbVector3& position);
+    void SetupArenaBox(tbEnv* env, const tbVector3& position);
+    void MakeSpool(const tbShape& room);
     tbAnimComponent* MakeSpoolSprite(const char* sequence, const tbVector3& at);
     void PlaySound(int32 event);
     bool IsAlchemist() const;

@@ -439,7 +439,7 @@ void DaveravEruzarEXBoss::OnDamaged(const AttackData& attack) {
         SetVelocity(tbVector3(vx, kMirrorHitRise, 0.0f));
         m_state.SetState(kState_GetHit, true);
     }
-    if (m_bossType == 1 && !m_transforming && HealthFraction() < kTransformFraction && !m_defeated) {
+    if (m_bossType == kBossType_Staged && !m_transforming && HealthFraction() < kTransformFraction && !m_defeated) {
         m_transforming = true;
         m_state.SetState(kState_TransformIntro, true);
     }
@@ -611,7 +611,7 @@ void DaveravEruzarEXBoss::EnterEncounterState(int32 state) {
             PlayerUtil::FaceAllActiveToward(this);
             m_introTime = 0.0f;
             m_dialogueStarted = false;
-            if (m_bossType == 1) {
+            if (m_bossType == kBossType_Staged) {
                 if (m_pAnim) m_pAnim->SetVisible(true);
                 Play("introIdle", -1);
             }
@@ -722,7 +722,7 @@ void DaveravEruzarEXBoss::EnterFightStart(gkEnv* screen, gkWorld* world) {
         camera->SetBoundsOverride(bounds);
     }
     if (screen) {
-        if (m_bossType == 1) {
+        if (m_bossType == kBossType_Staged) {
             screen->AddScreenWallsAt(4, 0.0f, 500.0f, 0.0f, 0x80001);
             screen->AddScreenWallsAt(8, 0.0f, 500.0f, 0.0f, 0x80001);
             gkEnvRooms::WallsDef walls;
@@ -738,7 +738,7 @@ void DaveravEruzarEXBoss::EnterFightStart(gkEnv* screen, gkWorld* world) {
             screen->AddScreenWalls(walls);
         }
     }
-    if (m_bossType == 1) {
+    if (m_bossType == kBossType_Staged) {
         g_saveSlot.uProgressFlags |= kReachedBit;
     } else {
         m_hiddenLayerOffset.y = kMirrorHiddenDrop;
@@ -787,7 +787,7 @@ void DaveravEruzarEXBoss::EnterDefeated() {
     for (uint32 i = 0; i < count; ++i) {
         if (auto* skeleton = dynamic_cast<SkeletonEnemy*>(found[i])) skeleton->OrderLeave();
     }
-    if (m_bossType == 1) SetLayersPaletteSwap(0);
+    if (m_bossType == kBossType_Staged) SetLayersPaletteSwap(0);
 }
 
 void DaveravEruzarEXBoss::UpdateEncounterState(int32 state, f32 dt) {
@@ -882,7 +882,7 @@ void DaveravEruzarEXBoss::UpdateIntro(f32 dt, const f32 t, gkEnv* screen, Dialog
     const f32 since = t - m_introTime;
     const f32 prev = since - dt;
     auto passed = [&](f32 at) { return prev < at && since >= at; };
-    if (m_bossType == 0) {
+    if (m_bossType == kBossType_Duel) {
         if (passed(0.6f)) {
             Sound(kMirrorSound_Strike);
             DaveravEruzarBoss::SetLightningStrike(true);
@@ -893,10 +893,10 @@ void DaveravEruzarEXBoss::UpdateIntro(f32 dt, const f32 t, gkEnv* screen, Dialog
         }
         if (passed(1.0f)) DaveravEruzarBoss::SetLightningStrike(false);
     }
-    const f32 talkAt = m_bossType == 1 ? 0.5f : 2.0f;
+    const f32 talkAt = m_bossType == kBossType_Staged ? 0.5f : 2.0f;
     if (!m_dialogueStarted && since >= talkAt) {
         m_dialogueStarted = true;
-        if (m_skipIntroDialogue || !StartDialogue(m_bossType == 1 ? kStagedFightKey : kDuelKey)) {
+        if (m_skipIntroDialogue || !StartDialogue(m_bossType == kBossType_Staged ? kStagedFightKey : kDuelKey)) {
             m_state.SetState(kState_Music);
         }
     } else if (m_dialogueStarted && dialogue.IsFinished()) {
@@ -920,7 +920,7 @@ void DaveravEruzarEXBoss::UpdateMusic(f32 dt, const f32 t, tbGameCamera* camera)
     if (m_state.PassedTime(0.1f)) Play("intro", 1, 1.0f, true);
     if (IsPlaying("intro") && HasFinished("intro")) Play("idle", -1);
     if (m_state.PassedTime(0.5f)) BindHealthMeter(0.4f);
-    if (m_bossType == 0 && t >= kMirrorHiddenFrom && m_hiddenLayerOffset.y > kMirrorHiddenDrop) {
+    if (m_bossType == kBossType_Duel && t >= kMirrorHiddenFrom && m_hiddenLayerOffset.y > kMirrorHiddenDrop) {
         m_hiddenLayerOffset.y = std::fmax(kMirrorHiddenDrop, m_hiddenLayerOffset.y - kMirrorHiddenRate * dt);
         if (m_hiddenLayerOffset.y <= kMirrorHiddenDrop) {
             StopSound(kMirrorSound_Rumble);
@@ -1011,11 +1011,12 @@ void DaveravEruzarEXBoss::UpdateOutro(f32 dt, const f32 t, DialogueManager& dial
     if (IsPlaying("intro") && HasFinished("intro")) Play("idle", -1);
     if (!m_dialogueStarted && t > 0.2f) {
         m_dialogueStarted = true;
-        if (!StartDialogue(m_bossType == 1 ? kStagedOutroKey : kDuelOutroKey)) m_outroDialogueShown = true;
+        if (!StartDialogue(m_bossType == kBossType_Staged ? kStagedOutroKey : kDuelOutroKey))
+            m_outroDialogueShown = true;
         return;
     }
     if (!m_dialogueStarted) return;
-    if (m_bossType == 1) {
+    if (m_bossType == kBossType_Staged) {
         if (dialogue.IsFinished()) m_state.SetState(kState_Teleport);
         return;
     }
@@ -1049,7 +1050,7 @@ void DaveravEruzarEXBoss::EnterDeath() {
         o.z = kMirrorDepth;
         m_pAnim->SetOffset(o);
     }
-    if (m_bossType == 1) g_saveSlot.uProgressFlags |= uint64(kBeatenBit) << 32;
+    if (m_bossType == kBossType_Staged) g_saveSlot.uProgressFlags |= uint64(kBeatenBit) << 32;
     // The one call of the enemy base's shared boss-defeat values (SetArenaDeathValues, with the
     // screen's boss-defeated mark) belongs here; the base does not carry it yet.
     DismissShadow();

@@ -150,7 +150,7 @@ void DaveravEruzarEXBoss::ChooseMove() {
     m_itemCount = 0;
     m_moveTimer = 10.0f;
     MoveChoice choice{};
-    if (m_bossType == 1) {
+    if (m_bossType == kBossType_Staged) {
         choice = ScriptStep(m_scriptStep);
         m_scriptStep = (m_scriptStep + 1) % kScriptSteps;
     } else {
@@ -183,7 +183,7 @@ bool DaveravEruzarEXBoss::TryAirAction(bool ground, bool facing, bool ready, con
         start(kState_Summon);
         return true;
     }
-    const int32 most = m_bossType == 1 ? 2 : 4;
+    const int32 most = m_bossType == kBossType_Staged ? 2 : 4;
     if ((m_moveMask & kFamily_Sickle) && !IsTargetInRangeX(4.8f, false) && facing &&
         !m_fighter.IsAnySet(FighterData::kGroup_Sickle) && m_itemCount < most) {
         ++m_itemCount;
@@ -237,7 +237,7 @@ bool DaveravEruzarEXBoss::TryClimbToTarget(bool canJump, bool air, bool ready, b
     if (!((m_moveMask & kFamily_ClimbToTarget) && IsBelowTarget(-6.4f) && HasHeadroom(at) && facing &&
           !IsTargetInRangeX(3.2f, false)))
         return false;
-    if (m_bossType == 1) {
+    if (m_bossType == kBossType_Staged) {
         if (canJump) {
             m_state.SetState(kState_Jump, true);
         } else {
@@ -284,7 +284,8 @@ void DaveravEruzarEXBoss::SelectJump(bool canJump, bool air, bool ready, bool fa
 void DaveravEruzarEXBoss::SelectAction() {
     const f32 dt = m_state.GetDeltaTime();
     m_moveTimer -= dt;
-    if (m_moveTimer <= 0.0f || (!m_lowHealthChoiceDone && m_bossType == 0 && HealthFraction() < kLowHealthFraction))
+    if (m_moveTimer <= 0.0f ||
+        (!m_lowHealthChoiceDone && m_bossType == kBossType_Duel && HealthFraction() < kLowHealthFraction))
         ChooseMove();
     m_moveMask |= kDecisionAlways;
     const bool air = m_moveFlags.HasAnyFlag(kMove_AirAttack);
@@ -362,7 +363,7 @@ void DaveravEruzarEXBoss::Navigate() {
                 for (int32 i = 0; i < 64 && x < lo; ++i) x += 0.8f;
                 for (int32 i = 0; i < 64 && x > hi; ++i) x -= 0.8f;
                 m_spacingX = x;
-                m_spacingTimer = m_bossType == 1 ? DecisionRand(0.2f, 0.5f) : DecisionRand(1.5f, 4.0f);
+                m_spacingTimer = m_bossType == kBossType_Staged ? DecisionRand(0.2f, 0.5f) : DecisionRand(1.5f, 4.0f);
                 m_spacing = true;
             }
         }
@@ -440,7 +441,7 @@ void DaveravEruzarEXBoss::ControlJump() {
     const f32 dt = m_state.GetDeltaTime();
     tbVector3 v = GetVelocity();
     if (m_moveFlags.HasAnyFlag(kMove_HoldJump)) {
-        if (m_bossType == 1) m_holdJump = true;
+        if (m_bossType == kBossType_Staged) m_holdJump = true;
         m_jumpHoldTime += dt;
         if (TouchingCeiling() && m_jumpHoldTime < 0.38333333f) m_jumpHoldTime = 0.4f;
         f32 lo = 0.0f, hi = 0.0f;

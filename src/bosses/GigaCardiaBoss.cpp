@@ -45,6 +45,10 @@ constexpr f32 kGigaCardiaPhaseThresholds[GigaCardiaBoss::kLastPhase] = {0.9f, 0.
 constexpr uint32 kGigaCardiaIntroSeenValue = 0;
 
 constexpr f32 kGigaCardiaSpriteZ = 2.0f;
+constexpr f32 kGigaCardiaTableDepth = 1.9f, kGigaCardiaBodyFriction = 1.0f;
+constexpr uint32 kGigaCardiaDefenseMask = 2, kGigaCardiaAttackMask = 1;
+/// The screen flash is one quad; the flight leaves two after-images.
+constexpr int32 kGigaCardiaFlashTriangles = 2, kGigaCardiaTrailCopies = 2;
 constexpr uint32 kGigaCardiaHoverCurve = 18;  // sine in-out
 constexpr f32 kGigaCardiaHoverXTime = 8.0f, kGigaCardiaHoverXFastTime = 2.0f, kGigaCardiaHoverXReach = 10.0f;
 constexpr f32 kGigaCardiaHoverYTime = 2.0f, kGigaCardiaHoverYSway = 0.4f;
@@ -89,30 +93,51 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     SaveManager::GetSaveData().uChallengeUnlocked |= kChallengeBit;
     m_state.SetState(kState_Summon);
 
+    tbAnimComponent* anim = SetupLooks();
+    SetupBody(position, anim);
+    const tbVector3 spriteOffset = anim ? anim->GetOffset() : tbVector3(0.0f, 0.0f, kGigaCardiaSpriteZ);
+    SetupRingsAndTable(spriteOffset);
+    SetupCombat(env, anim);
+    PlaceInArena(env, position, spriteOffset);
+    SetupEffects(anim);
+    HoldArena(spawnPoint);
+    s_instance = this;
+    CreateStarFields();
+}
+
+// Her palette and her main sprite, hidden until she is summoned.
+tbAnimComponent* GigaCardiaBoss::SetupLooks() {
     SetPalette(kPalette);
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, kGigaCardiaSpriteZ));
     if (anim) {
         anim->PlaySequence("idle", -1, 1.0f, true);
         anim->SetVisible(false);
     }
-    gkEnv* screen = GetScreen();
-    if (tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr) {
-        tbPhysicsCharacterBox2D* body = anim ? tbPhysicsUtils::CreateCharacterFromAnimShape(
-                                                   world, this, tbAnimShapeBodyDef(position, anim, "world_collision"))
-                                             : nullptr;
-        if (body) {
-            body->SetFriction(1.0f);
-            body->SetCollisionFilter(0, 0);
-            body->SetTargetTransform(&GetTransform());
-            AttachPhysicsComponent(body, true);
-            m_pBody = body;
-        } else {
-            tbLog("GigaCardiaBoss: her bundle has no \"world_collision\" box; she has no body\n");
-        }
-    }
+    return anim;
+}
 
-    // The card rings drawn in front of and behind the giant form.
-    const tbVector3 spriteOffset = anim ? anim->GetOffset() : tbVector3(0.0f, 0.0f, kGigaCardiaSpriteZ);
+// A body from the sprite's world box that touches nothing; without the box she has none.
+void GigaCardiaBoss::SetupBody(const tbVector3& position, tbAnimComponent* anim) {
+    gkEnv* screen = GetScreen();
+    tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
+    if (!world) return;
+    tbPhysicsCharacterBox2D* body = anim ? tbPhysicsUtils::CreateCharacterFromAnimShape(
+                                               world, this, tbAnimShapeBodyDef(position, anim, "world_collision"))
+                                         : nullptr;
+    if (!body) {
+        tbLog("GigaCardiaBoss: her bundle has no \"world_collision\" box; she has no body\n");
+        return;
+    }
+    body->SetFriction(kGigaCardiaBodyFriction);
+    body->SetCollisionFilter(0, 0);
+    body->SetTargetTransform(&GetTransform());
+    AttachPhysicsComponent(body, true);
+    m_pBody = body;
+}
+
+// The card rings drawn in front of and behind the giant form, and the card table she sits at for
+// the match, left where she stands; all hidden.
+void GigaCardiaBoss::SetupRingsAndTable(const tbVector3& spriteOffset) {
     m_ringFront = PickupUtil::AddSprite(this, kBundle, spriteOffset);
     m_ringBack = PickupUtil::AddSprite(this, kBundle, spriteOffset);
     if (m_ringFront) m_ringFront->PlaySequence(kGigaCardiaRingFront, -1);
@@ -120,15 +145,17 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     for (tbAnimComponent* ring : {m_ringFront, m_ringBack}) {
         if (ring) ring->SetVisible(false);
     }
-
-    // The card table she sits at for the match, left where she stands, hidden.
-    m_table = PickupUtil::AddSprite(this, kTableBundle, tbVector3(0.0f, 0.0f, 1.9f));
+    m_table = PickupUtil::AddSprite(this, kTableBundle, tbVector3(0.0f, 0.0f, kGigaCardiaTableDepth));
     if (m_table) {
         m_table->PlaySequence("tableIdle", -1, 1.0f, true);
         m_table->SetVisible(false);
     }
+}
 
-    m_combat.Init(env, anim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, 2, 1);
+// Her health, hit boxes and knockback; she hurts only through her attacks, never by touch.
+void GigaCardiaBoss::SetupCombat(tbEnv* env, tbAnimComponent* anim) {
+    m_combat.Init(env, anim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, kGigaCardiaDefenseMask,
+                  kGigaCardiaAttackMask);
     SetTouchAttack(false);
     static const char* const kAttackBoxes[] = {"attack_collision", "attack_collision2", "attack_collision3"};
     m_combat.SetAttackBoxNames(kAttackBoxes);
@@ -139,7 +166,11 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     AddComponent(m_knockback, true);
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
+}
 
+// Her home, the arena the camera bounds there (her home alone without a camera) and the hover
+// and script start from where she stands.
+void GigaCardiaBoss::PlaceInArena(tbEnv* env, const tbVector3& position, const tbVector3& spriteOffset) {
     m_home = position;
     if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
         camera->GetBoundsAtPoint(m_arena, m_home, true);
@@ -155,22 +186,27 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_hoverStart = m_hoverTarget = position;
     m_baseOffset = spriteOffset;
     m_shake.m_shakeX = m_shake.m_shakeY = 1;
+}
 
-    // The screen flash of her transformation and defeat, and the after-images of her flight.
-    m_screenFlash = new tbShapeDraw(&passWorld, 2, 0);
+// The screen flash of her transformation and defeat, and the after-images of her flight.
+void GigaCardiaBoss::SetupEffects(tbAnimComponent* anim) {
+    m_screenFlash = new tbShapeDraw(&passWorld, kGigaCardiaFlashTriangles, 0);
     AddComponent(m_screenFlash, true);
-    if (anim) {
-        m_trail = new AnimTrailComponent(anim, "NPCs/cardiaEsper.anb", "idleAir");
-        m_trail->SetEnabled(false);
-        m_trail->SetCopyCount(2);
-        m_trail->SetWideSpacing(true);
-        m_trail->SetPalette(anim->GetOverridePalette());
-        AddComponent(m_trail, true);
-    }
+    if (!anim) return;
+    m_trail = new AnimTrailComponent(anim, "NPCs/cardiaEsper.anb", "idleAir");
+    m_trail->SetEnabled(false);
+    m_trail->SetCopyCount(kGigaCardiaTrailCopies);
+    m_trail->SetWideSpacing(true);
+    m_trail->SetPalette(anim->GetOverridePalette());
+    AddComponent(m_trail, true);
+}
 
-    // Her arena is one room: the camera stops following the players, and the room changes stop
-    // (the fight set-up narrows the camera's bounds to the view, which they would take for a
-    // room of its own and walk the players into).
+// Her arena is one room: the camera stops following the players, and the room changes stop
+// (the fight set-up narrows the camera's bounds to the view, which they would take for a
+// room of its own and walk the players into). The players wait without meter for her intro,
+// which a seen intro or a challenge skips to the health bar.
+void GigaCardiaBoss::HoldArena(tbSpawnPoint* spawnPoint) {
+    gkEnv* screen = GetScreen();
     if (screen) {
         screen->SetCameraHold(true);
         screen->SetRoomTransitionsEnabled(false);
@@ -178,13 +214,10 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     ApplyDifficulty();
     PlayerUtil::SetInputEnabledAllActive(false);
     PlayerUtil::EmptyMeterAllActive();
-
     if ((spawnPoint && spawnPoint->GetKeptValue(kGigaCardiaIntroSeenValue) >= 1.0f) ||
         (screen && screen->IsModeChallenge())) {
         m_state.SetState(kState_HealthBar);
     }
-    s_instance = this;
-    CreateStarFields();
 }
 
 GigaCardiaBoss::~GigaCardiaBoss() {

@@ -313,6 +313,14 @@ private:
     void BindHudCamera();
     void ReleaseHudCamera();
 
+    // The construction's steps, in order.
+    tbAnimComponent* SetupLooks();
+    void SetupBody(const tbVector3& position, tbAnimComponent* anim);
+    void SetupRingsAndTable(const tbVector3& spriteOffset);
+    void SetupCombat(tbEnv* env, tbAnimComponent* anim);
+    void PlaceInArena(tbEnv* env, const tbVector3& position, const tbVector3& spriteOffset);
+    void SetupEffects(tbAnimComponent* anim);
+    void HoldArena(tbSpawnPoint* spawnPoint);
     void CreateStarFields();
     void PlaceStarFields();
 

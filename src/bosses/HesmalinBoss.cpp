@@ -58,6 +58,8 @@ constexpr f32 kHesmalinBossBodyGravity = 1.0f;
 constexpr uint32 kHesmalinBossBodyPriority = 0;
 /// How high above the arena's centre she hovers in the other campaigns; lower in the king's.
 constexpr f32 kHesmalinBossFlightHeight = 8.25f, kHesmalinBossKingFlightHeight = 6.45f;
+/// Her plain goals about the arena's centre: the hover above it and the low pass under it.
+constexpr f32 kHesmalinBossHoverHeight = 5.0f, kHesmalinBossLowDepth = 10.0f;
 constexpr f32 kHesmalinBossTouchDamage = 1.0f, kHesmalinBossReaperTouchDamage = 2.0f;
 /// The room and the view she takes without a camera to measure them.
 constexpr f32 kHesmalinBossRoomHalfWidth = 20.0f, kHesmalinBossRoomHalfHeight = 12.0f, kHesmalinBossViewHeight = 24.0f;
@@ -621,20 +623,20 @@ void HesmalinBoss::SetVerticalGoal(bool first) {
     m_from.y = p.y;
     const f32 centre = m_arenaCentre.y;
     const bool below = p.y <= centre;
-    f32 a = 1.6f, l = centre + 5.0f;
+    f32 a = 1.6f, l = centre + kHesmalinBossHoverHeight;
     bool keepA = false;
     if (!IsAltCampaign()) {
-        if (below) l = centre - 10.0f;
+        if (below) l = centre - kHesmalinBossLowDepth;
         if (m_heightKind == kHeight_Bob) a *= 2.0f;
     } else {
         const bool king = GetCampaign() == kPlayerType_Zova;
-        l = king ? centre + m_zovaHeight : centre + 8.25f;
+        l = king ? centre + m_zovaHeight : centre + kHesmalinBossFlightHeight;
         if (m_phase == 4) {
-            if (below) l = centre - 10.0f + (king ? 1.6f : 0.8f);
+            if (below) l = centre - kHesmalinBossLowDepth + (king ? 1.6f : 0.8f);
         } else if (p.y > m_arena.GetMin().y + 4.8f) {
-            if (m_phase == 0) l = centre + 5.0f + (king ? -1.5f : 0.5f);
+            if (m_phase == 0) l = centre + kHesmalinBossHoverHeight + (king ? -1.5f : 0.5f);
         } else {
-            l = centre - 10.0f + 1.7f;
+            l = centre - kHesmalinBossLowDepth + 1.7f;
             if (m_heightKind == kHeight_Bob) {
                 l -= king ? 0.8f : 0.6f;
                 a = 0.7f;
@@ -1098,7 +1100,8 @@ void HesmalinBoss::EnterDashWindUp() {
     const tbVector3 from = GetPosition();
     m_from = from;
     const bool above = IsAboveCentre();
-    const f32 y = above ? m_arenaCentre.y - 10.0f : m_arenaCentre.y + (IsAltCampaign() ? m_zovaHeight : 5.0f);
+    const f32 y = above ? m_arenaCentre.y - kHesmalinBossLowDepth
+                        : m_arenaCentre.y + (IsAltCampaign() ? m_zovaHeight : kHesmalinBossHoverHeight);
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     const f32 left = m_arena.GetMin().x - 50.0f, rightEdge = m_arena.GetMax().x + 50.0f;
     tbVector3 goal = from;

@@ -30,8 +30,10 @@
 #include "world/tbGameCamera.h"
 
 const RirozudoRuzezeBoss::CycleRow RirozudoRuzezeBoss::kCycle[8] = {
-    {kRzk_CoinBarrage, 0, true}, {kRzk_JumpSlam, 0, false}, {kRzk_Jump, 5, true},        {kRzk_DiamondVolley, 0, true},
-    {kRzk_Jump, 5, true},        {kRzk_JumpSlam, 0, true},  {kRzk_GroundSlam, 0, false}, {-1, 0, false},
+    {kRzk_CoinBarrage, kJumpMode_Plain, true}, {kRzk_JumpSlam, kJumpMode_Plain, false},
+    {kRzk_Jump, kJumpMode_Anchor, true},       {kRzk_DiamondVolley, kJumpMode_Plain, true},
+    {kRzk_Jump, kJumpMode_Anchor, true},       {kRzk_JumpSlam, kJumpMode_Plain, true},
+    {kRzk_GroundSlam, kJumpMode_Plain, false}, {-1, kJumpMode_Plain, false},
 };
 
 namespace {
@@ -267,7 +269,7 @@ void RirozudoRuzezeBoss::SetWaterLowered(bool lowered, bool snap) {
 }
 
 void RirozudoRuzezeBoss::NextCyclePattern() {
-    m_jumpMode = 0;
+    m_jumpMode = kJumpMode_Plain;
     const CycleRow& row = kCycle[m_cycle & 7];
     if (row.state == kRzk_GroundSlam && m_chestCooldown <= 0.0f && m_combat.GetHealthFraction() <= kLowHealth) {
         m_counterA = 0;

@@ -92,6 +92,8 @@ public:
     static constexpr int32 kAnglerFishTypeKey = 107, kAnchorPlatformTypeKey = 82;
 
     /// The attack cycle of the drained arena, by position.
+    /// How a jump goes: straight up, up to the air anchor, or far across to the view's edge.
+    enum JumpMode : int32 { kJumpMode_Plain = 0, kJumpMode_Anchor = 5, kJumpMode_Far = 6 };
     struct CycleRow {
         int32 state;
         int32 jumpMode;
@@ -230,6 +232,10 @@ private:
     void EnterScriptedScene(int32 state);
     bool UpdateScene(int32 state, f32 dt);
     bool EnterAttack(int32 state);
+    void EnterGroundSlam(bool variant);
+    void EnterJump();
+    void EnterSlamFall();
+    void EnterJumpSlam();
     bool UpdateAttack(int32 state, f32 dt);
     void UpdateIdle();
     void EnterDeath();
@@ -289,7 +295,7 @@ private:
     f32 m_impactAt = 0.0f;
     int32 m_waterMode = 0;
     int32 m_cycle = 0;
-    int32 m_jumpMode = 0;
+    int32 m_jumpMode = kJumpMode_Plain;
     int32 m_shotCounter = 0;
     int32 m_bounceCount = 0;
     bool m_volleyFired = false;

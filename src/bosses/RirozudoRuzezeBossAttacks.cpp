@@ -53,6 +53,10 @@ enum RirozudoRuzezeBossAttackSound : int32 {
     kRzkAttackSound_CoinsFlyAround = 573
 };
 
+/// The anchor hangs ahead of him and above as he slams down; the coin barrage fires three coins.
+constexpr f32 kRzkSlamFallAnchorAhead = 2.8f, kRzkSlamFallAnchorHeight = 3.2f;
+constexpr int32 kRzkCoinShots = 3;
+
 void RirozudoRuzezeBossStartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
     tween.m_change = 1.0f;
@@ -64,14 +68,7 @@ void RirozudoRuzezeBossStartTween(tbTween& tween, uint32 curve, f32 seconds) {
 bool RirozudoRuzezeBoss::EnterAttack(int32 state) {
     const bool variant = IsAltCampaign();
     switch (state) {
-        case kRzk_GroundSlam:
-            PlaySound(kRzkAttackSound_CaneCharge);
-            PlaySound(kRzkAttackSound_Jump);
-            Play("groundSlamIntro");
-            RirozudoRuzezeBossStartTween(m_tweenA, kTweenCurve_InQuad, variant ? kRzkSlamRiseVariant : kRzkSlamRise);
-            m_slamImpact = false;
-            if (variant) SetDamage(kRzkSlamDamage);
-            return true;
+        case kRzk_GroundSlam: EnterGroundSlam(variant); return true;
         case kRzk_DiamondVolley:
             if (variant) FaceTarget(0.0f);
             Play("shootFwd", 1);
@@ -94,23 +91,7 @@ bool RirozudoRuzezeBoss::EnterAttack(int32 state) {
             return true;
         case kRzk_Run: Play("run"); return true;
         case kRzk_Skid: Play("skid"); return true;
-        case kRzk_Jump:
-            Play("jumpRise");
-            SetVelocityY(kRzkJumpSpeed);
-            if (m_jumpMode == 6) {
-                RirozudoRuzezeBossStartTween(m_tweenA, kTweenCurve_OutCubic, kRzkJumpFarTime);
-                m_moveStart = m_moveTarget = GetPosition();
-                const f32 cx = CameraX();
-                const f32 tx = GetTarget() ? GetTargetPosition().x : GetPosition().x;
-                m_moveTarget.x = cx <= tx ? cx - kRzkJumpFarX : cx + kRzkJumpFarX;
-                TurnToward(m_moveTarget.x);
-                Turn();
-            } else if (std::fabs(GetPosition().x - m_arenaCentre.x) >= kRzkRunReachX) {
-                TurnToward(m_arenaCentre.x);
-            } else {
-                FaceTarget(0.0f);
-            }
-            return true;
+        case kRzk_Jump: EnterJump(); return true;
         case kRzk_AirAnchor:
             SetDamage(kRzkSlamDamage);
             PlaySound(kRzkAttackSound_AnchorReady);
@@ -118,51 +99,86 @@ bool RirozudoRuzezeBoss::EnterAttack(int32 state) {
             SetVelocity(tbVector3());
             SetGravity(0.0f);
             return true;
-        case kRzk_SlamFall:
-            m_bounceCount = 0;
-            if (m_state.GetPreviousState() == kRzk_AirAnchor) {
-                SetDamage(kRzkSlamDamage);
-                RirozudoRuzezeBossStartTween(m_tweenA, kTweenCurve_OutSine, kRzkSlamFallTime);
-                Play("slamFall");
-                if (RirozudoRuzezeAnchor* anchor = GetAnchor()) {
-                    anchor->SetBaseOffset(MakeFacingVector(2.8f, 3.2f));
-                    anchor->ReelIn(kRzkSlamFallReel);
-                }
-                SetGravity(kGravity);
-                SetVelocityY(kRzkSlamFallDown);
-            } else {
-                Play("fall");
-            }
-            return true;
-        case kRzk_JumpSlam: {
-            FaceTarget(0.0f);
-            PlaySound(kRzkAttackSound_Jump);
-            Play("jumpRise");
-            SetVelocityY(kRzkJumpSlamUp);
-            RirozudoRuzezeBossStartTween(m_tweenA, kTweenCurve_InQuad, kRzkJumpSlamRise);
-            RirozudoRuzezeBossStartTween(m_tweenB, kTweenCurve_OutCubic, kRzkJumpSlamTravel);
-            m_shotCounter = 0;
-            m_slamImpact = false;
-            SetGravity(kRzkJumpSlamGravity);
-            m_moveStart = m_moveTarget = GetPosition();
-            if (GetTarget()) {
-                const f32 tx = GetTargetPosition().x;
-                f32 x = GetPosition().x >= tx ? tx - kRzkJumpSlamPast : tx + kRzkJumpSlamPast;
-                const f32 cx = CameraX(), w = HalfViewWidth();
-                if (x <= cx - (w - kRzkJumpSlamEdge)) x = tx + kRzkJumpSlamPast;
-                if (x >= cx + (w - kRzkJumpSlamEdge)) x = tx - kRzkJumpSlamPast;
-                m_moveTarget.x = x;
-            }
-            return true;
-        }
+        case kRzk_SlamFall: EnterSlamFall(); return true;
+        case kRzk_JumpSlam: EnterJumpSlam(); return true;
         case kRzk_CoinBarrage:
             Play("shootReady");
-            m_shotCounter = 3;
+            m_shotCounter = kRzkCoinShots;
             FaceTarget(0.0f);
             SetDamage(kRzkSlamDamage);
             return true;
         default: return false;
     }
+}
+
+// He charges his cane and leaps for the slam; the other campaigns' slam rises slower and hurts.
+void RirozudoRuzezeBoss::EnterGroundSlam(bool variant) {
+    PlaySound(kRzkAttackSound_CaneCharge);
+    PlaySound(kRzkAttackSound_Jump);
+    Play("groundSlamIntro");
+    RirozudoRuzezeBossStartTween(m_tweenA, kTweenCurve_InQuad, variant ? kRzkSlamRiseVariant : kRzkSlamRise);
+    m_slamImpact = false;
+    if (variant) SetDamage(kRzkSlamDamage);
+}
+
+// A far jump goes to the view's side away from the target; a plain one turns him back toward
+// the arena's centre when he has strayed from it, else toward the target.
+void RirozudoRuzezeBoss::EnterJump() {
+    Play("jumpRise");
+    SetVelocityY(kRzkJumpSpeed);
+    if (m_jumpMode == kJumpMode_Far) {
+        RirozudoRuzezeBossStartTween(m_tweenA, kTweenCurve_OutCubic, kRzkJumpFarTime);
+        m_moveStart = m_moveTarget = GetPosition();
+        const f32 cx = CameraX();
+        const f32 tx = GetTarget() ? GetTargetPosition().x : GetPosition().x;
+        m_moveTarget.x = cx <= tx ? cx - kRzkJumpFarX : cx + kRzkJumpFarX;
+        TurnToward(m_moveTarget.x);
+        Turn();
+    } else if (std::fabs(GetPosition().x - m_arenaCentre.x) >= kRzkRunReachX) {
+        TurnToward(m_arenaCentre.x);
+    } else {
+        FaceTarget(0.0f);
+    }
+}
+
+// From the air anchor he slams down, reeling the anchor in at his side; from any other jump he
+// just falls.
+void RirozudoRuzezeBoss::EnterSlamFall() {
+    m_bounceCount = 0;
+    if (m_state.GetPreviousState() != kRzk_AirAnchor) {
+        Play("fall");
+        return;
+    }
+    SetDamage(kRzkSlamDamage);
+    RirozudoRuzezeBossStartTween(m_tweenA, kTweenCurve_OutSine, kRzkSlamFallTime);
+    Play("slamFall");
+    if (RirozudoRuzezeAnchor* anchor = GetAnchor()) {
+        anchor->SetBaseOffset(MakeFacingVector(kRzkSlamFallAnchorAhead, kRzkSlamFallAnchorHeight));
+        anchor->ReelIn(kRzkSlamFallReel);
+    }
+    SetGravity(kGravity);
+    SetVelocityY(kRzkSlamFallDown);
+}
+
+// The jump slam lands past the target, on its near side where the far one is off the view.
+void RirozudoRuzezeBoss::EnterJumpSlam() {
+    FaceTarget(0.0f);
+    PlaySound(kRzkAttackSound_Jump);
+    Play("jumpRise");
+    SetVelocityY(kRzkJumpSlamUp);
+    RirozudoRuzezeBossStartTween(m_tweenA, kTweenCurve_InQuad, kRzkJumpSlamRise);
+    RirozudoRuzezeBossStartTween(m_tweenB, kTweenCurve_OutCubic, kRzkJumpSlamTravel);
+    m_shotCounter = 0;
+    m_slamImpact = false;
+    SetGravity(kRzkJumpSlamGravity);
+    m_moveStart = m_moveTarget = GetPosition();
+    if (!GetTarget()) return;
+    const f32 tx = GetTargetPosition().x;
+    f32 x = GetPosition().x >= tx ? tx - kRzkJumpSlamPast : tx + kRzkJumpSlamPast;
+    const f32 cx = CameraX(), w = HalfViewWidth();
+    if (x <= cx - (w - kRzkJumpSlamEdge)) x = tx + kRzkJumpSlamPast;
+    if (x >= cx + (w - kRzkJumpSlamEdge)) x = tx - kRzkJumpSlamPast;
+    m_moveTarget.x = x;
 }
 
 bool RirozudoRuzezeBoss::UpdateAttack(int32 state, f32 dt) {
@@ -180,7 +196,7 @@ bool RirozudoRuzezeBoss::UpdateAttack(int32 state, f32 dt) {
             if (!IsTargetInRangeX(kRzkRunReachX, false) || !IsCycleStepInterruptible()) {
                 NextCyclePattern();
             } else if (t > kRzkRunLong || m_hitSinceShot) {
-                m_jumpMode = 6;
+                m_jumpMode = kJumpMode_Far;
                 m_state.SetState(kRzk_Skid);
             }
             return true;
@@ -190,7 +206,7 @@ bool RirozudoRuzezeBoss::UpdateAttack(int32 state, f32 dt) {
             MoveByVelocity(tbVector3(ApplyFacing(kRzkRunSpeed * left), 0.0f, 0.0f));
             if (t > kRzkSkidTurn) {
                 Turn();
-                if (m_jumpMode == 6) {
+                if (m_jumpMode == kJumpMode_Far) {
                     m_state.SetState(kRzk_Jump);
                 } else {
                     NextCyclePattern();
@@ -199,12 +215,13 @@ bool RirozudoRuzezeBoss::UpdateAttack(int32 state, f32 dt) {
             return true;
         }
         case kRzk_Jump:
-            if (m_jumpMode == 6) {
+            if (m_jumpMode == kJumpMode_Far) {
                 m_tweenA.Update(dt);
                 UpdateLineMove(dt, m_tweenA);
             }
-            if (t < (m_jumpMode == 6 ? kRzkJumpForFar : kRzkJumpFor)) SetVelocityY(kRzkJumpSpeed);
-            if (GetVelocity().y < kRzkJumpTop) m_state.SetState(m_jumpMode == 5 ? kRzk_AirAnchor : kRzk_SlamFall);
+            if (t < (m_jumpMode == kJumpMode_Far ? kRzkJumpForFar : kRzkJumpFor)) SetVelocityY(kRzkJumpSpeed);
+            if (GetVelocity().y < kRzkJumpTop)
+                m_state.SetState(m_jumpMode == kJumpMode_Anchor ? kRzk_AirAnchor : kRzk_SlamFall);
             return true;
         case kRzk_AirAnchor: {
             if (IsPlaying("shootFwdAirAnchor")) {
@@ -391,7 +408,7 @@ void RirozudoRuzezeBoss::UpdateChestToss() {
 void RirozudoRuzezeBoss::UpdateSlamFall(f32 dt) {
     RirozudoRuzezeAnchor* anchor = GetAnchor();
     if (m_state.GetPreviousState() != kRzk_AirAnchor) {
-        if (m_jumpMode == 6) {
+        if (m_jumpMode == kJumpMode_Far) {
             m_tweenA.Update(dt);
             UpdateLineMove(dt, m_tweenA);
             if (IsOnGround()) NextCyclePattern();

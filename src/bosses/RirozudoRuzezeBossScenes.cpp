@@ -97,7 +97,7 @@ void RirozudoRuzezeBoss::EnterFightStart() {
     BossRetry::MarkFightStarted(GetSpawnPoint());
     PlayerUtil::SetScriptLockAllActive(true);
     if (GetCampaign() == kCampaign_King) {
-        m_jumpMode = 6;
+        m_jumpMode = kJumpMode_Far;
         m_state.SetState(kRzk_Jump);
     } else {
         m_state.SetState(kRzk_AnchorForward);

@@ -454,6 +454,11 @@ private:
     ZidizoDovazuTrundleCog* Gear() const;
     void EnterChaseState(int32 state);
     void UpdateChaseState(int32 state, f32 dt, f32 t);
+    void UpdateChaseStart(f32 dt);
+    void UpdateToGear(ZidizoDovazuTrundleCog* gear, f32 dt, f32 t);
+    void UpdateJumpOnGear(ZidizoDovazuTrundleCog* gear, f32 dt, f32 t);
+    void UpdateMachineCloses(ZidizoDovazuTrundleCog* gear, f32 dt, f32 t);
+    void RideRigUp(f32 dt);
     void EnterChaseStart();
     void EnterToGear();
     void EnterMachineCloses();

@@ -172,6 +172,16 @@ constexpr uint32 kZidizoDovazuChasePlatform = 0x4004, kZidizoDovazuChaseHull = 4
 constexpr f32 kZidizoDovazuChaseGravity = -64.0f;
 constexpr f32 kZidizoDovazuChaseGearTop = 3.2f;
 constexpr f32 kZidizoDovazuChaseReference = 8.0f;
+/// The machine's arrival: its parts' tremble and its top's quick turning.
+constexpr f32 kZidizoDovazuChaseArrivalShake = 0.025f, kZidizoDovazuChaseArrivalShakeStep = 0.01f;
+constexpr f32 kZidizoDovazuChaseArrivalSpeed = 2.0f;
+/// He stands a moment before the run to his gear, and jumps within this reach of it.
+constexpr f32 kZidizoDovazuChaseStandTime = 0.4f, kZidizoDovazuChaseRunSpeed = 13.0f;
+constexpr f32 kZidizoDovazuChaseJumpReach = 4.8f;
+/// From the machine's closing: the gear's ride up starts, and after the wait the controls come
+/// back and then the chase starts.
+constexpr f32 kZidizoDovazuChaseRigFrom = 0.5f, kZidizoDovazuChaseControlsAfter = 0.9f;
+constexpr f32 kZidizoDovazuChaseStartAfter = 1.9f;
 
 bool ZidizoDovazuChaseIsKing() { return g_saveSlot.uPlayerType == kPlayerType_Zova; }
 
@@ -639,96 +649,10 @@ void ZidizoDovazuBoss::EnterChaseState(int32 s) {
 void ZidizoDovazuBoss::UpdateChaseState(int32 s, f32 dt, f32 t) {
     ZidizoDovazuTrundleCog* gear = Gear();
     switch (s) {
-        case kState_ChaseStart: {
-            if (IsChaseRetry()) PlayerUtil::FaceAllActiveRight();
-            ShakeMachineParts(0.025f, 0.01f, dt);
-            m_surprise.Update(dt);
-            m_machinePos = ZidizoDovazuChaseLerp(m_lerpFrom, m_machineBase, m_surprise.m_value);
-            m_wreck.SetPosition(m_machinePos);
-            if (m_upper) m_upper->SetSpeed(2.0f);
-            if (m_surprise.IsDone()) m_state.SetState(kState_ToGear);
-            break;
-        }
-        case kState_ToGear: {
-            UpdateChaseMachine(dt);
-            if (t < 0.4f) {
-                if (IsOnGround()) {
-                    SetVelocityX(0.0f);
-                    Play("idle", -1, 1.0f, false);
-                }
-                break;
-            }
-            if (!gear) {
-                // Without his gear he climbs straight up onto the machine.
-                m_state.SetState(kState_JumpOnGear);
-                break;
-            }
-            Play("run", -1, 1.0f, false);
-            if (gear->GetPosition().x < GetPosition().x) {
-                FaceLeft();
-            } else {
-                FaceRight();
-            }
-            SetVelocityX(13.0f * FacingSign());
-            if (std::fabs(gear->GetPosition().x - GetPosition().x) < 4.8f) m_state.SetState(kState_JumpOnGear);
-            break;
-        }
-        case kState_JumpOnGear: {
-            UpdateChaseMachine(dt);
-            const bool falling = GetVelocity().y <= 0.0f && t > 0.0f;
-            const bool landed = gear ? falling && GetPosition().y < gear->GetPosition().y + kZidizoDovazuChaseGearTop
-                                     : falling && IsOnGround();
-            if (!landed) break;
-            if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
-            m_riding = gear != nullptr;
-            if (gear) {
-                gear->GetStateComponent().SetState(ZidizoDovazuTrundleCog::kState_Folding);
-                PlaceGear(gear->GetPosition());
-            }
-            SetVelocity(tbVector3());
-            m_state.SetState(kState_MachineCloses);
-            break;
-        }
-        case kState_MachineCloses: {
-            FaceTarget(0.0f);
-            UpdateChaseMachine(dt);
-            const f32 w = m_chaseWait;
-            if (IsChaseRetry() && t < w) PlayerUtil::SetInputEnabledAllActive(true);
-            if (m_state.PassedTime(w)) {
-                m_combat.SetHealthAndMax(PlayerUtil::IsCoop() ? kCoopHealth : kHealth);
-                if (!m_meterBound) {
-                    BindHealthMeter();
-                    m_meterBound = true;
-                }
-                m_armour = false;
-                m_combat.SetDead(false);
-            }
-            if (t >= 0.5f) {
-                if (!m_rigX.IsDone() && !m_fightRunning) {
-                    // The gear rides up to the machine's top with the scrolling arena.
-                    const f32 slide = -m_scrollSpeed * dt;
-                    m_rigTarget.x += slide;
-                    m_restLeft.x += slide;
-                    m_restRight.x += slide;
-                    m_rigX.Update(dt);
-                    m_rigY.Update(dt);
-                    PlaceGear(tbVector3(m_rigStart.x + (m_rigTarget.x - m_rigStart.x) * m_rigX.m_value,
-                                        m_rigStart.y + (m_rigTarget.y - m_rigStart.y) * m_rigY.m_value, m_rigStart.z));
-                } else {
-                    m_fightRunning = true;
-                    if (!m_chaseBob) {
-                        m_chaseBob = true;
-                        StartChaseBob();
-                    }
-                    UpdateChaseRig(dt);
-                }
-            } else if (gear) {
-                PlaceGear(gear->GetPosition());
-            }
-            if (m_state.PassedTime(w + 0.9f)) PlayerUtil::SetInputEnabledAllActive(true);
-            if (m_rigX.IsDone() && t >= w + 1.9f) m_state.SetState(kState_Chase);
-            break;
-        }
+        case kState_ChaseStart: UpdateChaseStart(dt); break;
+        case kState_ToGear: UpdateToGear(gear, dt, t); break;
+        case kState_JumpOnGear: UpdateJumpOnGear(gear, dt, t); break;
+        case kState_MachineCloses: UpdateMachineCloses(gear, dt, t); break;
         case kState_Chase:
             FaceTarget(0.0f);
             UpdateChaseMachine(dt);
@@ -738,6 +662,107 @@ void ZidizoDovazuBoss::UpdateChaseState(int32 s, f32 dt, f32 t) {
         default: break;
     }
     UpdateRider(dt);
+}
+
+// The machine trembles in from where it stood to its place by the gear.
+void ZidizoDovazuBoss::UpdateChaseStart(f32 dt) {
+    if (IsChaseRetry()) PlayerUtil::FaceAllActiveRight();
+    ShakeMachineParts(kZidizoDovazuChaseArrivalShake, kZidizoDovazuChaseArrivalShakeStep, dt);
+    m_surprise.Update(dt);
+    m_machinePos = ZidizoDovazuChaseLerp(m_lerpFrom, m_machineBase, m_surprise.m_value);
+    m_wreck.SetPosition(m_machinePos);
+    if (m_upper) m_upper->SetSpeed(kZidizoDovazuChaseArrivalSpeed);
+    if (m_surprise.IsDone()) m_state.SetState(kState_ToGear);
+}
+
+// After a moment's stand he runs to his gear and jumps when it is within reach.
+void ZidizoDovazuBoss::UpdateToGear(ZidizoDovazuTrundleCog* gear, f32 dt, f32 t) {
+    UpdateChaseMachine(dt);
+    if (t < kZidizoDovazuChaseStandTime) {
+        if (IsOnGround()) {
+            SetVelocityX(0.0f);
+            Play("idle", -1, 1.0f, false);
+        }
+        return;
+    }
+    if (!gear) {
+        // Without his gear he climbs straight up onto the machine.
+        m_state.SetState(kState_JumpOnGear);
+        return;
+    }
+    Play("run", -1, 1.0f, false);
+    if (gear->GetPosition().x < GetPosition().x) {
+        FaceLeft();
+    } else {
+        FaceRight();
+    }
+    SetVelocityX(kZidizoDovazuChaseRunSpeed * FacingSign());
+    if (std::fabs(gear->GetPosition().x - GetPosition().x) < kZidizoDovazuChaseJumpReach) {
+        m_state.SetState(kState_JumpOnGear);
+    }
+}
+
+// He lands on the gear's top (or the ground without one) and rides it, folded, from there.
+void ZidizoDovazuBoss::UpdateJumpOnGear(ZidizoDovazuTrundleCog* gear, f32 dt, f32 t) {
+    UpdateChaseMachine(dt);
+    const bool falling = GetVelocity().y <= 0.0f && t > 0.0f;
+    const bool landed =
+        gear ? falling && GetPosition().y < gear->GetPosition().y + kZidizoDovazuChaseGearTop : falling && IsOnGround();
+    if (!landed) return;
+    if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
+    m_riding = gear != nullptr;
+    if (gear) {
+        gear->GetStateComponent().SetState(ZidizoDovazuTrundleCog::kState_Folding);
+        PlaceGear(gear->GetPosition());
+    }
+    SetVelocity(tbVector3());
+    m_state.SetState(kState_MachineCloses);
+}
+
+// The machine closes round him: his health is set after the wait, the gear rides up, and the
+// players get their controls back before the chase begins.
+void ZidizoDovazuBoss::UpdateMachineCloses(ZidizoDovazuTrundleCog* gear, f32 dt, f32 t) {
+    FaceTarget(0.0f);
+    UpdateChaseMachine(dt);
+    const f32 w = m_chaseWait;
+    if (IsChaseRetry() && t < w) PlayerUtil::SetInputEnabledAllActive(true);
+    if (m_state.PassedTime(w)) {
+        m_combat.SetHealthAndMax(PlayerUtil::IsCoop() ? kCoopHealth : kHealth);
+        if (!m_meterBound) {
+            BindHealthMeter();
+            m_meterBound = true;
+        }
+        m_armour = false;
+        m_combat.SetDead(false);
+    }
+    if (t >= kZidizoDovazuChaseRigFrom) {
+        RideRigUp(dt);
+    } else if (gear) {
+        PlaceGear(gear->GetPosition());
+    }
+    if (m_state.PassedTime(w + kZidizoDovazuChaseControlsAfter)) PlayerUtil::SetInputEnabledAllActive(true);
+    if (m_rigX.IsDone() && t >= w + kZidizoDovazuChaseStartAfter) m_state.SetState(kState_Chase);
+}
+
+// The gear rides up to the machine's top with the scrolling arena; once there the rig bobs.
+void ZidizoDovazuBoss::RideRigUp(f32 dt) {
+    if (!m_rigX.IsDone() && !m_fightRunning) {
+        const f32 slide = -m_scrollSpeed * dt;
+        m_rigTarget.x += slide;
+        m_restLeft.x += slide;
+        m_restRight.x += slide;
+        m_rigX.Update(dt);
+        m_rigY.Update(dt);
+        PlaceGear(tbVector3(m_rigStart.x + (m_rigTarget.x - m_rigStart.x) * m_rigX.m_value,
+                            m_rigStart.y + (m_rigTarget.y - m_rigStart.y) * m_rigY.m_value, m_rigStart.z));
+        return;
+    }
+    m_fightRunning = true;
+    if (!m_chaseBob) {
+        m_chaseBob = true;
+        StartChaseBob();
+    }
+    UpdateChaseRig(dt);
 }
 
 void ZidizoDovazuBoss::EnterChaseDestroyed() {

@@ -22,6 +22,18 @@ constexpr uint32 kOutro1PanCurve = 40;
 constexpr f32 kOutro1FirstPan = 3.7f;
 constexpr f32 kOutro1Rise = 9.6f;
 constexpr f32 kOutro1WalkSpeed = 8.0f;
+constexpr f32 kOutro1PauseTime = 1.0f;
+/// The bottle toss: the bottle leaves her hand on its 17th frame, splashes on its 53rd.
+constexpr f32 kOutro1BottleAt = 17.0f / 60.0f, kOutro1SplashAt = 53.0f / 60.0f, kOutro1BottleTossTime = 1.5f;
+constexpr tbVector3 kOutro1BottleFromHand = {2.2f, 3.2f, 0.0f};
+constexpr tbVector3 kOutro1SplashShift = {-0.8f, 0.0f, 0.0f};
+constexpr f32 kOutro1SplashShake = 2.5f, kOutro1SplashShakeTime = 0.3f;
+/// The strike: a jump, three presses of attack, and the essence rising with a harder shake.
+constexpr f32 kOutro1StrikeJumpAt = 0.3f, kOutro1StrikeAt[] = {0.5f, 0.6f, 0.7f}, kOutro1StrikeEndAt = 1.5f;
+constexpr f32 kOutro1EssenceAt = 1.6f, kOutro1EssenceShake = 7.0f, kOutro1EssenceShakeTime = 0.4f;
+/// The essence starts over the splash behind the cauldron, and comes to the front a moment later.
+constexpr f32 kOutro1EssenceRise = 3.2f, kOutro1EssenceBehind = 8.0f, kOutro1EssenceSpeed = 0.75f;
+constexpr f32 kOutro1EssenceSettleAt = 2.0f, kOutro1WalkFrom = 3.0f;
 constexpr f32 kOutro1LineOffset = -4.8f;
 constexpr f32 kOutro1CelebrateAt = 25.5f;
 constexpr int32 kOutro1LeverSound = 203;
@@ -57,7 +69,7 @@ void Outro1SetScale(NPCEntity* npc, f32 x) {
 
 CinemaEventBattleOutro1::CinemaEventBattleOutro1(gkEnv* env, BattleSceneController* controller)
     : CinemaEventBattle(env, controller) {
-    m_stateMachine.SetState(0, false);
+    m_stateMachine.SetState(kState_FindVudi, false);
 }
 
 CinemaEventBattleOutro1::~CinemaEventBattleOutro1() = default;
@@ -86,15 +98,15 @@ void CinemaEventBattleOutro1::OnEnterState() {
     tbAnimComponent* vudiAnim = vudi ? vudi->GetAnim() : nullptr;
     tbGameCamera* camera = m_env ? m_env->GetGameCamera() : nullptr;
     switch (State()) {
-        case 0: RequestFighterState(fighter, kFighterIdleState); break;
-        case 2:
+        case kState_FindVudi: RequestFighterState(fighter, kFighterIdleState); break;
+        case kState_BottleToss:
             if (vudiAnim) vudiAnim->PlaySequence("bottleToss", kOnce);
             break;
-        case 3:
+        case kState_Strike:
             Press(fighter, kButton_Jump, true);
             m_releaseJump = true;
             break;
-        case 4:
+        case kState_Lever:
             if (vudi && !m_lever) {
                 m_lever = new (std::nothrow) tbAnimComponent(&passWorld);
                 if (m_lever) {
@@ -109,7 +121,7 @@ void CinemaEventBattleOutro1::OnEnterState() {
             PlaySound(kOutro1LeverSound);
             if (camera) m_panStart = m_panEnd = camera->GetPosition();
             break;
-        case 5:
+        case kState_Tour:
             m_panA.Start(kOutro1PanCurve, kOutro1FirstPan);
             m_panB.Start(kOutro1PanCurve, kOutro1FirstPan);
             if (camera) m_panStart = m_home = camera->GetPosition();
@@ -125,18 +137,8 @@ void CinemaEventBattleOutro1::UpdateState() {
         Press(fighter, kButton_Jump, false);
         m_releaseJump = false;
     }
-    if (State() == 0) {
-        // The last NPC of that name is the one the scene takes.
-        NPCEntity* npcs[CinemaCast::kSearchCount];
-        const uint32 n = CinemaCast::FindNpcs(m_env, npcs, CinemaCast::kSearchCount);
-        NPCEntity* found = nullptr;
-        for (uint32 i = 0; i < n; ++i) {
-            if (npcs[i]->IsNamed("vudi")) found = npcs[i];
-        }
-        if (found) {
-            m_vudi.Set(found);
-            Request(1);
-        }
+    if (State() == kState_FindVudi) {
+        FindVudi();
         return;
     }
     NPCEntity* vudi = GetVudi();
@@ -144,68 +146,10 @@ void CinemaEventBattleOutro1::UpdateState() {
     tbAnimComponent* vudiAnim = vudi->GetAnim();
     DevoveEssence* essence = GetEssence();
     switch (State()) {
-        case 1: After(1.0f, 2); break;
-        case 2:
-            if (At(17.0f / 60.0f)) {
-                const tbVector3 at = vudi->GetPosition() + tbVector3(2.2f, 3.2f, 0);
-                DebrisEffect::SpawnBottle(m_env, at.x, at.y, at.z);
-            }
-            if (vudiAnim && NoLoopsLeft(vudiAnim)) vudiAnim->PlaySequence("idle", kEndless);
-            if (At(53.0f / 60.0f)) {
-                tbVector3 splash;
-                if (GetMarker("splash", &splash)) {
-                    AddEffect(new (std::nothrow) AnimEffect(m_env, splash + tbVector3(-0.8f, 0.0f, 0.0f),
-                                                            kOutro1Cauldron, "splash", 0, false));
-                }
-                Shake(2.5f, 0.3f);
-            }
-            if (T() > 1.5f) {
-                if (vudiAnim) vudiAnim->PlaySequence("laugh", kEndless);
-                Request(3);
-            }
-            break;
-        case 3: {
-            if (At(0.3f)) {
-                Press(fighter, kButton_Jump, true);
-                m_releaseJump = true;
-            }
-            if (At(0.5f) || At(0.6f) || At(0.7f)) Press(fighter, kButton_Attack, true);
-            if (At(1.5f)) Press(fighter, kButton_Attack, false);
-            if (At(1.6f)) {
-                Shake(7.0f, 0.4f);
-                tbVector3 splash;
-                if (GetMarker("splash", &splash)) {
-                    auto* orb = new (std::nothrow)
-                        DevoveEssence(m_env, nullptr, splash + tbVector3(0.0f, 3.2f, 0.0f), nullptr, kEssenceBoss);
-                    if (orb) {
-                        orb->Hold(false);
-                        orb->Update(0.0f);
-                        if (orb->GetAnim()) orb->GetAnim()->GetRenderObject().m_depthOffset = 8.0f;
-                        orb->SetSpeed(0.75f);
-                        m_env->AddActor(orb);
-                        m_essence.Set(orb);
-                    }
-                }
-            }
-            if (At(2.0f) && essence && essence->GetAnim()) essence->GetAnim()->GetRenderObject().m_depthOffset = 0.0f;
-            if (T() > 3.0f) {
-                Press(fighter, kButton_Attack, false);
-                if (vudiAnim) vudiAnim->PlaySequence("walk", kEndless);
-                Outro1SetScale(vudi, -1.0f);
-                vudi->SetPosition(vudi->GetPosition() - tbVector3(kOutro1WalkSpeed * Dt(), 0.0f, 0.0f));
-                tbVector3 lever;
-                if (GetMarker("switch", &lever) && lever.x >= vudi->GetPosition().x) {
-                    tbVector3 at = vudi->GetPosition();
-                    at.x = lever.x;
-                    vudi->SetPosition(at);
-                    if (vudiAnim) vudiAnim->PlaySequence("idle", kEndless);
-                    Outro1SetScale(vudi, 1.0f);
-                    Request(4);
-                }
-            }
-            break;
-        }
-        case 4:
+        case kState_Pause: After(kOutro1PauseTime, kState_BottleToss); break;
+        case kState_BottleToss: UpdateBottleToss(vudi, vudiAnim); break;
+        case kState_Strike: UpdateStrike(fighter, vudi, vudiAnim, essence); break;
+        case kState_Lever:
             if (m_lever && NoLoopsLeft(m_lever) && vudiAnim) vudiAnim->PlaySequence("laugh", kEndless);
             if (essence && essence->GetState() == kOutro1EssenceAtLever && vudiAnim &&
                 !vudiAnim->IsPlaying("pullLever")) {
@@ -216,10 +160,99 @@ void CinemaEventBattleOutro1::UpdateState() {
                 vudiAnim->PlaySequence("pullLever", kOnce);
             }
             PlayLeverSound(vudi);
-            if (essence && essence->IsDone()) Request(5);
+            if (essence && essence->IsDone()) Request(kState_Tour);
             break;
-        case 5: UpdateTour(); break;
+        case kState_Tour: UpdateTour(); break;
         default: break;
+    }
+}
+
+// The last NPC of that name is the one the scene takes; the scene waits until there is one.
+void CinemaEventBattleOutro1::FindVudi() {
+    NPCEntity* npcs[CinemaCast::kSearchCount];
+    const uint32 n = CinemaCast::FindNpcs(m_env, npcs, CinemaCast::kSearchCount);
+    NPCEntity* found = nullptr;
+    for (uint32 i = 0; i < n; ++i) {
+        if (npcs[i]->IsNamed("vudi")) found = npcs[i];
+    }
+    if (found) {
+        m_vudi.Set(found);
+        Request(kState_Pause);
+    }
+}
+
+// The bottle leaves her hand and lands in the cauldron with a splash; she laughs.
+void CinemaEventBattleOutro1::UpdateBottleToss(NPCEntity* vudi, tbAnimComponent* vudiAnim) {
+    if (At(kOutro1BottleAt)) {
+        const tbVector3 at = vudi->GetPosition() + kOutro1BottleFromHand;
+        DebrisEffect::SpawnBottle(m_env, at.x, at.y, at.z);
+    }
+    if (vudiAnim && NoLoopsLeft(vudiAnim)) vudiAnim->PlaySequence("idle", kEndless);
+    if (At(kOutro1SplashAt)) {
+        tbVector3 splash;
+        if (GetMarker("splash", &splash)) {
+            AddEffect(new (std::nothrow)
+                          AnimEffect(m_env, splash + kOutro1SplashShift, kOutro1Cauldron, "splash", 0, false));
+        }
+        Shake(kOutro1SplashShake, kOutro1SplashShakeTime);
+    }
+    if (T() > kOutro1BottleTossTime) {
+        if (vudiAnim) vudiAnim->PlaySequence("laugh", kEndless);
+        Request(kState_Strike);
+    }
+}
+
+// The fighter jumps and strikes the cauldron until the essence rises out of it; then she walks
+// to the lever.
+void CinemaEventBattleOutro1::UpdateStrike(Player* fighter, NPCEntity* vudi, tbAnimComponent* vudiAnim,
+                                           DevoveEssence* essence) {
+    if (At(kOutro1StrikeJumpAt)) {
+        Press(fighter, kButton_Jump, true);
+        m_releaseJump = true;
+    }
+    if (At(kOutro1StrikeAt[0]) || At(kOutro1StrikeAt[1]) || At(kOutro1StrikeAt[2]))
+        Press(fighter, kButton_Attack, true);
+    if (At(kOutro1StrikeEndAt)) Press(fighter, kButton_Attack, false);
+    if (At(kOutro1EssenceAt)) {
+        Shake(kOutro1EssenceShake, kOutro1EssenceShakeTime);
+        RaiseEssence();
+    }
+    if (At(kOutro1EssenceSettleAt) && essence && essence->GetAnim())
+        essence->GetAnim()->GetRenderObject().m_depthOffset = 0.0f;
+    if (T() > kOutro1WalkFrom) {
+        Press(fighter, kButton_Attack, false);
+        WalkToLever(vudi, vudiAnim);
+    }
+}
+
+// The essence rises over the cauldron's splash, drawn behind it at first and held slow.
+void CinemaEventBattleOutro1::RaiseEssence() {
+    tbVector3 splash;
+    if (!GetMarker("splash", &splash)) return;
+    auto* orb = new (std::nothrow)
+        DevoveEssence(m_env, nullptr, splash + tbVector3(0.0f, kOutro1EssenceRise, 0.0f), nullptr, kEssenceBoss);
+    if (!orb) return;
+    orb->Hold(false);
+    orb->Update(0.0f);
+    if (orb->GetAnim()) orb->GetAnim()->GetRenderObject().m_depthOffset = kOutro1EssenceBehind;
+    orb->SetSpeed(kOutro1EssenceSpeed);
+    m_env->AddActor(orb);
+    m_essence.Set(orb);
+}
+
+// She walks left until she stands at the lever's marker, where she turns back.
+void CinemaEventBattleOutro1::WalkToLever(NPCEntity* vudi, tbAnimComponent* vudiAnim) {
+    if (vudiAnim) vudiAnim->PlaySequence("walk", kEndless);
+    Outro1SetScale(vudi, -1.0f);
+    vudi->SetPosition(vudi->GetPosition() - tbVector3(kOutro1WalkSpeed * Dt(), 0.0f, 0.0f));
+    tbVector3 lever;
+    if (GetMarker("switch", &lever) && lever.x >= vudi->GetPosition().x) {
+        tbVector3 at = vudi->GetPosition();
+        at.x = lever.x;
+        vudi->SetPosition(at);
+        if (vudiAnim) vudiAnim->PlaySequence("idle", kEndless);
+        Outro1SetScale(vudi, 1.0f);
+        Request(kState_Lever);
     }
 }
 

@@ -8,6 +8,7 @@
 
 class DevoveEssence;
 class NPCEntity;
+class Player;
 class tbAnimComponent;
 
 /// Story outro 1: Vudi tosses a bottle into her cauldron, a boss essence rises and is drawn into
@@ -15,6 +16,15 @@ class tbAnimComponent;
 class CinemaEventBattleOutro1 final : public CinemaEventBattle {
 public:
     static constexpr int32 kEssenceBoss = 425;
+    /// The scene's states, in order.
+    enum Stage : int32 {
+        kState_FindVudi = 0,
+        kState_Pause = 1,
+        kState_BottleToss = 2,
+        kState_Strike = 3,
+        kState_Lever = 4,
+        kState_Tour = 5,
+    };
 
     CinemaEventBattleOutro1(gkEnv* env, BattleSceneController* controller);
     ~CinemaEventBattleOutro1() override;
@@ -29,6 +39,11 @@ public:
 private:
     /// A new pan from where the camera is now.
     void StartPan(const tbVector3& end, f32 seconds);
+    void FindVudi();
+    void UpdateBottleToss(NPCEntity* vudi, tbAnimComponent* vudiAnim);
+    void UpdateStrike(Player* fighter, NPCEntity* vudi, tbAnimComponent* vudiAnim, DevoveEssence* essence);
+    void RaiseEssence();
+    void WalkToLever(NPCEntity* vudi, tbAnimComponent* vudiAnim);
     void UpdateTour();
     void PlayLeverSound(NPCEntity* vudi) const;
 

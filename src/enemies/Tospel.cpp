@@ -65,6 +65,12 @@ enum TospelSound : int32 {
 
 enum TospelPalette : int32 { kTospelPalette_Blue = 87, kTospelPalette_Green = 88, kTospelPalette_Red = 89 };
 
+/// Each window's samurai wears his window's colour.
+constexpr int32 kTospelWindowPalettes[Tospel::kWindowCount] = {
+    kTospelPalette_Red, kTospelPalette_Blue, kTospelPalette_Red,   kTospelPalette_Green,
+    kTospelPalette_Red, kTospelPalette_Blue, kTospelPalette_Green,
+};
+
 constexpr const char* kTypeNames[Tospel::kTypeCount] = {"BOW", "SWORD", "CLAW", "MULTI"};
 constexpr const char* kRising[Tospel::kFormCount] = {"blobToCeilingIdle", "bowJumpRise", "swordJumpRise", "clawSpin"};
 constexpr const char* kFalling[Tospel::kFormCount] = {"blobToCeilingIdle", "bowJumpFall", "swordJumpFall", "clawSpin"};
@@ -274,13 +280,9 @@ tbAnimComponent* Tospel::SetupLooks() {
     anim->PlaySequence("blobIdle", -1, 1.0f, true);
     if (m_windowBreakIndex != 0) {
         m_state.SetState(kState_WindowWait);
-        const int32 w = m_windowBreakIndex;
-        m_paletteIndex =
-            (w == 1 || w == 5) ? kTospelPalette_Blue : ((w == 3 || w == 6) ? kTospelPalette_Green : kTospelPalette_Red);
+        m_paletteIndex = kTospelWindowPalettes[m_windowBreakIndex];
     } else if (m_hasCredits && m_credits >= kTospelCredits_FirstColoured) {
-        const int32 c = m_credits;
-        m_paletteIndex =
-            (c == 4 || c == 5) ? kTospelPalette_Blue : ((c == 3 || c == 6) ? kTospelPalette_Green : kTospelPalette_Red);
+        m_paletteIndex = m_credits < kCreditsRows ? kCredits[m_credits].palette : kTospelPalette_Red;
     } else if (m_typeIndex == kType_Multi || m_typeIndex == kType_Claw) {
         m_paletteIndex = kTospelPalette_Blue;
     } else if (m_typeIndex == kType_Bow) {

@@ -55,10 +55,17 @@ constexpr const char* kAdventureVsBackground = "menus/battleVSBG.anb";
 constexpr const char* kAdventureBoss = "menus/deathTally.anb";
 constexpr const char* kAdventurePlates = "menus/battleLevelSelect.anb";
 constexpr const char* kAdventurePreviews = "menus/battleLevelSelectPreviews.anb";
-constexpr const char* kAdventureMapSequences[3] = {"idle", "idle2", "idle3"};
+constexpr int32 kAdventureMapVariants = 3;
+constexpr const char* kAdventureMapSequences[kAdventureMapVariants] = {"idle", "idle2", "idle3"};
+/// The map's place; its border lies just in front of it.
+const tbVector3 kAdventureMapAt(-20.0f, 5.8f, -8.0f);
+const tbVector3 kAdventureBorderShift(0.0f, 0.0f, -0.05f);
+constexpr uint32 kAdventureClearColor = 0xFF000000u;
 // The VS backdrop's three layers: the opening each plays once, then the loop it goes on with.
 constexpr const char* kAdventureVsOpenings[3] = {"VS", "Default", "Default"};
 constexpr const char* kAdventureVsLoops[3] = {"BG", "lightningSmall", "VSIntro"};
+constexpr int32 kAdventureVsLayers = 3;
+constexpr f32 kAdventureVsDepths[kAdventureVsLayers] = {19.9f, 19.8f, 20.0f};
 constexpr f32 kAdventurePi = 3.14159265f;
 // The VS panel: frames of this style and width in tiles, its top edge and depth.
 constexpr int32 kAdventurePanelStyle = 14;
@@ -72,6 +79,9 @@ constexpr f32 kAdventureBundleUnit = 0.1f;
 /// How far over the lives plate's middle its call to fight stands: clear of the plate's top
 /// edge (the plate is 1.4 high).
 constexpr f32 kAdventureLivesTitleLift = 1.3f;
+/// The lives plate's place; its texts stand just in front of it.
+const tbVector3 kAdventureLivesAt(0.0f, -2.0f, -10.0f);
+constexpr f32 kAdventureLivesTextShift = -0.1f;
 /// The room the name plate leaves either side of its line.
 constexpr f32 kAdventurePlateMargin = 1.2f;
 constexpr const char* kAdventureSizeIndicators[3] = {"sizeIndicatorSM", "sizeIndicatorMID", "sizeIndicatorLG"};
@@ -82,6 +92,8 @@ constexpr f32 kAdventureSongTextX = 1.6f;
 /// In front of everything the map draws (the nearer, the later it is drawn); the half extents
 /// cover any game width.
 constexpr f32 kAdventureFlashDepth = -15.0f;
+/// The launch flash is one quad.
+constexpr int32 kAdventureFlashTriangles = 2;
 constexpr f32 kAdventureFlashHalfWidth = 40.0f, kAdventureFlashHalfHeight = 25.0f;
 /// With this screen-effect bit nothing flashes.
 constexpr uint32 kAdventureReducedFlashing = 1u;
@@ -191,8 +203,41 @@ f32 BattleAdventureScreen::GetFigureX(int32 p, int32 k, int32 n) {
 // --- Construction ------------------------------------------------------------------------------
 
 BattleAdventureScreen::BattleAdventureScreen() {
-    tbRenderPass::SetScreenClearColor(0xFF000000u);
+    tbRenderPass::SetScreenClearColor(kAdventureClearColor);
     DialogueManager& dialogue = DialogueManager::GetInstance();
+    LoadMapAssets(dialogue);
+    TakeHumansFromSettings();
+    const int32 previous = tbGameFlow::GetPreviousState();
+    m_fresh = AdventureFreshFrom(previous);
+    if (m_fresh) {
+        StartRunIfNeeded(previous);
+    } else {
+        RecordLastMatch();
+    }
+    CollectHumanSlots();
+    BuildMap();
+    BuildMarkers();
+    BuildFigures(m_fresh ? 0 : std::min(BattleStoryRecord::s_stageIndex + 1, kMarkerCount));
+    BuildLivesPlate();
+    BuildPanel();
+    BuildLineUp();
+    m_round = new BattleRoundDisplay(&m_strings);
+    AddComponent(m_round, true);
+    BuildSongScroll();
+    m_launchFlash = new tbShapeDraw(&passMenu, kAdventureFlashTriangles, 0);
+    m_launchFlash->SetPosition(tbVector3(0.0f, 0.0f, kAdventureFlashDepth));
+    AddComponent(m_launchFlash, true);
+    ShowStage();
+    ApplyMapPalette(m_fresh ? kFreshPalette : GetMapPalette(false));
+    const char* intro = BattleStoryRecord::GetDialogueKey();
+    // A key the tables lack starts nothing.
+    if (m_fresh && intro && *intro) dialogue.ShowDialogue(intro, false, false);
+    if (tbInput::Exists()) tbInput::SetSinglePlayerMode();
+    SetState(kState_Pause);
+}
+
+// The dialogue tables, the map's paks, strings and level, and its music.
+void BattleAdventureScreen::LoadMapAssets(DialogueManager& dialogue) {
     dialogue.LoadTables("loctext/dialogue.stb", "dialogue/speakers.stb");
     dialogue.Stop();
     // Every piece of the map is on the menu pass, which draws after the dialogue's own: the
@@ -209,43 +254,51 @@ BattleAdventureScreen::BattleAdventureScreen() {
     AddComponent(&m_sound, false);
     m_music = PickMapMusic();
     FrontendMusic::Play(m_music);
+}
 
+// The run's humans are the battle settings' slots: their fighters and which of them the
+// computer plays.
+void BattleAdventureScreen::TakeHumansFromSettings() {
     BattleSettings::SetMode(BattleSettings::kKind_Story);
     for (int32 i = 0; i < kHumanMax; ++i) {
         const BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
         BattleStoryRecord::s_humans[i].character = slot ? slot->character : -1;
         BattleStoryRecord::s_humans[i].computer = slot && slot->computerLevel > 0;
     }
+}
 
-    const int32 previous = tbGameFlow::GetPreviousState();
-    m_fresh = AdventureFreshFrom(previous);
-    if (m_fresh) {
-        // From the character intro the run was already set up, unless nothing set it up.
-        if (previous != GAMESTATE_BATTLE_STORYCHAR_INTRO || !BattleStoryRecord::IsRunning()) {
-            const int32 lead = BattleSettings::GetFirstHumanSlot();
-            const BattleSettings::Slot* slot = BattleSettings::GetSlot(lead);
-            BattleStoryRecord::StartRun(slot && slot->character >= 0 ? slot->character : 0,
-                                        BattleSettings::GetOptions().storyDifficulty);
+// From the character intro the run was already set up, unless nothing set it up.
+void BattleAdventureScreen::StartRunIfNeeded(int32 previous) {
+    if (previous == GAMESTATE_BATTLE_STORYCHAR_INTRO && BattleStoryRecord::IsRunning()) return;
+    const int32 lead = BattleSettings::GetFirstHumanSlot();
+    const BattleSettings::Slot* slot = BattleSettings::GetSlot(lead);
+    BattleStoryRecord::StartRun(slot && slot->character >= 0 ? slot->character : 0,
+                                BattleSettings::GetOptions().storyDifficulty);
+}
+
+// Back from a match: its wins, deaths, knock-outs and longest run go into the run's record, and
+// the stage it leads to is prepared.
+void BattleAdventureScreen::RecordLastMatch() {
+    bool won[kHumanMax];
+    uint32 deaths = 0, kos = 0;
+    f32 seconds = 0.0f;
+    for (int32 i = 0; i < kHumanMax; ++i) {
+        won[i] = BattleSettings::HasSlotWon(i);
+        if (const BattleResults::Record* r = BattleResults::Get(i, true)) {
+            deaths += uint32(std::max(r->deaths, 0));
+            kos += uint32(std::max(r->kos, 0));
+            seconds = std::max(seconds, r->runTime);
         }
-    } else {
-        bool won[kHumanMax];
-        uint32 deaths = 0, kos = 0;
-        f32 seconds = 0.0f;
-        for (int32 i = 0; i < kHumanMax; ++i) {
-            won[i] = BattleSettings::HasSlotWon(i);
-            if (const BattleResults::Record* r = BattleResults::Get(i, true)) {
-                deaths += uint32(std::max(r->deaths, 0));
-                kos += uint32(std::max(r->kos, 0));
-                seconds = std::max(seconds, r->runTime);
-            }
-        }
-        BattleStoryRecord::RecordResult(won, deaths, kos, seconds);
-        BattleSettings::ClearMatchStats();
-        BattleStoryRecord::s_stageIndex = std::clamp(BattleStoryRecord::s_stageIndex, 0, kMarkerCount - 1);
-        BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::s_stageIndex);
-        if (stage && !stage->prepared) BattleStoryRecord::PrepareStage(BattleStoryRecord::s_stageIndex);
     }
+    BattleStoryRecord::RecordResult(won, deaths, kos, seconds);
+    BattleSettings::ClearMatchStats();
+    BattleStoryRecord::s_stageIndex = std::clamp(BattleStoryRecord::s_stageIndex, 0, kMarkerCount - 1);
+    BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::s_stageIndex);
+    if (stage && !stage->prepared) BattleStoryRecord::PrepareStage(BattleStoryRecord::s_stageIndex);
+}
 
+// The slots people play, the first of them the lead; a won last match shows once back.
+void BattleAdventureScreen::CollectHumanSlots() {
     for (int32 i = 0; i < kHumanMax; ++i) {
         const BattleStoryRecord::Human& human = BattleStoryRecord::s_humans[i];
         if (human.character < 0 || human.computer) continue;
@@ -253,45 +306,31 @@ BattleAdventureScreen::BattleAdventureScreen() {
         m_humanSlots[m_humanCount++] = i;
         if (human.wonLast && !m_fresh) m_won = true;
     }
+}
 
-    const int32 variant = std::clamp(BattleStoryRecord::s_mapVariant, 0, 2);
-    m_map = MakeSprite(kAdventureMap, kAdventureMapSequences[variant], tbVector3(-20.0f, 5.8f, -8.0f), true);
-    m_border = MakeSprite(kAdventureBorders, "mapBorder", tbVector3(-20.0f, 5.8f, -8.05f), true);
+// The map in the run's variant, its border, and the VS backdrop's layers far behind it all.
+void BattleAdventureScreen::BuildMap() {
+    const int32 variant = std::clamp(BattleStoryRecord::s_mapVariant, 0, kAdventureMapVariants - 1);
+    m_map = MakeSprite(kAdventureMap, kAdventureMapSequences[variant], kAdventureMapAt, true);
+    m_border = MakeSprite(kAdventureBorders, "mapBorder", kAdventureMapAt + kAdventureBorderShift, true);
     MenuAnim::SetPalette(m_border, BattleSetupMenuEnv::GetKindPalette(BattleSettings::kKind_Story));
-    const f32 depths[3] = {19.9f, 19.8f, 20.0f};
-    for (int32 i = 0; i < 3; ++i) {
+    for (int32 i = 0; i < kAdventureVsLayers; ++i) {
         // Far behind the map, the plates and the fighters.
-        m_vsBackground[i] = MakeSprite(kAdventureVsBackground, "Default", tbVector3(0.0f, 0.0f, depths[i]), false);
+        m_vsBackground[i] =
+            MakeSprite(kAdventureVsBackground, "Default", tbVector3(0.0f, 0.0f, kAdventureVsDepths[i]), false);
         KeepOnScreen(m_vsBackground[i], nullptr);
     }
+}
 
-    BuildMarkers();
-    BuildFigures(m_fresh ? 0 : std::min(BattleStoryRecord::s_stageIndex + 1, kMarkerCount));
-
-    m_livesPlate = MakeSprite(kAdventurePlates, "namePlate", tbVector3(0.0f, -2.0f, -10.0f), true);
-    m_livesTitle = MakeText(tbVector3(0.0f, -2.0f + kAdventureLivesTitleLift, -10.1f));
+// The lives plate: its call to fight over the count and the life icons.
+void BattleAdventureScreen::BuildLivesPlate() {
+    m_livesPlate = MakeSprite(kAdventurePlates, "namePlate", kAdventureLivesAt, true);
+    m_livesTitle = MakeText(kAdventureLivesAt + tbVector3(0.0f, kAdventureLivesTitleLift, kAdventureLivesTextShift));
     m_livesTitle->SetText(String("battle_roulette_go"));
-    m_livesCount = MakeText(tbVector3(0.0f, -2.0f, -10.1f));
+    m_livesCount = MakeText(kAdventureLivesAt + tbVector3(0.0f, 0.0f, kAdventureLivesTextShift));
     for (tbAnimComponent*& icon : m_lifeIcons) icon = MakeSprite(kAdventureBoss, "boss", tbVector3(), false);
-    m_livesFrom = m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
+    m_livesFrom = m_livesTo = kAdventureLivesAt;
     UpdateLives();
-
-    BuildPanel();
-
-    BuildLineUp();
-    m_round = new BattleRoundDisplay(&m_strings);
-    AddComponent(m_round, true);
-    BuildSongScroll();
-    m_launchFlash = new tbShapeDraw(&passMenu, 2, 0);
-    m_launchFlash->SetPosition(tbVector3(0.0f, 0.0f, kAdventureFlashDepth));
-    AddComponent(m_launchFlash, true);
-    ShowStage();
-    ApplyMapPalette(m_fresh ? kFreshPalette : GetMapPalette(false));
-    const char* intro = BattleStoryRecord::GetDialogueKey();
-    // A key the tables lack starts nothing.
-    if (m_fresh && intro && *intro) dialogue.ShowDialogue(intro, false, false);
-    if (tbInput::Exists()) tbInput::SetSinglePlayerMode();
-    SetState(kState_Pause);
 }
 
 const char* BattleAdventureScreen::GetLevelFile(int32 language) {

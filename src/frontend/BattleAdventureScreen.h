@@ -12,6 +12,7 @@
 
 class BattleArcadeBigAnim;
 class BattleRoundDisplay;
+class DialogueManager;
 class TiledRectAnim;
 class tbAnimComponent;
 class tbShapeDraw;
@@ -193,6 +194,14 @@ private:
     void UpdateSongScroll(f32 dt);
     /// Sends the song scroll off now, unless it already goes.
     void SendSongScrollOff();
+    // The construction's steps, in order (the markers, figures, panel and line-up follow the map).
+    void LoadMapAssets(DialogueManager& dialogue);
+    void TakeHumansFromSettings();
+    void StartRunIfNeeded(int32 previous);
+    void RecordLastMatch();
+    void CollectHumanSlots();
+    void BuildMap();
+    void BuildLivesPlate();
     void BuildMarkers();
     void BuildFigures(int32 p);
     void BuildLineUp();

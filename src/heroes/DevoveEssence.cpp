@@ -62,6 +62,21 @@ constexpr int32 kSparkKind = 45;
 constexpr int32 kMoteKind = 46;
 constexpr f32 kDevoveEssenceHoverRise = 0.3f;
 constexpr f32 kCarouselRadius = 3.4f;
+/// The burst's frame is drawn as lines round the screen.
+constexpr int32 kDevoveEssenceScreenFrameLines = 8;
+/// The boss's tint lasts a blink (no time at all would take the default hurt flash's).
+constexpr f32 kDevoveEssenceOwnerTintTime = 0.0001f;
+/// The orb passes in front of the hero on its way to his hand, ahead of him at his chest.
+constexpr f32 kDevoveEssenceToHeroDepth = -3.0f, kDevoveEssenceHeroHandAhead = 0.8f,
+              kDevoveEssenceHeroHandHeight = 3.52f;
+constexpr f32 kDevoveEssenceFlyOffSeconds = 0.75f;
+constexpr f32 kDevoveEssenceRiseHeight = 6.4f, kDevoveEssenceRiseSeconds = 0.6f, kDevoveEssenceLiftHeight = 10.4f,
+              kDevoveEssenceLiftSeconds = 5.0f;
+constexpr f32 kDevoveEssenceReturnSeconds = 3.5f;
+/// The sparkles the vanishing orb leaves, a little in front of it.
+constexpr uint8 kDevoveEssenceVanishSparkles = 20;
+const tbVector3 kDevoveEssenceVanishSparkleSpread(2.0f, 2.0f, 0.0f);
+constexpr f32 kDevoveEssenceVanishSparkleDepth = -1.0f;
 
 // Sounds.
 constexpr int32 kSound_ReleaseA = 97, kSound_ReleaseB = 221;
@@ -460,66 +475,91 @@ void DevoveEssence::OnEnterState() {
         case kState_Release: EnterRelease(false); return;
         case kState_ReleaseTop: EnterRelease(true); return;
         case kState_Hover: StartHover(); return;
-        case kState_Burst:
-            if (m_anim) m_anim->PlaySequence("essenceOrb", -1, 1.0f, false);
-            PlaySound(kSound_BurstA);
-            PlaySound(kSound_BurstB);
-            if (!m_screenFrame) {
-                m_screenFrame = new tbShapeDraw(&passWorld, 0, 8);
-                AddComponent(m_screenFrame, true);
-            }
-            CreateRays(kRayDepth, false);
-            return;
-        case kState_Flashes: {
-            if (EnemyEntity* owner = GetOwnerEnemy()) owner->StartHurtFlash(0.0001f, kTintPalette);
-            ResetFlashRhythm();
-            m_flashOn = false;
-            ApplyBossPalette(m_sourceType);
-            for (int32 i = 0; i < kRayCount; ++i) {
-                if (m_rays[i]) m_rays[i]->PlaySequence((i & 1) ? "projectileAngleDissipate" : "projectileDissipate", 1);
-            }
-            PlaySound(kDevoveEssenceSound_Flash);
-            if (!m_multi) {
-                if (Player* hero = Hero()) {
-                    hero->PlayAnim("presentItem", -1, 1.0f, 1);
-                    TurnHeroToward(hero, false);
-                }
-            }
-            return;
-        }
-        case kState_ToHero: {
-            if (m_anim) {
-                const tbVector3 o = m_anim->GetOffset();
-                m_anim->SetOffset(tbVector3(o.x, o.y, -3.0f));
-            }
-            m_start = GetPosition();
-            m_end = m_start;
-            m_rewardPaid = false;
-            if (Player* hero = Hero()) {
-                const bool facedRight = hero->IsFacingRight();
-                TurnHeroToward(hero, false);
-                const f32 facing = hero->IsFacingRight() ? 1.0f : -1.0f;
-                m_end = hero->GetPosition() + tbVector3(0.8f * facing, 3.52f, 0.0f);
-                m_end.z = m_start.z;
-                if (hero->IsFacingRight() != facedRight) hero->FlipFacing();
-            }
-            DevoveEssenceStartTween(m_tweenB, kTweenCurve_InOutQuad, kToHeroSeconds);
-            DevoveEssenceStartTween(m_tweenC, kTweenCurve_InQuad, kToHeroSeconds);
-            return;
-        }
+        case kState_Burst: EnterBurst(); return;
+        case kState_Flashes: EnterFlashes(); return;
+        case kState_ToHero: EnterToHero(); return;
         case kState_FlyOff:
-            m_start = GetPosition();
-            StartPath(kTweenCurve_InQuad, 0.75f);
-            return;
+        case kState_Rise:
+        case kState_Lift:
+        case kState_Return: EnterPathState(state); return;
         case kState_Vanish:
             if (m_anim) m_anim->SetVisible(false);
-            AddComponent(new SparkleEffect(GetEnv(), GetPosition(), 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
+            AddComponent(new SparkleEffect(GetEnv(), GetPosition(), kDevoveEssenceVanishSparkles,
+                                           kDevoveEssenceVanishSparkleSpread, kDevoveEssenceVanishSparkleDepth),
+                         true);
+            return;
+        case kState_HoverHere: StartHover(); return;
+        case kState_Carousel: EnterCarousel(); return;
+        default: EnterSceneState(state); return;
+    }
+}
+
+// The orb bursts open: its sounds, the screen's frame lines and the rays.
+void DevoveEssence::EnterBurst() {
+    if (m_anim) m_anim->PlaySequence("essenceOrb", -1, 1.0f, false);
+    PlaySound(kSound_BurstA);
+    PlaySound(kSound_BurstB);
+    if (!m_screenFrame) {
+        m_screenFrame = new tbShapeDraw(&passWorld, 0, kDevoveEssenceScreenFrameLines);
+        AddComponent(m_screenFrame, true);
+    }
+    CreateRays(kRayDepth, false);
+}
+
+// The boss flashes in the essence's colours while the rays fade; a single essence's hero holds
+// out his hand for it.
+void DevoveEssence::EnterFlashes() {
+    if (EnemyEntity* owner = GetOwnerEnemy()) owner->StartHurtFlash(kDevoveEssenceOwnerTintTime, kTintPalette);
+    ResetFlashRhythm();
+    m_flashOn = false;
+    ApplyBossPalette(m_sourceType);
+    for (int32 i = 0; i < kRayCount; ++i) {
+        if (m_rays[i]) m_rays[i]->PlaySequence((i & 1) ? "projectileAngleDissipate" : "projectileDissipate", 1);
+    }
+    PlaySound(kDevoveEssenceSound_Flash);
+    if (!m_multi) {
+        if (Player* hero = Hero()) {
+            hero->PlayAnim("presentItem", -1, 1.0f, 1);
+            TurnHeroToward(hero, false);
+        }
+    }
+}
+
+// The orb comes in front of the hero to his raised hand; he ends facing the way he did.
+void DevoveEssence::EnterToHero() {
+    if (m_anim) {
+        const tbVector3 o = m_anim->GetOffset();
+        m_anim->SetOffset(tbVector3(o.x, o.y, kDevoveEssenceToHeroDepth));
+    }
+    m_start = GetPosition();
+    m_end = m_start;
+    m_rewardPaid = false;
+    if (Player* hero = Hero()) {
+        const bool facedRight = hero->IsFacingRight();
+        TurnHeroToward(hero, false);
+        const f32 facing = hero->IsFacingRight() ? 1.0f : -1.0f;
+        m_end =
+            hero->GetPosition() + tbVector3(kDevoveEssenceHeroHandAhead * facing, kDevoveEssenceHeroHandHeight, 0.0f);
+        m_end.z = m_start.z;
+        if (hero->IsFacingRight() != facedRight) hero->FlipFacing();
+    }
+    DevoveEssenceStartTween(m_tweenB, kTweenCurve_InOutQuad, kToHeroSeconds);
+    DevoveEssenceStartTween(m_tweenC, kTweenCurve_InQuad, kToHeroSeconds);
+}
+
+// The states that carry the orb along a path from where it is: off the screen, up over the boss,
+// the slow lift, and back to its anchor.
+void DevoveEssence::EnterPathState(int32 state) {
+    switch (state) {
+        case kState_FlyOff:
+            m_start = GetPosition();
+            StartPath(kTweenCurve_InQuad, kDevoveEssenceFlyOffSeconds);
             return;
         case kState_Rise:
             if (m_anim) m_anim->PlaySequence("essenceOrb", -1, 1.0f, false);
             m_start = GetPosition();
-            m_end = m_start + tbVector3(0.0f, 6.4f, 0.0f);
-            StartPath(kTweenCurve_InOutQuad, 0.6f);
+            m_end = m_start + tbVector3(0.0f, kDevoveEssenceRiseHeight, 0.0f);
+            StartPath(kTweenCurve_InOutQuad, kDevoveEssenceRiseSeconds);
             ApplyBossPalette(m_sourceType);
             PlaySound(kDevoveEssenceSound_RiseA);
             PlaySound(kDevoveEssenceSound_RiseB);
@@ -528,26 +568,26 @@ void DevoveEssence::OnEnterState() {
         case kState_Lift:
             if (m_anim) m_anim->PlaySequence("essenceOrb", -1, 1.0f, false);
             m_start = GetPosition();
-            m_end = tbVector3(m_start.x, m_start.y + 10.4f, m_start.z);
-            StartPath(kTweenCurve_InOutQuad, 5.0f);
+            m_end = tbVector3(m_start.x, m_start.y + kDevoveEssenceLiftHeight, m_start.z);
+            StartPath(kTweenCurve_InOutQuad, kDevoveEssenceLiftSeconds);
             return;
         case kState_Return:
             if (m_anim && !m_serum) m_anim->PlaySequence("flameidle", -1, 1.0f, false);
             m_start = GetPosition();
             m_end = m_anchor;
-            StartPath(kTweenCurve_InOutQuad, 3.5f);
+            StartPath(kTweenCurve_InOutQuad, kDevoveEssenceReturnSeconds);
             return;
-        case kState_HoverHere: StartHover(); return;
-        case kState_Carousel: {
-            m_start = tbVector3();
-            m_end = tbVector3();
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            m_anchor = (camera ? camera->GetPosition() : GetPosition()) + tbVector3(0.0f, kCarouselRadius, 0.0f);
-            m_slot = 0;
-            return;
-        }
-        default: EnterSceneState(state); return;
+        default: return;
     }
+}
+
+// The carousel turns about a point above the view's centre (the orb's own place without a camera).
+void DevoveEssence::EnterCarousel() {
+    m_start = tbVector3();
+    m_end = tbVector3();
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    m_anchor = (camera ? camera->GetPosition() : GetPosition()) + tbVector3(0.0f, kCarouselRadius, 0.0f);
+    m_slot = 0;
 }
 
 void DevoveEssence::UpdateDormant(f32 dt) {

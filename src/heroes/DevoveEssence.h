@@ -234,6 +234,11 @@ private:
     void TurnHeroToward(Player* hero, bool towardStart);
     void PlaySound(int32 event);
     void EnterRelease(bool toTop);
+    void EnterBurst();
+    void EnterFlashes();
+    void EnterToHero();
+    void EnterPathState(int32 state);
+    void EnterCarousel();
     void UpdateRelease(f32 dt);
     /// Waits out the release delay once triggered, taking the hero's control near its end.
     void UpdateDormant(f32 dt);

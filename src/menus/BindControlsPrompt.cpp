@@ -59,6 +59,20 @@ constexpr int32 kBindControlsPromptSound_Move = 72;
 constexpr int32 kBindControlsPromptSound_Back = 77;
 constexpr int32 kBindControlsPromptSound_Confirm = 78;
 
+/// The panel's first row stands lower when the quick select note takes the room above it.
+constexpr f32 kBindControlsPromptBase = 0.8f, kBindControlsPromptQuickBase = 3.0f, kBindControlsPromptTopRise = 2.3f;
+constexpr int32 kBindControlsPromptFrameTiles = 12;
+constexpr f32 kBindControlsPromptFrameDepth = 2.0f, kBindControlsPromptRowDepth = -1.0f;
+constexpr f32 kBindControlsPromptLetterDrop = 0.6f;
+const tbVector3 kBindControlsPromptGlyphAt(-6.2f, -1.4f, -2.0f);
+constexpr f32 kBindControlsPromptHintX = -11.4f, kBindControlsPromptWideHintX = -12.1f;
+constexpr f32 kBindControlsPromptHintDepth = -5.0f, kBindControlsPromptHintSpacing = 0.4f;
+constexpr f32 kBindControlsPromptQuickX = -6.2f, kBindControlsPromptQuickDepth = -2.0f;
+constexpr f32 kBindControlsPromptQuickWidth = 13.4f;
+const tbVector3 kBindControlsPromptNoteAt(-8.8f, -3.8f, 0.0f);
+const tbVector3 kBindControlsPromptCursorOffset(0.0f, -0.2f, -4.0f);
+const tbVector3 kBindControlsPromptIndicatorAt(-6.4f, 10.4f, 1.5f);
+
 int32 BindControlsPromptLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 /// The height the game image shows, in world units.
 f32 ScreenHeight() {
@@ -72,6 +86,32 @@ bool BindControlsPromptIn(int32 v, std::initializer_list<int32> set) {
         if (s == v) return true;
     return false;
 }
+/// The kinds of script the panel lays out apart: taller glyphs push the rows up and hang their
+/// labels lower.
+enum BindControlsPromptScript : int32 {
+    kBindControlsPromptScript_Latin = 0,
+    kBindControlsPromptScript_JapaneseKorean = 1,
+    kBindControlsPromptScript_Chinese = 2,
+};
+BindControlsPromptScript BindControlsPromptScriptOf(int32 language) {
+    if (BindControlsPromptIn(language, {kLanguage_JapaneseKanji, kLanguage_Korean}))
+        return kBindControlsPromptScript_JapaneseKorean;
+    if (BindControlsPromptIn(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional}))
+        return kBindControlsPromptScript_Chinese;
+    return kBindControlsPromptScript_Latin;
+}
+/// A script's rise of the first row, its labels' drop, and the hint's and quick note's heights.
+struct BindControlsPromptScriptRow {
+    f32 topRise;
+    f32 labelDrop;
+    f32 hintY;
+    f32 quickY;
+};
+const BindControlsPromptScriptRow kBindControlsPromptScripts[] = {
+    {0.0f, 0.0f, -9.4f, -5.6f},
+    {0.4f, 0.2f, -8.8f, -5.6f},
+    {0.6f, 0.4f, -8.0f, -3.4f},
+};
 bool IsWheel(int32 input) { return input == BindActionTable::kWheelUp || input == BindActionTable::kWheelDown; }
 bool IsQuickId(uint32 bindId) {
     return bindId == BindActionTable::kBindId_SubWeaponL || bindId == BindActionTable::kBindId_SubWeaponR;
@@ -93,16 +133,21 @@ BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_me
 
     const int32 language = BindControlsPromptLanguage();
     const bool quick = QuickSelect();
-    const f32 base = quick ? 3.0f : 0.8f;
-    f32 top = base + 2.3f;
-    f32 labelDrop = 0.0f;
-    if (BindControlsPromptIn(language, {kLanguage_JapaneseKanji, kLanguage_Korean})) top += 0.4f, labelDrop = 0.2f;
-    if (BindControlsPromptIn(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional}))
-        top += 0.6f, labelDrop = 0.4f;
+    const BindControlsPromptScriptRow& script = kBindControlsPromptScripts[BindControlsPromptScriptOf(language)];
+    f32 top = (quick ? kBindControlsPromptQuickBase : kBindControlsPromptBase) + kBindControlsPromptTopRise;
+    top += script.topRise;
+    const f32 step = MakeFrame(top, script.labelDrop);
+    MakeGlyph();
+    MakeRows(top, step, script.labelDrop, player);
+    MakeTexts(language, quick, top, script.hintY, script.quickY);
+    MakeMarkers(player);
+    ShowPad();
+}
 
-    // The frame's edge tiles are its border, so it reaches a tile above the first row and a
-    // tile below the last row's text. The rows close up when the screen is too short for them
-    // at their full step, so that the frame still ends above the bottom edge.
+// The frame's edge tiles are its border, so it reaches a tile above the first row and a tile
+// below the last row's text. The rows close up when the screen is too short for them at their
+// full step, so that the frame still ends above the bottom edge. Answers the rows' step.
+f32 BindControlsPrompt::MakeFrame(f32 top, f32 labelDrop) {
     int32 present = 0;
     for (int32 row = 0; row < kRows; ++row) present += BindActionTable::IsRowPresent(row) ? 1 : 0;
     f32 step = kBindControlsPromptRowStep;
@@ -115,18 +160,25 @@ BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_me
         int32(std::ceil((top + kBindControlsPromptRowStep - frameBottom) / kBindControlsPromptRowStep - 0.01f));
     m_frame = new TiledRectAnim(kBindControlsPromptFrameType);
     m_frame->SetRenderList(&passMenu);
-    m_frame->SetSize(12, rows, true);
-    m_frame->SetPosition(0.0f, frameBottom + kBindControlsPromptRowStep * f32(rows), 2.0f);
+    m_frame->SetSize(kBindControlsPromptFrameTiles, rows, true);
+    m_frame->SetPosition(0.0f, frameBottom + kBindControlsPromptRowStep * f32(rows), kBindControlsPromptFrameDepth);
     m_frame->m_rowsShown = rows;
     m_frame->SetVisible(true);
     AddComponent(m_frame, true);
+    return step;
+}
 
+// The device's picture beside the rows; it shows blank until a device is known.
+void BindControlsPrompt::MakeGlyph() {
     m_glyph = new tbAnimComponent(&passMenu);
     MenuAnim::Load(m_glyph, kBundle);
     m_glyph->PlaySequence("blank");
-    m_glyph->SetPosition(tbVector3(-6.2f, -1.4f, -2.0f));
+    m_glyph->SetPosition(kBindControlsPromptGlyphAt);
     AddComponent(m_glyph, true);
+}
 
+// Each present row: its label, a key cap per slot, and the row's letter where it has one.
+void BindControlsPrompt::MakeRows(f32 top, f32 step, f32 labelDrop, int32 player) {
     const BindAction* table = GetBindActionTable();
     f32 y = top;
     for (int32 row = 0; row < kRows; ++row) {
@@ -135,7 +187,8 @@ BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_me
         for (int32 slot = 0; slot < BindActionTable::kSlotCount; ++slot) {
             const f32 x = slot == 0 ? kPrimaryX : kAlternateX;
             const f32 rise = slot == 0 ? 0.0f : kAlternateRise;
-            InputButtonAnim* button = new InputButtonAnim(&passMenu, tbVector3(x, y + rise, -1.0f), -1, false);
+            InputButtonAnim* button =
+                new InputButtonAnim(&passMenu, tbVector3(x, y + rise, kBindControlsPromptRowDepth), -1, false);
             button->SetPlayer(player, false);
             button->m_showBinding = false;
             m_buttons[row][slot] = button;
@@ -147,44 +200,48 @@ BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_me
                 letter->PlaySequence(table[row].letterSequence, -1, 0.0f, true);
                 letter->SetFrame(1);
             }
-            letter->SetPosition(tbVector3(kLetterX, y - 0.6f, -1.0f));
+            letter->SetPosition(tbVector3(kLetterX, y - kBindControlsPromptLetterDrop, kBindControlsPromptRowDepth));
             m_letters[row] = letter;
             AddComponent(letter, true);
         }
         y -= step;
     }
+}
 
-    f32 hintX = BindControlsPromptIn(language, {kLanguage_French, kLanguage_German}) ? -12.1f : -11.4f;
-    f32 hintY = -9.4f;
-    if (BindControlsPromptIn(language, {kLanguage_JapaneseKanji, kLanguage_Korean})) hintY = -8.8f;
-    if (BindControlsPromptIn(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional})) hintY = -8.0f;
-    m_hintText = MakeText("", hintX, hintY, -5.0f, 0.0f);
-    m_hintText->SetSpacing(0.4f);
+// The hint line, the press prompt over the first row and the quick select note, all hidden
+// until a mode shows them; the wider languages start the hint further left.
+void BindControlsPrompt::MakeTexts(int32 language, bool quick, f32 top, f32 hintY, f32 quickY) {
+    const bool wide = BindControlsPromptIn(language, {kLanguage_French, kLanguage_German});
+    m_hintText = MakeText("", wide ? kBindControlsPromptWideHintX : kBindControlsPromptHintX, hintY,
+                          kBindControlsPromptHintDepth, 0.0f);
+    m_hintText->SetSpacing(kBindControlsPromptHintSpacing);
     m_hintText->SetVisible(false);
-    m_pressText = MakeText("", 0.0f, top, -1.0f, 0.0f);
+    m_pressText = MakeText("", 0.0f, top, kBindControlsPromptRowDepth, 0.0f);
     m_pressText->SetVisible(false);
     if (quick) {
-        const f32 quickY =
-            BindControlsPromptIn(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional}) ? -3.4f : -5.6f;
-        m_quickText = MakeText(Text("bind_num_quickSubweapon"), -6.2f, quickY, -2.0f, 13.4f);
+        m_quickText = MakeText(Text("bind_num_quickSubweapon"), kBindControlsPromptQuickX, quickY,
+                               kBindControlsPromptQuickDepth, kBindControlsPromptQuickWidth);
         m_quickText->SetVisible(false);
     }
+}
 
-    m_relicNote = new RelicInputNote(tbVector3(-8.8f, -3.8f, 0.0f), m_menu ? &m_menu->GetStringTable() : nullptr);
+// The relic note, the row cursor and, for a second co-op player, whose controls these are.
+void BindControlsPrompt::MakeMarkers(int32 player) {
+    m_relicNote = new RelicInputNote(kBindControlsPromptNoteAt, m_menu ? &m_menu->GetStringTable() : nullptr);
     AddComponent(m_relicNote, true);
 
     m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
-    m_cursor->SetOffset(0.0f, -0.2f, -4.0f);
+    m_cursor->SetOffset(kBindControlsPromptCursorOffset.x, kBindControlsPromptCursorOffset.y,
+                        kBindControlsPromptCursorOffset.z);
     m_cursor->SetVisible(false);
     AddComponent(m_cursor, true);
 
     if (PlayerUtil::IsCoop() && player > 0) {
         m_indicator =
-            new PlayerIndicator(tbVector3(-6.4f, 10.4f, 1.5f), m_menu ? &m_menu->GetStringTable() : nullptr, false);
+            new PlayerIndicator(kBindControlsPromptIndicatorAt, m_menu ? &m_menu->GetStringTable() : nullptr, false);
         m_indicator->Show(true, player);
         AddComponent(m_indicator, true);
     }
-    ShowPad();
 }
 
 BindControlsPrompt::~BindControlsPrompt() { RemoveComponent(&m_sound); }

@@ -65,6 +65,12 @@ public:
     bool m_done = false;
 
 private:
+    // The construction's steps, in order.
+    f32 MakeFrame(f32 top, f32 labelDrop);
+    void MakeGlyph();
+    void MakeRows(f32 top, f32 step, f32 labelDrop, int32 player);
+    void MakeTexts(int32 language, bool quick, f32 top, f32 hintY, f32 quickY);
+    void MakeMarkers(int32 player);
     const char* Text(const char* key) const;
     void PlaySound(int32 event);
     tbTextComponent* MakeText(const char* text, f32 x, f32 y, f32 z, f32 boxWidth);

@@ -30,6 +30,9 @@ namespace {
 
 constexpr uint32 kBurnerDefenseMask = 4;
 constexpr uint32 kBurnerAttackMask = 1;
+constexpr f32 kBurnerHealth = 1.0f;
+/// The point's kept values: the burner's first place.
+constexpr uint32 kBurnerKept_X = 0, kBurnerKept_Y = 1;
 constexpr f32 kDamageTimeout = 0.4f;
 constexpr f32 kMildDamage = 1.0f;
 constexpr f32 kBurnerOnScreenMargin = 3.0f;
@@ -78,9 +81,35 @@ Burner::Burner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     // A burner that rides a platform rebuilds from its first place, not where the platform
     // left it.
     tbVector3 at = position;
-    const bool remembered = spawnPoint && spawnPoint->GetKeptValue(0) != 0.0f;
-    if (remembered) at = tbVector3(spawnPoint->GetKeptValue(0), spawnPoint->GetKeptValue(1), position.z);
+    const bool remembered = spawnPoint && spawnPoint->GetKeptValue(kBurnerKept_X) != 0.0f;
+    if (remembered) {
+        at = tbVector3(spawnPoint->GetKeptValue(kBurnerKept_X), spawnPoint->GetKeptValue(kBurnerKept_Y), position.z);
+    }
+    ReadPlacement(spawnPoint);
+    const bool small = spawnPoint && spawnPoint->HasProperty("S");
 
+    SetupLooks(angle);
+    const tbVector3 offsetToBody = LevelObjectUtil::TurnedZ(kBurnerCorner, angle);
+    SetupCombat(env);
+    if (PaletteManager::Exists()) {
+        m_pAnim->SetOverridePalette(
+            PaletteManager::GetInstance()->GetPalette(m_offTime > 0.0f ? kPaletteTimed : kPalettePressure, true));
+    }
+    MakeBody(env, at + offsetToBody, small);
+    StartCycle(env);
+    RidePlatform(env, spawnPoint, offsetToBody);
+    KeepPlace(spawnPoint, position, remembered);
+    if (IsLateCampaign()) {
+        auto* flash = new LightningFlashComponent(this);
+        flash->SetTargets(this, m_pAnim);
+        AddComponent(flash, true);
+    }
+    m_sound = new tbSoundComponent();
+    AddComponent(m_sound, true);
+}
+
+// The point's timings, its start in the cycle, and the valve and platform it answers to.
+void Burner::ReadPlacement(const tbSpawnPoint* spawnPoint) {
     m_onTime = ReadTime(spawnPoint, "ONTIME", kDefaultOnTime);
     m_offTime = ReadTime(spawnPoint, "TIMEOFF", kDefaultOffTime);
     m_flameTime = ReadTime(spawnPoint, "TIMEON", kDefaultFlameTime);
@@ -88,19 +117,23 @@ Burner::Burner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_carry = std::isfinite(offset) ? offset : 0.0f;
     m_valveName = spawnPoint ? spawnPoint->GetProperty("VALVE") : nullptr;
     m_platformName = spawnPoint ? spawnPoint->GetProperty("PLATFORM") : nullptr;
-    const bool small = spawnPoint && spawnPoint->HasProperty("S");
+}
 
+// The state clock, the platform rider and the turned sprite.
+void Burner::SetupLooks(f32 angle) {
     AddComponent(&m_state, false);
     m_follow = new MovingRoomRiderComponent(this);
     AddComponent(m_follow, true);
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kBurnerSpriteOffset);
     m_pAnim->PlaySequence("idle", -1, 1.0f, false);
     m_pAnim->SetAngle(angle);
-    const tbVector3 offsetToBody = LevelObjectUtil::TurnedZ(kBurnerCorner, angle);
+}
 
+// The flame's attack, turning with the burner; the late campaigns' flame burns milder.
+void Burner::SetupCombat(tbEnv* env) {
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    m_combat->Init(env, m_pAnim, 1.0f, kBurnerDefenseMask, 0);
+    m_combat->Init(env, m_pAnim, kBurnerHealth, kBurnerDefenseMask, 0);
     AttackDef attack = kBurnerFlameAttack;
     if (IsLateCampaign()) attack.m_damage = kMildDamage;
     m_combat->SetAttack(attack);
@@ -110,13 +143,11 @@ Burner::Burner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_combat->GetAttackData().SetAttacker(this);
     m_combat->GetAttackData().SetTimeout(kDamageTimeout);
     m_combat->SetShapesRotate(true);
+}
 
-    if (PaletteManager::Exists()) {
-        m_pAnim->SetOverridePalette(
-            PaletteManager::GetInstance()->GetPalette(m_offTime > 0.0f ? kPaletteTimed : kPalettePressure, true));
-    }
-
-    const tbVector3 bodyAt = at + offsetToBody;
+// A small burner is a static box of its own, a large one takes its sprite's body; either way it
+// stands where its body does.
+void Burner::MakeBody(tbEnv* env, const tbVector3& bodyAt, bool small) {
     if (small) {
         if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
             m_pBody = tbPhysicsUtils::CreateBoxBody(
@@ -133,7 +164,10 @@ Burner::Burner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     }
     SetPosition(m_pBody ? m_pBody->GetPosition() : bodyAt);
     if (small) SetPosition(GetPosition() + kSmallShift);
+}
 
+// A timed burner joins its cycle where the screen's clock has it; a valve's burner starts aflame.
+void Burner::StartCycle(tbEnv* env) {
     m_state.SetState(kState_Off);
     if (m_offTime != 0.0f && m_flameTime != 0.0f) {
         const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
@@ -146,34 +180,30 @@ Burner::Burner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         m_carry = 0.0f;
     }
     if (m_valveName) m_state.SetState(kState_Flame);
+}
 
-    if (m_platformName) {
-        tbActor* platform = env ? env->FindActorBySpawnName(m_platformName) : nullptr;
-        if (platform && spawnPoint && platform->GetSpawnPoint()) {
-            m_platform.Set(platform);
-            m_platformOffset = spawnPoint->GetPosition() - platform->GetSpawnPoint()->GetPosition() + offsetToBody -
-                               tbVector3(0.0f, kPointLift, 0.0f);
-            SetPosition(platform->GetPosition() + m_platformOffset);
-        } else {
-            tbLog("Burner: no platform \"%s\" to ride; it stays in place\n", m_platformName);
-        }
+// A named platform carries the burner at its point's place from the platform's.
+void Burner::RidePlatform(tbEnv* env, const tbSpawnPoint* spawnPoint, const tbVector3& offsetToBody) {
+    if (!m_platformName) return;
+    tbActor* platform = env ? env->FindActorBySpawnName(m_platformName) : nullptr;
+    if (platform && spawnPoint && platform->GetSpawnPoint()) {
+        m_platform.Set(platform);
+        m_platformOffset = spawnPoint->GetPosition() - platform->GetSpawnPoint()->GetPosition() + offsetToBody -
+                           tbVector3(0.0f, kPointLift, 0.0f);
+        SetPosition(platform->GetPosition() + m_platformOffset);
+    } else {
+        tbLog("Burner: no platform \"%s\" to ride; it stays in place\n", m_platformName);
     }
+}
 
-    if (spawnPoint) {
-        if (!remembered) {
-            spawnPoint->SetKeptValue(0, position.x);
-            spawnPoint->SetKeptValue(1, position.y);
-        }
-        spawnPoint->SetPosition(GetPosition() + tbVector3(0.0f, kPointLift, 0.0f));
+// The point keeps the first place and follows the burner, so a rebuild starts where it stands.
+void Burner::KeepPlace(tbSpawnPoint* spawnPoint, const tbVector3& position, bool remembered) {
+    if (!spawnPoint) return;
+    if (!remembered) {
+        spawnPoint->SetKeptValue(kBurnerKept_X, position.x);
+        spawnPoint->SetKeptValue(kBurnerKept_Y, position.y);
     }
-
-    if (IsLateCampaign()) {
-        auto* flash = new LightningFlashComponent(this);
-        flash->SetTargets(this, m_pAnim);
-        AddComponent(flash, true);
-    }
-    m_sound = new tbSoundComponent();
-    AddComponent(m_sound, true);
+    spawnPoint->SetPosition(GetPosition() + tbVector3(0.0f, kPointLift, 0.0f));
 }
 
 Burner::~Burner() { RemoveComponent(&m_state); }

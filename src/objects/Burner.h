@@ -67,6 +67,14 @@ public:
     tbActor* GetValve() const { return m_valve.Get(); }
 
 private:
+    // The construction's steps, in order.
+    void ReadPlacement(const tbSpawnPoint* spawnPoint);
+    void SetupLooks(f32 angle);
+    void SetupCombat(tbEnv* env);
+    void MakeBody(tbEnv* env, const tbVector3& bodyAt, bool small);
+    void StartCycle(tbEnv* env);
+    void RidePlatform(tbEnv* env, const tbSpawnPoint* spawnPoint, const tbVector3& offsetToBody);
+    void KeepPlace(tbSpawnPoint* spawnPoint, const tbVector3& position, bool remembered);
     /// The state's time has reached `duration` less the carry: the overshoot becomes the carry.
     bool TimeUp(f32 duration);
     bool IsWeighted() const;

@@ -704,8 +704,11 @@ bool ItemPickup::GrantNumberedReward(Player* collector, const int32 id) {
         GrantRelic(collector, id - 34, true);
         Prompt();
         CheckFullUpgrades(false);
-    } else if ((id >= 149 && id <= 159) || (id >= 190 && id <= 199)) {
-        const int32 relic = id <= 159 ? id - 149 + 13 : id - 190 + 25;
+    } else if ((id >= ItemDefines::kItem_FirstCurio && id <= ItemDefines::kItem_SkeletonSummon) ||
+               (id >= 190 && id <= 199)) {
+        const int32 relic = id <= ItemDefines::kItem_SkeletonSummon
+                                ? id - ItemDefines::kItem_FirstCurio + kItemPickupFirstCurioRelic
+                                : id - 190 + 25;
         const bool owned = HasRelic(relic);
         GrantRelic(collector, relic, true);
         if (!owned) {

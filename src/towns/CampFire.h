@@ -207,6 +207,11 @@ private:
     void EnterWakeFlash(tbEnv* env, gkWorld* world);
     void EnterLeave(gkEnv* screen, gkWorld* world, tbGameCamera* camera);
     void EnterVisitorLeaves(tbEnv* env, RidizoZedove* visitor);
+    // The frame's steps, one per stretch of the scene.
+    void UpdateDreamState(int32 state);
+    void UpdateCatchState(int32 state);
+    void UpdateWakeState(int32 state);
+    void UpdateVisitorState(int32 state);
     void UpdateDoze(f32 dt, f32 time, bool alchemist);
     void UpdateFigureFallsIn(tbActor* figure);
     void UpdateSlowCatch(tbActor* figure);

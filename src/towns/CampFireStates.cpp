@@ -59,6 +59,21 @@ constexpr int32 kCampFireDreamPickups[] = {89, 135, 137};
 constexpr int32 kAnimTileType = 46;
 constexpr uint32 kMaxFound = 128;
 
+// How long each plain step of the scene lasts, in seconds in its state.
+constexpr f32 kCampFireSettleTime = 2.5f, kCampFireLongSettleTime = 3.5f, kCampFireSleepTime = 1.0f;
+/// The dream's pan: its sound, the camera's glide from, and its end.
+constexpr f32 kCampFireDreamPanSoundAt = 4.0f, kCampFireDreamPanGlideFrom = 1.5f, kCampFireDreamPanTime = 5.5f;
+constexpr f32 kCampFireDreamStillTime = 1.5f;
+/// The stars rise slowly, then rush up past the view (height a second).
+constexpr f32 kCampFireStarsRiseSpeed = 5.0f, kCampFireStarsRiseTime = 3.25f;
+constexpr f32 kCampFireStarsRushSpeed = 100.0f, kCampFireStarsRushTime = 2.0f;
+/// The catch starts later on the way back from an earned dream (a dream type other than 0).
+constexpr f32 kCampFireCatchFrom = 2.5f, kCampFireDreamCatchFrom = 3.1f;
+/// Without an earned dream the players wait only a moment before the drop.
+constexpr f32 kCampFireControlTime = 0.2f, kCampFireEmptyDreamWait = 0.4f, kCampFireDropTime = 0.2f;
+constexpr f32 kCampFireFlashTime = 1.0f, kCampFireLongFadeTime = 5.1f, kCampFireFadeInTime = 1.0f;
+constexpr f32 kCampFireVisitorLeaveTime = 1.6f;
+
 constexpr f32 kStarOffsets[CampFire::kStarEffectCount] = {0.0f, 5.0f, -5.0f, 10.0f, -10.0f};
 
 // The wake flash's steps: at each time the rectangle's colour, the level layers' palette swap
@@ -620,103 +635,141 @@ void CampFire::EnterVisitorLeaves(tbEnv* env, RidizoZedove* visitor) {
 
 void CampFire::UpdateState() {
     const int32 state = GetState();
+    if (state <= kState_StarsRush) {
+        UpdateDreamState(state);
+    } else if (state <= kState_SlowCatch) {
+        UpdateCatchState(state);
+    } else if (state <= kState_Leave) {
+        UpdateWakeState(state);
+    } else {
+        UpdateVisitorState(state);
+    }
+}
+
+// From the settling hero through the dream's pan to the stars that carry the figure away.
+void CampFire::UpdateDreamState(int32 state) {
     const f32 dt = m_state.GetDeltaTime();
     const f32 time = m_state.GetTimeInState();
     const auto after = [&](f32 t) { return time > t; };
-    const auto at = [&](f32 t) { return m_state.PassedTime(t); };
     tbEnv* env = GetEnv();
     tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     tbActor* figure = GetFigure();
-    RidizoZedove* visitor = GetVisitor();
     const bool alchemist = IsAlchemistCampaign();
-
     switch (state) {
         case kState_Settle:
             if (m_state.GetUpdateCount() > 1 && camera) m_recordedCamera = camera->GetPosition();
-            if (after(m_longIntro ? 3.5f : 2.5f)) RequestState(kState_Doze);
+            if (after(m_longIntro ? kCampFireLongSettleTime : kCampFireSettleTime)) RequestState(kState_Doze);
             break;
         case kState_Doze: UpdateDoze(dt, time, alchemist); break;
         case kState_Sleep:
             UpdateCameraGlide(dt * m_tweenSpeed);
-            if (after(1.0f)) RequestState(alchemist ? kState_VisitorWalksIn : kState_DreamPan);
+            if (after(kCampFireSleepTime)) RequestState(alchemist ? kState_VisitorWalksIn : kState_DreamPan);
             break;
         case kState_DreamPan:
-            if (at(4.0f)) PlaySound(kSoundDreamPan);
-            if (after(1.5f)) UpdateCameraGlide(dt * m_tweenSpeed);
+            if (m_state.PassedTime(kCampFireDreamPanSoundAt)) PlaySound(kSoundDreamPan);
+            if (after(kCampFireDreamPanGlideFrom)) UpdateCameraGlide(dt * m_tweenSpeed);
             UpdateLightRamp();
-            if (after(5.5f)) RequestState(kState_DreamStill);
+            if (after(kCampFireDreamPanTime)) RequestState(kState_DreamStill);
             break;
         case kState_DreamStill:
-            if (after(1.5f)) RequestState(kState_FigureFallsIn);
+            if (after(kCampFireDreamStillTime)) RequestState(kState_FigureFallsIn);
             break;
         case kState_FigureFallsIn: UpdateFigureFallsIn(figure); break;
         case kState_StarsRise:
-            SetStarHeight(m_starHeight + 5.0f * dt);
-            if (after(3.25f)) {
+            SetStarHeight(m_starHeight + kCampFireStarsRiseSpeed * dt);
+            if (after(kCampFireStarsRiseTime)) {
                 if (figure) RequestFigureState(kFigure_Lift);
                 RequestState(kState_StarsRush);
             }
             break;
         case kState_StarsRush:
-            SetStarHeight(m_starHeight + 100.0f * dt);
-            if (after(2.0f)) {
+            SetStarHeight(m_starHeight + kCampFireStarsRushSpeed * dt);
+            if (after(kCampFireStarsRushTime)) {
                 if (figure) RequestFigureState(kFigure_Lift);
                 RequestState(kState_Return);
             }
             break;
+        default: break;
+    }
+}
+
+// The camera's return, the players' wait in the dream and the catch of the falling figure.
+void CampFire::UpdateCatchState(int32 state) {
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 time = m_state.GetTimeInState();
+    const auto after = [&](f32 t) { return time > t; };
+    switch (state) {
         case kState_Return:
             UpdateCameraGlide(dt);
             UpdateLightRamp();
-            if (after(m_dreamType != 0 ? 3.1f : 2.5f)) StartCatchPhase();
+            if (after(m_dreamType != 0 ? kCampFireDreamCatchFrom : kCampFireCatchFrom)) StartCatchPhase();
             if (m_tween.IsDone()) RequestState(kState_Control);
             break;
         case kState_Control:
-            if (after(0.2f)) RequestState(kState_Wait);
+            if (after(kCampFireControlTime)) RequestState(kState_Wait);
             break;
         case kState_Wait:
-            if (after(kDreamWaitTime) || AllPlayersDown() || (m_dreamType == 0 && after(0.4f)))
+            if (after(kDreamWaitTime) || AllPlayersDown() || (m_dreamType == 0 && after(kCampFireEmptyDreamWait)))
                 RequestState(kState_Drop);
             break;
         case kState_Drop:
-            if (after(0.2f)) RequestState(kState_SlowCatch);
+            if (after(kCampFireDropTime)) RequestState(kState_SlowCatch);
             break;
-        case kState_SlowCatch: UpdateSlowCatch(figure); break;
+        case kState_SlowCatch: UpdateSlowCatch(GetFigure()); break;
+        default: break;
+    }
+}
+
+// The flash or long fade out of the dream, the waking and the walk to the exit.
+void CampFire::UpdateWakeState(int32 state) {
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 time = m_state.GetTimeInState();
+    const auto after = [&](f32 t) { return time > t; };
+    switch (state) {
         case kState_Flash:
             UpdateTransitions(dt);
-            if (after(1.0f)) {
-                if (figure) RequestFigureState(kFigure_Hidden);
+            if (after(kCampFireFlashTime)) {
+                if (GetFigure()) RequestFigureState(kFigure_Hidden);
                 RequestState(kState_WakeFlash);
             }
             break;
         case kState_LongFade:
             UpdateTransitions(dt);
             if (m_slot == 0) UpdateLightRamp();
-            if (after(5.1f)) RequestState(kState_FadeIn);
+            if (after(kCampFireLongFadeTime)) RequestState(kState_FadeIn);
             break;
-        case kState_WakeFlash: UpdateWakeFlash(time, env); break;
+        case kState_WakeFlash: UpdateWakeFlash(time, GetEnv()); break;
         case kState_FadeIn:
             PlayerUtil::SetInputEnabledAllActive(false);
             PlayerUtil::FaceAllActiveRight();
             UpdateTransitions(dt);
             UpdateLightRamp();
-            if (!m_transitions[1] && after(1.0f)) RequestState(kState_Leave);
+            if (!m_transitions[1] && after(kCampFireFadeInTime)) RequestState(kState_Leave);
             break;
         case kState_Leave:
             // A blinking banner runs out: it comes again for as long as a hero sleeps.
             if (!m_banner && AnyPlayerAsleep()) m_banner = new TitleBanner(kWakeUpBanner);
             if (AnyPlayerPastExit()) RequestState(kState_Exit);
             break;
+        default: break;
+    }
+}
+
+// The alchemist's campaign: the visitor walks in, talks, rummages the chest and leaves.
+void CampFire::UpdateVisitorState(int32 state) {
+    RidizoZedove* visitor = GetVisitor();
+    switch (state) {
         case kState_VisitorWalksIn: UpdateVisitorWalksIn(visitor); break;
         case kState_FirstTalk:
             if (DialogueManager::GetInstance().IsFinished()) RequestState(kState_Rummage);
             break;
-        case kState_Rummage: UpdateRummage(time, env, visitor); break;
+        case kState_Rummage: UpdateRummage(m_state.GetTimeInState(), GetEnv(), visitor); break;
         case kState_SecondTalk:
             if (DialogueManager::GetInstance().IsFinished()) RequestState(kState_VisitorLeaves);
             break;
         case kState_VisitorLeaves:
             if (visitor) visitor->SetScriptedInput(PlayerUtil::kButtonLeft, true);
-            if (after(1.6f)) RequestState(kState_Exit);
+            if (m_state.GetTimeInState() > kCampFireVisitorLeaveTime) RequestState(kState_Exit);
             break;
         default: break;
     }
