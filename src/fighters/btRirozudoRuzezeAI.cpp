@@ -166,10 +166,11 @@ bool btRirozudoRuzeze::IsAISlamPlungeLost(int32 direction) const {
         return false;
     };
     if (direction == 0) return lost(-1.0f) || lost(1.0f);
-    // In the air the rise drifts him the way the stick is held, which need not be the row's:
-    // hung from his anchor over the floor beside the citadel's middle pit, the stick still held
-    // on toward the pit, a slam at a foe behind him drifted over it and plunged.
+    // The rise drifts him the way the stick is held, which need not be the row's: hung from his
+    // anchor over the floor beside the citadel's middle pit, the stick still held on toward the
+    // pit, a slam at a foe behind him drifted over it and plunged. Pressed on the ground while
+    // the run still held the stick away from the foe, the jump first carried him the same way.
     const int32 held = HeldStickSide(GetAIInput());
-    if (!IsOnGround() && held != 0 && (held < 0) != (direction < 0) && lost(f32(held))) return true;
+    if (held != 0 && (held < 0) != (direction < 0) && lost(f32(held))) return true;
     return lost(direction < 0 ? -1.0f : 1.0f);
 }

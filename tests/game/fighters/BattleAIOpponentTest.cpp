@@ -335,12 +335,15 @@ protected:
         const char* why;
     };
     /// Sets `computer` down at each place, on the ground exactly where the place says it lands,
-    /// and expects `row` lost there or not as the place says.
-    static void ExpectRowLostAt(btPlayer* computer, int32 row, const std::vector<RowPlace>& places) {
+    /// and expects `row` lost there or not as the place says; with `stickFree` the stick its free
+    /// frame steered is let go first (for a row whose drift follows the stick held).
+    static void ExpectRowLostAt(btPlayer* computer, int32 row, const std::vector<RowPlace>& places,
+                                bool stickFree = false) {
         for (const RowPlace& c : places) {
             SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
             ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
             ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
+            if (stickFree) computer->GetAIInput().ReleaseAll();
             EXPECT_EQ(computer->IsAIRowLost(row, c.way), c.lost)
                 << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
         }
@@ -6740,31 +6743,37 @@ TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamWhosePlungeComesDownAFallThatKi
         {525.2f, -9.0f, false, 1, false, "the same, along the floor"},
         {547.0f, -10.0f, false, 1, false, "over the pit already"},
     };
-    ExpectRowLostAt(computer, btRirozudoRuzeze::kRowSlam, places);
+    ExpectRowLostAt(computer, btRirozudoRuzeze::kRowSlam, places, true);
 }
 
-// In the air the diver's slam drifts him the way his stick is held, whatever way the row was
-// chosen: over the citadel's floor 1.2 short of its middle pit (544.6 to 549.4), a slam at a foe
-// behind him with the stick still held toward the pit plunges into it; one with the stick held
-// his way, or let go, comes down on the floor.
-TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamInTheAirWhoseHeldStickDriftsItOverThePit) {
+// The diver's slam drifts him the way his stick is held, whatever way the row was chosen, in
+// the air and on the ground (where it jumps first): over the citadel's floor 1.2 short of its
+// middle pit (544.6 to 549.4), or standing on it 2.6 short, a slam at a foe behind him with the
+// stick still held toward the pit plunges into it; one with the stick held his way, or let go,
+// comes down on the floor.
+TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamWhoseHeldStickDriftsItOverThePit) {
     auto* computer = StartCitadelComputer<btRirozudoRuzeze>(btFighterFactory::kDiver - 1, 4800u);
     ASSERT_TRUE(computer);
     using B = BattleAICommandInput;
     constexpr int32 kNoStick = -1;
+    constexpr f32 kAirX = 543.4f, kAirY = -12.3f, kFloorX = 542.0f, kFloorY = -12.8f;
     const struct {
+        bool ground;
         int32 stick;
         bool lost;
         const char* why;
     } cases[] = {
-        {B::kButton_Right, true, "the stick held toward the pit"},
-        {B::kButton_Left, false, "the stick held the row's way"},
-        {kNoStick, false, "the stick let go"},
+        {false, B::kButton_Right, true, "in the air, the stick held toward the pit"},
+        {false, B::kButton_Left, false, "in the air, the stick held the row's way"},
+        {false, kNoStick, false, "in the air, the stick let go"},
+        {true, B::kButton_Right, true, "on the floor, the stick held toward the pit"},
+        {true, B::kButton_Left, false, "on the floor, the stick held the row's way"},
+        {true, kNoStick, false, "on the floor, the stick let go"},
     };
     for (const auto& c : cases) {
-        SetDownForARowQuestion(computer, 543.4f, -12.3f, false);
+        SetDownForARowQuestion(computer, c.ground ? kFloorX : kAirX, c.ground ? kFloorY : kAirY, c.ground);
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
-        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        ASSERT_EQ(computer->IsOnGround(), c.ground) << c.why;
         computer->GetAIInput().ReleaseAll();
         if (c.stick != kNoStick) computer->GetAIInput().Press(c.stick);
         EXPECT_EQ(computer->IsAIRowLost(btRirozudoRuzeze::kRowSlam, -1), c.lost)
