@@ -710,6 +710,17 @@ protected:
         if (r.lost[1] >= 3) r.winner = 0;
         return r;
     }
+    /// Plays a six-minute seeded match of `character` at `level` against the tapper, as the
+    /// strength cases seed it, and expects someone to win it.
+    static void ExpectTapperMatchEnds(int32 character, int32 level, int32 seed, int32 arena = GAMESTATE_BATTLE_GYM) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " arena " << arena);
+        StartStockMatch(character, 0, level, 1000u + uint32(seed) * 7919u + uint32(character), arena);
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_GE(r.winner, 0) << "unfinished, the computer at " << Fighter(1)->GetPosition().x << ", "
+                               << Fighter(1)->GetPosition().y << "; parries " << r.parries[1] << ", counters "
+                               << r.counters[1];
+    }
 };
 
 TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerBeatsAPersonWhoWalksInAndTapsAttack) {
@@ -1817,14 +1828,7 @@ TEST_F(BattleAIOpponentTest, ALevelNineLightningSorcererStrikesOverTheLabsBlockA
 // matches). He turns once down, and the matches end.
 TEST_F(BattleAIOpponentTest, ALevelFiveTospelBelowATapperOverTheLabsBlockGetsUpAndEndsTheMatch) {
     constexpr int32 kTospel = btFighterFactory::kTospel - 1;
-    for (int32 s : {29, 39, 107, 120, 181}) {
-        SCOPED_TRACE(testing::Message() << "seed " << s);
-        StartStockMatch(kTospel, 0, 5, 1000u + uint32(s) * 7919u + uint32(kTospel), GAMESTATE_BATTLE_ALCHEMY_LAB);
-        Tapper tapper;
-        const MatchResult r = PlayOut(&tapper, 360.0f);
-        EXPECT_GE(r.winner, 0) << "unfinished, the computer at " << Fighter(1)->GetPosition().x << ", "
-                               << Fighter(1)->GetPosition().y;
-    }
+    for (const int32 s : {29, 39, 107, 120, 181}) ExpectTapperMatchEnds(kTospel, 5, s, GAMESTATE_BATTLE_ALCHEMY_LAB);
 }
 
 // A tospel tapper over a tospel at the alchemy lab's left floor (by the room's wall, or under the
@@ -1834,14 +1838,7 @@ TEST_F(BattleAIOpponentTest, ALevelFiveTospelBelowATapperOverTheLabsBlockGetsUpA
 // closes the nearer one, and the matches end.
 TEST_F(BattleAIOpponentTest, ALevelFiveTospelUnderATapperWalksOutOfHisRunOfCountersAndEndsTheMatch) {
     constexpr int32 kTospel = btFighterFactory::kTospel - 1;
-    for (const int32 s : {154, 171, 247}) {
-        SCOPED_TRACE(testing::Message() << "seed " << s);
-        StartStockMatch(kTospel, 0, 5, 1000u + uint32(s) * 7919u + uint32(kTospel), GAMESTATE_BATTLE_ALCHEMY_LAB);
-        Tapper tapper;
-        const MatchResult r = PlayOut(&tapper, 360.0f);
-        EXPECT_GE(r.winner, 0) << "unfinished, the computer at " << Fighter(1)->GetPosition().x << ", "
-                               << Fighter(1)->GetPosition().y << "; counters " << r.counters[1];
-    }
+    for (const int32 s : {154, 171, 247}) ExpectTapperMatchEnds(kTospel, 5, s, GAMESTATE_BATTLE_ALCHEMY_LAB);
 }
 
 // Misses in a row shift where the brain stands and hold the missed row back until the shift has
@@ -1929,14 +1926,7 @@ TEST_F(BattleAIOpponentTest, ALevelFiveLightningSorcererStartsNoStrikeAtATapperO
 // Out of a run of such counters he drifts away and lands, and the matches end.
 TEST_F(BattleAIOpponentTest, ALevelNineLightningSorcererHangingOverATapperComesDownAndEndsTheMatch) {
     constexpr int32 kSorcerer = btFighterFactory::kLightningSorcerer - 1;
-    for (const int32 s : {127, 156, 185}) {
-        SCOPED_TRACE(testing::Message() << "seed " << s);
-        StartStockMatch(kSorcerer, 0, 9, 1000u + uint32(s) * 7919u + uint32(kSorcerer));
-        Tapper tapper;
-        const MatchResult r = PlayOut(&tapper, 360.0f);
-        EXPECT_GE(r.winner, 0) << "unfinished, the computer at " << Fighter(1)->GetPosition().x << ", "
-                               << Fighter(1)->GetPosition().y << "; counters " << r.counters[1];
-    }
+    for (const int32 s : {127, 156, 185}) ExpectTapperMatchEnds(kSorcerer, 9, s);
 }
 
 // Just out of a tapper's reach (3.1 to 3.3 across, on the floor, on a platform, or below a tapper
@@ -1952,14 +1942,7 @@ TEST_F(BattleAIOpponentTest, ALevelFiveLightningSorcererOutOfATappersReachStrike
                  {275, GAMESTATE_BATTLE_GYM},
                  {179, GAMESTATE_BATTLE_COLOSSEUM},
                  {73, GAMESTATE_BATTLE_PLAINS}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "seed " << c.seed << " arena " << c.arena);
-        StartStockMatch(kSorcerer, 0, 5, 1000u + uint32(c.seed) * 7919u + uint32(kSorcerer), c.arena);
-        Tapper tapper;
-        const MatchResult r = PlayOut(&tapper, 360.0f);
-        EXPECT_GE(r.winner, 0) << "unfinished, the computer at " << Fighter(1)->GetPosition().x << ", "
-                               << Fighter(1)->GetPosition().y << "; parries " << r.parries[1];
-    }
+    for (const auto& c : cases) ExpectTapperMatchEnds(kSorcerer, 5, c.seed, c.arena);
 }
 
 // A tapper of her kind at the alchemy lab's left floor by the wall, its head under the side ledge,
@@ -1969,14 +1952,7 @@ TEST_F(BattleAIOpponentTest, ALevelFiveLightningSorcererOutOfATappersReachStrike
 // brain's travel takes her over, and the matches end.
 TEST_F(BattleAIOpponentTest, ALevelNineSorceressPerchedAcrossTheLabsTankFromATapperEndsTheMatch) {
     constexpr int32 kSorceress = btFighterFactory::kFloatingSorceress - 1;
-    for (const int32 s : {21, 30, 220}) {
-        SCOPED_TRACE(testing::Message() << "seed " << s);
-        StartStockMatch(kSorceress, 0, 9, 1000u + uint32(s) * 7919u + uint32(kSorceress), GAMESTATE_BATTLE_ALCHEMY_LAB);
-        Tapper tapper;
-        const MatchResult r = PlayOut(&tapper, 360.0f);
-        EXPECT_GE(r.winner, 0) << "unfinished, the computer at " << Fighter(1)->GetPosition().x << ", "
-                               << Fighter(1)->GetPosition().y;
-    }
+    for (const int32 s : {21, 30, 220}) ExpectTapperMatchEnds(kSorceress, 9, s, GAMESTATE_BATTLE_ALCHEMY_LAB);
 }
 
 // A tospel tapper knocked up comes down in a claw spin that bounces on each hit and lasts anew:
