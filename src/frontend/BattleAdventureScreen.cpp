@@ -306,6 +306,7 @@ void BattleAdventureScreen::CollectHumanSlots() {
         m_humanSlots[m_humanCount++] = i;
         if (human.wonLast && !m_fresh) m_won = true;
     }
+    if (m_humanCount == 0) tbLog("BattleAdventureScreen: no player's slot is set; the map can only be left\n");
 }
 
 // The map in the run's variant, its border, and the VS backdrop's layers far behind it all.
@@ -913,8 +914,11 @@ bool BattleAdventureScreen::ConfirmPressed() const {
 
 bool BattleAdventureScreen::CancelPressed() const {
     if (!tbInput::Exists()) return false;
-    for (int32 k = 0; k < m_humanCount; ++k) {
-        const tbController* c = tbInput::GetControllerForPlayer(m_humanSlots[k]);
+    // With no one's slot set the first player's cancel still leaves: a map no one can leave
+    // would hold the game there.
+    const int32 count = m_humanCount > 0 ? m_humanCount : 1;
+    for (int32 k = 0; k < count; ++k) {
+        const tbController* c = tbInput::GetControllerForPlayer(m_humanCount > 0 ? m_humanSlots[k] : 0);
         if (c && Game::IsCancelPressed(c, false, false)) return true;
     }
     return false;

@@ -673,6 +673,22 @@ TEST_F(BattleAdventureScreenTest, TheVsPanelsCancelLeavesTheRunForTheSetUp) {
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_BATTLE_SETUP);
 }
 
+// Entered straight, with no player's slot set (as the developer menu enters any state), the map
+// had no one to read keys from and could not be left. The first player's cancel still leaves it.
+TEST_F(BattleAdventureScreenTest, EnteredWithNoPlayersSlotTheFirstPlayersCancelStillLeavesIt) {
+    for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) BattleSettings::ClearSlot(i, false);
+    Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);
+    Map* screen = CurrentScreen<Map>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->GetHumanCount(), 0);
+    DialogueManager::GetInstance().CloseNow();
+    ASSERT_TRUE(RunTo(Map::kState_Versus));
+    StepFrames(30);
+    Press(SDL_SCANCODE_ESCAPE);
+    for (int32 i = 0; i < 200 && !tbGameFlow::IsChangingState(); ++i) StepFrames(1);
+    EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_BATTLE_SETUP);
+}
+
 TEST_F(BattleAdventureScreenTest, TheVsPanelNamesTheKeysThatFightAndTurnItsPage) {
     GameTextTagsScope gameTags;
     Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
