@@ -625,6 +625,17 @@ protected:
         TapFor(tapper, person, computer, 120);
         return computer;
     }
+    /// The girl at `level` against a tapping swinger, the tapper's step taken and both set down
+    /// standing on the floor, the swinger at `swingerX` and she at `girlX`; null without the pair.
+    static btVudi* SetGirlDownBySwinger(Tapper& tapper, int32 level, int32 arena, f32 swingerX, f32 girlX) {
+        f32 floor = 0.0f;
+        btVudi* computer = StartGirlAgainstSwinger(tapper, &floor, level, arena);
+        btPlayer* person = Fighter(0);
+        if (!computer || !person) return nullptr;
+        tapper.Step(person, nullptr);
+        SetDownStanding(person, computer, tbVector3(swingerX, floor, 0.0f), tbVector3(girlX, floor, 0.0f));
+        return computer;
+    }
     static btVudi* StartGirlMatch() {
         StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u);
         StepFrames(30);
@@ -2698,12 +2709,9 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlStartsNoBurstBesideAReelingSwinger)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Tapper tapper;
-        f32 floor = 0.0f;
-        btVudi* computer = StartGirlAgainstSwinger(tapper, &floor, c.level, GAMESTATE_BATTLE_ALCHEMY_LAB);
+        btVudi* computer = SetGirlDownBySwinger(tapper, c.level, GAMESTATE_BATTLE_ALCHEMY_LAB, kWallX, c.x);
         btPlayer* person = Fighter(0);
         ASSERT_TRUE(computer && person);
-        tapper.Step(person, nullptr);
-        SetDownStanding(person, computer, tbVector3(kWallX, floor, 0.0f), tbVector3(c.x, floor, 0.0f));
         StepFrames(1);
         ASSERT_GE(computer->GetStandOff().GetSwingShare(), VudiPotionStandOff::kSwingShare);
         if (c.reeling) person->GetState().ForceState(btPlayer::kStateHurt, true);
@@ -2732,12 +2740,9 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlStartsNoAirMoveJustAfterHerCounterW
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Tapper tapper;
-        f32 floor = 0.0f;
-        btVudi* computer = StartGirlAgainstSwinger(tapper, &floor, c.level);
+        btVudi* computer = SetGirlDownBySwinger(tapper, c.level, GAMESTATE_BATTLE_GYM, kTapperX, kGirlX);
         btPlayer* person = Fighter(0);
         ASSERT_TRUE(computer && person);
-        tapper.Step(person, nullptr);
-        SetDownStanding(person, computer, tbVector3(kTapperX, floor, 0.0f), tbVector3(kGirlX, floor, 0.0f));
         ASSERT_GE(computer->GetStandOff().GetSwingShare(), VudiPotionStandOff::kSwingShare);
         // A frame of her counter (set down on the ground, where a forced one runs its course).
         computer->GetState().ForceState(btPlayer::kStateParryCounter, true);
@@ -2776,12 +2781,9 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlRunsInAndSwingsAtATa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Tapper tapper;
-        f32 floor = 0.0f;
-        btVudi* computer = StartGirlAgainstSwinger(tapper, &floor, c.level, GAMESTATE_BATTLE_ALCHEMY_LAB);
+        btVudi* computer = SetGirlDownBySwinger(tapper, c.level, GAMESTATE_BATTLE_ALCHEMY_LAB, c.tapperX, c.girlX);
         btPlayer* person = Fighter(0);
         ASSERT_TRUE(computer && person);
-        tapper.Step(person, nullptr);
-        SetDownStanding(person, computer, tbVector3(c.tapperX, floor, 0.0f), tbVector3(c.girlX, floor, 0.0f));
         ASSERT_GE(computer->GetStandOff().GetSwingShare(), VudiPotionStandOff::kSwingShare);
         if (c.reeling) person->GetState().ForceState(btPlayer::kStateHurtHeavy, true);
         EXPECT_EQ(computer->GetAIWallReelFoe() == person, c.meets);
