@@ -129,6 +129,12 @@ private:
     void UpdateStaff(f32 t, f32 dt);
     void StaffSpark();
     void EnterBurstJet();
+    void EnterAirFromJet();
+    void EnterSmokeCounter();
+    void EnterBurstCharge();
+    void EnterThrow();
+    void EnterThrowAir(int32 previous);
+    void EnterStaff();
     void UpdateBurstJet(f32 t, f32 dt);
     void ShowSmoke(bool on);
 
