@@ -36,14 +36,14 @@ constexpr f32 kGroundDepenetrationInset = 0.01f, kGroundDepenetrationPush = 0.3f
 constexpr f32 kWallEdgeDrop = 4.0f, kWallRightInset = 2.4f, kWallTravel = 22.4f, kWallTravelTime = 2.0f;
 constexpr f32 kWallTravelWait = 1.0f, kGroundHiddenAbove = 3.2f;
 /// Seconds of the moves: the rise, the raise to a level, the settle, the sink (after a wait).
-constexpr f32 kGroundRiseTime = 1.0f, kGroundRaiseTime = 2.0f, kGroundSettleTime = 1.0f;
-constexpr f32 kGroundSinkTime = 1.0f, kGroundSinkWait = 2.0f;
+constexpr f32 kMirrorGroundRiseTime = 1.0f, kMirrorGroundRaiseTime = 2.0f, kMirrorGroundSettleTime = 1.0f;
+constexpr f32 kMirrorGroundSinkTime = 1.0f, kMirrorGroundSinkWait = 2.0f;
 /// A block thrown with no target to aim at falls straight down.
-const tbVector3 kGroundUntargetedAim(0.0f, -1.0f, 0.0f);
+const tbVector3 kMirrorGroundUntargetedAim(0.0f, -1.0f, 0.0f);
 /// The plain puff of the effect table marks a burst block.
-constexpr int32 kGroundBurstPoof = 0;
+constexpr int32 kMirrorGroundBurstPoof = 0;
 /// A block gone below the floor takes no category of its own: nothing collides with it.
-constexpr uint32 kGroundGoneCategory = 0, kGroundGoneMask = 1;
+constexpr uint32 kMirrorGroundGoneCategory = 0, kMirrorGroundGoneMask = 1;
 
 f32 GroundEase(uint32 curve, f32 t) {
     return tbTween::EvaluateCurve(curve, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t), 0.0f, 1.0f, 1.0f);
@@ -261,7 +261,7 @@ void GigaMirrorGround::OnEnterState() {
     if (!m_active && m_anim) m_anim->PlaySequence("Default", -1, 1.0f, false);
     switch (state) {
         case kState_Rise:
-            StartMove(m_home + tbVector3(0.0f, kGroundRiseStep, 0.0f), kCurveSineIn, kGroundRiseTime);
+            StartMove(m_home + tbVector3(0.0f, kGroundRiseStep, 0.0f), kCurveSineIn, kMirrorGroundRiseTime);
             StartTremble(kMirrorGroundTrembleTime);
             SetSolid(true);
             break;
@@ -285,7 +285,9 @@ void GigaMirrorGround::OnEnterState() {
         case kState_Thrown: EnterThrown(); break;
         case kState_Burst: EnterBurst(); break;
         case kState_Gone: EnterGone(); break;
-        case kState_Sink: StartMove(m_home - tbVector3(0.0f, kGoneDrop, 0.0f), kCurveSineIn, kGroundSinkTime); break;
+        case kState_Sink:
+            StartMove(m_home - tbVector3(0.0f, kGoneDrop, 0.0f), kCurveSineIn, kMirrorGroundSinkTime);
+            break;
         case kState_DropIn:
         case kState_RiseIn: {
             const f32 travel = state == kState_DropIn ? kWallTravel : -kWallTravel;
@@ -307,7 +309,7 @@ void GigaMirrorGround::OnEnterState() {
 void GigaMirrorGround::EnterRaise() {
     const tbVector3 to = m_raiseLevel < 0 ? m_home - tbVector3(0.0f, kSunkDrop, 0.0f)
                                           : m_home + tbVector3(0.0f, kRaiseStep * f32(m_raiseLevel), 0.0f);
-    StartMove(to, kCurveSineOut, kGroundRaiseTime);
+    StartMove(to, kCurveSineOut, kMirrorGroundRaiseTime);
     m_anchor = to;
     StartTremble(kMirrorGroundTrembleTime);
     SetSolid(true);
@@ -324,7 +326,7 @@ void GigaMirrorGround::EnterClimb() {
 
 // Back down a little below its home, harmless and at rest.
 void GigaMirrorGround::EnterSettle() {
-    StartMove(m_home - tbVector3(0.0f, kGroundSettleDrop, 0.0f), kCurveLinear, kGroundSettleTime);
+    StartMove(m_home - tbVector3(0.0f, kGroundSettleDrop, 0.0f), kCurveLinear, kMirrorGroundSettleTime);
     StartTremble(kMirrorGroundTrembleTime);
     SetSolid(true);
     m_active = false;
@@ -338,7 +340,7 @@ void GigaMirrorGround::EnterThrown() {
     SetHarmful(true);
     SetSolid(false);
     PickupUtil::PlaySound(m_sound, kMirrorGroundThrowSound);
-    tbVector3 aim = GetPosition() + kGroundUntargetedAim;
+    tbVector3 aim = GetPosition() + kMirrorGroundUntargetedAim;
     if (GigaMirrorBoss* owner = GigaMirrorBoss::GetInstance()) {
         gkEnvPlayer* target = owner->GetTarget(false);
         if (target && target->GetActor()) aim = target->GetActor()->GetPosition();
@@ -351,7 +353,7 @@ void GigaMirrorGround::EnterThrown() {
 // A puff where it was, then gone at once, to come back in a while.
 void GigaMirrorGround::EnterBurst() {
     if (tbEnv* env = GetEnv()) {
-        if (auto* poof = new (std::nothrow) AnimEffect(env, GetPosition(), kGroundBurstPoof, false))
+        if (auto* poof = new (std::nothrow) AnimEffect(env, GetPosition(), kMirrorGroundBurstPoof, false))
             env->AddActor(poof);
     }
     m_velocity = tbVector3();
@@ -363,7 +365,7 @@ void GigaMirrorGround::EnterBurst() {
 void GigaMirrorGround::EnterGone() {
     m_active = false;
     SetPosition(m_home - tbVector3(0.0f, kGoneDrop, 0.0f));
-    if (m_blockBody) m_blockBody->SetCollisionFilter(kGroundGoneCategory, kGroundGoneMask);
+    if (m_blockBody) m_blockBody->SetCollisionFilter(kMirrorGroundGoneCategory, kMirrorGroundGoneMask);
     SetDepenetrating(false);
     SetHarmful(false);
 }
@@ -430,7 +432,7 @@ void GigaMirrorGround::UpdateState() {
             }
             break;
         case kState_Sink:
-            if (t < kGroundSinkWait) break;
+            if (t < kMirrorGroundSinkWait) break;
             if (MoveAlong(dt, tbVector3())) m_state.SetState(kState_Gone);
             break;
         case kState_Absorbed: UpdateAbsorbed(boss, t, dt); break;
