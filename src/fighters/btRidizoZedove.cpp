@@ -683,18 +683,7 @@ void btRidizoZedove::UpdateState() {
             btPlayer::UpdateState();
             return;
         case kStateJump:
-            if (m_airJumpCount == 0 && t >= kAlchemistJumpAttackAt) m_flags.SetFlags(kAllow_Attack);
-            if (m_jet.IsMoving()) {
-                if (m_body && m_body->IsTouchingWall(m_jet.GetSpeed() < 0.0f)) {
-                    m_jet.SetSpeed(0.0f);
-                    m_flags.SetFlags(JetMotion::kFlag_RunControl);
-                } else {
-                    m_flags.ClearFlags(JetMotion::kFlag_RunControl);
-                    m_jet.SetHeld(IsFighterInputHeld2(), IsFighterInputHeld3());
-                    m_jet.Update(false, true, dt);
-                }
-                SetBodyGravity(m_state.GetProgress(kAlchemistJumpGravityTime) * kAlchemistJumpGravity);
-            }
+            UpdateJetJump(t, dt);
             btPlayer::UpdateState();
             return;
         case kStateParry:
@@ -707,43 +696,7 @@ void btRidizoZedove::UpdateState() {
             return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (t >= kAlchemistOverlayHideCounter) ShowSmoke(false);
-            if (GetPaletteFlashTime() <= 0.0f) {
-                const int32 palette = ParryPaletteAt(t, m_paletteIndex);
-                if (palette >= 0) SetSpritePalette(palette);
-                // The counter's own colours take over from the charge flash.
-                if (palette >= 0 && palette != m_paletteIndex && m_paletteFlash)
-                    m_paletteFlash->StopFlash(kChargeFlash, true);
-            }
-            if (!m_smokeBlast.Get() && !m_bombThrown && IsPlayingParryAttack()) {
-                m_bombThrown = true;
-                if (tbEnv* env = GetEnv()) {
-                    auto* smoke = new (std::nothrow) SmokeExplosion(
-                        env, GetPosition() + tbVector3(0.0f, kAlchemistSmokeBlastHeight, kAlchemistSmokeBlastDepth),
-                        tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f));
-                    if (smoke) {
-                        env->AddActor(smoke);
-                        m_smokeBlast.Set(smoke);
-                    }
-                }
-            }
-            if (!m_smokePuffs && t >= kAlchemistSmokePuffAt) {
-                m_smokePuffs = true;
-                if (tbEnv* env = GetEnv()) {
-                    const tbVector3 centre = GetPosition() + tbVector3(0.0f, kAlchemistSmokePuffHeight, 0.0f);
-                    for (int32 i = 0; i < kAlchemistSmokePuffs; ++i) {
-                        const f32 a = 2.0f * kAlchemistPi * f32(i) / f32(kAlchemistSmokePuffs);
-                        const tbVector3 at =
-                            centre + tbVector3(std::cos(a), std::sin(a), 0.0f) * kAlchemistSmokePuffRadius;
-                        auto* puff = new (std::nothrow)
-                            AnimEffect(env, at, i % 2 ? "effects/smokePoof.anb" : "effects/smokePoofVertical.anb",
-                                       "Default", 0, false);
-                        if (!puff) continue;
-                        if (!IsVisible() && puff->GetAnim()) puff->GetAnim()->SetVisible(false);
-                        env->AddActor(puff);
-                    }
-                }
-            }
+            UpdateSmokeCounter(t);
             return;
         case kStateBurstCharge:
             if (t >= kAlchemistChargeTime) RequestState(kStateBurstJet);
@@ -754,6 +707,65 @@ void btRidizoZedove::UpdateState() {
         case kStateThrowAirAlt: UpdateThrow(true, t, dt); return;
         case kStateStaff: UpdateStaff(t, dt); return;
         default: btPlayer::UpdateState(); return;
+    }
+}
+
+// A jump with the jet moving steers on until a wall stops the jet, its gravity coming back
+// over the jump's first moments.
+void btRidizoZedove::UpdateJetJump(f32 t, f32 dt) {
+    if (m_airJumpCount == 0 && t >= kAlchemistJumpAttackAt) m_flags.SetFlags(kAllow_Attack);
+    if (!m_jet.IsMoving()) return;
+    if (m_body && m_body->IsTouchingWall(m_jet.GetSpeed() < 0.0f)) {
+        m_jet.SetSpeed(0.0f);
+        m_flags.SetFlags(JetMotion::kFlag_RunControl);
+    } else {
+        m_flags.ClearFlags(JetMotion::kFlag_RunControl);
+        m_jet.SetHeld(IsFighterInputHeld2(), IsFighterInputHeld3());
+        m_jet.Update(false, true, dt);
+    }
+    SetBodyGravity(m_state.GetProgress(kAlchemistJumpGravityTime) * kAlchemistJumpGravity);
+}
+
+// The smoke counter: its smoke clears, its colours take over from the charge flash, its smoke
+// bomb goes off as the blow comes, and a ring of puffs follows.
+void btRidizoZedove::UpdateSmokeCounter(f32 t) {
+    if (t >= kAlchemistOverlayHideCounter) ShowSmoke(false);
+    if (GetPaletteFlashTime() <= 0.0f) {
+        const int32 palette = ParryPaletteAt(t, m_paletteIndex);
+        if (palette >= 0) SetSpritePalette(palette);
+        // The counter's own colours take over from the charge flash.
+        if (palette >= 0 && palette != m_paletteIndex && m_paletteFlash) m_paletteFlash->StopFlash(kChargeFlash, true);
+    }
+    if (!m_smokeBlast.Get() && !m_bombThrown && IsPlayingParryAttack()) {
+        m_bombThrown = true;
+        if (tbEnv* env = GetEnv()) {
+            auto* smoke = new (std::nothrow) SmokeExplosion(
+                env, GetPosition() + tbVector3(0.0f, kAlchemistSmokeBlastHeight, kAlchemistSmokeBlastDepth),
+                tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f));
+            if (smoke) {
+                env->AddActor(smoke);
+                m_smokeBlast.Set(smoke);
+            }
+        }
+    }
+    if (!m_smokePuffs && t >= kAlchemistSmokePuffAt) {
+        m_smokePuffs = true;
+        RingSmokePuffs();
+    }
+}
+
+void btRidizoZedove::RingSmokePuffs() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const tbVector3 centre = GetPosition() + tbVector3(0.0f, kAlchemistSmokePuffHeight, 0.0f);
+    for (int32 i = 0; i < kAlchemistSmokePuffs; ++i) {
+        const f32 a = 2.0f * kAlchemistPi * f32(i) / f32(kAlchemistSmokePuffs);
+        const tbVector3 at = centre + tbVector3(std::cos(a), std::sin(a), 0.0f) * kAlchemistSmokePuffRadius;
+        auto* puff = new (std::nothrow)
+            AnimEffect(env, at, i % 2 ? "effects/smokePoof.anb" : "effects/smokePoofVertical.anb", "Default", 0, false);
+        if (!puff) continue;
+        if (!IsVisible() && puff->GetAnim()) puff->GetAnim()->SetVisible(false);
+        env->AddActor(puff);
     }
 }
 
