@@ -56,8 +56,6 @@ constexpr uint32 kHesmalinBossBossFlags = 0xC01C, kHesmalinBossKingFlags = 0x800
 constexpr f32 kHesmalinBossSpriteDepth = 2.0f;
 constexpr f32 kHesmalinBossBodyGravity = 1.0f;
 constexpr uint32 kHesmalinBossBodyPriority = 0;
-/// How high above the arena's centre she hovers in the other campaigns; lower in the king's.
-constexpr f32 kHesmalinBossFlightHeight = 8.25f, kHesmalinBossKingFlightHeight = 6.45f;
 /// Her plain goals about the arena's centre: the hover above it and the low pass under it.
 constexpr f32 kHesmalinBossHoverHeight = 5.0f, kHesmalinBossLowDepth = 10.0f;
 constexpr f32 kHesmalinBossTouchDamage = 1.0f, kHesmalinBossReaperTouchDamage = 2.0f;
@@ -287,7 +285,7 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
 // Each campaign fights her on its own floor of blocks, and her touch hurts as hard as the
 // campaign says.
 void HesmalinBoss::SetupCampaignFloor() {
-    m_zovaHeight = GetCampaign() == kPlayerType_Zova ? kHesmalinBossKingFlightHeight : kHesmalinBossFlightHeight;
+    m_zovaHeight = GetCampaign() == kPlayerType_Zova ? kKingFlightHeight : kFlightHeight;
     m_contactAttack = kContactAttack;
     int32 blockKind = BlockObject::kKind_Hesmalin;
     if (GetCampaign() == kPlayerType_Zova) {
@@ -630,7 +628,7 @@ void HesmalinBoss::SetVerticalGoal(bool first) {
         if (m_heightKind == kHeight_Bob) a *= 2.0f;
     } else {
         const bool king = GetCampaign() == kPlayerType_Zova;
-        l = king ? centre + m_zovaHeight : centre + kHesmalinBossFlightHeight;
+        l = king ? centre + m_zovaHeight : centre + kFlightHeight;
         if (m_phase == 4) {
             if (below) l = centre - kHesmalinBossLowDepth + (king ? 1.6f : 0.8f);
         } else if (p.y > m_arena.GetMin().y + 4.8f) {

@@ -43,6 +43,8 @@ public:
     static constexpr int32 kCells = HesmalinFloor::kCells;
     static constexpr f32 kCell = HesmalinFloor::kCell;
     static constexpr f32 kHealth = 20.0f, kCoopHealth = 30.0f;
+    /// How high above the arena's centre she hovers in the other campaigns; lower in the king's.
+    static constexpr f32 kFlightHeight = 8.25f, kKingFlightHeight = 6.45f;
     static constexpr f32 kRaiseDepth = HesmalinFloor::kRaiseDepth;
     static constexpr f32 kPeekHeight = HesmalinFloor::kPeekHeight;
     static constexpr f32 kRiseLimit = HesmalinFloor::kRiseLimit, kLowRiseLimit = HesmalinFloor::kLowRiseLimit;
@@ -555,7 +557,7 @@ private:
     BossDeathFlash m_deathFlash;
     tbShape m_arena;
     tbVector3 m_arenaCentre;
-    f32 m_zovaHeight = 8.25f;
+    f32 m_zovaHeight = kFlightHeight;
     bool m_usingAltBundle = false;
     bool m_fightStarted = false;
     bool m_hitByHeavy = false;

@@ -1291,7 +1291,7 @@ void HesmalinBoss::EnterAlchemistSerum(tbEnv* env, tbActor* heroActor) {
     PlaySound(kHesmalinBossEndingsSound_SerumDone);
     DevoveEssence* own = EssenceOf(m_essences[0]);
     const tbVector3 at = own ? own->GetPosition() : GetPosition();
-    AddComponent(new SparkleEffect(env, at, 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
+    AddComponent(SparkleEffect::MakeGlitter(env, at), true);
     SetLightningFlash(false);
     ControllerLight::RestoreDefaultColor();
     PlayerUtil::FaceAllActiveTowardX(m_arena.GetCenterRef().x);

@@ -406,107 +406,148 @@ bool CardGameAI::IsOpen() const {
 
 // ---- evaluation ---------------------------------------------------------------------------------
 
+namespace {
+
+/// Sums below the smallest normal float are not worth a log line.
+constexpr f32 kSmallestLoggedSum = 1.175494e-38f;
+
+/// How far a position short of moves leans on the cramped weights: 0 at or above the profile's
+/// mobility threshold, up to 1 with no moves at all before it.
+f32 CrampedShare(int32 parentMobility, const CardAIRecord& profile) {
+    const uint32 threshold = CardGameAI::MobilityThreshold(profile);
+    return threshold > 0 && uint32(std::max(parentMobility, 0)) < threshold
+               ? f32(int32(threshold) - parentMobility) / f32(threshold)
+               : 0.0f;
+}
+
+}  // namespace
+
 CardGameAI::EvalResult CardGameAI::Evaluate(const EvalNode& node, const CardAIRecord& profile, int32 debugLevel) const {
-    const int32 parentMobility = node.parentMobility;
-    const uint32* moverHand = node.moverHand;
-    const uint32* otherHand = node.otherHand;
-    const int32 nodeX = node.x, nodeY = node.y;
-    const f32* W = profile.evalWeights;
-    const uint32 threshold = MobilityThreshold(profile);
-    const f32 t = threshold > 0 && uint32(std::max(parentMobility, 0)) < threshold
-                      ? f32(int32(threshold) - parentMobility) / f32(threshold)
-                      : 0.0f;
+    EvalPass pass;
+    pass.W = profile.evalWeights;
+    pass.t = CrampedShare(node.parentMobility, profile);
+    pass.otherHand = node.otherHand;
     const bool log = debugLevel >= 2;
     if (log) {
         char text[32];
         HandText(node.card, text, sizeof text);
-        tbLog("Depth: %d, place at %d, %d [%s]\n", node.depth, nodeX, nodeY, text);
+        tbLog("Depth: %d, place at %d, %d [%s]\n", node.depth, node.x, node.y, text);
     }
+    pass.o = ScoreMoveItself(node, pass.W, log);
+    ScoreBoard(pass);
+    pass.o += pass.uniqueBoard;
+    if (log && pass.uniqueBoard >= kSmallestLoggedSum)
+        tbLog(" * unique own cards on board: %f\n ", double(pass.uniqueBoard));
+    const bool full = pass.emptyRoom == 0;
+    if (full) pass.mobility = 0;
+    if (pass.ownGems == pass.otherGems && (full || !HasAnyMove(node.otherHand)))
+        pass.r += pass.W[kWeight_EvenGemsAtEnd];
+    return Conclude(pass);
+}
 
-    f32 o = 0.0f, r = 0.0f, uniqueBoard = 0.0f, uniqueHand = 0.0f;
+// The mover's hand, and what the move's own cell says about it.
+f32 CardGameAI::ScoreMoveItself(const EvalNode& node, const f32* W, bool log) const {
+    f32 o = 0.0f, uniqueHand = 0.0f;
     for (int32 slot = 0; slot < 3; ++slot) {
-        const uint32 card = moverHand[slot];
+        const uint32 card = node.moverHand[slot];
         if (Present(card) && (card & Model::kWord_Fan)) {
-            o += W[52];
-            if (log) tbLog(" * has cascade card: %f\n", double(W[52]));
+            o += W[kWeight_FanInHand];
+            if (log) tbLog(" * has cascade card: %f\n", double(W[kWeight_FanInHand]));
         }
-        if (card & Model::kWord_Unique) uniqueHand += W[55];
+        if (card & Model::kWord_Unique) uniqueHand += W[kWeight_UniqueCard];
     }
     o += uniqueHand;
-    if (log && uniqueHand >= 1.175494e-38f) tbLog(" * unique cards on hand: %f\n ", double(uniqueHand));
-    if (nodeX == m_model.lastX && nodeY == m_model.lastY) {
-        o += W[36];
-        if (log) tbLog(" * pushes last placed card: %f\n", double(W[36]));
+    if (log && uniqueHand >= kSmallestLoggedSum) tbLog(" * unique cards on hand: %f\n ", double(uniqueHand));
+    if (node.x == m_model.lastX && node.y == m_model.lastY) {
+        o += W[kWeight_PushesLastPlaced];
+        if (log) tbLog(" * pushes last placed card: %f\n", double(W[kWeight_PushesLastPlaced]));
     }
-    if (IsGem(nodeX, nodeY)) {
-        o += W[35];
-        if (log) tbLog(" * interacts directly with gem slot: %f\n", double(W[35]));
+    if (IsGem(node.x, node.y)) {
+        o += W[kWeight_MoveOnGem];
+        if (log) tbLog(" * interacts directly with gem slot: %f\n", double(W[kWeight_MoveOnGem]));
     }
+    return o;
+}
 
-    int32 m = 0, i = 0, g = 0, j = 0, k = 0, n = 0, u = 0, h = 0, emptyRoom = 0;
+// Every cell of the board in turn: the graveyard's cards, the place cells' cards, rocks and room.
+void CardGameAI::ScoreBoard(EvalPass& pass) const {
+    const f32* W = pass.W;
     for (int32 y = m_model.minY; y < m_model.maxY; ++y) {
         for (int32 x = m_model.minX; x < m_model.maxX; ++x) {
             const uint8 kind = Kind(x, y);
             const uint32 w = At(x, y);
-            const bool own = !IsOther(w);
             if (kind == Model::kSlot_Graveyard) {
-                if (Present(w)) o += own ? W[39] : W[40];
+                if (Present(w)) pass.o += !IsOther(w) ? W[kWeight_OwnCardInGraveyard] : W[kWeight_OtherCardInGraveyard];
                 continue;
             }
             if (kind != Model::kSlot_Place) continue;
-            ++m;
+            ++pass.places;
             if (Present(w)) {
-                ++i;
-                o += own ? W[37] : W[38];
-                if (own && (w & Model::kWord_Unique)) uniqueBoard += W[55];
-                if (IsGem(x, y)) {
-                    ++g;
-                    int32 closed = 0;
-                    for (int32 d = 0; d < 4; ++d) {
-                        int32 dx, dy;
-                        DirectionVector(d, &dx, &dy);
-                        if (!CanPush(kProbeSingle, x, y, dx, dy, false)) ++closed;
-                    }
-                    if (own) {
-                        ++j;
-                        r += W[closed] * (1.0f - t) + t * W[10 + closed];
-                        if (CountLockedSides(x, y) == 4) ++n;
-                    } else {
-                        ++k;
-                        r += W[5 + closed] * (1.0f - t) - t * W[10 + closed];
-                    }
-                } else {
-                    ScoreGemNeighbours(x, y, w, own, W, r);
-                }
-                ScoreBombs(x, y, w, own, W, r);
-                h += CountHandPushes(x, y, otherHand);
+                ScorePlacedCard(x, y, w, pass);
             } else if (HasRock(x, y)) {
-                ++i;
-                r -= W[53];
+                ++pass.filled;
+                pass.r -= W[kWeight_Rock];
             } else {
-                ++h;
-                ++emptyRoom;
+                ++pass.mobility;
+                ++pass.emptyRoom;
                 if (!IsGem(x, y)) continue;
-                ++g;
-                if (!ScoreEmptyGem(x, y, W, r)) ++u;
+                ++pass.gems;
+                if (!ScoreEmptyGem(x, y, W, pass.r)) ++pass.unreachableGems;
             }
         }
     }
-    o += uniqueBoard;
-    if (log && uniqueBoard >= 1.175494e-38f) tbLog(" * unique own cards on board: %f\n ", double(uniqueBoard));
-    const bool full = emptyRoom == 0;
-    if (full) h = 0;
-    if (j == k && (full || !HasAnyMove(otherHand))) r += W[54];
+}
 
+// A card on a place cell: itself, its hold on a gem under or beside it, its bombs, and the ways
+// the other hand could push it.
+void CardGameAI::ScorePlacedCard(int32 x, int32 y, uint32 w, EvalPass& pass) const {
+    const f32* W = pass.W;
+    const bool own = !IsOther(w);
+    ++pass.filled;
+    pass.o += own ? W[kWeight_OwnCardOnBoard] : W[kWeight_OtherCardOnBoard];
+    if (own && (w & Model::kWord_Unique)) pass.uniqueBoard += W[kWeight_UniqueCard];
+    if (IsGem(x, y)) {
+        ScoreGemCard(x, y, own, pass);
+    } else {
+        ScoreGemNeighbours(x, y, w, own, W, pass.r);
+    }
+    ScoreBombs(x, y, w, own, W, pass.r);
+    pass.mobility += CountHandPushes(x, y, pass.otherHand);
+}
+
+// A card on a gem cell, by the sides from which it could not be pushed away.
+void CardGameAI::ScoreGemCard(int32 x, int32 y, bool own, EvalPass& pass) const {
+    const f32* W = pass.W;
+    const f32 t = pass.t;
+    ++pass.gems;
+    int32 closed = 0;
+    for (int32 d = 0; d < 4; ++d) {
+        int32 dx, dy;
+        DirectionVector(d, &dx, &dy);
+        if (!CanPush(kProbeSingle, x, y, dx, dy, false)) ++closed;
+    }
+    if (own) {
+        ++pass.ownGems;
+        pass.r += W[kWeight_OwnGemClosed0 + closed] * (1.0f - t) + t * W[kWeight_CrampedGemClosed0 + closed];
+        if (CountLockedSides(x, y) == 4) ++pass.lockedOwnGems;
+    } else {
+        ++pass.otherGems;
+        pass.r += W[kWeight_OtherGemClosed0 + closed] * (1.0f - t) - t * W[kWeight_CrampedGemClosed0 + closed];
+    }
+}
+
+// Won when too few gems are left open to outweigh the mover's locked ones, or when the board is
+// over with the mover ahead; lost when it is over with the mover behind.
+CardGameAI::EvalResult CardGameAI::Conclude(const EvalPass& pass) {
     EvalResult result;
-    result.mobility = h;
-    const bool over = i == m || h == 0;
-    if (g - u < 2 * n || (over && k < j)) {
+    result.mobility = pass.mobility;
+    const bool over = pass.filled == pass.places || pass.mobility == 0;
+    if (pass.gems - pass.unreachableGems < 2 * pass.lockedOwnGems || (over && pass.otherGems < pass.ownGems)) {
         result.verdict = 1;
-    } else if (over && j < k) {
+    } else if (over && pass.ownGems < pass.otherGems) {
         result.verdict = -1;
     }
-    result.score = r + o;
+    result.score = pass.r + pass.o;
     return result;
 }
 
@@ -521,17 +562,17 @@ void CardGameAI::ScoreGemNeighbours(int32 x, int32 y, uint32 w, bool own, const 
         const uint32 gemCard = At(gx, gy);
         const bool gemEmpty = !Present(gemCard) && !HasRock(gx, gy);
         if (a != 0 && gemEmpty) {
-            r += own ? W[25] : W[26];
+            r += own ? W[kWeight_OwnBackArrowByEmptyGem] : W[kWeight_OtherBackArrowByEmptyGem];
         } else if (a != 0 && Present(gemCard) && IsOther(gemCard) && Code(w, e) != 0) {
-            r += W[29];
+            r += W[kWeight_ArrowsAtOtherGemCard];
         } else if (a != 0 && Present(gemCard) && !IsOther(gemCard) && Code(gemCard, e) == 0 && Code(w, e) != 0) {
             int32 ax, ay, bx, by;
             DirectionVector(e + 1, &ax, &ay);
             DirectionVector(e + 3, &bx, &by);
             const bool either = CanPush(w, gx, gy, ax, ay, false) || CanPush(w, gx, gy, bx, by, false);
-            r += either ? W[28] : W[27];
+            r += either ? W[kWeight_OwnGemCardSlides] : W[kWeight_OwnGemCardPinned];
         } else if (a == 0 && CanPush(w, gx, gy, ex, ey, false)) {
-            r += own ? W[20] : W[21];
+            r += own ? W[kWeight_OwnPushesGemCard] : W[kWeight_OtherPushesGemCard];
             CardGameAI copy(m_model);
             copy.ApplyMove(MoveWord(gx, gy, e), w);
             bool pushable = false;
@@ -540,7 +581,7 @@ void CardGameAI::ScoreGemNeighbours(int32 x, int32 y, uint32 w, bool own, const 
                 DirectionVector(d, &dx, &dy);
                 pushable = copy.CanPush(kProbeSingle, gx, gy, dx, dy, false);
             }
-            if (!pushable) r += own ? W[22] : W[23];
+            if (!pushable) r += own ? W[kWeight_OwnPushLocksGem] : W[kWeight_OtherPushLocksGem];
         }
     }
 }
@@ -554,10 +595,11 @@ void CardGameAI::ScoreBombs(int32 x, int32 y, uint32 w, bool own, const f32* W, 
         if (!InBounds(nx, ny) || Kind(nx, ny) == Model::kSlot_None) continue;
         const uint32 c = Code(w, e);
         const uint32 nw = At(nx, ny);
-        if (!own && IsGem(x, y) && c == Model::kCode_Bomb && NoArrowOrBlocker(Code(nw, Opposite(e)))) r += W[50];
+        if (!own && IsGem(x, y) && c == Model::kCode_Bomb && NoArrowOrBlocker(Code(nw, Opposite(e))))
+            r += W[kWeight_OtherGemCardBombs];
         if (IsGem(nx, ny) && HasRock(nx, ny) && c != Model::kCode_Blocker &&
             !(c >= Model::kCode_Countdown1 && c <= Model::kCode_Countdown3))
-            r += own ? W[41] : W[42];
+            r += own ? W[kWeight_OwnArrowAtGemRock] : W[kWeight_OtherArrowAtGemRock];
         if (c == Model::kCode_Bomb && !IsGem(nx, ny) && NoArrowOrBlocker(Code(w, Opposite(e)))) {
             for (int32 f = 0; f < 4; ++f) {
                 int32 fx, fy;
@@ -565,17 +607,17 @@ void CardGameAI::ScoreBombs(int32 x, int32 y, uint32 w, bool own, const f32* W, 
                 const int32 gx = nx + fx, gy = ny + fy;
                 if ((gx == x && gy == y) || !IsGem(gx, gy)) continue;
                 if (NoArrowOrBlocker(Code(w, Opposite(f)))) {
-                    r += own ? W[49] : W[48];
+                    r += own ? W[kWeight_OwnBlastReachesGem] : W[kWeight_OtherBlastReachesGem];
                 } else if (Present(At(gx, gy))) {
-                    r += IsOther(At(gx, gy)) ? W[46] : W[47];
+                    r += IsOther(At(gx, gy)) ? W[kWeight_BlastByOtherGemCard] : W[kWeight_BlastByOwnGemCard];
                 }
             }
         }
         if (c == Model::kCode_Bomb) {
             if (HasRock(nx, ny)) {
-                r += W[43];
+                r += W[kWeight_BombAtRock];
             } else if (Present(nw)) {
-                r += IsOther(nw) ? W[45] : W[44];
+                r += IsOther(nw) ? W[kWeight_BombAtOtherCard] : W[kWeight_BombAtOwnCard];
             }
         }
     }
@@ -620,11 +662,11 @@ bool CardGameAI::ScoreEmptyGem(int32 x, int32 y, const f32* W, f32& r) const {
         }
     }
     if (blocked == 4) {
-        r += W[24];
+        r += W[kWeight_EmptyGemBlocked];
     } else if (blocked + otherPushers == 4) {
-        r += W[19];
+        r += W[kWeight_EmptyGemShut];
     } else if (ownPushers > 0) {
-        r += W[14 + std::min(ownPushers + blocked, 4)];
+        r += W[kWeight_EmptyGemHeld1 + std::min(ownPushers + blocked, 4) - 1];
     }
     return reachable;
 }

@@ -26,10 +26,70 @@ public:
     // Move types.
     static constexpr int32 kType_Place = 4;
     static constexpr int32 kType_None = 5;
+    // Rows of a profile's evaluation weights. "Own" rows count for the side that just moved,
+    // "other" rows for its opponent. A row ending in 0 or 1 starts a run indexed by a count.
+    /// A card on a gem cell, by the sides (0 to 4) from which no single arrow could push it away.
+    static constexpr int32 kWeight_OwnGemClosed0 = 0;
+    static constexpr int32 kWeight_OtherGemClosed0 = 5;
+    /// Blended into both runs above as the position runs short of moves.
+    static constexpr int32 kWeight_CrampedGemClosed0 = 10;
+    /// An empty gem cell that own pushers reach, by its sides (1 to 4) held by them or blocked.
+    static constexpr int32 kWeight_EmptyGemHeld1 = 15;
+    /// An empty gem cell walled in by blocks and the opponent's pushers only.
+    static constexpr int32 kWeight_EmptyGemShut = 19;
+    /// A card beside a gem that can push the gem's card on along the same line...
+    static constexpr int32 kWeight_OwnPushesGemCard = 20;
+    static constexpr int32 kWeight_OtherPushesGemCard = 21;
+    /// ... after which no single arrow could push that card off the gem.
+    static constexpr int32 kWeight_OwnPushLocksGem = 22;
+    static constexpr int32 kWeight_OtherPushLocksGem = 23;
+    /// An empty gem cell blocked on all four sides.
+    static constexpr int32 kWeight_EmptyGemBlocked = 24;
+    /// A card beside an empty gem cell with an arrow on its side away from the gem.
+    static constexpr int32 kWeight_OwnBackArrowByEmptyGem = 25;
+    static constexpr int32 kWeight_OtherBackArrowByEmptyGem = 26;
+    /// Arrows on both sides of a card beside a gem that holds an own card with a bare far side:
+    /// the gem's card can be pushed to neither side (pinned) or to one of them (slides).
+    static constexpr int32 kWeight_OwnGemCardPinned = 27;
+    static constexpr int32 kWeight_OwnGemCardSlides = 28;
+    /// Arrows on both sides of a card beside a gem that holds the opponent's card.
+    static constexpr int32 kWeight_ArrowsAtOtherGemCard = 29;
     // Weights of a profile that have a role of their own.
     static constexpr int32 kWeight_MobilityThreshold = 30;
     static constexpr int32 kWeight_Randomness = 31;
     static constexpr int32 kWeight_WinDepth1 = 32;
+    /// The move's cell is a gem cell.
+    static constexpr int32 kWeight_MoveOnGem = 35;
+    /// The move's cell is where the last card was placed.
+    static constexpr int32 kWeight_PushesLastPlaced = 36;
+    static constexpr int32 kWeight_OwnCardOnBoard = 37;
+    static constexpr int32 kWeight_OtherCardOnBoard = 38;
+    static constexpr int32 kWeight_OwnCardInGraveyard = 39;
+    static constexpr int32 kWeight_OtherCardInGraveyard = 40;
+    /// A card's arrow (no block, no countdown) at a rock on a gem cell.
+    static constexpr int32 kWeight_OwnArrowAtGemRock = 41;
+    static constexpr int32 kWeight_OtherArrowAtGemRock = 42;
+    /// A card's bomb at a rock, or at a card.
+    static constexpr int32 kWeight_BombAtRock = 43;
+    static constexpr int32 kWeight_BombAtOwnCard = 44;
+    static constexpr int32 kWeight_BombAtOtherCard = 45;
+    /// A bomb aimed at a plain cell beside a gem that holds a card, with an arrow on the side
+    /// facing that gem...
+    static constexpr int32 kWeight_BlastByOtherGemCard = 46;
+    static constexpr int32 kWeight_BlastByOwnGemCard = 47;
+    /// ... or with that side bare, so the blast's push reaches the gem.
+    static constexpr int32 kWeight_OtherBlastReachesGem = 48;
+    static constexpr int32 kWeight_OwnBlastReachesGem = 49;
+    /// The opponent's card on a gem bombs a neighbour that does not face it with an arrow.
+    static constexpr int32 kWeight_OtherGemCardBombs = 50;
+    /// A card of the mover's hand that blows (a fan).
+    static constexpr int32 kWeight_FanInHand = 52;
+    /// A rock on a place cell.
+    static constexpr int32 kWeight_Rock = 53;
+    /// Both sides hold as many gems as the board fills or the opponent runs out of moves.
+    static constexpr int32 kWeight_EvenGemsAtEnd = 54;
+    /// A unique card, on the mover's hand or its side of the board.
+    static constexpr int32 kWeight_UniqueCard = 55;
 
     /// A position to score: the move that made it (its card, seen from the mover's side, and
     /// its cell), its depth in the search, the mobility of the position before it, and both
@@ -80,6 +140,25 @@ public:
     void ApplyMove(uint32 moveWord, uint32 cardWord);
     /// The score of the position for the side that just moved (its cards without kWord_Other).
     EvalResult Evaluate(const EvalNode& node, const CardAIRecord& profile, int32 debugLevel) const;
+    /// One evaluation's running state: the weights, the share of the cramped ones, the other
+    /// hand, the sums `o` and `r` the steps add to in turn, and what the board pass counts:
+    /// place cells, filled ones (a card or rock), gem cells and whose cards hold them, own gem
+    /// cards locked on every side, empty gem cells no card can reach, the moves left (empty
+    /// cells and the other hand's pushes) and the empty room.
+    struct EvalPass {
+        const f32* W = nullptr;
+        f32 t = 0.0f;
+        const uint32* otherHand = nullptr;
+        f32 o = 0.0f, r = 0.0f, uniqueBoard = 0.0f;
+        int32 places = 0, filled = 0, gems = 0, ownGems = 0, otherGems = 0, lockedOwnGems = 0;
+        int32 unreachableGems = 0, mobility = 0, emptyRoom = 0;
+    };
+    /// The evaluation's steps, in the order they add to the running sums.
+    f32 ScoreMoveItself(const EvalNode& node, const f32* W, bool log) const;
+    void ScoreBoard(EvalPass& pass) const;
+    void ScorePlacedCard(int32 x, int32 y, uint32 w, EvalPass& pass) const;
+    void ScoreGemCard(int32 x, int32 y, bool own, EvalPass& pass) const;
+    static EvalResult Conclude(const EvalPass& pass);
     /// The evaluation's parts for one cell, each adding to the running score `r` in turn.
     void ScoreGemNeighbours(int32 x, int32 y, uint32 w, bool own, const f32* W, f32& r) const;
     void ScoreBombs(int32 x, int32 y, uint32 w, bool own, const f32* W, f32& r) const;

@@ -9,6 +9,9 @@ namespace {
 
 constexpr f32 kNearest = 0.25f;
 constexpr f32 kDepthBiasRange = 2.0f, kDepthBiasLow = -3.0f;
+constexpr uint8 kGlitterCount = 20;
+constexpr tbVector3 kGlitterSpread = {2.0f, 2.0f, 0.0f};
+constexpr f32 kGlitterDepth = -1.0f;
 
 uint8 RandomQuadrant() { return uint8(tbRandom::Next() % 4); }
 
@@ -17,6 +20,10 @@ uint8 RandomQuadrant() { return uint8(tbRandom::Next() % 4); }
 SparkleEffect::SparkleEffect(tbEnv* screen, const tbVector3& position, uint8 count, const tbVector3& spread, f32 depth)
     : m_env(screen), m_position(position), m_spread(spread), m_count(count), m_quadrant(RandomQuadrant()),
       m_depth(depth) {}
+
+SparkleEffect* SparkleEffect::MakeGlitter(tbEnv* screen, const tbVector3& position) {
+    return new SparkleEffect(screen, position, kGlitterCount, kGlitterSpread, kGlitterDepth);
+}
 
 void SparkleEffect::Restart(uint8 count) {
     m_count = count;

@@ -18,6 +18,9 @@ public:
 
     /// `count` sparkles about `position`, each within `spread` of it (x and y), at `depth`.
     SparkleEffect(tbEnv* screen, const tbVector3& position, uint8 count, const tbVector3& spread, f32 depth);
+    /// The glitter round a character given a gift or an upgrade: twenty sparkles two units out,
+    /// just in front of it.
+    static SparkleEffect* MakeGlitter(tbEnv* screen, const tbVector3& position);
 
     void Update(float dt) override;
 

@@ -66,6 +66,20 @@ constexpr int32 kGigaMusicMonster = 22;
 constexpr f32 kGigaBeamTimerOne = 17.5f, kGigaBeamTimerTwo = 10.0f, kGigaCloneTimer = 27.5f;
 constexpr f32 kGigaCloseHit = 163.84f;
 constexpr f32 kGigaRecoilStep = 1.25f;
+/// Seconds of the fight's opening: the intro, the arrival and the moment in it the fight starts.
+constexpr f32 kGigaIntroTime = 3.8f, kGigaArrivalTime = 2.4f, kGigaArrivalFightAt = 0.5f;
+/// Seconds into the monster's round: a retry's music and tremble, then the round's start.
+constexpr f32 kGigaRetryMusicAt = 0.5f, kGigaRetryTrembleAt = 1.5f, kGigaSecondPhaseAt = 2.0f;
+/// His death: its two blasts, each with a flash, a jolt of his slide and a shake, and its end.
+constexpr f32 kGigaDeathFirstBlastAt = 1.2f, kGigaDeathSecondBlastAt = 2.4f, kGigaDeathTime = 2.6f;
+constexpr f32 kGigaDeathBlastSlide = 2.5f, kGigaDeathBlastFlash = 0.3f;
+constexpr f32 kGigaDeathBlastShake = 8.0f, kGigaDeathBlastShakeTime = 0.3f;
+/// The second blast steps the hall's layers past all their palettes, five deep.
+constexpr int32 kGigaDeathHallStep = 1001, kGigaDeathHallLimit = 5;
+/// Seconds of the eye pops and the absorb after his death.
+constexpr f32 kGigaEyePopsTime = 6.4f, kGigaAbsorbTime = 7.0f;
+/// Seconds into the glass death: the stage's finish, the silence, the end.
+constexpr f32 kGigaGlassFinishAt = 2.0f, kGigaGlassSilenceAt = 2.5f, kGigaGlassDeathTime = 3.0f;
 /// The curves of the drift legs and of the slides home.
 constexpr uint32 kGigaDriftCurve = 18, kGigaSlideCurve = 2, kGigaDeathSlideCurve = 1;
 
@@ -709,83 +723,93 @@ void GigaMirrorBoss::UpdateState() {
         case kState_Inert: return;
         case kState_Intro:
             UpdateIntro(t);
-            if (t >= 3.8f) m_state.SetState(kState_Arrival);
+            if (t >= kGigaIntroTime) m_state.SetState(kState_Arrival);
             break;
         case kState_Arrival:
-            if (m_state.PassedTime(0.5f) && battle) battle->StartFight();
-            if (t >= 2.4f) m_state.SetState(kState_FightStart);
+            if (m_state.PassedTime(kGigaArrivalFightAt) && battle) battle->StartFight();
+            if (t >= kGigaArrivalTime) m_state.SetState(kState_FightStart);
             break;
         case kState_MirrorFight:
         case kState_MonsterFight: UpdateDrift(dt); break;
         case kState_PhaseWon: UpdateSlide(dt); break;
         case kState_Reveal: UpdateReveal(t); break;
-        case kState_SecondPhase:
-            if (m_retry && m_state.PassedTime(0.5f) && gkWorld::Exists())
-                gkWorld::GetInstance()->PlayMusic(kGigaMusicMonster);
-            if (m_retry && m_state.PassedTime(1.5f)) RequestBlocks(GigaMirrorGround::kState_Tremble, false);
-            if (m_state.PassedTime(2.0f)) {
-                if (battle) battle->StartSurvivalRound();
-                m_attackOrderCount = 0;
-                m_attackOrderNext = 0;
-                m_rebuildTimer = 0.0f;
-                RebuildFloor();
-                m_fightActive = true;
-                m_state.SetState(kState_MonsterFight);
-            }
-            break;
-        case kState_Death: {
-            if (Playing(m_pAnim, "monsterDeathIntro") && Ended(m_pAnim)) Play(m_pAnim, "monsterDeathIdle", -1);
-            if (Playing(m_monsterEye, "monsterEyeDeathIntro") && Ended(m_monsterEye))
-                Play(m_monsterEye, "monsterEyeDeathIdle", -1);
-            UpdateSlide(dt);
-            RequestBlocks(GigaMirrorGround::kState_Settle, true);
-            ReleaseBeams();
-            KillMirrorClones();
-            RetireLavaPools();
-            m_shakeClock += dt;
-            UpdateScreenFlash(dt);
-            if (m_state.PassedTime(2.4f)) SetHallLayers(1001, 5);
-            if (m_state.PassedTime(1.2f) || m_state.PassedTime(2.4f)) {
-                StartScreenFlash();
-                UpdateSlide(2.5f);
-                StartHurtFlash(0.3f);
-                PlaySound(kGigaSound_DeathBlast);
-                Shake(8.0f, 0.3f);
-            }
-            if (t >= 2.6f) m_state.SetState(kState_EyePops);
-            break;
-        }
+        case kState_SecondPhase: UpdateSecondPhase(battle); break;
+        case kState_Death: UpdateDeath(dt, t); break;
         case kState_EyePops:
             m_shakeClock += dt;
             UpdateEyePops(t);
             UpdateScreenFlash(dt);
-            if (t >= 6.4f) m_state.SetState(kState_Absorb);
+            if (t >= kGigaEyePopsTime) m_state.SetState(kState_Absorb);
             break;
         case kState_Absorb:
             m_shakeClock += dt;
             UpdateAbsorb(dt, t);
             UpdateScreenFlash(dt);
-            if (t >= 7.0f) m_state.SetState(kState_GlassDeath);
+            if (t >= kGigaAbsorbTime) m_state.SetState(kState_GlassDeath);
             break;
-        case kState_GlassDeath:
-            UpdateGlassHole(dt);
-            if (m_state.PassedTime(2.0f) && battle) battle->FinishStoryStage();
-            if (m_state.PassedTime(2.5f)) {
-                if (m_throat) m_throat->SetVisible(false);
-                if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->ClearShakes();
-                if (m_sound) m_sound->StopAll(true);
-                tbSoundManager& sounds = tbSoundManager::GetInstance();
-                if (sounds.IsInitialised() && sounds.GetSceneCount() > 0) sounds.GetScene(0)->StopAll(true);
-            }
-            if (t >= 3.0f) {
-                m_glassPhase = kGlass_Hidden;
-                m_state.SetState(kState_Over);
-            }
-            break;
+        case kState_GlassDeath: UpdateGlassDeath(battle, dt, t); break;
         case kState_Over: break;
         default: EnemyEntity::UpdateState(); return;
     }
     UpdateBody(dt);
+}
+
+// The monster's round: on a retry its music and the blocks' tremble come again first, then the
+// survival round starts on a floor built afresh.
+void GigaMirrorBoss::UpdateSecondPhase(BattleManager* battle) {
+    if (m_retry && m_state.PassedTime(kGigaRetryMusicAt) && gkWorld::Exists())
+        gkWorld::GetInstance()->PlayMusic(kGigaMusicMonster);
+    if (m_retry && m_state.PassedTime(kGigaRetryTrembleAt)) RequestBlocks(GigaMirrorGround::kState_Tremble, false);
+    if (!m_state.PassedTime(kGigaSecondPhaseAt)) return;
+    if (battle) battle->StartSurvivalRound();
+    m_attackOrderCount = 0;
+    m_attackOrderNext = 0;
+    m_rebuildTimer = 0.0f;
+    RebuildFloor();
+    m_fightActive = true;
+    m_state.SetState(kState_MonsterFight);
+}
+
+// He slides down as everything he made is cleared away, with two blasts, the second of which
+// darkens the hall.
+void GigaMirrorBoss::UpdateDeath(f32 dt, f32 t) {
+    if (Playing(m_pAnim, "monsterDeathIntro") && Ended(m_pAnim)) Play(m_pAnim, "monsterDeathIdle", -1);
+    if (Playing(m_monsterEye, "monsterEyeDeathIntro") && Ended(m_monsterEye))
+        Play(m_monsterEye, "monsterEyeDeathIdle", -1);
+    UpdateSlide(dt);
+    RequestBlocks(GigaMirrorGround::kState_Settle, true);
+    ReleaseBeams();
+    KillMirrorClones();
+    RetireLavaPools();
+    m_shakeClock += dt;
+    UpdateScreenFlash(dt);
+    if (m_state.PassedTime(kGigaDeathSecondBlastAt)) SetHallLayers(kGigaDeathHallStep, kGigaDeathHallLimit);
+    if (m_state.PassedTime(kGigaDeathFirstBlastAt) || m_state.PassedTime(kGigaDeathSecondBlastAt)) {
+        StartScreenFlash();
+        UpdateSlide(kGigaDeathBlastSlide);
+        StartHurtFlash(kGigaDeathBlastFlash);
+        PlaySound(kGigaSound_DeathBlast);
+        Shake(kGigaDeathBlastShake, kGigaDeathBlastShakeTime);
+    }
+    if (t >= kGigaDeathTime) m_state.SetState(kState_EyePops);
+}
+
+// Through the hole in the glass: the story stage ends, then every sound and shake stops and the
+// throat is hidden before the fight is over.
+void GigaMirrorBoss::UpdateGlassDeath(BattleManager* battle, f32 dt, f32 t) {
+    UpdateGlassHole(dt);
+    if (m_state.PassedTime(kGigaGlassFinishAt) && battle) battle->FinishStoryStage();
+    if (m_state.PassedTime(kGigaGlassSilenceAt)) {
+        if (m_throat) m_throat->SetVisible(false);
+        if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->ClearShakes();
+        if (m_sound) m_sound->StopAll(true);
+        tbSoundManager& sounds = tbSoundManager::GetInstance();
+        if (sounds.IsInitialised() && sounds.GetSceneCount() > 0) sounds.GetScene(0)->StopAll(true);
+    }
+    if (t >= kGigaGlassDeathTime) {
+        m_glassPhase = kGlass_Hidden;
+        m_state.SetState(kState_Over);
+    }
 }
 
 void GigaMirrorBoss::UpdateReveal(f32 t) {

@@ -7,6 +7,7 @@
 #include "scene/tbActorRef.h"
 #include "world/tbCameraShakeRandom.h"
 
+class BattleManager;
 class GigaMirrorAttack;
 class GigaMirrorGround;
 class btPlayerHUD;
@@ -308,6 +309,9 @@ private:
     void ClearAttackQueue();
     void StartSlide(const tbVector3& to, f32 seconds);
     void UpdateSlide(f32 dt);
+    void UpdateSecondPhase(BattleManager* battle);
+    void UpdateDeath(f32 dt, f32 t);
+    void UpdateGlassDeath(BattleManager* battle, f32 dt, f32 t);
     void UpdateDrift(f32 dt);
     void NewDriftX();
     void NewDriftY();

@@ -35,6 +35,15 @@ constexpr uint32 kGroundHitFlags = 0x45;
 constexpr f32 kGroundDepenetrationInset = 0.01f, kGroundDepenetrationPush = 0.3f;
 constexpr f32 kWallEdgeDrop = 4.0f, kWallRightInset = 2.4f, kWallTravel = 22.4f, kWallTravelTime = 2.0f;
 constexpr f32 kWallTravelWait = 1.0f, kGroundHiddenAbove = 3.2f;
+/// Seconds of the moves: the rise, the raise to a level, the settle, the sink (after a wait).
+constexpr f32 kMirrorGroundRiseTime = 1.0f, kMirrorGroundRaiseTime = 2.0f, kMirrorGroundSettleTime = 1.0f;
+constexpr f32 kMirrorGroundSinkTime = 1.0f, kMirrorGroundSinkWait = 2.0f;
+/// A block thrown with no target to aim at falls straight down.
+const tbVector3 kMirrorGroundUntargetedAim(0.0f, -1.0f, 0.0f);
+/// The plain puff of the effect table marks a burst block.
+constexpr int32 kMirrorGroundBurstPoof = 0;
+/// A block gone below the floor takes no category of its own: nothing collides with it.
+constexpr uint32 kMirrorGroundGoneCategory = 0, kMirrorGroundGoneMask = 1;
 
 f32 GroundEase(uint32 curve, f32 t) {
     return tbTween::EvaluateCurve(curve, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t), 0.0f, 1.0f, 1.0f);
@@ -252,36 +261,14 @@ void GigaMirrorGround::OnEnterState() {
     if (!m_active && m_anim) m_anim->PlaySequence("Default", -1, 1.0f, false);
     switch (state) {
         case kState_Rise:
-            StartMove(m_home + tbVector3(0.0f, kGroundRiseStep, 0.0f), kCurveSineIn, 1.0f);
+            StartMove(m_home + tbVector3(0.0f, kGroundRiseStep, 0.0f), kCurveSineIn, kMirrorGroundRiseTime);
             StartTremble(kMirrorGroundTrembleTime);
             SetSolid(true);
             break;
-        case kState_Raise: {
-            const tbVector3 to = m_raiseLevel < 0 ? m_home - tbVector3(0.0f, kSunkDrop, 0.0f)
-                                                  : m_home + tbVector3(0.0f, kRaiseStep * f32(m_raiseLevel), 0.0f);
-            StartMove(to, kCurveSineOut, 2.0f);
-            m_anchor = to;
-            StartTremble(kMirrorGroundTrembleTime);
-            SetSolid(true);
-            break;
-        }
+        case kState_Raise: EnterRaise(); break;
         case kState_Floor: SetSolid(true); break;
-        case kState_Climb:
-            if (m_state.GetPreviousState() != kState_Floor) SetPosition(m_home - tbVector3(0.0f, kClimbStart, 0.0f));
-            StartMove(m_home + tbVector3(0.0f, kClimbHeight, 0.0f), kCurveLinear, kClimbTime);
-            m_anchor = m_moveTo;
-            StartTremble(kMirrorGroundTrembleTime);
-            SetSolid(true);
-            break;
-        case kState_Settle:
-            StartMove(m_home - tbVector3(0.0f, kGroundSettleDrop, 0.0f), kCurveLinear, 1.0f);
-            StartTremble(kMirrorGroundTrembleTime);
-            SetSolid(true);
-            m_active = false;
-            SetHarmful(false);
-            m_velocity = tbVector3();
-            m_throwTimer = 0.0f;
-            break;
+        case kState_Climb: EnterClimb(); break;
+        case kState_Settle: EnterSettle(); break;
         case kState_Tremble: StartTremble(kMirrorGroundTrembleTime); break;
         case kState_Hold:
             SetHarmful(false);
@@ -295,36 +282,12 @@ void GigaMirrorGround::OnEnterState() {
             SetHarmful(false);
             PickupUtil::PlaySound(m_sound, kMirrorGroundWindUpSound);
             break;
-        case kState_Thrown: {
-            SetHarmful(true);
-            SetSolid(false);
-            PickupUtil::PlaySound(m_sound, kMirrorGroundThrowSound);
-            tbVector3 aim = GetPosition() + tbVector3(0.0f, -1.0f, 0.0f);
-            if (GigaMirrorBoss* owner = GigaMirrorBoss::GetInstance()) {
-                gkEnvPlayer* target = owner->GetTarget(false);
-                if (target && target->GetActor()) aim = target->GetActor()->GetPosition();
-            }
-            const tbVector3 d = aim - GetPosition();
-            const f32 length = std::sqrt(d.x * d.x + d.y * d.y);
-            m_velocity = length > 0.0f ? tbVector3(d.x / length, d.y / length, 0.0f) * kThrowSpeed : tbVector3();
+        case kState_Thrown: EnterThrown(); break;
+        case kState_Burst: EnterBurst(); break;
+        case kState_Gone: EnterGone(); break;
+        case kState_Sink:
+            StartMove(m_home - tbVector3(0.0f, kGoneDrop, 0.0f), kCurveSineIn, kMirrorGroundSinkTime);
             break;
-        }
-        case kState_Burst:
-            if (tbEnv* env = GetEnv()) {
-                if (auto* poof = new (std::nothrow) AnimEffect(env, GetPosition(), 0, false)) env->AddActor(poof);
-            }
-            m_velocity = tbVector3();
-            m_fromBurst = true;
-            m_state.SetState(kState_Gone, true);
-            break;
-        case kState_Gone:
-            m_active = false;
-            SetPosition(m_home - tbVector3(0.0f, kGoneDrop, 0.0f));
-            if (m_blockBody) m_blockBody->SetCollisionFilter(0, 1);
-            SetDepenetrating(false);
-            SetHarmful(false);
-            break;
-        case kState_Sink: StartMove(m_home - tbVector3(0.0f, kGoneDrop, 0.0f), kCurveSineIn, 1.0f); break;
         case kState_DropIn:
         case kState_RiseIn: {
             const f32 travel = state == kState_DropIn ? kWallTravel : -kWallTravel;
@@ -340,6 +303,71 @@ void GigaMirrorGround::OnEnterState() {
         case kState_Absorbed: m_throwTimer = 0.0f; break;
         default: break;
     }
+}
+
+// To its level of the floor (sunk below its home for a negative level), held there as the anchor.
+void GigaMirrorGround::EnterRaise() {
+    const tbVector3 to = m_raiseLevel < 0 ? m_home - tbVector3(0.0f, kSunkDrop, 0.0f)
+                                          : m_home + tbVector3(0.0f, kRaiseStep * f32(m_raiseLevel), 0.0f);
+    StartMove(to, kCurveSineOut, kMirrorGroundRaiseTime);
+    m_anchor = to;
+    StartTremble(kMirrorGroundTrembleTime);
+    SetSolid(true);
+}
+
+// From below its home (unless it stood as floor already) up to its climb height.
+void GigaMirrorGround::EnterClimb() {
+    if (m_state.GetPreviousState() != kState_Floor) SetPosition(m_home - tbVector3(0.0f, kClimbStart, 0.0f));
+    StartMove(m_home + tbVector3(0.0f, kClimbHeight, 0.0f), kCurveLinear, kClimbTime);
+    m_anchor = m_moveTo;
+    StartTremble(kMirrorGroundTrembleTime);
+    SetSolid(true);
+}
+
+// Back down a little below its home, harmless and at rest.
+void GigaMirrorGround::EnterSettle() {
+    StartMove(m_home - tbVector3(0.0f, kGroundSettleDrop, 0.0f), kCurveLinear, kMirrorGroundSettleTime);
+    StartTremble(kMirrorGroundTrembleTime);
+    SetSolid(true);
+    m_active = false;
+    SetHarmful(false);
+    m_velocity = tbVector3();
+    m_throwTimer = 0.0f;
+}
+
+// Flung at the boss's target (straight down with none) at the throw's speed.
+void GigaMirrorGround::EnterThrown() {
+    SetHarmful(true);
+    SetSolid(false);
+    PickupUtil::PlaySound(m_sound, kMirrorGroundThrowSound);
+    tbVector3 aim = GetPosition() + kMirrorGroundUntargetedAim;
+    if (GigaMirrorBoss* owner = GigaMirrorBoss::GetInstance()) {
+        gkEnvPlayer* target = owner->GetTarget(false);
+        if (target && target->GetActor()) aim = target->GetActor()->GetPosition();
+    }
+    const tbVector3 d = aim - GetPosition();
+    const f32 length = std::sqrt(d.x * d.x + d.y * d.y);
+    m_velocity = length > 0.0f ? tbVector3(d.x / length, d.y / length, 0.0f) * kThrowSpeed : tbVector3();
+}
+
+// A puff where it was, then gone at once, to come back in a while.
+void GigaMirrorGround::EnterBurst() {
+    if (tbEnv* env = GetEnv()) {
+        if (auto* poof = new (std::nothrow) AnimEffect(env, GetPosition(), kMirrorGroundBurstPoof, false))
+            env->AddActor(poof);
+    }
+    m_velocity = tbVector3();
+    m_fromBurst = true;
+    m_state.SetState(kState_Gone, true);
+}
+
+// Out of sight below its home, touching nothing.
+void GigaMirrorGround::EnterGone() {
+    m_active = false;
+    SetPosition(m_home - tbVector3(0.0f, kGoneDrop, 0.0f));
+    if (m_blockBody) m_blockBody->SetCollisionFilter(kMirrorGroundGoneCategory, kMirrorGroundGoneMask);
+    SetDepenetrating(false);
+    SetHarmful(false);
 }
 
 void GigaMirrorGround::OnExitState() {
@@ -387,13 +415,7 @@ void GigaMirrorGround::UpdateState() {
             Tremble(dt);
             if (m_trembleTime <= 0.0f) m_state.SetState(kState_Thrown);
             break;
-        case kState_Thrown: {
-            MoveTo(GetPosition() + m_velocity * dt, dt);
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            const tbVector3 at = GetPosition();
-            if (camera && !camera->IsPointOnScreen(at.x, at.y, at.z, 1.0f, false)) m_state.SetState(kState_Burst);
-            break;
-        }
+        case kState_Thrown: UpdateThrown(dt); break;
         case kState_Gone:
             if (m_fromBurst && t >= kReturnTime) {
                 m_fromBurst = false;
@@ -410,33 +432,47 @@ void GigaMirrorGround::UpdateState() {
             }
             break;
         case kState_Sink:
-            if (t < 2.0f) break;
+            if (t < kMirrorGroundSinkWait) break;
             if (MoveAlong(dt, tbVector3())) m_state.SetState(kState_Gone);
             break;
-        case kState_Absorbed: {
-            if (t < m_delay) {
-                Tremble(dt);
-                break;
-            }
-            SetSolid(false);
-            if (!boss) break;
-            const tbVector3 d = boss->GetPosition() - GetPosition();
-            const f32 distance = d.x * d.x + d.y * d.y;
-            if (distance < kGroundAbsorbReach) {
-                SetFlag(kFlag_DestroyPending);
-                break;
-            }
-            const f32 length = std::sqrt(distance);
-            MoveTo(GetPosition() + tbVector3(d.x / length, d.y / length, 0.0f) * (kGroundAbsorbSpeed * dt), dt);
-            break;
-        }
+        case kState_Absorbed: UpdateAbsorbed(boss, t, dt); break;
         default: break;
     }
-    if (m_throwTimer > 0.0f) {
-        m_throwTimer -= dt;
-        if (m_throwTimer <= 0.0f) {
-            m_throwTimer = 0.0f;
-            m_state.SetState(kState_WindUp);
-        }
+    CountDownThrow(dt);
+}
+
+// Flying on until it leaves the screen, where it bursts.
+void GigaMirrorGround::UpdateThrown(f32 dt) {
+    MoveTo(GetPosition() + m_velocity * dt, dt);
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    const tbVector3 at = GetPosition();
+    if (camera && !camera->IsPointOnScreen(at.x, at.y, at.z, 1.0f, false)) m_state.SetState(kState_Burst);
+}
+
+// After its tremble the block flies into the boss, and is gone once it reaches him.
+void GigaMirrorGround::UpdateAbsorbed(const GigaMirrorBoss* boss, f32 t, f32 dt) {
+    if (t < m_delay) {
+        Tremble(dt);
+        return;
+    }
+    SetSolid(false);
+    if (!boss) return;
+    const tbVector3 d = boss->GetPosition() - GetPosition();
+    const f32 distance = d.x * d.x + d.y * d.y;
+    if (distance < kGroundAbsorbReach) {
+        SetFlag(kFlag_DestroyPending);
+        return;
+    }
+    const f32 length = std::sqrt(distance);
+    MoveTo(GetPosition() + tbVector3(d.x / length, d.y / length, 0.0f) * (kGroundAbsorbSpeed * dt), dt);
+}
+
+// A throw the boss timed winds up when its time runs out, whatever the block was doing.
+void GigaMirrorGround::CountDownThrow(f32 dt) {
+    if (m_throwTimer <= 0.0f) return;
+    m_throwTimer -= dt;
+    if (m_throwTimer <= 0.0f) {
+        m_throwTimer = 0.0f;
+        m_state.SetState(kState_WindUp);
     }
 }

@@ -9,6 +9,7 @@
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 
+class GigaMirrorBoss;
 class tbAnimComponent;
 class tbSoundComponent;
 class tbPhysicsComponentBox2D;
@@ -97,6 +98,15 @@ public:
     void OnExitState() override;
 
 private:
+    void EnterRaise();
+    void EnterClimb();
+    void EnterSettle();
+    void EnterThrown();
+    void EnterBurst();
+    void EnterGone();
+    void UpdateThrown(f32 dt);
+    void UpdateAbsorbed(const GigaMirrorBoss* boss, f32 t, f32 dt);
+    void CountDownThrow(f32 dt);
     void StartMove(const tbVector3& target, uint32 curve, f32 seconds);
     /// Moves along the tween toward the target plus `extra`; true once it has arrived.
     bool MoveAlong(f32 dt, const tbVector3& extra);

@@ -26,6 +26,10 @@ constexpr f32 kBeamSphereDepth = -0.6f;
 constexpr f32 kBeamSphereRadius = 0.8f;
 constexpr f32 kBeamGrabLift = 0.4f;
 constexpr f32 kBeamBreakReach = 3.0f, kBeamBreakTime = 0.2f, kBeamBreakHold = 0.3f;
+/// A broken beam draws back in this share of the time it had drawn back for.
+constexpr f32 kBeamBrokenRetractShare = 0.8f;
+/// An ended beam is gone once its links have played out, or after this long at most.
+constexpr f32 kBeamEndLimit = 1.0f;
 constexpr uint32 kBeamCurveLinear = 40, kBeamCurveRetract = 0, kBeamCurveBreak = 1;
 
 f32 BeamEase(uint32 curve, f32 t) {
@@ -189,62 +193,15 @@ void GigaMirrorTractorBeam::UpdateState() {
         case kState_Wait:
             if (t >= m_wait) m_state.SetState(kState_Extend);
             break;
-        case kState_Extend: {
-            tbActor* target = m_target.Get();
-            if (!target) {
-                Release();
-                break;
-            }
-            m_to = target->GetPosition();
-            if (m_state.PassedTime(kBeamShootSoundTime)) {
-                for (int32 sound : kBeamShootSounds) PickupUtil::PlaySound(m_sound, sound);
-            }
-            m_tweenTime += dt;
-            const f32 k = BeamEase(kBeamCurveLinear, m_tweenTime / m_tweenLength);
-            m_sphere = m_from + (m_to - m_from) * k;
-            if (m_tweenTime >= m_tweenLength) m_state.SetState(kState_Grab);
-            break;
-        }
-        case kState_Grab: {
-            if (!m_forPickup && !m_target.Get()) {
-                Release();
-                break;
-            }
-            m_sphere = m_grabPoint;
-            if (m_shake.GetTimeLeft() > 0.0f) {
-                m_shake.Update(dt);
-                m_sphere = m_sphere + m_shake.GetOffset() * kGrabShakeScale;
-            }
-            Carry();
-            auto* holder = static_cast<FloatingGemPickup*>(m_holder.Get());
-            if (holder && holder->GetHitsTaken() != m_holderHits) {
-                m_state.SetState(kState_Break);
-                break;
-            }
-            if (t >= kGrabTime) m_state.SetState(kState_Retract);
-            break;
-        }
-        case kState_Retract: {
-            m_retractTime += dt;
-            m_tweenTime += dt;
-            m_from = GetAnchor();
-            const f32 k = BeamEase(kBeamCurveRetract, m_tweenTime / m_tweenLength);
-            m_sphere = m_from + (m_to - m_from) * (1.0f - k);
-            Carry();
-            auto* holder = static_cast<FloatingGemPickup*>(m_holder.Get());
-            if (holder && holder->GetHitsTaken() != m_holderHits) {
-                m_state.SetState(kState_Break);
-                break;
-            }
-            if (m_tweenTime >= m_tweenLength + kDeliverWait) Deliver();
-            break;
-        }
+        case kState_Extend: UpdateExtend(dt); break;
+        case kState_Grab: UpdateGrab(t, dt); break;
+        case kState_Retract: UpdateRetract(dt); break;
         case kState_Break: {
             m_tweenTime += dt;
             const f32 k = BeamEase(kBeamCurveBreak, m_tweenTime / m_tweenLength);
             m_sphere = m_from + (m_to - m_from) * k;
             if (t >= kBeamBreakHold) {
-                m_retractTime *= 0.8f;
+                m_retractTime *= kBeamBrokenRetractShare;
                 m_to = m_sphere;
                 m_state.SetState(kState_Retract);
             }
@@ -255,10 +212,68 @@ void GigaMirrorTractorBeam::UpdateState() {
             for (tbAnimComponent* link : m_links) {
                 if (link && link->IsVisible() && link->GetLoopsRemaining() != 0) done = false;
             }
-            if (done || t >= 1.0f) SetFlag(kFlag_DestroyPending);
+            if (done || t >= kBeamEndLimit) SetFlag(kFlag_DestroyPending);
             return;
         }
         default: break;
     }
     LayOutChain();
+}
+
+// The beam reaches out to its target as it moves, and grabs once the reach is done.
+void GigaMirrorTractorBeam::UpdateExtend(f32 dt) {
+    tbActor* target = m_target.Get();
+    if (!target) {
+        Release();
+        return;
+    }
+    m_to = target->GetPosition();
+    if (m_state.PassedTime(kBeamShootSoundTime)) {
+        for (int32 sound : kBeamShootSounds) PickupUtil::PlaySound(m_sound, sound);
+    }
+    m_tweenTime += dt;
+    const f32 k = BeamEase(kBeamCurveLinear, m_tweenTime / m_tweenLength);
+    m_sphere = m_from + (m_to - m_from) * k;
+    if (m_tweenTime >= m_tweenLength) m_state.SetState(kState_Grab);
+}
+
+// Holding at the grab point, shaking off the grab, until the grab's time is up; a hit on the
+// holder breaks it.
+void GigaMirrorTractorBeam::UpdateGrab(f32 t, f32 dt) {
+    if (!m_forPickup && !m_target.Get()) {
+        Release();
+        return;
+    }
+    m_sphere = m_grabPoint;
+    if (m_shake.GetTimeLeft() > 0.0f) {
+        m_shake.Update(dt);
+        m_sphere = m_sphere + m_shake.GetOffset() * kGrabShakeScale;
+    }
+    Carry();
+    if (HolderWasHit()) {
+        m_state.SetState(kState_Break);
+        return;
+    }
+    if (t >= kGrabTime) m_state.SetState(kState_Retract);
+}
+
+// Drawing back to the anchor with what it holds, delivered a moment after it arrives; a hit on
+// the holder breaks it.
+void GigaMirrorTractorBeam::UpdateRetract(f32 dt) {
+    m_retractTime += dt;
+    m_tweenTime += dt;
+    m_from = GetAnchor();
+    const f32 k = BeamEase(kBeamCurveRetract, m_tweenTime / m_tweenLength);
+    m_sphere = m_from + (m_to - m_from) * (1.0f - k);
+    Carry();
+    if (HolderWasHit()) {
+        m_state.SetState(kState_Break);
+        return;
+    }
+    if (m_tweenTime >= m_tweenLength + kDeliverWait) Deliver();
+}
+
+bool GigaMirrorTractorBeam::HolderWasHit() const {
+    const auto* holder = static_cast<const FloatingGemPickup*>(m_holder.Get());
+    return holder && holder->GetHitsTaken() != m_holderHits;
 }

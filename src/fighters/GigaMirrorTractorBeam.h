@@ -62,6 +62,11 @@ public:
     void OnExitState() override {}
 
 private:
+    void UpdateExtend(f32 dt);
+    void UpdateGrab(f32 t, f32 dt);
+    void UpdateRetract(f32 dt);
+    /// The holder of the grabbed gem was struck since the grab.
+    bool HolderWasHit() const;
     void LayOutChain();
     void Carry();
     void Deliver();

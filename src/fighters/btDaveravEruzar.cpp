@@ -56,7 +56,43 @@ constexpr f32 kScytheSearchDrop = 1.6f, kScytheSearchLength = 10.4f, kScytheSear
 constexpr f32 kScytheUpSplit = 0.8f, kScytheRayInsetX = 0.2f, kScytheRayInsetY = 0.05f;
 constexpr f32 kScytheReachMarginX = 2.0f, kScytheReachMarginY = 1.7f;
 constexpr f32 kScytheClimbGap = 0.8f, kScytheClimbWindow = 0.1f;
+/// The wall climb: his hop as he pushes off (lower in water), the push's speed, the pull up.
+constexpr f32 kScytheOffWallHop = 5.0f, kScytheOffWallHopInWater = 2.0f, kScytheOffWallPush = 12.0f;
+constexpr f32 kScytheClimbSpeed = 10.0f;
+/// Frames of the climb: its top, the top it jumps to above the camera's view (this far above
+/// him), the drop down cuts to, and the last frame from which down still drops.
+constexpr int32 kScytheClimbTopFrame = 6, kScytheClimbViewTopFrame = 7, kScytheClimbDropFrame = 8;
+constexpr int32 kScytheClimbLastDropFrame = 9;
+constexpr f32 kScytheClimbViewMargin = 3.2f;
+/// The probe for the wall just past his front, a little below his top; a taller one lower
+/// down for a ledge that refuses climbers.
+constexpr f32 kScytheWallProbeGap = 0.1f, kScytheWallProbeDrop = 0.2f;
+constexpr f32 kScytheWallProbeWidth = 0.25f, kScytheWallProbeHeight = 0.5f;
+constexpr f32 kScytheRefusedProbeY = 0.3f, kScytheRefusedProbeHeight = 1.1f;
+/// Off the wall's top this soon into the climb, he vaults instead of playing the climb's end.
+constexpr f32 kScytheVaultWindow = 0.13333334f;
+/// Every permission a state can give: a hazard on the wall takes them all.
+constexpr uint32 kScytheAllPermissions = 0x80000C7Fu;
+/// The attack mask the climb takes while a jump waits in the buffer.
+constexpr uint32 kScytheClimbJumpAttackMask = 12u;
 constexpr uint32 kScytheUpRayMask = 5u, kScytheDownRayMask = 0x11A07u;
+/// The search box reaches far in depth: only its x and y matter.
+constexpr f32 kScytheSearchDepth = 100.0f;
+/// With no body yet his rays start from a plain fighter's size.
+constexpr tbVector3 kScytheStandInHalfExtents = {0.5f, 1.0f, 0.5f};
+/// Defence bits the search looks at: a fighter's (his team's are skipped), an object's (a
+/// platter is skipped), and the three low bits one of which a strikable defence holds.
+constexpr uint32 kScytheDefense_Fighter = 0x1u, kScytheDefense_Object = 0x4u, kScytheDefense_Struck = 0x7u;
+/// The platter's type key: a serving dish stands in the defence list but is no target.
+constexpr int32 kScythePlatterTypeKey = 14;
+/// The dash's path as the search samples it: from in front of him (higher for the up aim),
+/// along a slope, in steps of a box the size of a target's reach.
+constexpr f32 kScythePathSlope = 0.75f;
+constexpr f32 kScytheUpPathStartX = 1.5f, kScytheUpPathStartY = 1.7f;
+constexpr f32 kScytheDownPathStartX = 1.4f, kScytheDownPathStartY = 0.8f;
+constexpr int32 kScythePathSteps = 5;
+constexpr f32 kScythePathStep = 1.6f;
+constexpr f32 kScythePathBoxWidth = 2.0f, kScythePathBoxHeight = 1.7f, kScythePathBoxDepth = 1.0f;
 constexpr uint32 kScytheHazardBit = 0x80u;
 constexpr uint32 kScytheLedgeMask = 0x8287u, kScythePitMask = 0x82E7u, kScythePitBit = 0x20u;
 constexpr f32 kScytheGlowLarge = 2.24f, kScytheGlowAngle = 1.1344640254974365f;
@@ -403,28 +439,24 @@ tbActor* btDaveravEruzar::GetTargetRef(int32 half) const { return m_targetRefs[h
 
 void btDaveravEruzar::SetTargetRef(int32 half, tbActor* owner) { m_targetRefs[half & 1].Set(owner); }
 
-btDaveravEruzar::SearchResult btDaveravEruzar::FindTarget(f32 aim, const tbVector3& position) const {
-    SearchResult best;
-    if (IsFairyForm() || IsInDeathState()) return best;
-    CombatEnv* registry = const_cast<CombatCore&>(m_combat).GetCombatEnv();
-    if (!registry) return best;
-    tbPhysicsWorldComponent* world = m_body ? m_body->GetPhysicsWorld() : nullptr;
-    const tbVector3 origin = position - tbVector3(0.0f, kScytheSearchDrop, 0.0f);
-    tbShape search;
-    search.SetFromCorners(
-        tbVector3(aim > 0.0f ? origin.x : origin.x - kScytheSearchLength, origin.y - kScytheSearchHalfHeight, -100.0f),
-        tbVector3(aim > 0.0f ? origin.x + kScytheSearchLength : origin.x, origin.y + kScytheSearchHalfHeight, 100.0f));
-    AttackData probe(kScytheProbe);
-    probe.SetAttacker(const_cast<btDaveravEruzar*>(this));
-    probe.SetPlayerIndex(m_playerIndex);
-    probe.SetOrigin(position);
-    const tbVector3 half = m_body ? m_body->GetHalfExtents() : tbVector3(0.5f, 1.0f, 0.5f);
-    const f32 cx = std::max(0.0f, half.x - kScytheRayInsetX), cy = std::max(0.0f, half.y - kScytheRayInsetY);
-    const tbVector3 animOffset = m_anim ? m_anim->GetOffset() : tbVector3();
-    // Each aim's clipped end is cast once per search.
+/// One dash-slash search: the aim and where it starts, the box it looks in, the probe hit that
+/// asks each core whether it can be struck, the ray corners, the two aims' ends (each cast once,
+/// when a box first needs it) and the best target so far.
+struct btDaveravEruzar::TargetSearch {
+    f32 aim;
+    tbVector3 position, origin, animOffset;
+    tbShape box;
+    AttackData probe{kScytheProbe};
+    tbPhysicsWorldComponent* world;
+    f32 cx, cy;
+    bool climbing;
     bool cast[2] = {false, false};
     tbVector3 ends[2];
-    const auto clippedEnd = [&](bool up) {
+    SearchResult best;
+    f32 bestDistance = 0.0f;
+
+    /// Where the dash up or down would stop: its reach, cut at the nearest wall a corner's ray meets.
+    const tbVector3& ClippedEnd(bool up) {
         const int32 i = up ? 0 : 1;
         if (cast[i]) return ends[i];
         cast[i] = true;
@@ -441,70 +473,111 @@ btDaveravEruzar::SearchResult btDaveravEruzar::FindTarget(f32 aim, const tbVecto
         }
         ends[i] = position + reach * nearest;
         return ends[i];
-    };
-    f32 bestDistance = 0.0f;
-    const bool climbing = m_state.GetState() == kStateWallClimb || m_sinceClimb < kScytheClimbWindow;
+    }
+
+    /// Whether the dash's slanted path, sampled in steps from in front of him, crosses `target`.
+    bool PathCrosses(bool up, const tbShape& target) const {
+        const f32 slope = up ? kScythePathSlope : -kScythePathSlope;
+        const tbVector3 pathStart = position + animOffset +
+                                    (up ? tbVector3(kScytheUpPathStartX * aim, kScytheUpPathStartY, 0.0f)
+                                        : tbVector3(kScytheDownPathStartX * aim, kScytheDownPathStartY, 0.0f));
+        for (int32 k = 0; k < kScythePathSteps; ++k) {
+            const tbVector3 at = pathStart + tbVector3(aim, slope, 0.0f) * (kScythePathStep * f32(k));
+            if (tbShape(tbVector3(at.x, at.y, target.GetCenterRef().z), kScythePathBoxWidth, kScythePathBoxHeight,
+                        kScythePathBoxDepth)
+                    .Overlaps2D(target))
+                return true;
+        }
+        return false;
+    }
+};
+
+btDaveravEruzar::SearchResult btDaveravEruzar::FindTarget(f32 aim, const tbVector3& position) const {
+    if (IsFairyForm() || IsInDeathState()) return SearchResult();
+    CombatEnv* registry = const_cast<CombatCore&>(m_combat).GetCombatEnv();
+    if (!registry) return SearchResult();
+    TargetSearch search;
+    search.aim = aim;
+    search.position = position;
+    search.world = m_body ? m_body->GetPhysicsWorld() : nullptr;
+    search.origin = position - tbVector3(0.0f, kScytheSearchDrop, 0.0f);
+    const tbVector3& origin = search.origin;
+    search.box.SetFromCorners(tbVector3(aim > 0.0f ? origin.x : origin.x - kScytheSearchLength,
+                                        origin.y - kScytheSearchHalfHeight, -kScytheSearchDepth),
+                              tbVector3(aim > 0.0f ? origin.x + kScytheSearchLength : origin.x,
+                                        origin.y + kScytheSearchHalfHeight, kScytheSearchDepth));
+    search.probe.SetAttacker(const_cast<btDaveravEruzar*>(this));
+    search.probe.SetPlayerIndex(m_playerIndex);
+    search.probe.SetOrigin(position);
+    const tbVector3 half = m_body ? m_body->GetHalfExtents() : kScytheStandInHalfExtents;
+    search.cx = std::max(0.0f, half.x - kScytheRayInsetX);
+    search.cy = std::max(0.0f, half.y - kScytheRayInsetY);
+    search.animOffset = m_anim ? m_anim->GetOffset() : tbVector3();
+    search.climbing = m_state.GetState() == kStateWallClimb || m_sinceClimb < kScytheClimbWindow;
     tbList* lists[2] = {&registry->GetManualDefenseList(), &registry->GetDefenseList()};
     for (tbList* list : lists) {
         tbListIterator it(*list);
         while (DefenseShape* shape = it.NextItem<DefenseShape>()) {
             CombatCore* core = shape->GetOwner();
-            const uint32 mask = shape->GetMask();
-            if (!core || core == &m_combat || (mask & 0x7u) == 0) continue;
+            if (!core || core == &m_combat || (shape->GetMask() & kScytheDefense_Struck) == 0) continue;
             tbActor* owner = ScytheCoreOwner(core);
-            if ((mask & 0x4u) != 0) {
-                if (owner && owner->GetTypeKey() == 14) continue;
-            } else if ((mask & 0x1u) != 0) {
-                const auto* fighter = dynamic_cast<const Player*>(owner);
-                if (fighter && fighter->GetTeamMask() == GetTeamMask()) continue;
-            }
+            if (NeverDashSlashes(shape->GetMask(), owner)) continue;
             for (int32 slot = 0; slot < CombatShape::kCombatShapeCount; ++slot) {
-                const tbShape* raw = shape->GetBox(slot);
-                if (!raw) continue;
-                const tbVector3& c = raw->GetCenterRef();
-                if (c.x == 0.0f && c.y == 0.0f && c.z == 0.0f) continue;
-                tbShape box;
-                if (!tbShape::GetAxisAlignedBounds(*raw, &box)) {
-                    tbLog("Warning! Can't Dash slash Target because non-AABB Collision\n");
-                    continue;
-                }
-                if (!box.Overlaps2D(search)) continue;
-                probe.SetTargetCore(core);
-                if (core->TestHit(probe, uint8(slot)) == 0) continue;
-                const tbVector3 lo = box.GetMin(), hi = box.GetMax();
-                // A low target near the floor keeps the up aim: the aim follows the box's top
-                // alone, so the player can always tell which way the dash will go.
-                const bool up = hi.y > position.y - kScytheUpSplit;
-                const f32 distance = (box.GetCenterRef() - origin).Length();
-                if (best.found) {
-                    if (!up && best.up) continue;
-                    if (up == best.up && distance > bestDistance) continue;
-                }
-                const f32 slope = up ? 0.75f : -0.75f;
-                const tbVector3 pathStart =
-                    position + animOffset +
-                    (up ? tbVector3(1.5f * aim, 1.7f, 0.0f) : tbVector3(1.4f * aim, 0.8f, 0.0f));
-                bool onPath = false;
-                for (int32 k = 0; k < 5 && !onPath; ++k) {
-                    const tbVector3 at = pathStart + tbVector3(aim, slope, 0.0f) * (1.6f * f32(k));
-                    onPath = tbShape(tbVector3(at.x, at.y, box.GetCenterRef().z), 2.0f, 1.7f, 1.0f).Overlaps2D(box);
-                }
-                if (!onPath) continue;
-                if (climbing && std::fabs(box.GetCenterRef().x - position.x) < kScytheClimbGap) continue;
-                const tbVector3 end = clippedEnd(up);
-                if (aim > 0.0f ? end.x < lo.x - kScytheReachMarginX : end.x > hi.x + kScytheReachMarginX) continue;
-                if (up ? lo.y > end.y + kScytheReachMarginY : end.y - kScytheReachMarginY > hi.y) continue;
-                best.found = true;
-                best.up = up;
-                best.point = box.GetCenterRef();
-                best.halfExtents = box.GetHalfExtentsRef();
-                best.core = core;
-                best.owner = owner;
-                bestDistance = distance;
+                if (const tbShape* raw = shape->GetBox(slot)) ConsiderTargetBox(search, core, owner, slot, *raw);
             }
         }
     }
-    return best;
+    return search.best;
+}
+
+// An object that is a platter, or a fighter of his own team.
+bool btDaveravEruzar::NeverDashSlashes(uint32 mask, const tbActor* owner) const {
+    if ((mask & kScytheDefense_Object) != 0) return owner && owner->GetTypeKey() == kScythePlatterTypeKey;
+    if ((mask & kScytheDefense_Fighter) != 0) {
+        const auto* fighter = dynamic_cast<const Player*>(owner);
+        return fighter && fighter->GetTeamMask() == GetTeamMask();
+    }
+    return false;
+}
+
+// One box of a defence: a hit the probe lands, on the dash's path and within its clipped reach,
+// becomes the best target when it is the first, aims up where the best aims down, or is nearer
+// with the same aim.
+void btDaveravEruzar::ConsiderTargetBox(TargetSearch& search, CombatCore* core, tbActor* owner, int32 slot,
+                                        const tbShape& raw) const {
+    const tbVector3& c = raw.GetCenterRef();
+    if (c.x == 0.0f && c.y == 0.0f && c.z == 0.0f) return;
+    tbShape box;
+    if (!tbShape::GetAxisAlignedBounds(raw, &box)) {
+        tbLog("Warning! Can't Dash slash Target because non-AABB Collision\n");
+        return;
+    }
+    if (!box.Overlaps2D(search.box)) return;
+    search.probe.SetTargetCore(core);
+    if (core->TestHit(search.probe, uint8(slot)) == 0) return;
+    const tbVector3 lo = box.GetMin(), hi = box.GetMax();
+    const tbVector3& position = search.position;
+    // A low target near the floor keeps the up aim: the aim follows the box's top
+    // alone, so the player can always tell which way the dash will go.
+    const bool up = hi.y > position.y - kScytheUpSplit;
+    const f32 distance = (box.GetCenterRef() - search.origin).Length();
+    if (search.best.found) {
+        if (!up && search.best.up) return;
+        if (up == search.best.up && distance > search.bestDistance) return;
+    }
+    if (!search.PathCrosses(up, box)) return;
+    if (search.climbing && std::fabs(box.GetCenterRef().x - position.x) < kScytheClimbGap) return;
+    const tbVector3 end = search.ClippedEnd(up);
+    if (search.aim > 0.0f ? end.x < lo.x - kScytheReachMarginX : end.x > hi.x + kScytheReachMarginX) return;
+    if (up ? lo.y > end.y + kScytheReachMarginY : end.y - kScytheReachMarginY > hi.y) return;
+    SearchResult& best = search.best;
+    best.found = true;
+    best.up = up;
+    best.point = box.GetCenterRef();
+    best.halfExtents = box.GetHalfExtentsRef();
+    best.core = core;
+    best.owner = owner;
+    search.bestDistance = distance;
 }
 
 void btDaveravEruzar::SearchDashSlashTarget() {
@@ -1349,72 +1422,99 @@ void btDaveravEruzar::UpdateWallClimb(f32 dt, f32 t) {
         m_flags.SetFlags(kAllow_Jump);
     const bool climbing = m_anim->IsPlaying("wallClimb");
     if (climbing) {
-        m_moveTimer += dt;
-        if (m_anim->GetBoolNode("offWall", false)) {
-            if (GetSpeedY() == 0.0f && !m_body->IsTouchingCeiling() && !IsOnGround()) {
-                SetSpeedY(InWater() ? 2.0f : 5.0f);
-                PlaySound(kScytheSoundHop);
-            }
-            m_tween.Update(dt);
-            m_body->SetMovement(tbVector3(ApplyFacing((1.0f - m_tween.m_value) * -12.0f), 0.0f, 0.0f));
-            ApplyGravity();
-            if (IsOnGround()) OnLand();
-        } else if (m_anim->GetBoolNode("climb", false)) {
-            SetSpeedY(10.0f);
-            m_flags.SetFlags(kAllow_Attack);
-        } else {
-            SetSpeedY(0.0f);
-        }
+        MoveOnWall(dt);
     } else {
         SetSpeedY(0.0f);
     }
+    if (climbing && SkipClimbFrames()) return;
+    if (FinishWallClimb(climbing)) return;
+    KeepToWall(t);
+}
+
+// The climb's own motion: the push off the wall with its hop, the pull up, or holding still.
+void btDaveravEruzar::MoveOnWall(f32 dt) {
+    m_moveTimer += dt;
+    if (m_anim->GetBoolNode("offWall", false)) {
+        if (GetSpeedY() == 0.0f && !m_body->IsTouchingCeiling() && !IsOnGround()) {
+            SetSpeedY(InWater() ? kScytheOffWallHopInWater : kScytheOffWallHop);
+            PlaySound(kScytheSoundHop);
+        }
+        m_tween.Update(dt);
+        m_body->SetMovement(tbVector3(ApplyFacing((1.0f - m_tween.m_value) * -kScytheOffWallPush), 0.0f, 0.0f));
+        ApplyGravity();
+        if (IsOnGround()) OnLand();
+    } else if (m_anim->GetBoolNode("climb", false)) {
+        SetSpeedY(kScytheClimbSpeed);
+        m_flags.SetFlags(kAllow_Attack);
+    } else {
+        SetSpeedY(0.0f);
+    }
+}
+
+// The climb cuts short: to its top under a ceiling or above the camera's view, to its drop when
+// down is pressed. True when it jumped to one of them.
+bool btDaveravEruzar::SkipClimbFrames() {
     const int32 frame = m_anim->GetFrame();
-    if (climbing && frame < 6 && m_body->IsTouchingCeiling()) {
-        m_anim->SetFrame(6);
+    if (frame < kScytheClimbTopFrame && m_body->IsTouchingCeiling()) {
+        m_anim->SetFrame(kScytheClimbTopFrame);
         m_anim->Update(0.0f);
-        return;
+        return true;
     }
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-    if (climbing && frame < 7 && camera && camera->IsAboveView(GetPosition().y + 3.2f, 0.0f, 1.0f, false)) {
-        m_anim->SetFrame(7);
+    if (frame < kScytheClimbViewTopFrame && camera &&
+        camera->IsAboveView(GetPosition().y + kScytheClimbViewMargin, 0.0f, 1.0f, false)) {
+        m_anim->SetFrame(kScytheClimbViewTopFrame);
         m_anim->Update(0.0f);
-        return;
+        return true;
     }
-    if (climbing && frame < 9 && IsDownPressed()) {
-        m_anim->SetFrame(8);
+    if (frame < kScytheClimbLastDropFrame && IsDownPressed()) {
+        m_anim->SetFrame(kScytheClimbDropFrame);
         m_anim->SetFrameTimeLeft(0.0f);
         m_anim->Update(0.0f);
         SetSpeedY(0.0f);
-        return;
+        return true;
     }
+    return false;
+}
+
+// The climb's end plays out into a landing or a vault; a climb played out goes to the air.
+// True when the climb is over for this frame.
+bool btDaveravEruzar::FinishWallClimb(bool climbing) {
     if (m_anim->IsPlaying("wallClimbEnd")) {
         if (IsOnGround()) {
             OnLand();
-            return;
+            return true;
         }
         if (m_anim->GetLoopsRemaining() == 0) {
             m_carrySpeed = 0.0f;
             RequestState(kStateWallVault);
         }
-        return;
+        return true;
     }
     if (!climbing || m_anim->GetLoopsRemaining() == 0) {
         m_carrySpeed = 0.0f;
         RequestState(kStateAir);
-        return;
+        return true;
     }
+    return false;
+}
+
+// The wall beside him: a hazard knocks him off, its top ends the climb (a vault when it comes at
+// once), a ledge that refuses climbers holds him at the top frame.
+void btDaveravEruzar::KeepToWall(f32 t) {
     const tbVector3 half = m_body->GetHalfExtents();
     const uint32 wall =
-        ProbeCategories(tbVector3(ApplyFacing(half.x + 0.1f), half.y - 0.2f, 0.0f), 0.25f, 0.5f, kClimbable);
+        ProbeCategories(tbVector3(ApplyFacing(half.x + kScytheWallProbeGap), half.y - kScytheWallProbeDrop, 0.0f),
+                        kScytheWallProbeWidth, kScytheWallProbeHeight, kClimbable);
     const bool onWall = wall != 0;
     if (IsGrabbable() && (wall & kScytheHazardBit) != 0) {
-        m_flags.ClearFlags(0x80000C7Fu);
+        m_flags.ClearFlags(kScytheAllPermissions);
         RequestState(kStateKOAir);
         return;
     }
     const bool climbFrame = m_anim->GetBoolNode("climb", false);
     if (climbFrame && !onWall) {
-        if (t < 0.13333334f) {
+        if (t < kScytheVaultWindow) {
             m_carrySpeed = 0.0f;
             RequestState(kStateWallVault);
         } else {
@@ -1422,13 +1522,13 @@ void btDaveravEruzar::UpdateWallClimb(f32 dt, f32 t) {
         }
         return;
     }
-    if (climbFrame &&
-        ProbeCategories(tbVector3(ApplyFacing(half.x + 0.1f), 0.3f, 0.0f), 0.25f, 1.1f, kClimbRefused) != 0) {
-        m_anim->SetFrame(6);
+    if (climbFrame && ProbeCategories(tbVector3(ApplyFacing(half.x + kScytheWallProbeGap), kScytheRefusedProbeY, 0.0f),
+                                      kScytheWallProbeWidth, kScytheRefusedProbeHeight, kClimbRefused) != 0) {
+        m_anim->SetFrame(kScytheClimbTopFrame);
         m_anim->Update(0.0f);
         return;
     }
-    if (m_jumpBuf > 0) m_combat.SetAttackMask(12);
+    if (m_jumpBuf > 0) m_combat.SetAttackMask(kScytheClimbJumpAttackMask);
 }
 
 void btDaveravEruzar::UpdateWallVault(f32 dt) {

@@ -124,6 +124,11 @@ private:
         tbActor* owner = nullptr;
     };
     SearchResult FindTarget(f32 aim, const tbVector3& position) const;
+    struct TargetSearch;
+    /// A defence the dash slash never aims at, by its mask and owner.
+    bool NeverDashSlashes(uint32 mask, const tbActor* owner) const;
+    void ConsiderTargetBox(TargetSearch& search, CombatCore* core, tbActor* owner, int32 slot,
+                           const tbShape& raw) const;
     void SetTargetRef(int32 half, tbActor* owner);
     tbActor* GetTargetRef(int32 half) const;
     void ShowDashSlashGlow(bool changed, bool up, f32 x, f32 y, f32 aim, f32 halfWidth);
@@ -170,6 +175,10 @@ private:
     void UpdateDashSlash(f32 dt, f32 t);
     void UpdateDashSpin(f32 dt, f32 t);
     void UpdateWallClimb(f32 dt, f32 t);
+    void MoveOnWall(f32 dt);
+    bool SkipClimbFrames();
+    bool FinishWallClimb(bool climbing);
+    void KeepToWall(f32 t);
     void UpdateWallVault(f32 dt);
     void EnterJump(int32 previous);
     void UpdateJump(f32 dt, f32 t);

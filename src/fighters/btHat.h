@@ -160,6 +160,10 @@ private:
     /// Off the arena on a flight whose way back is the hop: presses it, and true while it holds
     /// the buttons itself.
     bool UpdateAIHopBack();
+    bool PressAIHop(BattleAIBrain& brain, const btPlayer* target, const BattleAIOpportunity& o, f32 dt);
+    bool HoldAIHop(BattleAIBrain& brain, const btPlayer* target, const BattleAIOpportunity& o);
+    /// Lets go of down and both ways at once, as a hop given up does.
+    void ReleaseAIHopButtons();
     int32 FormCode() const;
     void ApplyFormTuning();
     void RemapAnim();

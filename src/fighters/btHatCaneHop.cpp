@@ -398,7 +398,6 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
     if (UpdateAIHopBack()) return true;
-    using B = BattleAICommandInput;
     const auto* target = dynamic_cast<const btPlayer*>(brain->GetTarget());
     BattleAIOpportunity o;
     o.row = kHopRow;
@@ -417,63 +416,71 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
     }
     const bool hopping = m_state.GetState() == kState_CaneHop || m_aiHopJumpTime > 0.0f || m_aiHopPressed;
     if (!hopping && (m_aiBombNear || brain->IsOnBombTrip())) return StandDownForBomb();
-    if (m_state.GetState() != kState_CaneHop) {
-        m_aiHopGap = std::max(0.0f, m_aiHopGap - dt);
-        const bool pressed = m_aiHopPressed;
-        m_aiHopPressed = false;
-        if (m_aiHopJumpTime > 0.0f) {
-            // The hop starts in the air: down once the jump has left the ground.
-            m_aiHopJumpTime -= dt;
-            if (IsOnGround()) return m_aiHopJumpTime > 0.0f;
-            m_aiHopJumpTime = 0.0f;
-            m_aiHopPressed = true;
-            m_aiInput.Press(B::kButton_Down);
-            return true;
-        }
-        if (pressed) {
-            // The press started no hop: the brain goes on.
-            m_aiInput.Release(B::kButton_Down);
-            m_aiHopGap = 0.0f;
-            return false;
-        }
-        if (!IsAIHopTarget(target) || brain->IsPressingRow()) return false;
-        // No way down past the surface between (a wall at one end, no room at the other): the
-        // brain's own way round goes first.
-        bool walled = false;
-        AIHopGoal(*brain, *target, &walled);
-        if (walled) return false;
-        // Just out of a hop, the fighter waits to hop again rather than parry or swing: a parry
-        // there stops it in the air under the target's tosses.
-        const bool gap = m_aiHopGap > 0.0f && !IsStunStateId(m_state.GetState());
-        // From level 5 the wait to the next look runs on while the fighter is held in a hurt:
-        // stopped there, a computer that had missed one look walked from each cup that struck it
-        // into the next, struck again before the look came (below, the same made level 3 nearly
-        // a match for 5, as the wall tosser's rule did).
-        if (!CanAct() && brain->GetSkill() >= kHopHurtWaitSkill) m_aiHopLook = std::max(0.0f, m_aiHopLook - dt);
-        if (!CanAct() || !BattleAIAttacks::IsReasonGo(GetMoveBlockReason(kHopRow), brain->GetSkill())) return gap;
-        if (!gap && !DecideAIHop(*brain, *target, dt)) return false;
-        m_aiInput.ReleaseAll();
-        AIQuery131(o);
-        if (IsOnGround()) {
-            m_aiInput.Press(B::kButton_Jump, kHopJumpPress);
-            m_aiHopJumpTime = kHopJumpWait;
-            return true;
-        }
+    if (m_state.GetState() != kState_CaneHop) return PressAIHop(*brain, target, o, dt);
+    m_aiHopPressed = false;
+    return HoldAIHop(*brain, target, o);
+}
+
+// Before the hop: a press that started none is let go, a jump waits to leave the ground before
+// down goes in, and a new hop starts when the plan and the move's rules allow one.
+bool btHat::PressAIHop(BattleAIBrain& brain, const btPlayer* target, const BattleAIOpportunity& o, f32 dt) {
+    using B = BattleAICommandInput;
+    m_aiHopGap = std::max(0.0f, m_aiHopGap - dt);
+    const bool pressed = m_aiHopPressed;
+    m_aiHopPressed = false;
+    if (m_aiHopJumpTime > 0.0f) {
+        // The hop starts in the air: down once the jump has left the ground.
+        m_aiHopJumpTime -= dt;
+        if (IsOnGround()) return m_aiHopJumpTime > 0.0f;
+        m_aiHopJumpTime = 0.0f;
         m_aiHopPressed = true;
         m_aiInput.Press(B::kButton_Down);
         return true;
     }
-    m_aiHopPressed = false;
-    // The hold lasts as the fighter's own hop time says; then it is let go, and a target still
-    // in reach is hopped at again at once. Over the void the brain's way back takes over.
-    if (IsAIHopFallDeadly(*brain, target)) {
-        for (int32 button : {B::kButton_Down, B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
+    if (pressed) {
+        // The press started no hop: the brain goes on.
+        m_aiInput.Release(B::kButton_Down);
+        m_aiHopGap = 0.0f;
+        return false;
+    }
+    if (!IsAIHopTarget(target) || brain.IsPressingRow()) return false;
+    // No way down past the surface between (a wall at one end, no room at the other): the
+    // brain's own way round goes first.
+    bool walled = false;
+    AIHopGoal(brain, *target, &walled);
+    if (walled) return false;
+    // Just out of a hop, the fighter waits to hop again rather than parry or swing: a parry
+    // there stops it in the air under the target's tosses.
+    const bool gap = m_aiHopGap > 0.0f && !IsStunStateId(m_state.GetState());
+    // From level 5 the wait to the next look runs on while the fighter is held in a hurt:
+    // stopped there, a computer that had missed one look walked from each cup that struck it
+    // into the next, struck again before the look came (below, the same made level 3 nearly
+    // a match for 5, as the wall tosser's rule did).
+    if (!CanAct() && brain.GetSkill() >= kHopHurtWaitSkill) m_aiHopLook = std::max(0.0f, m_aiHopLook - dt);
+    if (!CanAct() || !BattleAIAttacks::IsReasonGo(GetMoveBlockReason(kHopRow), brain.GetSkill())) return gap;
+    if (!gap && !DecideAIHop(brain, *target, dt)) return false;
+    m_aiInput.ReleaseAll();
+    AIQuery131(o);
+    if (IsOnGround()) {
+        m_aiInput.Press(B::kButton_Jump, kHopJumpPress);
+        m_aiHopJumpTime = kHopJumpWait;
+        return true;
+    }
+    m_aiHopPressed = true;
+    m_aiInput.Press(B::kButton_Down);
+    return true;
+}
+
+// In the hop: the hold lasts as the fighter's own hop time says; then it is let go, and a target
+// still in reach is hopped at again at once. Over the void the brain's way back takes over.
+bool btHat::HoldAIHop(BattleAIBrain& brain, const btPlayer* target, const BattleAIOpportunity& o) {
+    using B = BattleAICommandInput;
+    if (IsAIHopFallDeadly(brain, target)) {
+        ReleaseAIHopButtons();
         return false;
     }
     if (!AIQuery138(o) || !target) {
-        m_aiInput.Release(B::kButton_Down);
-        m_aiInput.Release(B::kButton_Left);
-        m_aiInput.Release(B::kButton_Right);
+        ReleaseAIHopButtons();
         m_aiHopGap = IsAIHopTarget(target) ? kHopGap : 0.0f;
         return true;
     }
@@ -481,10 +488,10 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
     // A hop the brain chose against another fighter goes straight at it.
     const f32 toward = target->GetPosition().x - GetPosition().x;
     bool walled = false;
-    const int32 steer = IsAIHopTarget(target) ? AIHopSteer(*brain, *target, &walled)
+    const int32 steer = IsAIHopTarget(target) ? AIHopSteer(brain, *target, &walled)
                                               : (std::fabs(toward) <= kHopOver ? 0 : (toward < 0.0f ? -1 : 1));
     if (walled) {
-        for (int32 button : {B::kButton_Down, B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
+        ReleaseAIHopButtons();
         return false;
     }
     m_aiInput.Release(steer < 0 ? B::kButton_Right : B::kButton_Left);
@@ -495,4 +502,9 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
         m_aiInput.Release(B::kButton_Right);
     }
     return true;
+}
+
+void btHat::ReleaseAIHopButtons() {
+    using B = BattleAICommandInput;
+    for (int32 button : {B::kButton_Down, B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
 }

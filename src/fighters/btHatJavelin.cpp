@@ -33,6 +33,10 @@ constexpr f32 kJavelinDropSpeed = -12.0f;
 constexpr f32 kJavelinStuckGravity = -96.0f;
 constexpr f32 kJavelinGroundLossTime = 1.0f / 12.0f;
 constexpr f32 kJavelinShakeScale = 0.04f;
+/// Its ground gone, it is knocked back and up as it falls away, blinking at this pace.
+constexpr f32 kJavelinFallAwayBackX = 10.0f, kJavelinFallAwayUpY = 25.0f, kJavelinBlinkEvery = 1.0f / 30.0f;
+/// Breaking, it jitters this far to each side; its explosion column starts this far below it.
+constexpr f32 kJavelinBreakJitter = 0.1f, kJavelinBreakColumnDrop = 1.2f;
 constexpr int32 kJavelinExplosion = 1;
 /// Attacks that pass through: the shields' and the mirror's, and those flagged so.
 constexpr int32 kJavelinIgnoredTypes[] = {46, 47, 57};
@@ -315,43 +319,9 @@ void btHatJavelin::UpdateState() {
     }
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
-    const tbVector3 v = m_body ? m_body->GetVelocity() : tbVector3();
     switch (state) {
-        case kState_Flying: {
-            int32 frame = 0;
-            f32 rotation = 0.0f;
-            PoseFor(v, &frame, &rotation);
-            ApplyPose(frame, rotation);
-            if (v.y <= kJavelinDropSpeed && IsOffView(kJavelinFlyOffView)) {
-                SetFlag(kFlag_DestroyPending);
-                break;
-            }
-            if (m_body && m_body->IsTouchingCeiling() && v.y > 0.0f) m_body->SetVelocity(tbVector3(v.x, 0.0f, 0.0f));
-            if (m_body && m_body->IsOnGround()) RequestState(kState_Stuck);
-            break;
-        }
-        case kState_Stuck:
-            if (m_launch) {
-                RequestState(kState_Rise);
-                break;
-            }
-            if (IsOffView(kJavelinStuckOffView)) {
-                SetFlag(kFlag_DestroyPending);
-                break;
-            }
-            if (m_stuckShake.GetTimeLeft() > 0.0f) {
-                m_stuckShake.Update(dt);
-                const tbVector3 shake = m_stuckShake.GetOffset();
-                m_anim->SetOffset(m_stuckOffset + tbVector3(shake.x, shake.y, 0.0f) * kJavelinShakeScale);
-            } else {
-                m_anim->SetOffset(m_stuckOffset);
-            }
-            if (m_body && !m_body->IsOnGround() && t > kJavelinGroundLossTime) {
-                m_body->SetVelocity(tbVector3(ApplyFacing(-10.0f), 25.0f, 0.0f));
-                m_body->m_acceleration.y = kGravity;
-                RequestState(kState_FallAway);
-            }
-            break;
+        case kState_Flying: UpdateFlying(); break;
+        case kState_Stuck: UpdateStuck(t, dt); break;
         case kState_Rise:
             Spin(dt);
             m_rise.Update(dt);
@@ -370,26 +340,69 @@ void btHatJavelin::UpdateState() {
         case kState_FallAway:
             m_blinkTime -= dt;
             if (m_blinkTime <= 0.0f) {
-                m_blinkTime = 1.0f / 30.0f;
+                m_blinkTime = kJavelinBlinkEvery;
                 m_anim->ToggleVisible();
             }
             Spin(dt);
             if (t >= kFallAwayTime) RequestState(kState_Remove);
             break;
-        case kState_Break: {
-            if (++m_breakUpdates % 2 == 0) {
-                tbVector3 offset = m_anim->GetOffset();
-                offset.x = offset.x > 0.0f ? -0.1f : 0.1f;
-                m_anim->SetOffset(offset);
-            }
-            if (t >= kBreakTime && !IsDestroyPending()) {
-                Explosion::SpawnColumn(GetEnv(), GetPosition() - tbVector3(0.0f, 1.2f, 0.0f), kJavelinExplosion,
-                                       m_core.GetAttackPlayerIndex());
-                SetFlag(kFlag_DestroyPending);
-            }
-            break;
-        }
+        case kState_Break: UpdateBreak(t); break;
         default: break;
+    }
+}
+
+// In flight it points along its speed; falling fast out of view it is gone, and it sticks where
+// it lands.
+void btHatJavelin::UpdateFlying() {
+    const tbVector3 v = m_body ? m_body->GetVelocity() : tbVector3();
+    int32 frame = 0;
+    f32 rotation = 0.0f;
+    PoseFor(v, &frame, &rotation);
+    ApplyPose(frame, rotation);
+    if (v.y <= kJavelinDropSpeed && IsOffView(kJavelinFlyOffView)) {
+        SetFlag(kFlag_DestroyPending);
+        return;
+    }
+    if (m_body && m_body->IsTouchingCeiling() && v.y > 0.0f) m_body->SetVelocity(tbVector3(v.x, 0.0f, 0.0f));
+    if (m_body && m_body->IsOnGround()) RequestState(kState_Stuck);
+}
+
+// Stuck in the ground it shakes off its hit, rises when launched, and falls away when the ground
+// under it goes.
+void btHatJavelin::UpdateStuck(f32 t, f32 dt) {
+    if (m_launch) {
+        RequestState(kState_Rise);
+        return;
+    }
+    if (IsOffView(kJavelinStuckOffView)) {
+        SetFlag(kFlag_DestroyPending);
+        return;
+    }
+    if (m_stuckShake.GetTimeLeft() > 0.0f) {
+        m_stuckShake.Update(dt);
+        const tbVector3 shake = m_stuckShake.GetOffset();
+        m_anim->SetOffset(m_stuckOffset + tbVector3(shake.x, shake.y, 0.0f) * kJavelinShakeScale);
+    } else {
+        m_anim->SetOffset(m_stuckOffset);
+    }
+    if (m_body && !m_body->IsOnGround() && t > kJavelinGroundLossTime) {
+        m_body->SetVelocity(tbVector3(ApplyFacing(-kJavelinFallAwayBackX), kJavelinFallAwayUpY, 0.0f));
+        m_body->m_acceleration.y = kGravity;
+        RequestState(kState_FallAway);
+    }
+}
+
+// Breaking, it jitters every other update, then bursts into an explosion column at its foot.
+void btHatJavelin::UpdateBreak(f32 t) {
+    if (++m_breakUpdates % 2 == 0) {
+        tbVector3 offset = m_anim->GetOffset();
+        offset.x = offset.x > 0.0f ? -kJavelinBreakJitter : kJavelinBreakJitter;
+        m_anim->SetOffset(offset);
+    }
+    if (t >= kBreakTime && !IsDestroyPending()) {
+        Explosion::SpawnColumn(GetEnv(), GetPosition() - tbVector3(0.0f, kJavelinBreakColumnDrop, 0.0f),
+                               kJavelinExplosion, m_core.GetAttackPlayerIndex());
+        SetFlag(kFlag_DestroyPending);
     }
 }
 

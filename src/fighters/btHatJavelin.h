@@ -79,6 +79,9 @@ public:
     f32 GetThreatTime() const;
 
 private:
+    void UpdateFlying();
+    void UpdateStuck(f32 t, f32 dt);
+    void UpdateBreak(f32 t);
     void EnterStuck();
     void EnterRise();
     /// Launched toward the nearest foe of its thrower, or ahead.

@@ -1049,6 +1049,22 @@ void btHesmalin::UpdateShot(f32 dt) {
     const bool ground = IsOnGround();
     const int32 previous = m_state.GetPreviousState();
     m_anim->SetLateAdvance(false);
+    ReadShotNodes(ground);
+    AimOrEndShot(ground);
+    SwitchShotForm(ground);
+    const bool chained = previous == kStateShot || previous == kStateShotAir;
+    const bool recoil =
+        !IsFlying() && (chained || m_anim->HasBoolNode("motion") || (m_shotFired && m_recoilDir.y > 0.0f));
+    if (recoil) {
+        ApplyShotRecoil(dt);
+    } else if (!m_shotFired && m_state.GetState() == kStateShot && !IsFlying()) {
+        ApplyFriction(dt * kHesmalinShotFriction);
+    }
+}
+
+// The shot's nodes: buffering, falling, a dash or an attack cancel allowed, and the frame the
+// ball leaves her hand.
+void btHesmalin::ReadShotNodes(bool ground) {
     if (m_anim->HasBoolNode("buffer")) RearmBuffers(true);
     if (m_anim->HasBoolNode("fall")) ApplyGravity();
     if (m_anim->HasBoolNode("dash")) {
@@ -1064,6 +1080,11 @@ void btHesmalin::UpdateShot(f32 dt) {
         const tbVector3 node = m_anim->GetNodePosition("shoot");
         if (node.x != 0.0f || node.y != 0.0f) ReleaseBall();
     }
+}
+
+// While she aims the held direction steers the shot, fired when the aim plays out; a shot
+// played out returns her to flight, the run or the air.
+void btHesmalin::AimOrEndShot(bool ground) {
     const bool aiming = Playing("energyShotIntro") || Playing("energyShotIntroAir") ||
                         Playing("energyChargeShotLoop") || Playing("energyChargeShotLoopAir");
     if (aiming) {
@@ -1086,43 +1107,46 @@ void btHesmalin::UpdateShot(f32 dt) {
             RequestState(ground ? kStateRun : kStateAir);
         }
     }
+}
+
+// A shot landing or leaving the ground switches to its other form mid-play, no sooner than a
+// few updates after the last switch.
+void btHesmalin::SwitchShotForm(bool ground) {
     if (m_animSwitchDelay > 0) {
         --m_animSwitchDelay;
-    } else {
-        static const char* const kForms[3][2] = {{"energyShotUpAngle", "energyShotUpAngleAir"},
-                                                 {"energyShotDownAngle", "energyShotDownAngleAir"},
-                                                 {"energyShotForward", "energyShotForwardAir"}};
-        for (const auto& form : kForms) {
-            const char* from = ground ? form[1] : form[0];
-            if (Playing(from) && !AnimEnded()) {
-                m_anim->SetSequenceByName(ground ? form[0] : form[1]);
-                m_animSwitchDelay = kHesmalinAnimSwitchShot;
-                break;
-            }
+        return;
+    }
+    static const char* const kForms[3][2] = {{"energyShotUpAngle", "energyShotUpAngleAir"},
+                                             {"energyShotDownAngle", "energyShotDownAngleAir"},
+                                             {"energyShotForward", "energyShotForwardAir"}};
+    for (const auto& form : kForms) {
+        const char* from = ground ? form[1] : form[0];
+        if (Playing(from) && !AnimEnded()) {
+            m_anim->SetSequenceByName(ground ? form[0] : form[1]);
+            m_animSwitchDelay = kHesmalinAnimSwitchShot;
+            break;
         }
     }
-    const bool chained = previous == kStateShot || previous == kStateShotAir;
-    const bool recoil =
-        !IsFlying() && (chained || m_anim->HasBoolNode("motion") || (m_shotFired && m_recoilDir.y > 0.0f));
-    if (recoil) {
-        CollisionFlags(false);
-        m_recoilTween.Update(dt);
-        const f32 k = 1.0f - m_recoilTween.m_value;
-        if (m_recoilDir.y > 0.0f) {
-            auto* body =
-                tbPhysicsCharacterBox2D::IsCharacter(m_body) ? static_cast<tbPhysicsCharacterBox2D*>(m_body) : nullptr;
-            if (body && body->m_acceleration.y == 0.0f && m_shotFired) {
-                SetVelocityY(IsAboveView() ? kLiftSpeedAboveView : kLiftSpeed);
-                SetBodyGravity(kHesmalinLiftGravity);
-            }
-            if (m_body) m_body->AddMovementX(k * m_recoilDir.x * kHesmalinLiftPush);
-        } else if (m_body) {
-            m_body->AddMovement(tbVector3(m_recoilDir.x, m_recoilDir.y, 0.0f) * (k * kHesmalinRecoilPush));
+}
+
+// The shot's recoil, easing off: a downward shot lifts her (once, as the ball leaves) and
+// pushes her sideways; any other pushes her back along the shot.
+void btHesmalin::ApplyShotRecoil(f32 dt) {
+    CollisionFlags(false);
+    m_recoilTween.Update(dt);
+    const f32 k = 1.0f - m_recoilTween.m_value;
+    if (m_recoilDir.y > 0.0f) {
+        auto* body =
+            tbPhysicsCharacterBox2D::IsCharacter(m_body) ? static_cast<tbPhysicsCharacterBox2D*>(m_body) : nullptr;
+        if (body && body->m_acceleration.y == 0.0f && m_shotFired) {
+            SetVelocityY(IsAboveView() ? kLiftSpeedAboveView : kLiftSpeed);
+            SetBodyGravity(kHesmalinLiftGravity);
         }
-        if (m_body) m_speedX = m_body->GetMovement().x;
-    } else if (!m_shotFired && m_state.GetState() == kStateShot && !IsFlying()) {
-        ApplyFriction(dt * kHesmalinShotFriction);
+        if (m_body) m_body->AddMovementX(k * m_recoilDir.x * kHesmalinLiftPush);
+    } else if (m_body) {
+        m_body->AddMovement(tbVector3(m_recoilDir.x, m_recoilDir.y, 0.0f) * (k * kHesmalinRecoilPush));
     }
+    if (m_body) m_speedX = m_body->GetMovement().x;
 }
 
 void btHesmalin::EnterDash(int32 previous) {

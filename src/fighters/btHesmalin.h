@@ -175,6 +175,10 @@ private:
     void UpdateFlightMovement(f32 dt);
     void EnterShot(int32 previous);
     void UpdateShot(f32 dt);
+    void ReadShotNodes(bool ground);
+    void AimOrEndShot(bool ground);
+    void SwitchShotForm(bool ground);
+    void ApplyShotRecoil(f32 dt);
     void ReleaseBall();
     void EnterDash(int32 previous);
     void UpdateDash(f32 t, f32 dt);

@@ -57,6 +57,8 @@ constexpr int32 kShieldSoundToss = 296, kShieldSoundBash = 682, kShieldSoundRebo
                 kShieldSoundBlock = 380, kShieldSoundBlockHeavy = 246;
 constexpr f32 kShieldBashVolume = 0.9f;
 constexpr int32 kShieldBlockSpark = 7, kShieldReboundSpark = 0;
+/// The rebound's spark flies from this far in front of him.
+constexpr f32 kShieldReboundSparkAt = 0.8f;
 constexpr f32 kShieldParryDepth = -1.0f;
 // The levels whose computer swings as soon as its chosen row reaches: a foe walking in punches
 // first while they wait for their next think. Level 9 thinks often enough and lost more with it,
@@ -465,89 +467,100 @@ void btReriruVovade::OnEnterState() {
     if (state == kStateParryCounter) m_parryEffectShown = false;
     switch (state) {
         case kStateToss:
-        case kStateTossAir: {
-            m_flags.SetFlagWord(state == kStateToss ? kShieldTossPermissions : kShieldTossAirPermissions);
-            TryTurnAround();
-            m_tossed = false;
-            const bool down = IsFighterInputHeld1();
-            const char* name = state == kStateToss ? (down ? "tossBigDizadiDown" : "tossBigDizadi")
-                                                   : (down ? "tossBigDizadiDownAir" : "tossBigDizadiAir");
-            if (m_anim) m_anim->PlaySequence(name, 1, 1.0f, true);
-            PlaySound(kShieldSoundToss);
-            if (state == kStateToss) {
-                ClampCarry(kShieldTossCarry);
-            } else {
-                SetVelocityY(kShieldTossRise);
-                if (m_body) m_speedX = m_body->GetMovement().x;
-                ClampCarry(kShieldAirCarry);
-            }
-            break;
-        }
-        case kStateBashIntro:
-            m_flags.SetFlagWord(kShieldBashIntroPermissions);
-            TryTurnAround();
-            m_speedX = 0.0f;
-            StopKnockback();
-            SetVelocity(tbVector3());
-            SetBodyGravityOnly(0.0f);
-            if (m_anim) m_anim->PlaySequence(m_bashUp ? "shoulderBashUpIntro" : "shoulderBashIntro", 1, 1.0f, true);
-            if (m_bashUp)
-                ++m_upwardBashes;
-            else
-                ++m_forwardBashes;
-            if (m_body) m_body->AddCollisionFlags(kShieldBashCollision, kShieldBashCollisionHigh);
-            break;
-        case kStateBash:
-            m_blocked = false;
-            ResetAttackMask();
-            PlaySound(kShieldSoundBash, kShieldBashVolume);
-            if (IsShieldAway()) {
-                m_shieldlessBash = true;
-                m_flags.SetFlags(kAllow_Special);
-            }
-            if (!m_bashUp) {
-                m_bashDirection = ApplyFacing(1.0f);
-                m_speedX = ApplyFacing(kForwardBashSpeed);
-                if (m_anim) m_anim->PlaySequence("shoulderBash", -1, 1.0f, true);
-                SetupCombatCore(kShieldForwardBash, false);
-            } else {
-                m_bashDirection = 0.0f;
-                SetVelocityY(kUpwardBashSpeed);
-                SetBodyGravityOnly(kUpwardBashGravity);
-                // The rise carries on under a ceiling: the bash is what strikes it.
-                SetCeilingStop(false);
-                if (m_anim) m_anim->PlaySequence("shoulderBashUp", -1, 1.0f, true);
-                SetupCombatCore(kShieldUpwardBash, false);
-                if (!IsShieldAway()) m_combat.AddDefenseMask(kShieldDefence);
-                if (m_body) m_body->ClearCollisionFlags(kShieldBashCollision, kShieldBashCollisionHigh);
-            }
-            break;
+        case kStateTossAir: EnterToss(state == kStateTossAir); break;
+        case kStateBashIntro: EnterBashIntro(); break;
+        case kStateBash: EnterBash(); break;
         case kStateBashRebound:
             m_flags.SetFlagWord(kShieldReboundPermissions);
             SetBodyGravityOnly(0.0f);
             SetVelocity(tbVector3());
             m_combat.SetAttackEnabled(false);
             PlaySound(kShieldSoundRebound);
-            Spark(0.8f, kShieldReboundSpark);
+            Spark(kShieldReboundSparkAt, kShieldReboundSpark);
             break;
         case kStatePunch:
-        case kStatePunchAir:
-            m_flags.SetFlagWord(state == kStatePunch ? kShieldPunchPermissions : kShieldPunchAirPermissions);
-            if (state == kStatePunch) TryTurnAround();
-            if (m_anim) m_anim->PlaySequence(state == kStatePunch ? "punch" : "punchAir", 1, 1.0f, true);
-            PlaySound(kShieldSoundPunch);
-            if (state == kStatePunch) {
-                ClampCarry(kShieldTossCarry);
-            } else {
-                SetVelocityY(kShieldPunchRise);
-                if (m_body) m_speedX = m_body->GetMovement().x;
-                ClampCarry(kShieldAirCarry);
-            }
-            SetupCombatCore(kShieldPunch, false);
-            break;
+        case kStatePunchAir: EnterPunch(state == kStatePunchAir); break;
         default: break;
     }
     ApplyVariants();
+}
+
+// The big shield toss, aimed low with down held; in the air it lifts him and keeps his drift.
+void btReriruVovade::EnterToss(bool air) {
+    m_flags.SetFlagWord(air ? kShieldTossAirPermissions : kShieldTossPermissions);
+    TryTurnAround();
+    m_tossed = false;
+    const bool down = IsFighterInputHeld1();
+    const char* name =
+        !air ? (down ? "tossBigDizadiDown" : "tossBigDizadi") : (down ? "tossBigDizadiDownAir" : "tossBigDizadiAir");
+    if (m_anim) m_anim->PlaySequence(name, 1, 1.0f, true);
+    PlaySound(kShieldSoundToss);
+    if (!air) {
+        ClampCarry(kShieldTossCarry);
+    } else {
+        SetVelocityY(kShieldTossRise);
+        if (m_body) m_speedX = m_body->GetMovement().x;
+        ClampCarry(kShieldAirCarry);
+    }
+}
+
+// The bash winds up standing still in the air, counted by its aim.
+void btReriruVovade::EnterBashIntro() {
+    m_flags.SetFlagWord(kShieldBashIntroPermissions);
+    TryTurnAround();
+    m_speedX = 0.0f;
+    StopKnockback();
+    SetVelocity(tbVector3());
+    SetBodyGravityOnly(0.0f);
+    if (m_anim) m_anim->PlaySequence(m_bashUp ? "shoulderBashUpIntro" : "shoulderBashIntro", 1, 1.0f, true);
+    if (m_bashUp)
+        ++m_upwardBashes;
+    else
+        ++m_forwardBashes;
+    if (m_body) m_body->AddCollisionFlags(kShieldBashCollision, kShieldBashCollisionHigh);
+}
+
+// The bash itself: forward along his facing, or up with the shield's defence while he holds it.
+void btReriruVovade::EnterBash() {
+    m_blocked = false;
+    ResetAttackMask();
+    PlaySound(kShieldSoundBash, kShieldBashVolume);
+    if (IsShieldAway()) {
+        m_shieldlessBash = true;
+        m_flags.SetFlags(kAllow_Special);
+    }
+    if (!m_bashUp) {
+        m_bashDirection = ApplyFacing(1.0f);
+        m_speedX = ApplyFacing(kForwardBashSpeed);
+        if (m_anim) m_anim->PlaySequence("shoulderBash", -1, 1.0f, true);
+        SetupCombatCore(kShieldForwardBash, false);
+    } else {
+        m_bashDirection = 0.0f;
+        SetVelocityY(kUpwardBashSpeed);
+        SetBodyGravityOnly(kUpwardBashGravity);
+        // The rise carries on under a ceiling: the bash is what strikes it.
+        SetCeilingStop(false);
+        if (m_anim) m_anim->PlaySequence("shoulderBashUp", -1, 1.0f, true);
+        SetupCombatCore(kShieldUpwardBash, false);
+        if (!IsShieldAway()) m_combat.AddDefenseMask(kShieldDefence);
+        if (m_body) m_body->ClearCollisionFlags(kShieldBashCollision, kShieldBashCollisionHigh);
+    }
+}
+
+// The punch turns him round only standing; in the air it lifts him and keeps his drift.
+void btReriruVovade::EnterPunch(bool air) {
+    m_flags.SetFlagWord(air ? kShieldPunchAirPermissions : kShieldPunchPermissions);
+    if (!air) TryTurnAround();
+    if (m_anim) m_anim->PlaySequence(!air ? "punch" : "punchAir", 1, 1.0f, true);
+    PlaySound(kShieldSoundPunch);
+    if (!air) {
+        ClampCarry(kShieldTossCarry);
+    } else {
+        SetVelocityY(kShieldPunchRise);
+        if (m_body) m_speedX = m_body->GetMovement().x;
+        ClampCarry(kShieldAirCarry);
+    }
+    SetupCombatCore(kShieldPunch, false);
 }
 
 void btReriruVovade::UpdateState() {

@@ -100,6 +100,10 @@ public:
     tbActor* GetParryEffect() const { return m_parryEffect.Get(); }
 
 private:
+    void EnterToss(bool air);
+    void EnterBashIntro();
+    void EnterBash();
+    void EnterPunch(bool air);
     /// The nearest opposing shield fighter, or null.
     const btReriruVovade* AINearestShieldFoe() const;
     /// Whether the computer parries that foe's shield, flying in at him, now.

@@ -63,6 +63,10 @@ constexpr f32 kAlchemistOverlayHideCounter = 0.1f, kAlchemistOverlayHideMiss = 0
 constexpr int32 kAlchemistSoundThrow = 302, kAlchemistSoundCharge = 557, kAlchemistSoundStaff = 585,
                 kAlchemistSoundBounce = 310;
 constexpr int32 kAlchemistBurstExplosion = 9, kAlchemistBounceSpark = 1;
+/// The charge's harmless blast stands a unit in front of him in depth.
+constexpr tbVector3 kAlchemistBurstBlastOffset = {0.0f, 0.0f, 1.0f};
+/// The collision flags his body takes for the staff, as the low and high words.
+constexpr uint32 kAlchemistStaffCollisionLow = 0x1000000u, kAlchemistStaffCollisionHigh = 8u;
 constexpr int32 kAlchemistTargetType = 425;
 constexpr f32 kAlchemistPi = 3.1415927f;
 
@@ -560,93 +564,111 @@ void btRidizoZedove::OnEnterState() {
     }
     btPlayer::OnEnterState();
     switch (state) {
-        case kStateAir:
-            if (IsAnimPlaying("burstJet2")) {
-                m_flags.SetFlagWord(kAlchemistFallJetPermissions);
-                ApplyGravity();
-                m_combat.SetAttackEnabled(true);
-            }
-            if (m_jet.IsMoving()) {
-                m_flags.ClearFlags(JetMotion::kFlag_RunControl);
-                m_flags.SetFlags(JetMotion::kFlag_Jet);
-            }
-            break;
+        case kStateAir: EnterAirFromJet(); break;
         case kStateJump: m_flags.SetFlags(JetMotion::kFlag_Jet); break;
         case kStateParry:
             if (m_anim) m_anim->PlaySequence(IsOnGround() ? "parry" : "parryAir", -1, 1.0f, true);
             m_smokeUpdates = 0;
             break;
-        case kStateParryCounter:
-            ShowSmoke(true);
-            // The intro plays once: the counter's blow and its smoke bomb come when it ends.
-            if (m_anim) m_anim->PlaySequence(IsOnGround() ? "parryAttackIntro" : "parryAttackIntroAir", 1, 1.0f, true);
-            m_bombThrown = false;
-            m_smokePuffs = false;
-            m_smokeBlast.Set(nullptr);
-            break;
-        case kStateBurstCharge:
-            m_flags.SetFlagWord(kAlchemistChargePermissions);
-            if (m_anim) m_anim->PlaySequence("burstJet", 1, 1.0f, true);
-            SetBodyGravity(0.0f);
-            SetVelocity(tbVector3());
-            m_jet.Restart();
-            PlaySound(kAlchemistSoundCharge);
-            if (tbEnv* env = GetEnv()) {
-                auto* blast = new (std::nothrow)
-                    Explosion(env, ExplosionDef(GetPosition() + tbVector3(0.0f, 0.0f, 1.0f), kAlchemistBurstExplosion)
-                                       .Attack(false)
-                                       .Player(m_playerIndex));
-                if (blast) env->AddActor(blast);
-            }
-            break;
+        case kStateParryCounter: EnterSmokeCounter(); break;
+        case kStateBurstCharge: EnterBurstCharge(); break;
         case kStateBurstJet: EnterBurstJet(); break;
-        case kStateThrow:
-            TryTurnAround();
-            m_flags.SetFlagWord(kAlchemistThrowPermissions);
-            ++m_groundThrows;
-            if (m_anim)
-                m_anim->PlaySequence(m_groundThrows >= kMaxThrows ? "throwStandingEnd" : "throwStanding", 1, 1.0f,
-                                     true);
-            PlaySound(kAlchemistSoundThrow);
-            m_bombThrown = false;
-            m_lastThrowFrame = -1;
-            break;
+        case kStateThrow: EnterThrow(); break;
         case kStateThrowAir:
-        case kStateThrowAirAlt:
-            TryTurnAround();
-            m_flags.SetFlagWord(kAlchemistThrowAirPermissions);
-            if (m_anim) m_anim->PlaySequence("throwAir", 1, 1.0f, true);
-            PlaySound(kAlchemistSoundThrow);
-            m_bombThrown = false;
-            m_lastThrowFrame = -1;
-            m_speedX = m_lastMovement.x * (m_airThrows > 0 ? kAlchemistAirCarryLater : kAlchemistAirCarry);
-            if (previous != kStateThrowAir && m_airThrows == 0) {
-                SetVelocityY(0.0f);
-                SetBodyGravity(0.0f);
-            }
-            ++m_airThrows;
-            break;
-        case kStateStaff:
-            TryTurnAround();
-            m_flags.SetFlagWord(kAlchemistStaffPermissions);
-            if (m_anim) m_anim->PlaySequence("staffOfSurgingIntro", 1, 1.0f, true);
-            m_speedX = 0.0f;
-            SetVelocity(tbVector3());
-            SetBodyGravity(0.0f);
-            if (m_body) m_body->AddCollisionFlags(0x1000000u, 8);
-            StopKnockback();
-            PlaySound(kAlchemistSoundStaff);
-            SetupCombatCore(kAlchemistStaff, false);
-            m_combat.SetAttackEnabled(true);
-            ResetAttackMask();
-            ++m_staffUses;
-            m_sparkTimer = 0.0f;
-            m_sparkCount = 0;
-            m_staffStop = false;
-            m_rising = false;
-            break;
+        case kStateThrowAirAlt: EnterThrowAir(previous); break;
+        case kStateStaff: EnterStaff(); break;
         default: break;
     }
+}
+
+// Falling out of the burst's second jet keeps its permissions and its attack; a moving jet
+// keeps steering him in the air.
+void btRidizoZedove::EnterAirFromJet() {
+    if (IsAnimPlaying("burstJet2")) {
+        m_flags.SetFlagWord(kAlchemistFallJetPermissions);
+        ApplyGravity();
+        m_combat.SetAttackEnabled(true);
+    }
+    if (m_jet.IsMoving()) {
+        m_flags.ClearFlags(JetMotion::kFlag_RunControl);
+        m_flags.SetFlags(JetMotion::kFlag_Jet);
+    }
+}
+
+void btRidizoZedove::EnterSmokeCounter() {
+    ShowSmoke(true);
+    // The intro plays once: the counter's blow and its smoke bomb come when it ends.
+    if (m_anim) m_anim->PlaySequence(IsOnGround() ? "parryAttackIntro" : "parryAttackIntroAir", 1, 1.0f, true);
+    m_bombThrown = false;
+    m_smokePuffs = false;
+    m_smokeBlast.Set(nullptr);
+}
+
+// He hangs still while the jet charges, with a harmless blast at his feet.
+void btRidizoZedove::EnterBurstCharge() {
+    m_flags.SetFlagWord(kAlchemistChargePermissions);
+    if (m_anim) m_anim->PlaySequence("burstJet", 1, 1.0f, true);
+    SetBodyGravity(0.0f);
+    SetVelocity(tbVector3());
+    m_jet.Restart();
+    PlaySound(kAlchemistSoundCharge);
+    if (tbEnv* env = GetEnv()) {
+        auto* blast = new (std::nothrow)
+            Explosion(env, ExplosionDef(GetPosition() + kAlchemistBurstBlastOffset, kAlchemistBurstExplosion)
+                               .Attack(false)
+                               .Player(m_playerIndex));
+        if (blast) env->AddActor(blast);
+    }
+}
+
+// The last of his standing throws in a row plays the throw's end.
+void btRidizoZedove::EnterThrow() {
+    TryTurnAround();
+    m_flags.SetFlagWord(kAlchemistThrowPermissions);
+    ++m_groundThrows;
+    if (m_anim)
+        m_anim->PlaySequence(m_groundThrows >= kMaxThrows ? "throwStandingEnd" : "throwStanding", 1, 1.0f, true);
+    PlaySound(kAlchemistSoundThrow);
+    m_bombThrown = false;
+    m_lastThrowFrame = -1;
+}
+
+// An air throw carries part of his drift (less after the first); the first of a jump stops his
+// fall for the throw.
+void btRidizoZedove::EnterThrowAir(int32 previous) {
+    TryTurnAround();
+    m_flags.SetFlagWord(kAlchemistThrowAirPermissions);
+    if (m_anim) m_anim->PlaySequence("throwAir", 1, 1.0f, true);
+    PlaySound(kAlchemistSoundThrow);
+    m_bombThrown = false;
+    m_lastThrowFrame = -1;
+    m_speedX = m_lastMovement.x * (m_airThrows > 0 ? kAlchemistAirCarryLater : kAlchemistAirCarry);
+    if (previous != kStateThrowAir && m_airThrows == 0) {
+        SetVelocityY(0.0f);
+        SetBodyGravity(0.0f);
+    }
+    ++m_airThrows;
+}
+
+// The staff holds him still in the air, armed, its sparks counted from the start.
+void btRidizoZedove::EnterStaff() {
+    TryTurnAround();
+    m_flags.SetFlagWord(kAlchemistStaffPermissions);
+    if (m_anim) m_anim->PlaySequence("staffOfSurgingIntro", 1, 1.0f, true);
+    m_speedX = 0.0f;
+    SetVelocity(tbVector3());
+    SetBodyGravity(0.0f);
+    if (m_body) m_body->AddCollisionFlags(kAlchemistStaffCollisionLow, kAlchemistStaffCollisionHigh);
+    StopKnockback();
+    PlaySound(kAlchemistSoundStaff);
+    SetupCombatCore(kAlchemistStaff, false);
+    m_combat.SetAttackEnabled(true);
+    ResetAttackMask();
+    ++m_staffUses;
+    m_sparkTimer = 0.0f;
+    m_sparkCount = 0;
+    m_staffStop = false;
+    m_rising = false;
 }
 
 void btRidizoZedove::UpdateState() {
@@ -661,18 +683,7 @@ void btRidizoZedove::UpdateState() {
             btPlayer::UpdateState();
             return;
         case kStateJump:
-            if (m_airJumpCount == 0 && t >= kAlchemistJumpAttackAt) m_flags.SetFlags(kAllow_Attack);
-            if (m_jet.IsMoving()) {
-                if (m_body && m_body->IsTouchingWall(m_jet.GetSpeed() < 0.0f)) {
-                    m_jet.SetSpeed(0.0f);
-                    m_flags.SetFlags(JetMotion::kFlag_RunControl);
-                } else {
-                    m_flags.ClearFlags(JetMotion::kFlag_RunControl);
-                    m_jet.SetHeld(IsFighterInputHeld2(), IsFighterInputHeld3());
-                    m_jet.Update(false, true, dt);
-                }
-                SetBodyGravity(m_state.GetProgress(kAlchemistJumpGravityTime) * kAlchemistJumpGravity);
-            }
+            UpdateJetJump(t, dt);
             btPlayer::UpdateState();
             return;
         case kStateParry:
@@ -685,43 +696,7 @@ void btRidizoZedove::UpdateState() {
             return;
         case kStateParryCounter:
             btPlayer::UpdateState();
-            if (t >= kAlchemistOverlayHideCounter) ShowSmoke(false);
-            if (GetPaletteFlashTime() <= 0.0f) {
-                const int32 palette = ParryPaletteAt(t, m_paletteIndex);
-                if (palette >= 0) SetSpritePalette(palette);
-                // The counter's own colours take over from the charge flash.
-                if (palette >= 0 && palette != m_paletteIndex && m_paletteFlash)
-                    m_paletteFlash->StopFlash(kChargeFlash, true);
-            }
-            if (!m_smokeBlast.Get() && !m_bombThrown && IsPlayingParryAttack()) {
-                m_bombThrown = true;
-                if (tbEnv* env = GetEnv()) {
-                    auto* smoke = new (std::nothrow) SmokeExplosion(
-                        env, GetPosition() + tbVector3(0.0f, kAlchemistSmokeBlastHeight, kAlchemistSmokeBlastDepth),
-                        tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f));
-                    if (smoke) {
-                        env->AddActor(smoke);
-                        m_smokeBlast.Set(smoke);
-                    }
-                }
-            }
-            if (!m_smokePuffs && t >= kAlchemistSmokePuffAt) {
-                m_smokePuffs = true;
-                if (tbEnv* env = GetEnv()) {
-                    const tbVector3 centre = GetPosition() + tbVector3(0.0f, kAlchemistSmokePuffHeight, 0.0f);
-                    for (int32 i = 0; i < kAlchemistSmokePuffs; ++i) {
-                        const f32 a = 2.0f * kAlchemistPi * f32(i) / f32(kAlchemistSmokePuffs);
-                        const tbVector3 at =
-                            centre + tbVector3(std::cos(a), std::sin(a), 0.0f) * kAlchemistSmokePuffRadius;
-                        auto* puff = new (std::nothrow)
-                            AnimEffect(env, at, i % 2 ? "effects/smokePoof.anb" : "effects/smokePoofVertical.anb",
-                                       "Default", 0, false);
-                        if (!puff) continue;
-                        if (!IsVisible() && puff->GetAnim()) puff->GetAnim()->SetVisible(false);
-                        env->AddActor(puff);
-                    }
-                }
-            }
+            UpdateSmokeCounter(t);
             return;
         case kStateBurstCharge:
             if (t >= kAlchemistChargeTime) RequestState(kStateBurstJet);
@@ -732,6 +707,65 @@ void btRidizoZedove::UpdateState() {
         case kStateThrowAirAlt: UpdateThrow(true, t, dt); return;
         case kStateStaff: UpdateStaff(t, dt); return;
         default: btPlayer::UpdateState(); return;
+    }
+}
+
+// A jump with the jet moving steers on until a wall stops the jet, its gravity coming back
+// over the jump's first moments.
+void btRidizoZedove::UpdateJetJump(f32 t, f32 dt) {
+    if (m_airJumpCount == 0 && t >= kAlchemistJumpAttackAt) m_flags.SetFlags(kAllow_Attack);
+    if (!m_jet.IsMoving()) return;
+    if (m_body && m_body->IsTouchingWall(m_jet.GetSpeed() < 0.0f)) {
+        m_jet.SetSpeed(0.0f);
+        m_flags.SetFlags(JetMotion::kFlag_RunControl);
+    } else {
+        m_flags.ClearFlags(JetMotion::kFlag_RunControl);
+        m_jet.SetHeld(IsFighterInputHeld2(), IsFighterInputHeld3());
+        m_jet.Update(false, true, dt);
+    }
+    SetBodyGravity(m_state.GetProgress(kAlchemistJumpGravityTime) * kAlchemistJumpGravity);
+}
+
+// The smoke counter: its smoke clears, its colours take over from the charge flash, its smoke
+// bomb goes off as the blow comes, and a ring of puffs follows.
+void btRidizoZedove::UpdateSmokeCounter(f32 t) {
+    if (t >= kAlchemistOverlayHideCounter) ShowSmoke(false);
+    if (GetPaletteFlashTime() <= 0.0f) {
+        const int32 palette = ParryPaletteAt(t, m_paletteIndex);
+        if (palette >= 0) SetSpritePalette(palette);
+        // The counter's own colours take over from the charge flash.
+        if (palette >= 0 && palette != m_paletteIndex && m_paletteFlash) m_paletteFlash->StopFlash(kChargeFlash, true);
+    }
+    if (!m_smokeBlast.Get() && !m_bombThrown && IsPlayingParryAttack()) {
+        m_bombThrown = true;
+        if (tbEnv* env = GetEnv()) {
+            auto* smoke = new (std::nothrow) SmokeExplosion(
+                env, GetPosition() + tbVector3(0.0f, kAlchemistSmokeBlastHeight, kAlchemistSmokeBlastDepth),
+                tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f));
+            if (smoke) {
+                env->AddActor(smoke);
+                m_smokeBlast.Set(smoke);
+            }
+        }
+    }
+    if (!m_smokePuffs && t >= kAlchemistSmokePuffAt) {
+        m_smokePuffs = true;
+        RingSmokePuffs();
+    }
+}
+
+void btRidizoZedove::RingSmokePuffs() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const tbVector3 centre = GetPosition() + tbVector3(0.0f, kAlchemistSmokePuffHeight, 0.0f);
+    for (int32 i = 0; i < kAlchemistSmokePuffs; ++i) {
+        const f32 a = 2.0f * kAlchemistPi * f32(i) / f32(kAlchemistSmokePuffs);
+        const tbVector3 at = centre + tbVector3(std::cos(a), std::sin(a), 0.0f) * kAlchemistSmokePuffRadius;
+        auto* puff = new (std::nothrow)
+            AnimEffect(env, at, i % 2 ? "effects/smokePoof.anb" : "effects/smokePoofVertical.anb", "Default", 0, false);
+        if (!puff) continue;
+        if (!IsVisible() && puff->GetAnim()) puff->GetAnim()->SetVisible(false);
+        env->AddActor(puff);
     }
 }
 

@@ -129,6 +129,16 @@ private:
     void UpdateStaff(f32 t, f32 dt);
     void StaffSpark();
     void EnterBurstJet();
+    void EnterAirFromJet();
+    void EnterSmokeCounter();
+    void EnterBurstCharge();
+    void EnterThrow();
+    void EnterThrowAir(int32 previous);
+    void EnterStaff();
+    void UpdateJetJump(f32 t, f32 dt);
+    void UpdateSmokeCounter(f32 t);
+    /// The ring of smoke puffs round him at the counter's close.
+    void RingSmokePuffs();
     void UpdateBurstJet(f32 t, f32 dt);
     void ShowSmoke(bool on);
 

@@ -44,6 +44,8 @@ constexpr uint32 kRirozudoMomentumBit = 0x10000, kRirozudoThrowLow = 0x1000000, 
 constexpr f32 kRirozudoPullJumpSpeed = 30.0f, kRirozudoPullJumpHold = 0.2f, kRirozudoPullJumpHover = 0.3f;
 constexpr f32 kRirozudoFriction = 42.0f;
 constexpr f32 kRirozudoStickWait = 0.23333333f, kRirozudoPullNear = 6.4f, kRirozudoPullMinTime = 0.1f;
+/// Pulled off the ground, he is lifted a hair so the first frame of the pull is in the air.
+constexpr f32 kRirozudoPullNudge = 0.001f;
 constexpr f32 kRirozudoClimbStep = 25.0f, kRirozudoClimbLimit = 0.8f, kRirozudoClimbAhead = 0.8f,
               kRirozudoClimbUp = 1.6f;
 constexpr uint32 kRirozudoClimbMask = 0x8287;
@@ -736,76 +738,9 @@ void btRirozudoRuzeze::UpdatePull(f32 t, f32 dt) {
     anchor->SetReelRequest(special);
     if (anchor->HasOverrideOrigin()) anchor->SetOverrideOrigin(WrapAttackPoint(GetPosition() + GunPoint()));
     if (!anchor->IsReeling()) {
-        if (anchor->IsStuck() && t >= kRirozudoStickWait) {
-            if (!special) {
-                anchor->Retract(kAnchorReelSpeed);
-            } else {
-                anchor->StartPull();
-                m_pulling = true;
-                m_pullTime = 0.0f;
-                if (IsOnGround()) {
-                    m_airPose = 1;
-                    PlayGunPose();
-                    SetPosition(GetPosition() + tbVector3(0.0f, 0.001f, 0.0f));
-                    SetVelocity(tbVector3());
-                    SetBodyGravity(0.0f);
-                }
-            }
-        } else if (!anchor->IsStuck() && anchor->IsBroken()) {
-            anchor->Retract(kAnchorReelSpeed);
-        }
-    } else if (m_pulling) {
-        m_pullTime += dt;
-        SetVelocity(m_throwDirection * kPullSpeed);
-        const tbVector3 to = anchor->GetPosition() - GetPosition();
-        const f32 along = to.x * m_throwDirection.x + to.y * m_throwDirection.y;
-        if (along <= 0.0f || to.Length() <= kRirozudoPullNear) {
-            RequestState(kStatePullThrough);
-            return;
-        }
-        tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
-        const tbVector3 half = m_body ? m_body->GetHalfExtents() : tbVector3(0.5f, 1.0f, 1.0f);
-        if (m_throwDirection.x != 0.0f && m_body && m_body->IsBlockedHorizontally(m_throwDirection.x)) {
-            // A step in the way: climb over it, or duck under it, by a little.
-            const tbVector3 ahead = GetPosition() + tbVector3(m_throwDirection.x * kRirozudoClimbAhead, half.y, 0.0f);
-            const auto room = [&](f32 dy) {
-                return world && !world->QueryShape(tbShape(ahead + tbVector3(0.0f, dy, 0.0f), half.x, half.y, half.z),
-                                                   kRirozudoClimbMask, 0, false, 0);
-            };
-            const f32 climbed = GetPosition().y - m_pullStart.y;
-            if (room(kRirozudoClimbUp) && climbed < kRirozudoClimbLimit) {
-                m_body->ClearCollisionFlags(kRirozudoThrowLow, 0);
-                SetVelocityY(kRirozudoClimbStep);
-            } else if (room(-kRirozudoClimbUp) && -climbed < kRirozudoClimbLimit) {
-                SetVelocityY(-kRirozudoClimbStep);
-            } else {
-                SetVelocity(tbVector3(0.0f, VelocityY(), 0.0f));
-                m_pulling = false;
-                anchor->Retract(kAnchorReelSpeed);
-                FinishPull();
-                return;
-            }
-        } else if (m_throwDirection.y != 0.0f && m_body && m_body->IsBlockedVertically(m_throwDirection.y)) {
-            SetVelocity(tbVector3(VelocityY() * 0.0f, 0.0f, 0.0f));
-            m_pulling = false;
-            anchor->Retract(kAnchorReelSpeed);
-            FinishPull();
-            return;
-        } else if (!special && m_pullTime >= kRirozudoPullMinTime) {
-            m_pulling = false;
-            anchor->Retract(kAnchorReelSpeed);
-            m_sideMomentum = kRirozudoPullEndMomentum * m_throwDirection.x;
-            if (m_throwDirection.y != 0.0f) {
-                SetVelocity(tbVector3(0.0f, kRirozudoVerticalExit * m_throwDirection.y, 0.0f));
-                if (m_body) m_body->ClearCollisionFlags(kRirozudoThrowLow, 0);
-                FinishPull();
-            } else {
-                SetVelocity(tbVector3(0.0f, kRirozudoSideExitY, 0.0f));
-                m_speedX = kRirozudoSideExitSpeed * m_throwDirection.x;
-                RequestState(kStatePullThrough);
-            }
-            return;
-        }
+        AwaitAnchorHold(anchor, t, special);
+    } else if (m_pulling && !PullTowardAnchor(anchor, dt, special)) {
+        return;
     }
     const bool finished = anchor->IsFinished(!anchor->IsReeling());
     if (finished || (m_wrappedInThrow && !m_atWrapEdge)) {
@@ -814,6 +749,99 @@ void btRirozudoRuzeze::UpdatePull(f32 t, f32 dt) {
         else
             FinishPull();
     }
+}
+
+// The anchor out, not yet reeling: stuck a moment, it reels back in, or with the item held it
+// pulls him after it (lifted off the ground); broken loose, it reels back.
+void btRirozudoRuzeze::AwaitAnchorHold(btRirozudoAnchor* anchor, f32 t, bool special) {
+    if (anchor->IsStuck() && t >= kRirozudoStickWait) {
+        if (!special) {
+            anchor->Retract(kAnchorReelSpeed);
+            return;
+        }
+        anchor->StartPull();
+        m_pulling = true;
+        m_pullTime = 0.0f;
+        if (IsOnGround()) {
+            m_airPose = 1;
+            PlayGunPose();
+            SetPosition(GetPosition() + tbVector3(0.0f, kRirozudoPullNudge, 0.0f));
+            SetVelocity(tbVector3());
+            SetBodyGravity(0.0f);
+        }
+    } else if (!anchor->IsStuck() && anchor->IsBroken()) {
+        anchor->Retract(kAnchorReelSpeed);
+    }
+}
+
+// Pulled along the throw: through once at the anchor, over or under a step in the way, stopped
+// by a wall or a ceiling, or let go once the item is released after the least pull. False when
+// the pull has ended for this frame.
+bool btRirozudoRuzeze::PullTowardAnchor(btRirozudoAnchor* anchor, f32 dt, bool special) {
+    m_pullTime += dt;
+    SetVelocity(m_throwDirection * kPullSpeed);
+    const tbVector3 to = anchor->GetPosition() - GetPosition();
+    const f32 along = to.x * m_throwDirection.x + to.y * m_throwDirection.y;
+    if (along <= 0.0f || to.Length() <= kRirozudoPullNear) {
+        RequestState(kStatePullThrough);
+        return false;
+    }
+    if (m_throwDirection.x != 0.0f && m_body && m_body->IsBlockedHorizontally(m_throwDirection.x)) {
+        if (ClimbPastStep()) return true;
+        SetVelocity(tbVector3(0.0f, VelocityY(), 0.0f));
+        GiveUpPull(anchor);
+        return false;
+    }
+    if (m_throwDirection.y != 0.0f && m_body && m_body->IsBlockedVertically(m_throwDirection.y)) {
+        SetVelocity(tbVector3(VelocityY() * 0.0f, 0.0f, 0.0f));
+        GiveUpPull(anchor);
+        return false;
+    }
+    if (!special && m_pullTime >= kRirozudoPullMinTime) {
+        m_pulling = false;
+        anchor->Retract(kAnchorReelSpeed);
+        m_sideMomentum = kRirozudoPullEndMomentum * m_throwDirection.x;
+        if (m_throwDirection.y != 0.0f) {
+            SetVelocity(tbVector3(0.0f, kRirozudoVerticalExit * m_throwDirection.y, 0.0f));
+            if (m_body) m_body->ClearCollisionFlags(kRirozudoThrowLow, 0);
+            FinishPull();
+        } else {
+            SetVelocity(tbVector3(0.0f, kRirozudoSideExitY, 0.0f));
+            m_speedX = kRirozudoSideExitSpeed * m_throwDirection.x;
+            RequestState(kStatePullThrough);
+        }
+        return false;
+    }
+    return true;
+}
+
+// A step in the way of a sideways pull: climb over it, or duck under it, by a little, while the
+// pull has not strayed too far from its start. False when there is room for neither.
+bool btRirozudoRuzeze::ClimbPastStep() {
+    tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
+    const tbVector3 half = m_body->GetHalfExtents();
+    const tbVector3 ahead = GetPosition() + tbVector3(m_throwDirection.x * kRirozudoClimbAhead, half.y, 0.0f);
+    const auto room = [&](f32 dy) {
+        return world && !world->QueryShape(tbShape(ahead + tbVector3(0.0f, dy, 0.0f), half.x, half.y, half.z),
+                                           kRirozudoClimbMask, 0, false, 0);
+    };
+    const f32 climbed = GetPosition().y - m_pullStart.y;
+    if (room(kRirozudoClimbUp) && climbed < kRirozudoClimbLimit) {
+        m_body->ClearCollisionFlags(kRirozudoThrowLow, 0);
+        SetVelocityY(kRirozudoClimbStep);
+        return true;
+    }
+    if (room(-kRirozudoClimbUp) && -climbed < kRirozudoClimbLimit) {
+        SetVelocityY(-kRirozudoClimbStep);
+        return true;
+    }
+    return false;
+}
+
+void btRirozudoRuzeze::GiveUpPull(btRirozudoAnchor* anchor) {
+    m_pulling = false;
+    anchor->Retract(kAnchorReelSpeed);
+    FinishPull();
 }
 
 void btRirozudoRuzeze::UpdatePullThrough(f32 t, f32 dt) {

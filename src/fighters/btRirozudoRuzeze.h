@@ -141,6 +141,11 @@ private:
     void EnterGroundSlam();
     void UpdateAnchorFire(f32 t, f32 dt);
     void UpdatePull(f32 t, f32 dt);
+    void AwaitAnchorHold(btRirozudoAnchor* anchor, f32 t, bool special);
+    bool PullTowardAnchor(btRirozudoAnchor* anchor, f32 dt, bool special);
+    bool ClimbPastStep();
+    /// Stops the pull: the anchor reels back and the move ends.
+    void GiveUpPull(btRirozudoAnchor* anchor);
     void UpdatePullThrough(f32 t, f32 dt);
     void UpdateBubbleShot(f32 t, f32 dt);
     void UpdateGroundSlam(f32 t, f32 dt);

@@ -58,6 +58,12 @@ constexpr f32 kTospelLeapRiseFrom = 0.15f, kTospelLeapRiseTo = 0.2f, kTospelLeap
               kTospelLeapDriftFrom = 0.4f, kTospelLeapHop = 13.0f;
 constexpr f32 kTospelLeapFallFor = 0.41666666f, kTospelLeapHangFor = 1.0f;
 constexpr f32 kTospelToBlobHop = 14.0f, kTospelToBlobHopFromSpin = 6.0f;
+/// The bow leap's landing sounds a little softer than his others.
+constexpr f32 kTospelBowLeapLandVolume = 0.85f;
+/// The claw spin's wind-up plays faster than its bundle's pace.
+constexpr f32 kTospelClawSpinReadySpeed = 1.5f;
+/// Falling from the ceiling, his steering runs at this share above his plain run.
+constexpr f32 kTospelDiveRunFactor = 1.3f;
 constexpr f32 kTospelTransformDrop = -1.0f, kTospelLetGoAfter = 1.0f / 15.0f, kTospelLetGoPush = 120.0f,
               kTospelDropPush = 10.0f, kTospelDivePush = 40.0f, kTospelCeilingHold = 1.0f;
 constexpr f32 kTospelPlatformDepth = 3.0f, kTospelPlatformRaise = 1.6f, kTospelPlatformSpeed = 1.1f;
@@ -1022,22 +1028,11 @@ void btTospel::UpdateState() {
             UpdateBow(m_state.GetState() == kStateBowAir, t, dt);
             return;
         case kStateBowLeap:
-            if (landed) PlaySound(m_landSound, 0.85f);
+            if (landed) PlaySound(m_landSound, kTospelBowLeapLandVolume);
             UpdateBowLeap(t, dt);
             return;
         case kStateSwordToBlob: UpdateSwordToBlob(); return;
-        case kStateBlobToSword:
-            MatchAnimToGround("blobToSword", "blobToSwordAir");
-            if (!AnimEnded()) return;
-            if (IsQueueableMove(m_moveAfterTransform)) {
-                RequestState(m_moveAfterTransform, true);
-                m_moveAfterTransform = 0;
-            } else {
-                // Only one of his moves may follow; anything else ends the change.
-                m_moveAfterTransform = 0;
-                EndMove();
-            }
-            return;
+        case kStateBlobToSword: UpdateBlobToSword(); return;
         case kStateBlob: UpdateBlob(t, dt); return;
         case kStateCling: UpdateCling(t, dt); return;
         case kStateLetGo:
@@ -1046,46 +1041,11 @@ void btTospel::UpdateState() {
                 RequestState(kStateAir);
             }
             return;
-        case kStateClawDrop:
-            if (!AnimEnded()) return;
-            if (IsAnimPlaying("clawSpinReady")) {
-                RequestState(kStateClawSpin, true);
-            } else if (m_anim) {
-                m_anim->PlaySequence("clawSpinReady", 1, 1.5f, false);
-            }
-            return;
+        case kStateClawDrop: UpdateClawDrop(); return;
         case kStateRise: UpdateRise(); return;
-        case kStateDive:
-            if (IsAnimPlaying("blobToCeilingIntro") && AnimEnded() && m_anim) {
-                m_anim->PlaySequence("blobToCeilingIdle", -1, 1.0f, false);
-                m_flags.SetFlags(0x90000);
-                m_unacceleratedRun = 1.3f;
-            }
-            SetVelocityY(kDiveSpeed);
-            if (ground) RequestState(kStateBlob);
-            return;
+        case kStateDive: UpdateDive(ground); return;
         case kStateRun:
-            if (!m_blobForm) {
-                if (m_speedFactor >= kDashFactor) {
-                    const bool along =
-                        (IsFacingLeft() && IsFighterInputHeld2()) || (IsFacingRight() && IsFighterInputHeld3());
-                    if (along) {
-                        if (m_anim) m_anim->PlaySequence("swordSlashRun", -1, 1.0f, false);
-                    } else {
-                        m_speedFactor = 0.0f;
-                        m_fullSpeedTime = 0.0f;
-                        if (m_anim) m_anim->PlaySequence("runLoop", -1, 1.0f, false);
-                    }
-                } else if (std::fabs(m_speedX) >= GetMovement().maxRunSpeed) {
-                    m_fullSpeedTime += dt;
-                    if (m_fullSpeedTime >= kDashAfter) {
-                        m_speedFactor = kDashFactor;
-                        PlaySound(kTospelSoundDash);
-                    }
-                } else {
-                    m_fullSpeedTime = 0.0f;
-                }
-            }
+            if (!m_blobForm) UpdateSwordRunDash(dt);
             btPlayer::UpdateState();
             return;
         case kStateParryCounter:
@@ -1096,6 +1056,64 @@ void btTospel::UpdateState() {
             }
             return;
         default: btPlayer::UpdateState(); return;
+    }
+}
+
+// Back in sword form, the one move queued during the change follows; anything else ends it.
+void btTospel::UpdateBlobToSword() {
+    MatchAnimToGround("blobToSword", "blobToSwordAir");
+    if (!AnimEnded()) return;
+    if (IsQueueableMove(m_moveAfterTransform)) {
+        RequestState(m_moveAfterTransform, true);
+        m_moveAfterTransform = 0;
+    } else {
+        // Only one of his moves may follow; anything else ends the change.
+        m_moveAfterTransform = 0;
+        EndMove();
+    }
+}
+
+// The drop plays out into the spin's wind-up, which in turn starts the spin.
+void btTospel::UpdateClawDrop() {
+    if (!AnimEnded()) return;
+    if (IsAnimPlaying("clawSpinReady")) {
+        RequestState(kStateClawSpin, true);
+    } else if (m_anim) {
+        m_anim->PlaySequence("clawSpinReady", 1, kTospelClawSpinReadySpeed, false);
+    }
+}
+
+// Falling from the ceiling as a blob: the intro turns into the idle fall, steered as a run.
+void btTospel::UpdateDive(bool ground) {
+    if (IsAnimPlaying("blobToCeilingIntro") && AnimEnded() && m_anim) {
+        m_anim->PlaySequence("blobToCeilingIdle", -1, 1.0f, false);
+        m_flags.SetFlags(kRunBySpeedRule | kNoTurning);
+        m_unacceleratedRun = kTospelDiveRunFactor;
+    }
+    SetVelocityY(kDiveSpeed);
+    if (ground) RequestState(kStateBlob);
+}
+
+// Running at full speed for long enough in sword form turns into the slashing dash, which lasts
+// while the run's direction is held.
+void btTospel::UpdateSwordRunDash(f32 dt) {
+    if (m_speedFactor >= kDashFactor) {
+        const bool along = (IsFacingLeft() && IsFighterInputHeld2()) || (IsFacingRight() && IsFighterInputHeld3());
+        if (along) {
+            if (m_anim) m_anim->PlaySequence("swordSlashRun", -1, 1.0f, false);
+        } else {
+            m_speedFactor = 0.0f;
+            m_fullSpeedTime = 0.0f;
+            if (m_anim) m_anim->PlaySequence("runLoop", -1, 1.0f, false);
+        }
+    } else if (std::fabs(m_speedX) >= GetMovement().maxRunSpeed) {
+        m_fullSpeedTime += dt;
+        if (m_fullSpeedTime >= kDashAfter) {
+            m_speedFactor = kDashFactor;
+            PlaySound(kTospelSoundDash);
+        }
+    } else {
+        m_fullSpeedTime = 0.0f;
     }
 }
 

@@ -240,6 +240,10 @@ private:
     void UpdateBlob(f32 t, f32 dt);
     void UpdateCling(f32 t, f32 dt);
     void UpdateRise();
+    void UpdateBlobToSword();
+    void UpdateClawDrop();
+    void UpdateDive(bool ground);
+    void UpdateSwordRunDash(f32 dt);
     void UpdateTaunt(f32 dt);
     void DecelerateBlob(f32 t, f32 dt);
     void EnterBaseState(int32 state, int32 previous);

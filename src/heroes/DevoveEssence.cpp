@@ -657,7 +657,7 @@ void DevoveEssence::UpdateToHero(f32 dt, f32 t) {
     }
     SplitPathMove(dt);
     if (m_tweenB.IsDone()) {
-        AddComponent(new SparkleEffect(GetEnv(), GetPosition(), 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
+        AddComponent(SparkleEffect::MakeGlitter(GetEnv(), GetPosition()), true);
         m_state.SetState(kState_Hover);
     }
 }

@@ -204,7 +204,7 @@ void DevoveEssence::Shake(f32 strength, f32 seconds) {
 
 void DevoveEssence::AddSparkleAt(const tbVector3& at, tbActor* onto) {
     if (!GetEnv() || !onto) return;
-    onto->AddComponent(new SparkleEffect(GetEnv(), at, 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
+    onto->AddComponent(SparkleEffect::MakeGlitter(GetEnv(), at), true);
 }
 
 void DevoveEssence::SetPaletteLayers(uint32 swap) {

@@ -816,6 +816,11 @@ private:
     // The balloon exit and balloon rides, states 133 to 140.
     static bool IsBalloonRideStateId(int32 s);
     void EnterBalloonRide(int32 s, int32 prev);
+    void EnterBalloonRun();
+    void EnterBalloonLeap();
+    void EnterBalloonSpinLeap();
+    void EnterBalloonGrab(int32 prev);
+    void EnterBalloonCaught();
     void UpdateBalloonRide(int32 s);
     void ExitBalloonRide(int32 left, int32 next);
     void HangOnBalloon();

@@ -30,6 +30,10 @@ constexpr int32 kBalloonMaxSearch = 128;
 constexpr f32 kBalloonRunReach = 6.4f;
 constexpr f32 kBalloonLeapRise = 26.0f;
 constexpr f32 kBalloonSpinRise = 10.0f;
+/// The spinning leap flies under this share of his gravity.
+constexpr f32 kBalloonSpinGravityShare = 0.5f;
+/// From the spinning leap on he collides with nothing.
+constexpr uint32 kBalloonRideCategory = 0u, kBalloonRideMask = 0u;
 constexpr f32 kBalloonReach = 1.6f;
 constexpr f32 kBalloonMoneyReach = 5.6f;
 constexpr int32 kBalloonGemType = 137;
@@ -161,100 +165,109 @@ void DoroDoduzu::EnterBalloonRide(int32 s, int32 prev) {
             m_flags.SetFlagWord(kBalloonScriptFlags);
             m_balloonHold.Set(NearestRopeBalloon());
             return;
-        case kState_BalloonRun: {
-            RatRopeBalloon* balloon = GetRopeBalloon();
-            m_flags.SetFlagWord(kBalloonScriptFlags);
-            PlayAnim("runLoop", -1, 1.0f, 0);
-            SetDisplacerEnabled(false);
-            g_saveSlot.uPlayerMoney = uint32(GetMoney());
-            g_sessionManager.SetFinalScore(GetMoney(), g_saveSlot.fPlayTime);
-            ApplyGravity();
-            if (balloon) FaceDirection(balloon->GetPosition().x - GetPosition().x);
-            if (m_anim) m_anim->Update(0.0f);
-            tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3(m_move.maxRunSpeed * Facing(), 0.0f, 0.0f));
-            ResetBashMomentum();
-            ResetGlideTimer();
-            ResetMoveTimers();
-            m_speedX = 0.0f;
-            return;
-        }
-        case kState_BalloonLeap: {
-            RatRopeBalloon* balloon = GetRopeBalloon();
-            m_flags.SetFlagWord(kBalloonScriptFlags);
-            PlayAnim("jumpRise", -1, 1.0f, 0);
-            SetDisplacerEnabled(false);
-            ApplyGravity();
-            if (!balloon) return;
-            FaceDirection(balloon->GetPosition().x - GetPosition().x);
-            if (m_anim) m_anim->Update(0.0f);
-            LaunchToward(balloon->HangOnFeet(m_anim, false), m_gravity, kBalloonLeapRise);
-            ResetBashMomentum();
-            ResetGlideTimer();
-            ResetMoveTimers();
-            m_speedX = 0.0f;
-            PlaySound(m_jumpSoundId, m_jumpSoundVolume);
-            // His companion follows him up: it takes the rope he leaps for.
-            SendFairyToRope(balloon, balloon);
-            balloon->SetRiderCallsFairies(true);
-            return;
-        }
-        case kState_BalloonSpinLeap: {
-            RatRopeBalloon* balloon = GetRopeBalloon();
-            m_flags.SetFlagWord(kBalloonLeapFlags);
-            PlayAnim("spinOut", 1, 1.0f, 1);
-            m_leapConfettiThrown = false;
-            SetDisplacerEnabled(false);
-            if (m_body) m_body->SetCollisionFilter(0u, 0u);
-            if (!balloon) return;
-            const tbVector3 hands = balloon->HangOnHands(m_anim);
-            if (hands.x != GetPosition().x) FaceDirection(hands.x - GetPosition().x);
-            if (m_anim) m_anim->Update(0.0f);
-            SetBodyGravity(m_gravity * 0.5f);
-            LaunchToward(hands, m_gravity * 0.5f, kBalloonSpinRise);
-            GetVelocityFade().Reset();
-            m_speedX = 0.0f;
-            PlaySound(kBalloonSound_Spin);
-            if (balloon->HasJingle()) StartExitJingle();
-            g_saveSlot.uPlayerMoney = uint32(GetMoney());
-            g_sessionManager.SetFinalScore(GetMoney(), g_saveSlot.fPlayTime);
-            return;
-        }
-        case kState_BalloonGrab: {
-            RatRopeBalloon* balloon = GetRopeBalloon();
-            const bool jingle = balloon && balloon->HasJingle();
-            // The spinning leap started the jingle already; the tune stops all the same.
-            if (jingle && prev == kState_BalloonSpinLeap && gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            PlaySound(kBalloonSound_Grab);
-            if (jingle && prev != kState_BalloonSpinLeap) StartExitJingle();
-            SweepTreasure();
-            if (balloon) {
-                // A rope a boss has taken over ends no level: it lifts him up at once, into the
-                // boss's scene.
-                if (balloon->IsBossRope() && balloon->IsReadyToBoard()) balloon->StartLift();
-                balloon->UpdateRopePieces();
-            }
-            HangOnBalloon();
-            return;
-        }
-        case kState_BalloonCaught: {
-            PlayAnim("hangOn", -1, 0.0f, 0);
-            tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
-            SetBodyGravity(0.0f);
-            if (RatRopeBalloon* balloon = GetRopeBalloon()) SetPosition(balloon->HangOnHands(m_anim));
-            if (m_body) m_body->SetCollisionFilter(0u, 0u);
-            // Caught out: the tune and any jingle break off, and a mark of surprise pops up over him.
-            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            PlaySound(kBalloonSound_Caught);
-            StopInScene(kBalloonSound_Jingle, gkWorld::kMusicScene);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->SetMusicAllowed(false);
-            if (tbEnv* env = GetEnv()) {
-                env->AddActor(new AnimEffect(env, GetPosition() + kBalloonCaughtMark, kBalloonCaughtMarkType, false));
-            }
-            return;
-        }
+        case kState_BalloonRun: EnterBalloonRun(); return;
+        case kState_BalloonLeap: EnterBalloonLeap(); return;
+        case kState_BalloonSpinLeap: EnterBalloonSpinLeap(); return;
+        case kState_BalloonGrab: EnterBalloonGrab(prev); return;
+        case kState_BalloonCaught: EnterBalloonCaught(); return;
         case kState_BalloonHangHands:
         case kState_BalloonHangFeet: HangOnBalloon(); return;
         default: return;
+    }
+}
+
+// He runs for the balloon at full speed, the level's money and score kept as he goes.
+void DoroDoduzu::EnterBalloonRun() {
+    RatRopeBalloon* balloon = GetRopeBalloon();
+    m_flags.SetFlagWord(kBalloonScriptFlags);
+    PlayAnim("runLoop", -1, 1.0f, 0);
+    SetDisplacerEnabled(false);
+    g_saveSlot.uPlayerMoney = uint32(GetMoney());
+    g_sessionManager.SetFinalScore(GetMoney(), g_saveSlot.fPlayTime);
+    ApplyGravity();
+    if (balloon) FaceDirection(balloon->GetPosition().x - GetPosition().x);
+    if (m_anim) m_anim->Update(0.0f);
+    tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3(m_move.maxRunSpeed * Facing(), 0.0f, 0.0f));
+    ResetBashMomentum();
+    ResetGlideTimer();
+    ResetMoveTimers();
+    m_speedX = 0.0f;
+}
+
+// He leaps for the rope's foot, his companion with him.
+void DoroDoduzu::EnterBalloonLeap() {
+    RatRopeBalloon* balloon = GetRopeBalloon();
+    m_flags.SetFlagWord(kBalloonScriptFlags);
+    PlayAnim("jumpRise", -1, 1.0f, 0);
+    SetDisplacerEnabled(false);
+    ApplyGravity();
+    if (!balloon) return;
+    FaceDirection(balloon->GetPosition().x - GetPosition().x);
+    if (m_anim) m_anim->Update(0.0f);
+    LaunchToward(balloon->HangOnFeet(m_anim, false), m_gravity, kBalloonLeapRise);
+    ResetBashMomentum();
+    ResetGlideTimer();
+    ResetMoveTimers();
+    m_speedX = 0.0f;
+    PlaySound(m_jumpSoundId, m_jumpSoundVolume);
+    // His companion follows him up: it takes the rope he leaps for.
+    SendFairyToRope(balloon, balloon);
+    balloon->SetRiderCallsFairies(true);
+}
+
+// He spins out for the rope's handle under lighter gravity, touching nothing on the way; the
+// balloon's jingle starts and the level's money and score are kept.
+void DoroDoduzu::EnterBalloonSpinLeap() {
+    RatRopeBalloon* balloon = GetRopeBalloon();
+    m_flags.SetFlagWord(kBalloonLeapFlags);
+    PlayAnim("spinOut", 1, 1.0f, 1);
+    m_leapConfettiThrown = false;
+    SetDisplacerEnabled(false);
+    if (m_body) m_body->SetCollisionFilter(kBalloonRideCategory, kBalloonRideMask);
+    if (!balloon) return;
+    const tbVector3 hands = balloon->HangOnHands(m_anim);
+    if (hands.x != GetPosition().x) FaceDirection(hands.x - GetPosition().x);
+    if (m_anim) m_anim->Update(0.0f);
+    SetBodyGravity(m_gravity * kBalloonSpinGravityShare);
+    LaunchToward(hands, m_gravity * kBalloonSpinGravityShare, kBalloonSpinRise);
+    GetVelocityFade().Reset();
+    m_speedX = 0.0f;
+    PlaySound(kBalloonSound_Spin);
+    if (balloon->HasJingle()) StartExitJingle();
+    g_saveSlot.uPlayerMoney = uint32(GetMoney());
+    g_sessionManager.SetFinalScore(GetMoney(), g_saveSlot.fPlayTime);
+}
+
+void DoroDoduzu::EnterBalloonGrab(int32 prev) {
+    RatRopeBalloon* balloon = GetRopeBalloon();
+    const bool jingle = balloon && balloon->HasJingle();
+    // The spinning leap started the jingle already; the tune stops all the same.
+    if (jingle && prev == kState_BalloonSpinLeap && gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    PlaySound(kBalloonSound_Grab);
+    if (jingle && prev != kState_BalloonSpinLeap) StartExitJingle();
+    SweepTreasure();
+    if (balloon) {
+        // A rope a boss has taken over ends no level: it lifts him up at once, into the
+        // boss's scene.
+        if (balloon->IsBossRope() && balloon->IsReadyToBoard()) balloon->StartLift();
+        balloon->UpdateRopePieces();
+    }
+    HangOnBalloon();
+}
+
+void DoroDoduzu::EnterBalloonCaught() {
+    PlayAnim("hangOn", -1, 0.0f, 0);
+    tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
+    SetBodyGravity(0.0f);
+    if (RatRopeBalloon* balloon = GetRopeBalloon()) SetPosition(balloon->HangOnHands(m_anim));
+    if (m_body) m_body->SetCollisionFilter(kBalloonRideCategory, kBalloonRideMask);
+    // Caught out: the tune and any jingle break off, and a mark of surprise pops up over him.
+    if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    PlaySound(kBalloonSound_Caught);
+    StopInScene(kBalloonSound_Jingle, gkWorld::kMusicScene);
+    if (gkWorld::Exists()) gkWorld::GetInstance()->SetMusicAllowed(false);
+    if (tbEnv* env = GetEnv()) {
+        env->AddActor(new AnimEffect(env, GetPosition() + kBalloonCaughtMark, kBalloonCaughtMarkType, false));
     }
 }
 

@@ -70,6 +70,18 @@ constexpr int32 kSound_GooBounce = 325;
 constexpr int32 kBurstSounds[6] = {200, 557, 0, 344, 555, 200};
 constexpr int32 kSound_CloudShot = 100;
 constexpr int32 kSound_FrostDrop = 556;
+/// Teleporting in: the wait before the puff (longer in a challenge), and how soon after it he shows.
+constexpr f32 kRidizoZedoveTeleportWait = 0.7f, kRidizoZedoveChallengeTeleportWait = 1.4f;
+constexpr f32 kRidizoZedoveTeleportShowAfter = 0.1f;
+/// Momentum this small left in a jump is dropped.
+constexpr f32 kRidizoZedoveMomentumFloor = 5.0f;
+/// Loaded into a barrel, he spins this long before he is flung.
+constexpr f32 kRidizoZedoveBarrelHold = 5.0f;
+/// The burst: its start, and the launch before it with its palette cycling at half speed.
+constexpr f32 kRidizoZedoveBurstStartTime = 1.0f / 30.0f, kRidizoZedoveLaunchedTime = 0.2f;
+constexpr f32 kRidizoZedoveLaunchedPaletteRate = 0.5f;
+/// Vanishing: the frame of its puff, and the frame from which he is hidden.
+constexpr int32 kRidizoZedoveVanishPuffFrame = 2, kRidizoZedoveVanishGoneFrame = 4;
 
 // RidizoZedoveSession modifier flags.
 constexpr int32 kRidizoZedoveSession_BagBeacon = 71;
@@ -1108,35 +1120,10 @@ void RidizoZedove::UpdateState() {
     switch (state) {
         case kPlayerState_Fall: UpdateFallMomentum(t, dt); return;
         case kPlayerState_Jump:
-            if (m_burstMomentum != 0.0f) {
-                TryGooWallBounce();
-                if (WallOnSide(m_burstMomentum)) {
-                    m_burstMomentum = 0.0f;
-                    m_flags.SetFlags(kRidizoZedoveCond_AirControl);
-                } else {
-                    AddMomentumToMovement();
-                }
-                if ((m_burstMomentum > 0.0f) != IsFacingRight() && m_burstMomentum != 0.0f) {
-                    m_burstMomentum = RidizoZedoveMoveToward(m_burstMomentum, 0.0f, JetMotion::kBrake * dt);
-                } else if (std::fabs(m_burstMomentum) <= 5.0f && m_burstMomentum != 0.0f) {
-                    m_burstMomentum = 0.0f;
-                    m_flags.SetFlags(kRidizoZedoveCond_AirControl);
-                }
-            }
+            if (m_burstMomentum != 0.0f) UpdateJumpMomentum(dt);
             Player::UpdateState();
             return;
-        case kPlayerState_EnterJumpIn: {
-            const f32 wait = (m_screen && m_screen->IsModeChallenge()) ? 1.4f : 0.7f;
-            if (t >= wait && t - dt < wait) {
-                PlaySound(kBurstSounds[kBurst_Standard]);
-                SpawnTeleportEffect();
-            }
-            if (t >= wait + 0.1f) {
-                SetVisible(true);
-                RequestState(kPlayerState_Idle);
-            }
-            return;
-        }
+        case kPlayerState_EnterJumpIn: UpdateTeleportIn(t, dt); return;
         case kPlayerState_DeathDown:
         case kPlayerState_DeathCrush:
             if (state == kPlayerState_DeathDown) UpdateStunned(t);
@@ -1146,7 +1133,7 @@ void RidizoZedove::UpdateState() {
         case kPlayerState_HeldInPlace:
             Player::UpdateState();
             if (m_anim && m_anim->IsPlaying("barrelLoad") && AnimEnded()) {
-                if (t >= 5.0f) {
+                if (t >= kRidizoZedoveBarrelHold) {
                     RequestState(kPlayerState_FlungToPoint);
                 } else {
                     PlayLoop("barrelSpin");
@@ -1164,12 +1151,12 @@ void RidizoZedove::UpdateState() {
             }
             return;
         case kState_BurstStart:
-            if (t >= 1.0f / 30.0f) RequestState(kState_BurstJet);
+            if (t >= kRidizoZedoveBurstStartTime) RequestState(kState_BurstJet);
             return;
         case kState_Launched:
             m_burstPaletteTime += dt;
-            m_animPaletteTime = 0.5f * m_burstPaletteTime;
-            if (t >= 0.2f) RequestState(kState_BurstStart);
+            m_animPaletteTime = kRidizoZedoveLaunchedPaletteRate * m_burstPaletteTime;
+            if (t >= kRidizoZedoveLaunchedTime) RequestState(kState_BurstStart);
             return;
         case kState_BurstJet: UpdateBurstJet(t, dt); return;
         case kState_BurstFloat: UpdateBurstFloat(t, dt); return;
@@ -1180,21 +1167,56 @@ void RidizoZedove::UpdateState() {
         case kState_ThrowStanding: UpdateThrowStanding(dt); return;
         case kState_ThrowAir: UpdateThrowAir(dt); return;
         case kState_ThrowLadder: UpdateThrowLadder(); return;
-        case kState_Vanish:
-            if (m_anim && m_anim->GetFrame() >= 2 && !m_throwReleased) {
-                // The puff is shown once, as the pose reaches its second frame.
-                m_throwReleased = 1;
-                PlaySound(kRidizoZedoveSound_Teleport);
-                SpawnTeleportEffect();
-            }
-            if (m_anim && m_anim->GetFrame() >= 4) SetVisible(false);
-            return;
+        case kState_Vanish: UpdateVanish(); return;
         case kState_ScriptHold: return;
         default:
             if (state >= kPlayerState_FirstOwn) return;
             Player::UpdateState();
             return;
     }
+}
+
+// A jump carries the burst's momentum, bounced off goo walls and stopped by others; turned
+// against it, it brakes away, and a little of it left is dropped, air control coming back.
+void RidizoZedove::UpdateJumpMomentum(f32 dt) {
+    TryGooWallBounce();
+    if (WallOnSide(m_burstMomentum)) {
+        m_burstMomentum = 0.0f;
+        m_flags.SetFlags(kRidizoZedoveCond_AirControl);
+    } else {
+        AddMomentumToMovement();
+    }
+    if ((m_burstMomentum > 0.0f) != IsFacingRight() && m_burstMomentum != 0.0f) {
+        m_burstMomentum = RidizoZedoveMoveToward(m_burstMomentum, 0.0f, JetMotion::kBrake * dt);
+    } else if (std::fabs(m_burstMomentum) <= kRidizoZedoveMomentumFloor && m_burstMomentum != 0.0f) {
+        m_burstMomentum = 0.0f;
+        m_flags.SetFlags(kRidizoZedoveCond_AirControl);
+    }
+}
+
+// Teleporting into the level: the burst's sound and puff come after a wait (longer in a
+// challenge), and he shows a moment later.
+void RidizoZedove::UpdateTeleportIn(f32 t, f32 dt) {
+    const f32 wait =
+        (m_screen && m_screen->IsModeChallenge()) ? kRidizoZedoveChallengeTeleportWait : kRidizoZedoveTeleportWait;
+    if (t >= wait && t - dt < wait) {
+        PlaySound(kBurstSounds[kBurst_Standard]);
+        SpawnTeleportEffect();
+    }
+    if (t >= wait + kRidizoZedoveTeleportShowAfter) {
+        SetVisible(true);
+        RequestState(kPlayerState_Idle);
+    }
+}
+
+void RidizoZedove::UpdateVanish() {
+    if (m_anim && m_anim->GetFrame() >= kRidizoZedoveVanishPuffFrame && !m_throwReleased) {
+        // The puff is shown once, as the pose reaches its second frame.
+        m_throwReleased = 1;
+        PlaySound(kRidizoZedoveSound_Teleport);
+        SpawnTeleportEffect();
+    }
+    if (m_anim && m_anim->GetFrame() >= kRidizoZedoveVanishGoneFrame) SetVisible(false);
 }
 
 void RidizoZedove::UpdateBurstJet(f32 t, f32 dt) {

@@ -286,6 +286,9 @@ private:
     void EnterBurstFloat();
     void UpdateBurstFloat(f32 t, f32 dt);
     void UpdateFallMomentum(f32 t, f32 dt);
+    void UpdateJumpMomentum(f32 dt);
+    void UpdateTeleportIn(f32 t, f32 dt);
+    void UpdateVanish();
     void EnterThrowStanding();
     void UpdateThrowStanding(f32 dt);
     void EnterThrowAir(int32 from);

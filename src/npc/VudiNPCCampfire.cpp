@@ -563,7 +563,7 @@ void VudiNPC::StateHealthPotion() {
     const tbVector3 at = player->GetPosition();
     if (At(1.5f)) {
         m_bottleAnim->SetVisible(false);
-        player->AddComponent(new SparkleEffect(env, at, 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
+        player->AddComponent(SparkleEffect::MakeGlitter(env, at), true);
         player->PlayAnim("drinkLoopHealth", -1, 1.0f, 0);
         PlaySound(355);
     }
@@ -577,7 +577,7 @@ void VudiNPC::StateHealthPotion() {
         player->AddHealthUpgrade(2);
         player->Heal(2);
         PlaySound(284);
-        player->AddComponent(new SparkleEffect(env, at, 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
+        player->AddComponent(SparkleEffect::MakeGlitter(env, at), true);
         ItemPickup::CheckFullUpgrades(false);
     }
     m_drinkTimer += m_lastDt;
@@ -663,7 +663,7 @@ void VudiNPC::StateEssenceMachine() {
     if (player) {
         player->PlayAnim("idle", -1, 1.0f, 0);
         const tbVector3 at = player->GetPosition();
-        Owner()->AddComponent(new SparkleEffect(env, at, 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
+        Owner()->AddComponent(SparkleEffect::MakeGlitter(env, at), true);
         player->SetInputEnabled(true);
     }
     m_state.SetState(kState_Shop);

@@ -63,6 +63,16 @@ constexpr int32 kItemPickupNoPalette = -1;
 constexpr int32 kItemPickupSongCount = 64;
 /// The curios, first to last, are the reaper's relics from this one on.
 constexpr int32 kItemPickupFirstCurioRelic = 13;
+/// The second run of curios, glove to hammer, are relics from this one on.
+constexpr int32 kItemPickupFirstGloveRelic = 25;
+/// The relics a chalice decree counts as: the first chalice's, then the second's.
+constexpr int32 kItemPickupRelic_FirstDecree = 35, kItemPickupRelic_SecondDecree = 36;
+/// The armour the two Redirav items stand for (1-based, as GrantArmor counts).
+constexpr int32 kItemPickupArmor_Redirav = 7;
+/// The mystery cards come in runs of one item per card pack.
+constexpr int32 kItemPickupCardPacks = 4;
+
+bool InRun(int32 id, int32 first, int32 last) { return id >= first && id <= last; }
 
 const char* const kDishes[] = {"bubbleDragonSteak", "royalFeast",
                                "stewedFrogLegs",    "rawAngler",
@@ -641,7 +651,10 @@ bool ItemPickup::GrantRelicItem(Player* collector, int32 id) {
         case kItem_Caltrops: GrantRelic(collector, 24, true); return true;
         case kItem_Decree:
         case kItem_DecreeSecond:
-            GrantRelic(collector, HasRelic(35) ? 36 : 35, false);
+            GrantRelic(
+                collector,
+                HasRelic(kItemPickupRelic_FirstDecree) ? kItemPickupRelic_SecondDecree : kItemPickupRelic_FirstDecree,
+                false);
             Prompt();
             CheckFullUpgrades(false);
             return true;
@@ -677,80 +690,95 @@ bool ItemPickup::GrantKeyItem(Player* collector, int32 id) {
 // Armour, relics, chalice decrees, abilities, cards and battle items come in numbered runs whose
 // place in the run picks the piece.
 bool ItemPickup::GrantNumberedReward(Player* collector, const int32 id) {
-    if (id >= 12 && id <= 17) {
-        GrantArmor(collector, id - 11);
+    using namespace ItemDefines;
+    if (InRun(id, kItem_ArmorNormal, kItem_ArmorRetrieval)) {
+        GrantArmor(collector, id - kItem_ArmorNormal + 1);
         Found();
         CheckFullUpgrades(true);
-    } else if (id >= 25 && id <= 30) {
-        GrantArmor(collector, id - 24);
+    } else if (InRun(id, kItem_ArmorDevoveNormal, kItem_ArmorDevovePandemonium)) {
+        GrantArmor(collector, id - kItem_ArmorDevoveNormal + 1);
         Found();
         CheckFullUpgrades(true);
-    } else if (id >= 161 && id <= 166) {
-        GrantArmor(collector, id - 160);
-        Found();
-        CheckFullUpgrades(true);
-        Save();
-    } else if (id == 167 || id == 168) {
-        if (id == 167) GrantArmor(collector, 7);
-        g_saveSlot.uArmorCollected |= 0x40u;
-        Found();
-        CheckFullUpgrades(true);
-    } else if (id >= 207 && id <= 212) {
-        GrantArmor(collector, id - 206);
+    } else if (InRun(id, kItem_ArmorDevedidNormal, kItem_ArmorDevedidGarish)) {
+        GrantArmor(collector, id - kItem_ArmorDevedidNormal + 1);
         Found();
         CheckFullUpgrades(true);
         Save();
-    } else if (id >= 35 && id <= 44) {
-        GrantRelic(collector, id - 34, true);
+    } else if (id == kItem_ArmorDevedidRedirav || id == kItem_ArmorDevedidRediravInitial) {
+        if (id == kItem_ArmorDevedidRedirav) GrantArmor(collector, kItemPickupArmor_Redirav);
+        g_saveSlot.uArmorCollected |= 1u << (kItemPickupArmor_Redirav - 1);
+        Found();
+        CheckFullUpgrades(true);
+    } else if (InRun(id, kItem_ArmorZovaNormal, kItem_ArmorZovaFancy)) {
+        GrantArmor(collector, id - kItem_ArmorZovaNormal + 1);
+        Found();
+        CheckFullUpgrades(true);
+        Save();
+    } else if (InRun(id, kItem_FireWand, kItem_BouncyBall)) {
+        GrantRelic(collector, id - kItem_FireWand + 1, true);
         Prompt();
         CheckFullUpgrades(false);
-    } else if ((id >= ItemDefines::kItem_FirstCurio && id <= ItemDefines::kItem_SkeletonSummon) ||
-               (id >= 190 && id <= 199)) {
-        const int32 relic = id <= ItemDefines::kItem_SkeletonSummon
-                                ? id - ItemDefines::kItem_FirstCurio + kItemPickupFirstCurioRelic
-                                : id - 190 + 25;
-        const bool owned = HasRelic(relic);
-        GrantRelic(collector, relic, true);
-        if (!owned) {
-            Prompt();
-            Found();
-        }
-        if (id == 194 || id == 197 || id == 199) Save();
-    } else if (id >= 202 && id <= 205) {
-        const int32 empty = CountEmptyChalices();
-        if (empty == 0) {
-            if (m_returnAfterHold) return false;
-            Prompt(1.0f);
-            return true;
-        }
-        GrantRelic(collector, g_saveSlot.rChaliceContents[0] == 0 ? 35 : 36, false);
-        for (uint32& chalice : g_saveSlot.rChaliceContents) {
-            if (chalice == 0) {
-                // Items 202 to 205 hold decrees 0 (empty) to 3 (fly).
-                chalice = uint32(id - 202);
-                break;
-            }
-        }
-        if (m_fromChest && !m_returnAfterHold) Prompt();
-        Found();
-    } else if ((id >= 213 && id <= 216) || (id >= 218 && id <= 223)) {
+    } else if (InRun(id, kItem_FirstCurio, kItem_SkeletonSummon) || InRun(id, kItem_DuelingGlove, kItem_HeartHammer)) {
+        GrantCurio(collector, id);
+    } else if (InRun(id, kItem_DecreeEmpty, kItem_LastDecreeContent)) {
+        return GrantDecreeContent(collector, id);
+    } else if (InRun(id, kItem_HealingTears, kItem_RollDamage) || InRun(id, kItem_FancyHud, kItem_FamilyPortrait)) {
         collector->AddUpgradeFlags(ZovaDefines::GetAbilityMask(id), true);
         Found();
         CheckFullUpgrades(false);
         Save();
-        if (id == 222) Prompt(1.0f);
-    } else if (id >= 171 && id <= 178) {
-        const int32 card = PickRandomCard((id - 171) % 4 + 1, id <= 174);
+        if (id == kItem_CardFinder) Prompt(1.0f);
+    } else if (InRun(id, kItem_FirstMysteryCard, kItem_LastMysteryCard)) {
+        const int32 card =
+            PickRandomCard((id - kItem_FirstMysteryCard) % kItemPickupCardPacks + 1, id <= kItem_LastNewMysteryCard);
         collector->AdjustCardCount(card, true, false);
         Prompt();
-    } else if (id >= 180 && id <= 182) {
+    } else if (InRun(id, kItem_FirstCardCheat, kItem_LastCardCheat)) {
         Prompt();
         Found();
         Save();
-    } else if (id >= 235 && id <= 252) {
+    } else if (InRun(id, kItem_BattleIchorInvincible, kItem_BattleOrb)) {
         // The fighter queues it: it applies a moment later where this pickup was.
         collector->ApplyBattleItem(this, id, false, tbVector3());
     }
+    return true;
+}
+
+// The curios are relics; one owned already is taken again without a prompt.
+void ItemPickup::GrantCurio(Player* collector, const int32 id) {
+    using namespace ItemDefines;
+    const int32 relic = id <= kItem_SkeletonSummon ? id - kItem_FirstCurio + kItemPickupFirstCurioRelic
+                                                   : id - kItem_DuelingGlove + kItemPickupFirstGloveRelic;
+    const bool owned = HasRelic(relic);
+    GrantRelic(collector, relic, true);
+    if (!owned) {
+        Prompt();
+        Found();
+    }
+    if (id == kItem_RoyalTrumpets || id == kItem_DaggerLance || id == kItem_HeartHammer) Save();
+}
+
+// A decree's content fills the first empty chalice; with none empty the pickup waits (or only
+// shows its prompt).
+bool ItemPickup::GrantDecreeContent(Player* collector, const int32 id) {
+    const int32 empty = CountEmptyChalices();
+    if (empty == 0) {
+        if (m_returnAfterHold) return false;
+        Prompt(1.0f);
+        return true;
+    }
+    GrantRelic(collector,
+               g_saveSlot.rChaliceContents[0] == 0 ? kItemPickupRelic_FirstDecree : kItemPickupRelic_SecondDecree,
+               false);
+    for (uint32& chalice : g_saveSlot.rChaliceContents) {
+        if (chalice == 0) {
+            // The decree items hold contents 0 (empty) to 3 (fly) in their order.
+            chalice = uint32(id - ItemDefines::kItem_DecreeEmpty);
+            break;
+        }
+    }
+    if (m_fromChest && !m_returnAfterHold) Prompt();
+    Found();
     return true;
 }
 

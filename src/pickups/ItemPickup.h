@@ -84,6 +84,8 @@ private:
     bool GrantRelicItem(Player* collector, int32 id);
     bool GrantKeyItem(Player* collector, int32 id);
     bool GrantNumberedReward(Player* collector, const int32 id);
+    void GrantCurio(Player* collector, const int32 id);
+    bool GrantDecreeContent(Player* collector, const int32 id);
     bool GrantMealTicket();
     bool GrantHealthUpgrade(Player* collector, const int32 id);
     bool GrantMagicUpgrade(Player* collector, const int32 id);

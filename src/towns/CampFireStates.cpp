@@ -625,7 +625,7 @@ void CampFire::EnterLeave(gkEnv* screen, gkWorld* world, tbGameCamera* camera) {
 void CampFire::EnterVisitorLeaves(tbEnv* env, RidizoZedove* visitor) {
     if (visitor && env) {
         const tbVector3 at = visitor->GetPosition();
-        visitor->AddComponent(new SparkleEffect(env, at, 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
+        visitor->AddComponent(SparkleEffect::MakeGlitter(env, at), true);
     }
     if (tbActor* essence = m_essence.Get()) essence->SetFlag(kFlag_DestroyPending);
     m_essence.Set(nullptr);

@@ -79,6 +79,54 @@ void AssertLifeArrays(const tbParticleEmitter* emitter) {
                        "a lifetime needs the Life and InitLife arrays");
 }
 
+/// A burst empties its emitter at once: its age is put past a short duration.
+constexpr f32 kBurstDuration = 0.5f, kBurstAge = 1.0f;
+/// Whole particles a frame's share of the rate rounds to; the rest carries to the next frame.
+constexpr f32 kRateRounding = 0.5f;
+
+/// This frame's particles of a rate, with the fraction left over kept for the next frame.
+uint32 SpawnAtRate(tbParticleEmissionRate* rate, tbParticleEmitter* emitter, f32 dt, f32 t) {
+    const f32 perSecond =
+        tbParticleEvaluateScalar(rate->m_values[tbParticleEmissionRate::kRate], t) +
+        RandomUnit() * tbParticleEvaluateScalar(rate->m_values[tbParticleEmissionRate::kRateRange], t);
+    const f32 wanted = dt * perSecond + rate->m_carried;
+    const int32 n = (int32)(wanted + kRateRounding);
+    const uint32 spawned = emitter->Spawn(n);
+    const f32 carried = wanted - (f32)n;
+    rate->m_carried = carried < 0.0f ? 0.0f : carried;
+    return spawned;
+}
+
+void SetNewVelocities(const tbParticleVelocityRange* range, tbParticleEmitter* emitter, uint32 first, f32 t) {
+    TB_ASSERT(emitter->HasProp(kParticleProp_Velocity), "a velocity range needs the velocity array");
+    const tbVector3 base = tbParticleEvaluateVector(range->m_values[tbParticleVelocityRange::kBase], t);
+    const tbVector3 spread = tbParticleEvaluateVector(range->m_values[tbParticleVelocityRange::kRange], t);
+    tbVector3* velocities = emitter->Velocities();
+    for (uint32 i = first; i < emitter->GetLiveCount(); ++i) {
+        const f32 r1 = RandomUnit(), r2 = RandomUnit(), r3 = RandomUnit();
+        velocities[emitter->GetLiveIndex(i)] = base + tbVector3(r1 * spread.x, r2 * spread.y, r3 * spread.z);
+    }
+}
+
+void SetNewFlips(const tbParticleRandomFlip* flip, tbParticleEmitter* emitter, uint32 first, f32 t) {
+    TB_ASSERT(emitter->HasProp(kParticleProp_Flip), "a random flip needs the flip array");
+    const f32 keep = tbParticleEvaluateScalar(flip->m_values[tbParticleRandomFlip::kKeepProbability], t);
+    tbVector3* flips = emitter->Flips();
+    for (uint32 i = first; i < emitter->GetLiveCount(); ++i) {
+        const f32 r1 = RandomUnit(), r2 = RandomUnit();
+        flips[emitter->GetLiveIndex(i)] = tbVector3(keep < r1 ? -1.0f : 1.0f, keep < r2 ? -1.0f : 1.0f, 1.0f);
+    }
+}
+
+void SetNewLifetimes(const tbParticleLifetime* lifetime, tbParticleEmitter* emitter, uint32 first, f32 t) {
+    AssertLifeArrays(emitter);
+    const f32 base = tbParticleEvaluateScalar(lifetime->m_values[tbParticleLifetime::kBase], t);
+    const f32 range = tbParticleEvaluateScalar(lifetime->m_values[tbParticleLifetime::kRange], t);
+    f32* initLife = emitter->InitLife();
+    for (uint32 i = first; i < emitter->GetLiveCount(); ++i)
+        initLife[emitter->GetLiveIndex(i)] = range != 0.0f ? base + range * RandomUnit() : base;
+}
+
 }  // namespace
 
 tbParticleEffect::tbParticleEffect() : m_node(this) {}
@@ -164,67 +212,30 @@ void tbParticleEffect::EmitFrom(tbParticleEmitter* emitter, f32 dt) {
     for (uint32 p = 0; p < emitter->m_propertyCount; ++p) {
         tbParticleRecord* property = emitter->m_properties[p];
         switch (property->m_type) {
-            case kParticleRecord_EmissionRate: {
-                tbParticleEmissionRate* rate = static_cast<tbParticleEmissionRate*>(property);
-                const f32 perSecond =
-                    tbParticleEvaluateScalar(rate->m_values[tbParticleEmissionRate::kRate], t) +
-                    RandomUnit() * tbParticleEvaluateScalar(rate->m_values[tbParticleEmissionRate::kRateRange], t);
-                const f32 wanted = dt * perSecond + rate->m_carried;
-                const int32 n = (int32)(wanted + 0.5f);
-                spawned += emitter->Spawn(n);
-                const f32 carried = wanted - (f32)n;
-                rate->m_carried = carried < 0.0f ? 0.0f : carried;
+            case kParticleRecord_EmissionRate:
+                spawned += SpawnAtRate(static_cast<tbParticleEmissionRate*>(property), emitter, dt, t);
                 break;
-            }
             case kParticleRecord_Burst: {
                 const tbParticleBurst* burst = static_cast<const tbParticleBurst*>(property);
                 spawned += emitter->Spawn((int32)tbParticleEvaluateScalar(burst->m_values[tbParticleBurst::kCount], t));
-                emitter->m_duration = 0.5f;
-                emitter->m_age = 1.0f;
+                emitter->m_duration = kBurstDuration;
+                emitter->m_age = kBurstAge;
                 break;
             }
             case kParticleRecord_EmissionShape:
                 if (spawned)
                     ShapeParticles(static_cast<const tbParticleEmissionShape*>(property), emitter, firstNew(), t);
                 break;
-            case kParticleRecord_VelocityRange: {
-                if (!spawned) break;
-                TB_ASSERT(emitter->HasProp(kParticleProp_Velocity), "a velocity range needs the velocity array");
-                const tbParticleVelocityRange* range = static_cast<const tbParticleVelocityRange*>(property);
-                const tbVector3 base = tbParticleEvaluateVector(range->m_values[tbParticleVelocityRange::kBase], t);
-                const tbVector3 spread = tbParticleEvaluateVector(range->m_values[tbParticleVelocityRange::kRange], t);
-                tbVector3* velocities = emitter->Velocities();
-                for (uint32 i = firstNew(); i < emitter->GetLiveCount(); ++i) {
-                    const f32 r1 = RandomUnit(), r2 = RandomUnit(), r3 = RandomUnit();
-                    velocities[emitter->GetLiveIndex(i)] =
-                        base + tbVector3(r1 * spread.x, r2 * spread.y, r3 * spread.z);
-                }
+            case kParticleRecord_VelocityRange:
+                if (spawned)
+                    SetNewVelocities(static_cast<const tbParticleVelocityRange*>(property), emitter, firstNew(), t);
                 break;
-            }
-            case kParticleRecord_RandomFlip: {
-                if (!spawned) break;
-                TB_ASSERT(emitter->HasProp(kParticleProp_Flip), "a random flip needs the flip array");
-                const f32 keep = tbParticleEvaluateScalar(static_cast<const tbParticleRandomFlip*>(property)
-                                                              ->m_values[tbParticleRandomFlip::kKeepProbability],
-                                                          t);
-                tbVector3* flips = emitter->Flips();
-                for (uint32 i = firstNew(); i < emitter->GetLiveCount(); ++i) {
-                    const f32 r1 = RandomUnit(), r2 = RandomUnit();
-                    flips[emitter->GetLiveIndex(i)] =
-                        tbVector3(keep < r1 ? -1.0f : 1.0f, keep < r2 ? -1.0f : 1.0f, 1.0f);
-                }
+            case kParticleRecord_RandomFlip:
+                if (spawned) SetNewFlips(static_cast<const tbParticleRandomFlip*>(property), emitter, firstNew(), t);
                 break;
-            }
-            case kParticleRecord_Lifetime: {
-                AssertLifeArrays(emitter);
-                const tbParticleLifetime* lifetime = static_cast<const tbParticleLifetime*>(property);
-                const f32 base = tbParticleEvaluateScalar(lifetime->m_values[tbParticleLifetime::kBase], t);
-                const f32 range = tbParticleEvaluateScalar(lifetime->m_values[tbParticleLifetime::kRange], t);
-                f32* initLife = emitter->InitLife();
-                for (uint32 i = firstNew(); i < emitter->GetLiveCount(); ++i)
-                    initLife[emitter->GetLiveIndex(i)] = range != 0.0f ? base + range * RandomUnit() : base;
+            case kParticleRecord_Lifetime:
+                SetNewLifetimes(static_cast<const tbParticleLifetime*>(property), emitter, firstNew(), t);
                 break;
-            }
             case kParticleRecord_Emitter: TB_ASSERT_TEXT("0", "an emitter inside a property list"); break;
             default: break;  // acceleration, bound kill and renderers act after emission
         }

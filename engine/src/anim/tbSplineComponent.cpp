@@ -29,85 +29,112 @@ void tbSplineComponent::SetParams(const Params& params) {
     m_lastPoint = m_owner->GetPosition();
 }
 
-void tbSplineComponent::PlaceStart() {
-    const f32 T = m_params.m_travelTime;
-    const f32 W = m_params.m_endWait;
-    const f32 N = m_params.m_nodeWait;
-    const uint32 count = SegmentCount();
-    const bool reverseMode = m_params.m_mode == kMode_Reverse;
-    f32 f = m_params.m_startTime;
-    if (m_params.m_startPoint != tbVector3()) f = m_params.m_spline->FindNearestValue(m_params.m_startPoint) * T + W;
+/// The travel's times as the start's placement reads them: the whole travel T, the end wait W,
+/// the node wait N, the moving time between the end waits, each leg's moving time and a leg's
+/// period with its node wait.
+struct tbSplineComponent::StartTiming {
+    f32 T, W, N;
+    uint32 count;
+    bool reverseMode;
+    f32 travel, Ts, period;
 
-    const f32 travel = W > 0.0f ? T - 2.0f * W : T;
-    const f32 Ts = N > 0.0f ? (travel - N * (f32)count) / (f32)count : travel;
-    const f32 period = Ts + N;
-    m_legTime = Ts;
+    f32 SplitPeriod(f32 r) const { return period > 0.0f ? std::fmod(r, period) : 0.0f; }
+    f32 Periods(f32 r) const { return period > 0.0f ? r / period : 0.0f; }
+};
+
+void tbSplineComponent::PlaceStart() {
+    StartTiming timing;
+    timing.T = m_params.m_travelTime;
+    timing.W = m_params.m_endWait;
+    timing.N = m_params.m_nodeWait;
+    timing.count = SegmentCount();
+    timing.reverseMode = m_params.m_mode == kMode_Reverse;
+    f32 f = m_params.m_startTime;
+    if (m_params.m_startPoint != tbVector3())
+        f = m_params.m_spline->FindNearestValue(m_params.m_startPoint) * timing.T + timing.W;
+
+    timing.travel = timing.W > 0.0f ? timing.T - 2.0f * timing.W : timing.T;
+    timing.Ts = timing.N > 0.0f ? (timing.travel - timing.N * (f32)timing.count) / (f32)timing.count : timing.travel;
+    timing.period = timing.Ts + timing.N;
+    m_legTime = timing.Ts;
     m_segmentIndex = 0;
     int32 state = kState_Forward;
     f32 carried = 0.0f;
-    auto splitPeriod = [&](f32 r) { return period > 0.0f ? std::fmod(r, period) : 0.0f; };
-    auto periods = [&](f32 r) { return period > 0.0f ? r / period : 0.0f; };
-
-    if (W > 0.0f) {
-        if (f <= W) {
-            m_lastLeg = kState_Backward;  // the wait at the start leads forward
-            state = kState_EndWait;
-            carried = f;
-        } else if (f <= W + travel) {
-            const f32 r = f - W;
-            m_segmentIndex = (int32)periods(r);
-            const f32 q = splitPeriod(r);
-            if (q < N) {
-                m_lastLeg = kState_Forward;
-                state = kState_NodeWait;
-                carried = q;
-            } else {
-                state = kState_Forward;
-                carried = q - N;
-            }
-        } else if (f <= T) {
-            m_lastLeg = kState_Forward;
-            state = kState_EndWait;
-            carried = f - W - travel;
-        } else {
-            const f32 r = f - T;
-            const f32 q = splitPeriod(r);
-            const int32 travelState = reverseMode ? kState_Backward : kState_Forward;
-            m_segmentIndex = reverseMode ? (int32)count - (int32)std::round(periods(r)) - 1 : (int32)periods(r);
-            m_lastLeg = travelState;
-            if (q < Ts) {
-                state = travelState;
-                carried = q;
-            } else {
-                state = kState_NodeWait;
-                carried = q - Ts;
-            }
-        }
+    if (timing.W > 0.0f) {
+        PlaceWithEndWaits(timing, f, &state, &carried);
     } else {
-        if (f >= T) {
-            carried = f - T;
-            state = reverseMode ? kState_Backward : kState_Forward;
-        } else {
-            carried = f;
-            state = kState_Forward;
-        }
-        m_lastLeg = state;
-        if (N > 0.0f) {
-            const int32 index = (int32)periods(carried);
-            m_segmentIndex = state == kState_Backward ? (int32)count - 1 - index : index;
-            const f32 q = splitPeriod(carried);
-            if (q >= Ts) {
-                state = kState_NodeWait;
-                carried = q - Ts;
-            } else {
-                carried = q;
-            }
-        }
+        PlaceWithoutEndWaits(timing, f, &state, &carried);
     }
+    const uint32 count = timing.count;
     if (m_segmentIndex < 0) m_segmentIndex = 0;
     if (count > 0 && m_segmentIndex >= (int32)count) m_segmentIndex = (int32)count - 1;
     m_carriedTime = carried;
     ChangeState(state);
+}
+
+// With end waits the start falls in the first wait, on the way out (moving or at a node), in
+// the last wait, or past it on the way back.
+void tbSplineComponent::PlaceWithEndWaits(const StartTiming& timing, f32 f, int32* state, f32* carried) {
+    const f32 T = timing.T, W = timing.W, N = timing.N, travel = timing.travel, Ts = timing.Ts;
+    if (f <= W) {
+        m_lastLeg = kState_Backward;  // the wait at the start leads forward
+        *state = kState_EndWait;
+        *carried = f;
+    } else if (f <= W + travel) {
+        const f32 r = f - W;
+        m_segmentIndex = (int32)timing.Periods(r);
+        const f32 q = timing.SplitPeriod(r);
+        if (q < N) {
+            m_lastLeg = kState_Forward;
+            *state = kState_NodeWait;
+            *carried = q;
+        } else {
+            *state = kState_Forward;
+            *carried = q - N;
+        }
+    } else if (f <= T) {
+        m_lastLeg = kState_Forward;
+        *state = kState_EndWait;
+        *carried = f - W - travel;
+    } else {
+        const f32 r = f - T;
+        const f32 q = timing.SplitPeriod(r);
+        const int32 travelState = timing.reverseMode ? kState_Backward : kState_Forward;
+        m_segmentIndex = timing.reverseMode ? (int32)timing.count - (int32)std::round(timing.Periods(r)) - 1
+                                            : (int32)timing.Periods(r);
+        m_lastLeg = travelState;
+        if (q < Ts) {
+            *state = travelState;
+            *carried = q;
+        } else {
+            *state = kState_NodeWait;
+            *carried = q - Ts;
+        }
+    }
+}
+
+// With no end waits the start is on the way out or, past the travel, on the way back (or out
+// again), at a node wait where its leg's moving time is used up.
+void tbSplineComponent::PlaceWithoutEndWaits(const StartTiming& timing, f32 f, int32* state, f32* carried) {
+    if (f >= timing.T) {
+        *carried = f - timing.T;
+        *state = timing.reverseMode ? kState_Backward : kState_Forward;
+    } else {
+        *carried = f;
+        *state = kState_Forward;
+    }
+    m_lastLeg = *state;
+    if (timing.N > 0.0f) {
+        const int32 index = (int32)timing.Periods(*carried);
+        m_segmentIndex = *state == kState_Backward ? (int32)timing.count - 1 - index : index;
+        const f32 q = timing.SplitPeriod(*carried);
+        if (q >= timing.Ts) {
+            *state = kState_NodeWait;
+            *carried = q - timing.Ts;
+        } else {
+            *carried = q;
+        }
+    }
 }
 
 f32 tbSplineComponent::Ease(f32 t) const {

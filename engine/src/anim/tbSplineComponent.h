@@ -121,6 +121,9 @@ private:
     void FinishPath(int32 leg, bool fromNode, f32* value);
     void PlaceAt(f32 value, f32 dt);
     void PlaceStart();
+    struct StartTiming;
+    void PlaceWithEndWaits(const StartTiming& timing, f32 f, int32* state, f32* carried);
+    void PlaceWithoutEndWaits(const StartTiming& timing, f32 f, int32* state, f32* carried);
     f32 Ease(f32 t) const;
     void CallEnd(bool forward);
     /// Teleports the owner to the path start (value 0 in the current direction) plus offset.

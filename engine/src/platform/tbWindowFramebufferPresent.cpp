@@ -41,6 +41,17 @@ void FlipRows(uint8* pixels, int32 rowBytes, int32 rows) {
     }
 }
 
+/// Opaque black in both read layouts, which keep alpha in the top byte.
+constexpr uint32 kBarPixel = 0xff000000u;
+
+/// The bars round the picture, black as the screen scaling clears them.
+void ClearToBars(const tbFrameScaler::Target& window) {
+    for (int32 y = 0; y < window.height; ++y) {
+        uint32* row = (uint32*)(window.pixels + (size_t)y * window.pitch);
+        for (int32 x = 0; x < window.width; ++x) row[x] = kBarPixel;
+    }
+}
+
 }  // namespace
 
 tbWindowFramebufferPresent::tbWindowFramebufferPresent(SDL_Window* window, const char* extensions) : m_window(window) {
@@ -214,25 +225,10 @@ bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32
     // of this framebuffer and the staging image its last read.
     const bool part = changed && direct && m_readsAreas && m_showing && shown == m_shown &&
                       m_staging.size() == (size_t)rowBytes * height;
-    GLint framebuffer = 0, alignment = 4;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, source);
-    glPixelStorei(GL_PACK_ALIGNMENT, kBytesPerPixel);
-    m_staging.resize((size_t)rowBytes * height);
     // The renderer hands the target's own layout over as it is; red and blue change places
     // in the stretch, which costs less than its converting read.
     const bool swap = m_glReadFormat == GL_BGRA_EXT;
-    const GLenum readFormat = swap ? GL_RGBA : m_glReadFormat;
-    // Rows bottom up as GL reads them (the stretch takes either order): a later present reads
-    // its changed areas into the same rows.
-    if (part) {
-        ReadAreas(*changed, width, height, readFormat);
-    } else {
-        glReadPixels(0, 0, width, height, readFormat, GL_UNSIGNED_BYTE, m_staging.data());
-    }
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
+    ReadForStretch(source, width, height, swap, part ? changed : nullptr);
 
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     uint8* target = (uint8*)surface->pixels;
@@ -246,27 +242,11 @@ bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32
     const tbFrameScaler::Source frame = {m_staging.data(), width, height, rowBytes, true};
     const tbFrameScaler::Target window = {target, surface->w, surface->h, pitch};
     if (part) {
-        for (const Area& a : *changed) {
-            const tbFrameScaler::Rect reach = tbFrameScaler::Reach(frame, rect, a.x0, a.y0, a.x1, a.y1);
-            const int32 x0 = reach.x > 0 ? reach.x : 0, y0 = reach.y > 0 ? reach.y : 0;
-            const int32 x1 = reach.x + reach.width < surface->w ? reach.x + reach.width : surface->w;
-            const int32 y1 = reach.y + reach.height < surface->h ? reach.y + reach.height : surface->h;
-            if (x0 >= x1 || y0 >= y1) continue;
-            const tbFrameScaler::Rect clip = {x0, y0, x1 - x0, y1 - y0};
-            m_scaler.Scale(frame, window, rect, nearest, swap, &clip);
-            m_updates.push_back({clip.x, clip.y, clip.width, clip.height});
-        }
+        StretchChangedAreas(*changed, frame, window, rect, nearest, swap);
     } else {
         const bool covers =
             rect.x <= 0 && rect.y <= 0 && rect.x + rect.width >= surface->w && rect.y + rect.height >= surface->h;
-        if (!covers) {
-            // The bars round the picture, black as the screen scaling clears them. Both read
-            // layouts keep alpha in the top byte.
-            for (int32 y = 0; y < surface->h; ++y) {
-                uint32* row = (uint32*)(target + (size_t)y * pitch);
-                for (int32 x = 0; x < surface->w; ++x) row[x] = 0xff000000u;
-            }
-        }
+        if (!covers) ClearToBars(window);
         m_scaler.Scale(frame, window, rect, nearest, swap);
     }
     if (!direct) {
@@ -279,6 +259,45 @@ bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (part) return SDL_UpdateWindowSurfaceRects(m_window, m_updates.data(), (int)m_updates.size()) == 0;
     return SDL_UpdateWindowSurface(m_window) == 0;
+}
+
+// The framebuffer into the staging image, whole or only its changed areas, with the bound
+// framebuffer and the pack alignment put back after.
+void tbWindowFramebufferPresent::ReadForStretch(uint32 source, int32 width, int32 height, bool swap,
+                                                const Areas* changed) {
+    GLint framebuffer = 0, alignment = 4;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, source);
+    glPixelStorei(GL_PACK_ALIGNMENT, kBytesPerPixel);
+    m_staging.resize((size_t)width * kBytesPerPixel * height);
+    const GLenum readFormat = swap ? GL_RGBA : m_glReadFormat;
+    // Rows bottom up as GL reads them (the stretch takes either order): a later present reads
+    // its changed areas into the same rows.
+    if (changed) {
+        ReadAreas(*changed, width, height, readFormat);
+    } else {
+        glReadPixels(0, 0, width, height, readFormat, GL_UNSIGNED_BYTE, m_staging.data());
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
+}
+
+// Each changed area is stretched again where it reaches into the window, and kept as a rect
+// for the window's update.
+void tbWindowFramebufferPresent::StretchChangedAreas(const Areas& changed, const tbFrameScaler::Source& frame,
+                                                     const tbFrameScaler::Target& window,
+                                                     const tbFrameScaler::Rect& rect, bool nearest, bool swap) {
+    for (const Area& a : changed) {
+        const tbFrameScaler::Rect reach = tbFrameScaler::Reach(frame, rect, a.x0, a.y0, a.x1, a.y1);
+        const int32 x0 = reach.x > 0 ? reach.x : 0, y0 = reach.y > 0 ? reach.y : 0;
+        const int32 x1 = reach.x + reach.width < window.width ? reach.x + reach.width : window.width;
+        const int32 y1 = reach.y + reach.height < window.height ? reach.y + reach.height : window.height;
+        if (x0 >= x1 || y0 >= y1) continue;
+        const tbFrameScaler::Rect clip = {x0, y0, x1 - x0, y1 - y0};
+        m_scaler.Scale(frame, window, rect, nearest, swap, &clip);
+        m_updates.push_back({clip.x, clip.y, clip.width, clip.height});
+    }
 }
 
 namespace {

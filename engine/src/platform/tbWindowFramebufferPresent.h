@@ -74,6 +74,10 @@ private:
     /// Reads the areas of the bound framebuffer (`width` wide) into the staging image, which
     /// holds the whole framebuffer as last read.
     void ReadAreas(const Areas& areas, int32 width, int32 height, uint32 format);
+    void ReadForStretch(uint32 source, int32 width, int32 height, bool swap, const Areas* changed);
+    void StretchChangedAreas(const Areas& changed, const tbFrameScaler::Source& frame,
+                             const tbFrameScaler::Target& window, const tbFrameScaler::Rect& rect, bool nearest,
+                             bool swap);
     /// The bound framebuffer's areas (`w` x `h`, the window's size) into a window that stores
     /// blue first, noted for the window's update.
     void CopyAreas(const Areas& areas, struct SDL_Surface* surface, int32 w, int32 h);

@@ -301,9 +301,9 @@ void tbFont::ParseCommon(const char* cursor, const char* end) {
     Pair pair;
     while (NextPair(cursor, end, &pair)) {
         if (KeyIs(pair, "lineHeight"))
-            m_lineHeight = (f32)ToInt(pair) * 0.1f;
+            m_lineHeight = (f32)ToInt(pair) * kUnitsPerPixel;
         else if (KeyIs(pair, "base"))
-            m_base = (f32)ToInt(pair) * 0.1f;
+            m_base = (f32)ToInt(pair) * kUnitsPerPixel;
         else if (KeyIs(pair, "scaleW"))
             m_scaleWidth = (f32)ToInt(pair);
         else if (KeyIs(pair, "scaleH"))
@@ -398,7 +398,7 @@ void tbFont::ParseKerning(const char* cursor, const char* end) {
         else if (KeyIs(pair, "second"))
             pairOut.second = (uint32)ToInt(pair);
         else if (KeyIs(pair, "amount"))
-            pairOut.amount = (f32)ToInt(pair) * 0.1f;
+            pairOut.amount = (f32)ToInt(pair) * kUnitsPerPixel;
     }
 }
 
@@ -466,8 +466,8 @@ void tbFont::AddGlyph(const int32* v) {
     }
 
     // Sums in 64 bits: each value may be anything a descriptor's int holds.
-    const f32 left = (f32)xoffset * 0.1f, right = (f32)((int64)xoffset + width) * 0.1f;
-    const f32 top = -(f32)yoffset * 0.1f, bottom = -(f32)((int64)yoffset + height) * 0.1f;
+    const f32 left = (f32)xoffset * kUnitsPerPixel, right = (f32)((int64)xoffset + width) * kUnitsPerPixel;
+    const f32 top = -(f32)yoffset * kUnitsPerPixel, bottom = -(f32)((int64)yoffset + height) * kUnitsPerPixel;
     const f32 u0 = pageW > 0.0f ? (f32)x / pageW : 0.0f, u1 = pageW > 0.0f ? (f32)((int64)x + width) / pageW : 0.0f;
     const f32 v0 = pageH > 0.0f ? (f32)y / pageH : 0.0f, v1 = pageH > 0.0f ? (f32)((int64)y + height) / pageH : 0.0f;
     const f32 quad[4][kFloatsPerVertex] = {

@@ -14,7 +14,7 @@ struct tbFontKerning;
 /// the pen.
 struct tbFontGlyph {
     uint16 code = 0;
-    uint16 xAdvance = 0;   ///< pixels; scaled by 0.1 where it is used
+    uint16 xAdvance = 0;   ///< pixels; scaled by kUnitsPerPixel where it is used
     uint32 quadIndex = 0;  ///< the glyph's vertices start at quadIndex * 4
     int32 page = -1;       ///< -1: the glyph names no page that exists
     tbTexture* texture = nullptr;
@@ -41,6 +41,8 @@ public:
     static constexpr int32 kFloatsPerVertex = 5;
     /// A stored kerning amount that ends a run (the descriptor's 1000).
     static constexpr f32 kKerningEnd = 100.0f;
+    /// World units per unit of a descriptor's measures: fonts are drawn at ten pixels to a unit.
+    static constexpr f32 kUnitsPerPixel = 0.1f;
 
     /// The cached font, loaded on first request. A descriptor that cannot be read gives an
     /// empty font (no glyphs), so callers never see null.

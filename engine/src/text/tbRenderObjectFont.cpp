@@ -47,8 +47,6 @@ f32 SnapNudge(f32 v, f32 a) {
     return (fraction >= 0.499f && fraction <= 0.501f) ? 0.002f : 0.0f;
 }
 
-/// World units of one unit of a font's measures (its advances are stored in tenths).
-constexpr f32 kGlyphUnit = 0.1f;
 /// The alternating effect's clock: the phase counts in frames at this rate.
 constexpr f32 kAlternateFramesPerPhase = 60.0f;
 /// Frames of one up-and-down turn of the alternating effect, and those of its first half.
@@ -295,7 +293,7 @@ void tbRenderObjectFont::AddLineChars(const tbTextLine& line, bool kerning) {
         entry.glyph = glyph;
         entry.font = from && from != m_font ? from : nullptr;
         if (missing) entry.flags |= kChar_Missing;
-        if (glyph) entry.advance = (f32)glyph->xAdvance * kGlyphUnit * m_scale[0];
+        if (glyph) entry.advance = (f32)glyph->xAdvance * tbFont::kUnitsPerPixel * m_scale[0];
         if (kerning) entry.kerning = m_font->GetKerning(previous, lookup) * m_scale[0];
         previous = lookup;
         m_chars.push_back(entry);

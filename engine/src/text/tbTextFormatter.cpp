@@ -147,7 +147,7 @@ private:
         const tbFontGlyph* glyph = m_font->FindGlyph(Lookup(code));
         m_glyphs[code] = glyph;
         // A missing glyph's advance is 0: adding it changes nothing, as a width is never -0.
-        m_advances[code] = glyph ? (f32)glyph->xAdvance * 0.1f * m_scaleX : 0.0f;
+        m_advances[code] = glyph ? (f32)glyph->xAdvance * tbFont::kUnitsPerPixel * m_scaleX : 0.0f;
         m_state[code] = 1;
     }
     __attribute__((noinline)) bool PrepareRun(uint32 code) {
@@ -271,7 +271,7 @@ struct LayoutCursor {
     // The line's width with one more glyph.
     f32 WidthWith(const tbFontGlyph* glyph, uint32 lookup, const RunRules& rules, const tbFont* font) const {
         f32 newWidth = width;
-        if (glyph) newWidth += (f32)glyph->xAdvance * 0.1f * rules.scaleX;
+        if (glyph) newWidth += (f32)glyph->xAdvance * tbFont::kUnitsPerPixel * rules.scaleX;
         if (rules.kerning) {
             const bool none = previousGlyphKnown && (!previousGlyph || !previousGlyph->kerning);
             newWidth += (none ? 0.0f : font->GetKerning(previousKern, lookup)) * rules.scaleX;

@@ -34,6 +34,11 @@ constexpr int64 kGapPixels = 4096;
 constexpr f32 kCentreInPixel = 0.5f;
 /// Bytes of a vertex's position and uv, the least the occlusion reads of one.
 constexpr int32 kFlatVertexBytes = 5 * (int32)sizeof(f32);
+/// The palette cycle's time runs in steps of 1/256: the shader's palette offset and the sequence
+/// frame picked on the CPU both read the same stepped time, so the two never disagree.
+constexpr f32 kCycleSteps = 256.0f;
+
+f32 SteppedCycleTime(f32 cycleTime) { return std::floor(cycleTime * kCycleSteps) / kCycleSteps; }
 
 struct Corner {
     f32 x, y, z;
@@ -216,7 +221,7 @@ const tbTexture* tbLayerBatch::GetCurrentTexture() const {
     GetPaletteCycle(&span, &length, &width);
     const f32 n = length - m_cycleStart;
     if (!(span > 0.0f) || !(n > 0.0f)) return m_sequence[0];
-    const f32 q = std::floor(m_cycleTime * 256.0f) / 256.0f;
+    const f32 q = SteppedCycleTime(m_cycleTime);
     int32 frame;
     if (q >= 0.0f) {
         const f32 r = q / span;
@@ -271,7 +276,7 @@ void tbLayerBatch::Draw() {
         // An empty or negative span would never let the cycle time come back into range.
         if (span > 0.0f && m_cycleTime > span) m_cycleTime = std::fmod(m_cycleTime, span);
         glUniform4f(tbShader::GetUniformLocation("g_paletteData"), 1.0f - m_cycleStart / width,
-                    std::floor(m_cycleTime * 256.0f) / 256.0f, span, 0.0f);
+                    SteppedCycleTime(m_cycleTime), span, 0.0f);
     }
     // The backdrop base may already hold this layer's quads, painted on the CPU.
     static std::vector<uint8> s_inBase;

@@ -77,11 +77,21 @@ TEST_F(ItemPickupTest, RewardsByItemId) {
              return g_saveSlot.uPlayerArmor == 1 && (g_saveSlot.uArmorCollected & 1u) && h->GetArmor() == 1;
          }},
         {30, nullptr, [](TestHero*) { return g_saveSlot.uPlayerArmor == 6 && (g_saveSlot.uArmorCollected & 0x20u); }},
+        // Each campaign's armour run counts from its first piece; the Redirav pair share the
+        // seventh bit, and only the first of them is worn.
+        {166, nullptr, [](TestHero*) { return g_saveSlot.uPlayerArmor == 6 && (g_saveSlot.uArmorCollected & 0x20u); }},
+        {167, nullptr, [](TestHero*) { return g_saveSlot.uPlayerArmor == 7 && (g_saveSlot.uArmorCollected & 0x40u); }},
+        {168, [](TestHero*) { g_saveSlot.uPlayerArmor = 3; },
+         [](TestHero*) { return g_saveSlot.uPlayerArmor == 3 && (g_saveSlot.uArmorCollected & 0x40u); }},
+        {207, nullptr, [](TestHero*) { return g_saveSlot.uPlayerArmor == 1 && (g_saveSlot.uArmorCollected & 0x1u); }},
         {21, nullptr, [](TestHero*) { return (g_saveSlot.uPlayerUpgrades & 1u) != 0; }},
         {23, nullptr, [](TestHero*) { return (g_saveSlot.uPlayerUpgrades & 4u) != 0; }},
         {32, [](TestHero*) { g_saveSlot.uMealTicketCollected = 0x8u; },
          [](TestHero*) { return g_saveSlot.uMealTicketCollected == 0x18u; }},
         {35, nullptr, [](TestHero*) { return (g_saveSlot.uSubWeaponCollected & 0x2u) != 0; }},
+        {44, nullptr, [](TestHero*) { return (g_saveSlot.uSubWeaponCollected >> 10) & 1u; }},
+        // The glove-to-hammer curios are relics 25 on.
+        {190, nullptr, [](TestHero*) { return (g_saveSlot.uSubWeaponCollected >> 25) & 1u; }},
         {45, [](TestHero*) { g_saveSlot.uSubWeaponCollected = 1u << 11; },
          [](TestHero*) { return (g_saveSlot.uSubWeaponCollected >> 12) & 1u; }},
         {49, nullptr, [](TestHero*) { return g_saveSlot.rChaliceContents[0] == 1u; }},
