@@ -1554,6 +1554,8 @@ bool btDoroDoduzu::AIQuery138(const BattleAIOpportunity& o) const {
     // Nor, from level 5, is one redirected into it, nor either pressed while a king winds up his
     // bash at him from within a dash: it sets off and strikes him in the pose.
     if ((o.row == 3 || o.row == kZovaRedirectRow) && AIRatPoseStruck()) return false;
+    // At level 9 none is thrown at a foe coming back into the arena: it cannot be struck yet.
+    if (o.row == 3 && AIFoeComingBack(dynamic_cast<const btPlayer*>(o.target))) return false;
     // Inside the recovery window his moves burst first, and a free foe close by strikes first.
     if ((o.row == 0 || o.row == kZovaRedirectRow) && AIBashLate()) return false;
     // His roll is open to a king's dash coming at him, his own dash is not.

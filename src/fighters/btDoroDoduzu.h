@@ -222,6 +222,9 @@ private:
     /// Whether, at level 9, a king spins close enough above, beside or below him to strike the
     /// rat's throw or redirect pose.
     bool AISpinNearPose() const;
+    /// Whether, at level 9, `foe` is still coming back into the arena onto the respawn point: no
+    /// rat is thrown at it.
+    bool AIFoeComingBack(const btPlayer* foe) const;
     /// Whether a king winds up his bash toward him within its reach, not yet parried.
     bool AIParriesWindUp() const;
     /// Lets go of the computer's moves while he is still guarded as he comes back into the arena.

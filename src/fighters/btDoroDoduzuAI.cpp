@@ -36,7 +36,7 @@
 // that has stopped hopping), and dashes away from a spin rather than step away from it. There
 // too he waits on top of a tier for a foe at its foot (the higher of two kings wins the blows on
 // the plains' hill), reads a roll off higher ground at the speed it carries, and holds his rat
-// back from a bash winding up on the step below him.
+// back from a bash winding up on the step below him or at a foe still coming back into the arena.
 
 namespace {
 
@@ -567,6 +567,13 @@ bool btDoroDoduzu::AISpinNearPose() const {
     if (!AIReadsKeenly() || !ZovaAIFighting(foe) || foe->GetState().GetState() != kState_SpinAttack) return false;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     return std::fabs(d.x) <= kZovaAISpinPoseNear && std::fabs(d.y) <= kZovaAISpinPoseHeight;
+}
+
+bool btDoroDoduzu::AIFoeComingBack(const btPlayer* foe) const {
+    // A foe floating down onto the respawn point takes no hit, and the rat thrown at it there
+    // left him where its first bash out of the guard found him (or, his back to a tier's face,
+    // burst on him at once): waiting for it to land pays at level 9.
+    return AIReadsKeenly() && ZovaAIFighting(foe) && foe->GetState().GetState() == kStateRespawn;
 }
 
 bool btDoroDoduzu::AIKeepsDash() const {

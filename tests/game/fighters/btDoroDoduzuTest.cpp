@@ -647,6 +647,29 @@ TEST_F(btDoroDoduzuTest, AHurtOpponentWithinABashGetsOnlyTheBash) {
     for (int32 row = 0; row < King::kAttackRowCount; ++row) EXPECT_TRUE(offered(row)) << "stun over, row " << row;
 }
 
+TEST_F(btDoroDoduzuTest, ALevelNineKingThrowsNoRatAtAFoeComingBackOntoTheRespawnPoint) {
+    King* foe = StandingKing(tbVector3(8.0f, 1.0f, 0.0f), -1.0f);
+    BattleAIOpportunity o;
+    o.row = 3;
+    o.target = foe;
+    for (const int32 level : {5, 9}) {
+        SCOPED_TRACE(level);
+        BattleSettings::SetSlotComputerLevel(0, level);
+        King* king = StandingKing(tbVector3(0.0f + f32(level), 1.0f, 0.0f));
+        ASSERT_NE(king->GetBrain(), nullptr);
+        o.target = foe;
+        Enter(foe, btPlayer::kStateIdle);
+        EXPECT_TRUE(king->AIQuery138(o)) << "a free foe far off takes the rat";
+        Enter(foe, btPlayer::kStateRespawn);
+        ASSERT_EQ(State(foe), btPlayer::kStateRespawn);
+        EXPECT_EQ(king->AIQuery138(o), level < 9) << "coming back it cannot be struck";
+        o.row = 0;
+        EXPECT_TRUE(king->AIQuery138(o)) << "the rat alone waits";
+        o.row = 3;
+        king->Destroy();
+    }
+}
+
 TEST_F(btDoroDoduzuTest, AComputerKingBashesOffAWallAndRollsWhenTheBashFallsShort) {
     BattleSettings::SetSlotComputerLevel(0, 9);
     King* king = StandingKing();
