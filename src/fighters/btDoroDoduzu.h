@@ -179,6 +179,7 @@ public:
 
     /// At level 9, with the nearest foe at the foot of ground higher than its own and wide enough
     /// to fight on, a place on that ground near it: he waits there, above it, for it to come up.
+    /// With the foe on such ground above his own, a place on his own a rush's reach away from it.
     bool GetAIWaitPoint(tbVector3* point) const override;
     /// Whether a live blast of his own rat (it strikes him as it does anyone) burns above him
     /// within his jump's rise: the computer's jump is let go of under it.
@@ -187,6 +188,10 @@ public:
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override { return (void)toLedge, kAIOffStage_AttackOnly; }
 
 private:
+    /// The wait above a foe at the foot of a tier (`GetAIWaitPoint`).
+    bool AIHighGroundWait(tbVector3* point) const;
+    /// The wait a rush's reach away from a foe on a tier above his ground (`GetAIWaitPoint`).
+    bool AIWaitOffTierAbove(tbVector3* point) const;
     /// Seconds `foe` stays hurt or stunned from now; 0 when it is neither.
     static f32 AIHurtLeft(const btPlayer* foe);
     /// The speed across a level-9 king reads for `foe`, `seen` from frame to frame: a king's roll

@@ -35,8 +35,9 @@
 // their blows from where they began (a dash that has passed him, a spin still rising, a rebound
 // that has stopped hopping), and dashes away from a spin rather than step away from it. There
 // too he waits on top of a tier for a foe at its foot (the higher of two kings wins the blows on
-// the plains' hill), reads a roll off higher ground at the speed it carries, and holds his rat
-// back from a bash winding up on the step below him or at a foe still coming back into the arena.
+// the plains' hill) and, for a foe on a tier above him, a rush's reach off on his own ground;
+// he reads a roll off higher ground at the speed it carries, and holds his rat back from a bash
+// winding up on the step below him or at a foe still coming back into the arena.
 
 namespace {
 
@@ -165,6 +166,13 @@ constexpr f32 kZovaAIKeenSkill = 0.9f;
 constexpr f32 kZovaAISpinPoseNear = 3.0f, kZovaAISpinPoseHeight = 4.0f;
 
 bool ZovaAIFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
+
+/// Whether `s`, `rise` above another top, is one of the hill's tiers over it: firm ground, wide
+/// enough to fight on, one or two steps up.
+bool ZovaAITierOver(const BattleNavGraph::Surface& s, f32 rise) {
+    return !s.oneWay && !s.hazard && !s.moving && s.right - s.left >= kZovaAIHighGroundWidth &&
+           rise >= kZovaAIHighGroundRiseMin && rise <= kZovaAIHighGroundRiseMax;
+}
 
 /// What a press now waits for the recovery burst before its move starts.
 f32 ZovaAIBurstWait(const btPlayer* self) { return self->GetRecoveryWindow() > 0.0f ? kZovaAIBurstTime : 0.0f; }
@@ -829,6 +837,10 @@ bool btDoroDoduzu::UpdateAICustomAttack(f32 dt) {
 }
 
 bool btDoroDoduzu::GetAIWaitPoint(tbVector3* point) const {
+    return AIHighGroundWait(point) || AIWaitOffTierAbove(point);
+}
+
+bool btDoroDoduzu::AIHighGroundWait(tbVector3* point) const {
     // On the plains' hill, the higher of two fighters wins the blows: a foe above bashes and rolls
     // off the tier's end down onto him, or its dash reaches him across the face's corner, and one
     // below dashes into the face. A foe at the foot of a tier is waited for on top of it.
@@ -844,10 +856,7 @@ bool btDoroDoduzu::GetAIWaitPoint(tbVector3* point) const {
     bool found = false;
     for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
         const BattleNavGraph::Surface& s = graph->GetSurface(i);
-        const f32 rise = s.y - foeTop;
-        if (s.oneWay || s.hazard || s.moving || s.right - s.left < kZovaAIHighGroundWidth ||
-            rise < kZovaAIHighGroundRiseMin || rise > kZovaAIHighGroundRiseMax)
-            continue;
+        if (!ZovaAITierOver(s, s.y - foeTop)) continue;
         const f32 gap = std::fabs(s.Clamp(at.x) - at.x);
         if (gap > nearest) continue;
         const f32 x = std::clamp(at.x, s.left + kZovaAIHighGroundInset, s.right - kZovaAIHighGroundInset);
@@ -856,4 +865,28 @@ bool btDoroDoduzu::GetAIWaitPoint(tbVector3* point) const {
         found = true;
     }
     return found;
+}
+
+bool btDoroDoduzu::AIWaitOffTierAbove(tbVector3* point) const {
+    // Walking in under a foe on a tier above him, he met its dash off the tier's end, its roll
+    // coming down over the step and the spin of his own dash bounced off the face. Out of a rush's
+    // reach on his own ground, he lets the foe come down to him, and they fight along one level.
+    const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
+    const BattleNavGraph* graph = AIArenaGraph();
+    if (!AIReadsKeenly() || !graph || !ZovaAIFighting(foe) || !IsOnGround() || AIHurtLeft(foe) > 0.0f) return false;
+    const tbVector3 me = GetPosition(), at = foe->GetPosition();
+    const int32 mine = graph->FindStandingSurface(me.x, me.y - BattleAINavigator::MoverOf(this).halfHeight);
+    const int32 theirs =
+        graph->FindSurfaceBelow(at.x, at.y - BattleAINavigator::MoverOf(foe).halfHeight + kZovaAIFeetLift);
+    if (mine < 0 || theirs < 0) return false;
+    const BattleNavGraph::Surface& ground = graph->GetSurface(mine);
+    const BattleNavGraph::Surface& tier = graph->GetSurface(theirs);
+    if (!ZovaAITierOver(tier, tier.y - ground.y) || ground.oneWay ||
+        ground.right - ground.left < 2.0f * kZovaAIHighGroundInset)
+        return false;
+    const f32 side = me.x < at.x ? -1.0f : 1.0f;
+    const f32 x = std::clamp(at.x + side * kZovaAIMeetFar, ground.left + kZovaAIHighGroundInset,
+                             ground.right - kZovaAIHighGroundInset);
+    *point = tbVector3(x, ground.y + BattleAINavigator::MoverOf(this).halfHeight, me.z);
+    return true;
 }

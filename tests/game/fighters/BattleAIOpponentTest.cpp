@@ -1512,12 +1512,12 @@ TEST_F(BattleAIOpponentTest, AComputerKingThrowsAndRedirectsNoRatIntoABashComing
 
 // On the plains' hill the higher of two kings wins the blows. A level-9 computer king waits on top
 // of the tier at whose foot the person stands, a unit in from its end (the step beside the
-// floor, the summit beside the step); farther out on the floor, or on the summit with nothing
-// higher near, he has no such place, nor below level 9, nor on the gym's corner step (1.6 wide).
+// floor, the summit beside the step); farther out on the floor he has no such place, nor below
+// level 9, nor on the gym's corner step (1.6 wide).
 TEST_F(BattleAIOpponentTest, ALevelNineComputerKingWaitsOnTheTierAboveAFoeAtItsFoot) {
     // The tops of the right floor, the right step (3.2 to 6.4) and the summit (to 3.2).
     constexpr f32 kFloorTop = -8.0f, kStepTop = -6.4f, kSummitTop = -4.8f;
-    constexpr f32 kStepFootX = 8.0f, kOutX = 11.0f, kOnStepX = 5.0f, kSummitX = 0.0f, kComputerX = 14.0f;
+    constexpr f32 kStepFootX = 8.0f, kOutX = 11.0f, kOnStepX = 5.0f, kComputerX = 14.0f;
     // A unit in from the step's left end and from the summit's right end.
     constexpr f32 kStepWaitX = 5.4f, kSummitWaitX = 2.2f, kNone = 0.0f;
     struct Case {
@@ -1527,8 +1527,7 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerKingWaitsOnTheTierAboveAFoeAtItsF
     };
     for (const Case& c :
          {Case{9, kStepFootX, kFloorTop, kStepWaitX, kStepTop}, Case{9, kOnStepX, kStepTop, kSummitWaitX, kSummitTop},
-          Case{9, kOutX, kFloorTop, kNone, kNone}, Case{9, kSummitX, kSummitTop, kNone, kNone},
-          Case{5, kStepFootX, kFloorTop, kNone, kNone}}) {
+          Case{9, kOutX, kFloorTop, kNone, kNone}, Case{5, kStepFootX, kFloorTop, kNone, kNone}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", person at " << c.personX << " on " << c.personTop);
         btDoroDoduzu* computer = SetKingsDown(c.level, GAMESTATE_BATTLE_PLAINS, tbVector3(c.personX, c.personTop, 0.0f),
                                               tbVector3(kComputerX, kFloorTop, 0.0f));
@@ -1544,6 +1543,52 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerKingWaitsOnTheTierAboveAFoeAtItsF
     // The gym's floor and, 1.3 short of the corner step, the person.
     constexpr f32 kGymCornerFootX = 15.5f, kGymComputerX = 10.0f;
     btDoroDoduzu* computer = SetKingsDown(9, GAMESTATE_BATTLE_GYM, tbVector3(kGymCornerFootX, kFloorTop, 0.0f),
+                                          tbVector3(kGymComputerX, kFloorTop, 0.0f));
+    ASSERT_NE(computer, nullptr);
+    StepFrames(2);
+    tbVector3 wait;
+    EXPECT_FALSE(computer->GetAIWaitPoint(&wait)) << "the gym's corner step";
+}
+
+// Under a foe on a tier above him a king meets its dash off the tier's end and its roll over the
+// step. A level-9 computer king waits on his own ground a rush's reach (9) across from a person
+// on a tier one or two steps above it, on his side of it and a unit in from his ground's ends;
+// not below level 9, nor under a one-way platform, nor under the gym's corner step (1.6 wide).
+TEST_F(BattleAIOpponentTest, ALevelNineComputerKingWaitsARushsReachOffAFoeOnATierAboveHim) {
+    // The tops of the floors, the steps (3.2 to 6.4 either side) and the summit (-3.2 to 3.2),
+    // and the right one-way platform over the right floor.
+    constexpr f32 kFloorTop = -8.0f, kStepTop = -6.4f, kSummitTop = -4.8f, kPlatformTop = -0.8f;
+    constexpr f32 kReach = 9.0f, kNone = 0.0f;
+    // On the steps out of the summit's own wait (farther than 3 from its ends), and a unit in from
+    // the right step's right end.
+    constexpr f32 kOnStepX = 6.3f, kStepInnerX = 5.4f;
+    struct Case {
+        int32 level;
+        f32 personX, personTop, computerX, computerTop;
+        f32 waitX, waitTop;  // kNone for no place
+    };
+    for (const Case& c : {Case{9, kOnStepX, kStepTop, 16.0f, kFloorTop, kOnStepX + kReach, kFloorTop},
+                          Case{9, 0.0f, kSummitTop, 16.0f, kFloorTop, kReach, kFloorTop},
+                          Case{9, -kOnStepX, kStepTop, -16.0f, kFloorTop, -kOnStepX - kReach, kFloorTop},
+                          Case{9, 0.0f, kSummitTop, 5.5f, kStepTop, kStepInnerX, kStepTop},
+                          Case{5, kOnStepX, kStepTop, 16.0f, kFloorTop, kNone, kNone},
+                          Case{9, 11.0f, kPlatformTop, 16.0f, kFloorTop, kNone, kNone}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", person at " << c.personX << " on " << c.personTop
+                                        << ", computer at " << c.computerX << " on " << c.computerTop);
+        btDoroDoduzu* computer = SetKingsDown(c.level, GAMESTATE_BATTLE_PLAINS, tbVector3(c.personX, c.personTop, 0.0f),
+                                              tbVector3(c.computerX, c.computerTop, 0.0f));
+        ASSERT_NE(computer, nullptr);
+        StepFrames(2);
+        tbVector3 wait;
+        const bool waits = computer->GetAIWaitPoint(&wait);
+        ASSERT_EQ(waits, c.waitX != kNone);
+        if (!waits) continue;
+        EXPECT_NEAR(wait.x, c.waitX, 0.01f);
+        EXPECT_NEAR(wait.y, c.waitTop + BattleAINavigator::MoverOf(computer).halfHeight, 0.01f);
+    }
+    // The gym's floor under the corner step (16.8 to 18.4, 1.6 up), the person on it.
+    constexpr f32 kGymCornerX = 17.6f, kGymCornerTop = -6.4f, kGymComputerX = 10.0f;
+    btDoroDoduzu* computer = SetKingsDown(9, GAMESTATE_BATTLE_GYM, tbVector3(kGymCornerX, kGymCornerTop, 0.0f),
                                           tbVector3(kGymComputerX, kFloorTop, 0.0f));
     ASSERT_NE(computer, nullptr);
     StepFrames(2);
