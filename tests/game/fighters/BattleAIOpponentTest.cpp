@@ -7402,6 +7402,22 @@ TEST_F(BattleAIOpponentTest, TheRapierFlierCountsTheCitadelsGooAsGroundUnderHisL
     }
 }
 
+// The rapier flier's dive kick starts only in the air: its row pressed on the ground winds up a
+// lunge, which runs about nine on. Standing on the right end of the citadel's goo (535 to 537.4,
+// top -12.0), 7.4 short of the middle pit, the kick's row toward the pit is lost as the lunge is;
+// toward the left block's wall, or in the air over the floor, it is not.
+TEST_F(BattleAIOpponentTest, TheRapierFlierJudgesHisKickPressedOnTheGroundAsTheLungeItWindsUp) {
+    auto* computer = StartCitadelComputer<btZadorazirOdader>(btFighterFactory::kRapierFlier - 1, 4800u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kGoo = -12.0f;
+    ExpectRowLostAt(computer, btZadorazirOdader::kAIKickRow,
+                    {
+                        {537.2f, kGoo, true, 1, true, "on the goo's end, toward the pit"},
+                        {540.0f, -9.0f, false, 1, false, "in the air over the floor, toward the pit"},
+                        {537.2f, kGoo, true, -1, false, "on the goo's end, toward the block's wall"},
+                    });
+}
+
 // The rapier flier's lunge turns to the stick as its wind-up ends, and the brain's steering goes
 // on once the lunge's press is over (backing off to where the charged lunge starts from). On the
 // floor right of the citadel's middle pit (544.6 to 549.4), a lunge back left runs into the pit:
