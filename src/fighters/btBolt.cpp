@@ -1046,6 +1046,14 @@ bool btBolt::PressAITeleportBack() {
         return false;
     }
     if (m_aiTeleportSide == 0 && !ChooseAITeleportSide(*brain, *graph)) return false;
+    // No teleport starts in a move of his own (the air swipe), and the stick turned for it while
+    // the move runs drifts him back against a route's flight: on a jump from the citadel's floor
+    // toward the right platform, an air swipe held him so against the floor's face over the gap,
+    // where the drift on would have set him down on the platform's corner. The turn waits for the
+    // move's end; till then the flight steers. Knocked off, or in a blow's burst, the turn goes at
+    // once (held back there too, more were not back).
+    const bool ownMove = m_state.GetState() >= kStateFirstOwn;
+    if (!m_aiTeleportPressed && ownMove && brain->GetNavigator().IsInFlight()) return false;
     // The teleport turns to the stick as it starts, and starts on a fresh press of its key.
     using B = BattleAICommandInput;
     BattleAICommandInput& pad = GetAIInput();

@@ -236,7 +236,10 @@ f32 btZadorazirOdader::GetAILungeCarry(bool charged) {
 bool btZadorazirOdader::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
-    if (!graph || direction == 0 || (row != kAIStrikeRow && row != kAILungeRow)) return false;
+    // The dive kick starts only in the air: its attack pressed before the jump leaves the ground
+    // winds up a lunge (on the citadel such lunges ran from the floor into the middle pit).
+    const bool lunge = row == kAIStrikeRow || row == kAILungeRow || (row == kAIKickRow && IsOnGround());
+    if (!graph || direction == 0 || !lunge) return false;
     const BattleAINavigator& navigator = brain->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     // One started over the void already is the way back's to judge.

@@ -32,8 +32,8 @@ public:
     static constexpr const char* kGleamBundle = "effects/gleamSparkle.anb";
     static constexpr const char* kParryBundle = "battle/parryVFXZadorazirOdader.anb";
     static constexpr int32 kAttackRowCount = 5;
-    /// The rows of his lunge: the plain strike and the charged one.
-    static constexpr int32 kAIStrikeRow = 0, kAILungeRow = 1;
+    /// The rows of his lunge: the plain strike and the charged one; and his dive kick's.
+    static constexpr int32 kAIStrikeRow = 0, kAILungeRow = 1, kAIKickRow = 4;
     static constexpr f32 kChargeTime = 0.25f, kChargeHoldLimit = 1.2f;
     static constexpr f32 kChargedLungeSpeed = 70.0f, kLungeSpeed = 30.0f;
     static constexpr f32 kChargedLungeTime = 0.2166667f, kLungeTime = 0.1666667f;
@@ -72,7 +72,8 @@ public:
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// A lunge on the ground whose run, reckoned from its speed and how it fades, passes over a
     /// fall that kills before a wall stops it (the charged one carries him about nine across,
-    /// further than the brain's notes of lunges that struck someone have seen).
+    /// further than the brain's notes of lunges that struck someone have seen). The kick's row
+    /// pressed on the ground winds up a lunge too, and is judged as one.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether a straight drop from (`x`, `feet`) in the air comes down on nothing at all.
     static bool IsAIOverTheVoid(const BattleNavGraph& graph, f32 x, f32 feet);

@@ -6141,6 +6141,61 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersTeleportBackIsJudgedWhereItsBa
     }
 }
 
+// No teleport starts in the lightning sorcerer's air swipe, so on a route's flight his way back
+// turns no stick for one while the swipe runs. Just past the citadel's floor's right end, where
+// the teleport to the right lets him out past the right platform and the one to the left comes
+// back, the stick held right is left be in the swipe on his flight toward a foe on the platform
+// (it drifts him on toward the platform's corner), and turned left in one out of a flight.
+TEST_F(BattleAIOpponentTest, TheLightningSorcerersWayBackTurnsNoStickInHisAirSwipeOnARoutesFlight) {
+    auto* computer = StartCitadelComputer<btBolt>(btFighterFactory::kLightningSorcerer - 1, 4300u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(person);
+    BattleAIBrain* brain = computer->GetBrain();
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    using B = BattleAICommandInput;
+    constexpr f32 kX = 571.77f, kY = -11.63f, kFall = -5.0f, kPlatform = -14.4f, kBlock = -7.2f, kAbove = 3.0f;
+    constexpr int32 kSwipeFramesLimit = 30;
+    const auto holdThere = [&] {
+        MoveHero(computer, tbVector3(kX, kY, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, kFall, 0.0f));
+    };
+    const tbVector3 over = computer->GetPosition() + tbVector3(0.0f, kAbove, 0.0f);
+    for (const bool flight : {true, false}) {
+        SCOPED_TRACE(flight ? "on a route's flight" : "out of a flight");
+        brain->SetPadScripted(false);
+        if (flight) {
+            ASSERT_TRUE(StartRouteFlight(person, computer, {574.0f, kPlatform, 0.0f}, {565.0f, kBlock, 0.0f}));
+        } else {
+            // A free frame in the air over the floor, where the brain reads the arena and flies
+            // no route.
+            brain->SetHeld(true);
+            MoveHero(computer, over);
+            StepFrames(1);
+            brain->SetHeld(false);
+            StepFrames(1);
+        }
+        // A held brain forgets its flight; a scripted one keeps what it knew and presses nothing.
+        brain->SetHeld(false);
+        brain->SetPadScripted(true);
+        ASSERT_EQ(navigator.IsInFlight(), flight);
+        ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Attack));
+        for (int32 i = 0; i < kSwipeFramesLimit && computer->GetState().GetState() != btBolt::kState_AirSwipe; ++i)
+            StepFrames(1);
+        holdThere();
+        ASSERT_EQ(computer->GetState().GetState(), btBolt::kState_AirSwipe);
+        ASSERT_FALSE(computer->IsOnGround());
+        ASSERT_FALSE(computer->IsAITeleportSideBack(1));
+        ASSERT_TRUE(computer->IsAITeleportSideBack(-1));
+        computer->GetAIInput().ReleaseAll();
+        computer->GetAIInput().Press(B::kButton_Right);
+        EXPECT_EQ(computer->PressAITeleportBack(), !flight);
+        EXPECT_EQ(computer->GetAIInput().IsDown(B::kButton_Left), !flight);
+        EXPECT_EQ(computer->GetAIInput().IsDown(B::kButton_Right), flight);
+    }
+    brain->SetPadScripted(false);
+}
+
 // The alchemist's staff lifts him about five and lets him down slowly, pushing him on the way he
 // faces all the while: from the citadel's right platform (2.4 wide) it carries him past either
 // of its ends, except from near one end toward the other, and on the floor beside the raised
@@ -7445,6 +7500,22 @@ TEST_F(BattleAIOpponentTest, TheRapierFlierCountsTheCitadelsGooAsGroundUnderHisL
         ASSERT_FALSE(computer->IsOnGround()) << c.why;
         EXPECT_EQ(computer->IsAIRowLost(btZadorazirOdader::kAIStrikeRow, c.x < 560.0f ? 1 : -1), c.lost) << c.why;
     }
+}
+
+// The rapier flier's dive kick starts only in the air: its row pressed on the ground winds up a
+// lunge, which runs about nine on. Standing on the right end of the citadel's goo (535 to 537.4,
+// top -12.0), 7.4 short of the middle pit, the kick's row toward the pit is lost as the lunge is;
+// toward the left block's wall, or in the air over the floor, it is not.
+TEST_F(BattleAIOpponentTest, TheRapierFlierJudgesHisKickPressedOnTheGroundAsTheLungeItWindsUp) {
+    auto* computer = StartCitadelComputer<btZadorazirOdader>(btFighterFactory::kRapierFlier - 1, 4800u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kGoo = -12.0f;
+    ExpectRowLostAt(computer, btZadorazirOdader::kAIKickRow,
+                    {
+                        {537.2f, kGoo, true, 1, true, "on the goo's end, toward the pit"},
+                        {540.0f, -9.0f, false, 1, false, "in the air over the floor, toward the pit"},
+                        {537.2f, kGoo, true, -1, false, "on the goo's end, toward the block's wall"},
+                    });
 }
 
 // The rapier flier's lunge turns to the stick as its wind-up ends, and the brain's steering goes
