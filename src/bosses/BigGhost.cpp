@@ -949,7 +949,7 @@ void BigGhost::EnterDying(gkEnv* screen) {
 void BigGhost::EnterDefeated(gkEnv* screen) {
     PlaySound(kBigGhostSound_ExplodeLarge);
     const tbVector3 p = GetPosition();
-    AddComponent(new SparkleEffect(GetEnv(), p, 10, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
+    AddComponent(SparkleEffect::MakeShortGlitter(GetEnv(), p), true);
     Hide();
     m_deathFlash.Trigger(false);
     if (IsAltCampaign()) {

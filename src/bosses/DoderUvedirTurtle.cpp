@@ -62,6 +62,20 @@ constexpr int32 kHitType_Thrust = 4, kHitType_Scythe = 27;
 constexpr uint64 kDoderUvedirTurtleFlag_Special = 0x1000, kDoderUvedirTurtleFlag_FromOrigin = 0x2;
 constexpr f32 kScuttleSpeed = 6.25f, kRiddenScuttle = 8.5f, kBoostSpeed = 9.5f, kBoostTime = 0.76666665f;
 constexpr f32 kChargeSpeed = 14.0f;
+/// Seconds the turtle rests, winds up a charge, stays dazed by a wall (ridden or not),
+/// lies trampled and hovers in his shell before the next move.
+constexpr f32 kDoderUvedirTurtleRestTime = 2.7f, kDoderUvedirTurtleWindupTime = 0.8f;
+constexpr f32 kDoderUvedirTurtleWallDaze = 1.75f, kDoderUvedirTurtleRiddenWallDaze = 1.0333333f;
+constexpr f32 kDoderUvedirTurtleTrampledTime = 2.0f, kDoderUvedirTurtleHoverTime = 2.5f;
+/// The wind-up stomps once every this many updates.
+constexpr int32 kDoderUvedirTurtleStompEvery = 12;
+/// How long the dropped shell's hide plays before he scuttles on.
+constexpr f32 kDoderUvedirTurtleDropSettle = 0.2f;
+/// The rising shell sounds its lift-off at this second and carries its rider from this one.
+constexpr f32 kDoderUvedirTurtleLiftoffAt = 1.5f, kDoderUvedirTurtleRiseRideFrom = 1.1f;
+/// The exit: a scuttle at the tween's share of this speed, for this long, then the hop away.
+constexpr f32 kDoderUvedirTurtleExitSpeed = 16.0f, kDoderUvedirTurtleExitScuttleTime = 0.8f;
+constexpr tbVector3 kDoderUvedirTurtleExitHop = {4.0f, 24.0f, 0.0f};
 constexpr int32 kWallSpark = 7;
 constexpr f32 kSlowMotion = 0.3f;
 
@@ -744,69 +758,35 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
         case kTurtle_Waiting:
             if (Ended("jumpedOn")) Play("idle", -1);
             break;
-        case kTurtle_Rest:
-            if (Playing("getHit")) {
-                UpdateRecoil(dt);
-                if (Ended("getHit")) Play("idle", -1);
-            }
-            if (Ended("shellHide")) Play("idle", -1);
-            if (t >= 2.7f) m_state.SetState(kTurtle_Scuttle);
-            break;
+        case kTurtle_Rest: StepRest(dt, t); break;
         case kTurtle_Scuttle: UpdateScuttle(dt); break;
         case kTurtle_Fireball: StepFireball(dt); break;
         case kTurtle_Deflect:
             if (Ended("deflect")) m_state.SetState(kTurtle_Scuttle);
             break;
-        case kTurtle_ChargeWindup:
-            if (m_updates++ % 12 == 0) Sound(kDoderUvedirTurtleSound_PrechargeStomp);
-            if (t > 0.8f) m_state.SetState(kTurtle_Charge);
-            break;
+        case kTurtle_ChargeWindup: StepChargeWindup(t); break;
         case kTurtle_Charge:
             MoveX(Facing() * kChargeSpeed);
             if (IsTouchingWallAhead()) m_state.SetState(kTurtle_WallHit);
             break;
-        case kTurtle_WallHit:
-            if (IsOnGround()) SetVelocityX(0.0f);
-            if (t >= (m_ridden ? 1.0333333f : 1.75f)) m_state.SetState(kTurtle_Scuttle);
-            break;
+        case kTurtle_WallHit: StepWallHit(t); break;
         case kTurtle_Dig: StepDig(dt, t); break;
         case kTurtle_Trampled:
-            if (t >= 2.0f) m_state.SetState(kTurtle_Scuttle);
+            if (t >= kDoderUvedirTurtleTrampledTime) m_state.SetState(kTurtle_Scuttle);
             break;
         case kTurtle_ShellSpin: StepShellSpin(dt, t); break;
-        case kTurtle_ShellRide:
-            SetVelocityY(0.0f);
-            {
-                const bool risen = m_riseTween.IsDone();
-                if (!risen) UpdateRise(true);
-                UpdateRide(dt, true, risen);
-            }
-            if (Ended("shellHide")) Play("shellSpin", -1);
-            break;
+        case kTurtle_ShellRide: StepShellRide(dt); break;
         case kTurtle_ShellThrown: StepShellThrown(dt, t); break;
         case kTurtle_ShellLaunch:
         case kTurtle_ShellSlam: StepShellLaunch(s, dt); break;
         case kTurtle_ShellHover:
             if (m_kicked) UpdateRide(dt, true, true);
-            if (t >= 2.5f) m_state.SetState(m_ridden ? kTurtle_ShellRide : kTurtle_ShellDrop);
+            if (t >= kDoderUvedirTurtleHoverTime) m_state.SetState(m_ridden ? kTurtle_ShellRide : kTurtle_ShellDrop);
             break;
         case kTurtle_ShellMoveTo: StepShellMoveTo(dt, t); break;
-        case kTurtle_ShellDrop:
-            if (IsOnGround()) {
-                if (!Playing("shellHide")) Play("shellHide", 1);
-                if (m_pAnim && m_pAnim->GetPlayTime() >= 0.2f) m_state.SetState(kTurtle_Scuttle);
-            }
-            break;
+        case kTurtle_ShellDrop: StepShellDrop(); break;
         case kTurtle_ScuttleIn: StepScuttleIn(dt); break;
-        case kTurtle_ShellRise:
-            if (m_state.PassedTime(1.5f)) Sound(kDoderUvedirTurtleSound_Liftoff);
-            {
-                const bool risen = m_riseTween.IsDone();
-                UpdateRise(false);
-                if (t >= 1.1f) UpdateRide(dt, true, risen);
-            }
-            if (Ended("shellHide")) Play("shellSpin", -1);
-            break;
+        case kTurtle_ShellRise: StepShellRise(dt, t); break;
         case kTurtle_ScuttleOut: StepScuttleOut(dt); break;
         case kTurtle_HopRise: StepHopRise(t); break;
         case kTurtle_HopFall:
@@ -818,27 +798,73 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
                 Play("idle", -1);
             }
             break;
-        case kTurtle_ExitScuttle:
-            m_moveTween.Update(dt);
-            MoveX(Facing() * m_moveTween.m_value * 16.0f);
-            if (m_state.PassedTime(0.8f)) {
-                Sound(kDoderUvedirTurtleSound_LargeJump);
-                Sound(kDoderUvedirTurtleSound_Roar);
-                m_state.SetState(kTurtle_ExitHop);
-            }
-            break;
-        case kTurtle_ExitHop:
-            if (Ended("hopIntro")) {
-                SetVelocity(tbVector3(4.0f, 24.0f, 0.0f));
-                SetOnGravity(true);
-                SetFilter(0, 0);
-                Play("hop", -1);
-            }
-            break;
+        case kTurtle_ExitScuttle: StepExitScuttle(dt); break;
+        case kTurtle_ExitHop: StepExitHop(); break;
         case kTurtle_Stunned: break;
         case kTurtle_KnockedOut: StepKnockedOut(dt, t); break;
         default: EnemyEntity::UpdateState(); break;
     }
+}
+
+void DoderUvedirTurtle::StepRest(f32 dt, f32 t) {
+    if (Playing("getHit")) {
+        UpdateRecoil(dt);
+        if (Ended("getHit")) Play("idle", -1);
+    }
+    if (Ended("shellHide")) Play("idle", -1);
+    if (t >= kDoderUvedirTurtleRestTime) m_state.SetState(kTurtle_Scuttle);
+}
+
+void DoderUvedirTurtle::StepChargeWindup(f32 t) {
+    if (m_updates++ % kDoderUvedirTurtleStompEvery == 0) Sound(kDoderUvedirTurtleSound_PrechargeStomp);
+    if (t > kDoderUvedirTurtleWindupTime) m_state.SetState(kTurtle_Charge);
+}
+
+// A rider shortens the daze after a charge into a wall.
+void DoderUvedirTurtle::StepWallHit(f32 t) {
+    if (IsOnGround()) SetVelocityX(0.0f);
+    if (t >= (m_ridden ? kDoderUvedirTurtleRiddenWallDaze : kDoderUvedirTurtleWallDaze))
+        m_state.SetState(kTurtle_Scuttle);
+}
+
+void DoderUvedirTurtle::StepShellRide(f32 dt) {
+    SetVelocityY(0.0f);
+    const bool risen = m_riseTween.IsDone();
+    if (!risen) UpdateRise(true);
+    UpdateRide(dt, true, risen);
+    if (Ended("shellHide")) Play("shellSpin", -1);
+}
+
+void DoderUvedirTurtle::StepShellDrop() {
+    if (!IsOnGround()) return;
+    if (!Playing("shellHide")) Play("shellHide", 1);
+    if (m_pAnim && m_pAnim->GetPlayTime() >= kDoderUvedirTurtleDropSettle) m_state.SetState(kTurtle_Scuttle);
+}
+
+void DoderUvedirTurtle::StepShellRise(f32 dt, f32 t) {
+    if (m_state.PassedTime(kDoderUvedirTurtleLiftoffAt)) Sound(kDoderUvedirTurtleSound_Liftoff);
+    const bool risen = m_riseTween.IsDone();
+    UpdateRise(false);
+    if (t >= kDoderUvedirTurtleRiseRideFrom) UpdateRide(dt, true, risen);
+    if (Ended("shellHide")) Play("shellSpin", -1);
+}
+
+void DoderUvedirTurtle::StepExitScuttle(f32 dt) {
+    m_moveTween.Update(dt);
+    MoveX(Facing() * m_moveTween.m_value * kDoderUvedirTurtleExitSpeed);
+    if (m_state.PassedTime(kDoderUvedirTurtleExitScuttleTime)) {
+        Sound(kDoderUvedirTurtleSound_LargeJump);
+        Sound(kDoderUvedirTurtleSound_Roar);
+        m_state.SetState(kTurtle_ExitHop);
+    }
+}
+
+void DoderUvedirTurtle::StepExitHop() {
+    if (!Ended("hopIntro")) return;
+    SetVelocity(kDoderUvedirTurtleExitHop);
+    SetOnGravity(true);
+    SetFilter(0, 0);
+    Play("hop", -1);
 }
 
 void DoderUvedirTurtle::StepFireball(f32 dt) {

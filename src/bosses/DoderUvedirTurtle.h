@@ -158,6 +158,14 @@ private:
     void EnterShellRise();
     void EnterKnockedOut();
     void Step(int32 state, f32 dt, f32 t);
+    void StepRest(f32 dt, f32 t);
+    void StepChargeWindup(f32 t);
+    void StepWallHit(f32 t);
+    void StepShellRide(f32 dt);
+    void StepShellDrop();
+    void StepShellRise(f32 dt, f32 t);
+    void StepExitScuttle(f32 dt);
+    void StepExitHop();
     void StepFireball(f32 dt);
     void StepDig(f32 dt, f32 t);
     void StepShellSpin(f32 dt, f32 t);

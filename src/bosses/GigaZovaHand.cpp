@@ -41,6 +41,21 @@ constexpr int32 kGigaZovaHandKingCharacter = 3;
 constexpr int32 kGigaZovaHandKingState = 129, kGigaZovaHandPassState = 130;
 constexpr uint32 kGigaZovaHandMostBlocks = 42, kGigaZovaHandMostTrailBlocks = 64;
 constexpr f32 kGigaZovaHandGravity = -96.0f, kGigaZovaHandBounceUp = 42.0f;
+/// The blink's period while the hand blinks, and while it blinks out before it goes.
+constexpr f32 kGigaZovaHandBlink = 1.0f / 60.0f, kGigaZovaHandBlinkOut = 0.05f, kGigaZovaHandBlinkOutTime = 1.5f;
+constexpr f32 kGigaZovaHandFireCycleRate = 0.5f;
+/// The hand charges once the player is within this of it across.
+constexpr f32 kGigaZovaHandTrackReach = 1.8f;
+/// The jitter's strength while charging, after a slam and in the shudder.
+constexpr f32 kGigaZovaHandChargeJitter = 0.04f, kGigaZovaHandLiftJitter = 0.08f, kGigaZovaHandShudderJitter = 1.0f;
+/// The lift starts after this wait and ends at this second.
+constexpr f32 kGigaZovaHandLiftWait = 0.2333f, kGigaZovaHandLiftTime = 1.1667f;
+/// The floats' sways and the bobs (only their y) about the start, in units of kGigaZovaHandK.
+constexpr GigaZovaHand::Sway kGigaZovaHandFloat = {2.0f, 1.5f, 1.0f, 4.0f};
+constexpr GigaZovaHand::Sway kGigaZovaHandWideFloat = {16.0f, 1.25f, 3.0f, 4.0f};
+constexpr GigaZovaHand::Sway kGigaZovaHandCentreFloat = {12.0f, 1.25f, 2.0f, 2.0f};
+constexpr GigaZovaHand::Sway kGigaZovaHandBob = {0.0f, 0.0f, 14.5f, 3.5f};
+constexpr GigaZovaHand::Sway kGigaZovaHandSlowBob = {0.0f, 0.0f, 15.0f, 2.0f};
 
 enum GigaZovaHandSound : int32 {
     kGigaZovaHandSound_Burst = 423,
@@ -514,88 +529,43 @@ void GigaZovaHand::PlaceArm() {
 void GigaZovaHand::UpdateState() {
     const f32 dt = m_frameTime;
     const f32 t = m_state.GetTimeInState();
-    if (gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv())) {
-        const bool fire = m_pBack->IsPlaying("handBackFireIntro") || m_pBack->IsPlaying("handBackFire");
-        m_pBack->GetRenderObject().m_paletteCyclePhase = fire ? 0.5f * screen->GetTime() : 0.0f;
-    }
-    UpdateArmBreak();
-    if (!m_flare.IsDone()) {
-        m_flare.Update(dt);
-        m_jitter.Update(dt);
-        SetSpriteOffset(tbVector3(m_jitter.GetOffset().x, m_jitter.GetOffset().y, 0.0f));
-    }
-    if (m_pBack->IsPlaying("handBackFireFlare") && m_pBack->GetLoopsRemaining() == 0) PlayBack("handBack", -1);
+    UpdateLooks(dt);
     PlayerUtil::GetNearestActivePlayerPositionX(&m_player, GetPosition().x);
-    if (m_blinking) {
-        m_blinkTimer -= dt;
-        if (m_blinkTimer <= 0.0f) {
-            m_blinkTimer = 1.0f / 60.0f;
-            SetHandVisible(!m_pFront->IsVisible());
-        }
-    }
+    if (m_blinking) BlinkEvery(kGigaZovaHandBlink, dt);
 
     const f32 s = Outward();
-    const f32 k = kGigaZovaHandK;
     switch (GetState()) {
-        case kState_Float:
-            SteerTo(m_start + tbVector3(s * 2.0f * k * std::sin(1.5f * t), k * std::sin(4.0f * t), 0.0f));
-            break;
+        case kState_Float: SwayAbout(s, kGigaZovaHandFloat, t); break;
         case kState_FirePose:
             if (m_pBack->GetLoopsRemaining() == 0) PlayBack("handBackFire", -1);
             break;
         case kState_WideFloat:
-        case kState_WideFloatToo:
-            SteerTo(m_start + tbVector3(s * 16.0f * k * std::sin(1.25f * t), 3.0f * k * std::sin(4.0f * t), 0.0f));
-            break;
-        case kState_Bob: SteerTo(m_start + tbVector3(0.0f, 14.5f * k * std::sin(3.5f * s * t), 0.0f)); break;
-        case kState_SlowBob: SteerTo(m_start + tbVector3(0.0f, 15.0f * k * std::sin(2.0f * s * t), 0.0f)); break;
+        case kState_WideFloatToo: SwayAbout(s, kGigaZovaHandWideFloat, t); break;
+        case kState_Bob: BobAbout(s, kGigaZovaHandBob, t); break;
+        case kState_SlowBob: BobAbout(s, kGigaZovaHandSlowBob, t); break;
         case kState_Orbit: UpdateOrbit(t); break;
-        case kState_CentreFloat: {
-            const f32 c = GetPosition().x > m_arenaCentre.x ? 1.0f : -1.0f;
-            SteerTo(m_start + tbVector3(c * 12.0f * k * std::sin(1.25f * t), 2.0f * k * std::sin(2.0f * t), 0.0f));
+        // The centre float sways toward the arena's middle, whichever side the hand is on.
+        case kState_CentreFloat:
+            SwayAbout(GetPosition().x > m_arenaCentre.x ? 1.0f : -1.0f, kGigaZovaHandCentreFloat, t);
             break;
-        }
         case kState_BlinkOut:
-            m_blinkTimer -= dt;
-            if (m_blinkTimer <= 0.0f) {
-                m_blinkTimer = 0.05f;
-                SetHandVisible(!m_pFront->IsVisible());
-            }
-            if (t >= 1.5f) SetFlag(kFlag_DestroyPending);
+            BlinkEvery(kGigaZovaHandBlinkOut, dt);
+            if (t >= kGigaZovaHandBlinkOutTime) SetFlag(kFlag_DestroyPending);
             break;
         case kState_Move: UpdateMove(t); break;
         case kState_Track:
-            if (std::fabs(m_player.x - GetPosition().x) <= 1.8f) {
+            if (std::fabs(m_player.x - GetPosition().x) <= kGigaZovaHandTrackReach) {
                 m_impactPending = true;
                 m_timer += dt;
                 m_state.SetState(kState_Charge);
             }
             break;
         case kState_Charge:
-        case kState_FireCharge:
-            FireSpriteRule();
-            JitterAt(0.04f);
-            if (m_jitter.GetTimeLeft() <= 0.0f) {
-                ResetSpriteOffset();
-                m_state.SetState(GetState() == kState_Charge ? kState_Slam : kState_FireSweep);
-            }
-            break;
+        case kState_FireCharge: UpdateCharge(); break;
         case kState_Slam: UpdateSlam(t); break;
-        case kState_Lift:
-            if (m_jitter.GetTimeLeft() > 0.0f) {
-                JitterAt(0.08f);
-            } else {
-                ResetSpriteOffset();
-            }
-            if (t > 0.2333f) {
-                m_tween.Update(dt);
-                SteerTo(m_liftStart + (m_liftEnd - m_liftStart) * m_tween.m_value);
-            }
-            if (m_ridden) m_playerRode = true;
-            if (t >= 1.1667f) m_state.SetState(m_nextState, true);
-            break;
+        case kState_Lift: UpdateLift(dt, t); break;
         case kState_Shudder:
-            JitterAt(1.0f);
+            JitterAt(kGigaZovaHandShudderJitter);
             if (m_jitter.GetTimeLeft() <= 0.0f) {
                 ResetSpriteOffset();
                 m_state.SetState(kState_Rest);
@@ -611,6 +581,65 @@ void GigaZovaHand::UpdateState() {
         default: break;
     }
     PlaceArm();
+}
+
+// The fire's palette cycles with the screen's clock; a flare shakes the sprite while it lasts.
+void GigaZovaHand::UpdateLooks(f32 dt) {
+    if (gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv())) {
+        const bool fire = m_pBack->IsPlaying("handBackFireIntro") || m_pBack->IsPlaying("handBackFire");
+        m_pBack->GetRenderObject().m_paletteCyclePhase = fire ? kGigaZovaHandFireCycleRate * screen->GetTime() : 0.0f;
+    }
+    UpdateArmBreak();
+    if (!m_flare.IsDone()) {
+        m_flare.Update(dt);
+        m_jitter.Update(dt);
+        SetSpriteOffset(tbVector3(m_jitter.GetOffset().x, m_jitter.GetOffset().y, 0.0f));
+    }
+    if (m_pBack->IsPlaying("handBackFireFlare") && m_pBack->GetLoopsRemaining() == 0) PlayBack("handBack", -1);
+}
+
+void GigaZovaHand::BlinkEvery(f32 period, f32 dt) {
+    m_blinkTimer -= dt;
+    if (m_blinkTimer <= 0.0f) {
+        m_blinkTimer = period;
+        SetHandVisible(!m_pFront->IsVisible());
+    }
+}
+
+void GigaZovaHand::SwayAbout(f32 side, const Sway& sway, f32 t) {
+    const f32 k = kGigaZovaHandK;
+    SteerTo(m_start + tbVector3(side * sway.xReach * k * std::sin(sway.xRate * t),
+                                sway.yReach * k * std::sin(sway.yRate * t), 0.0f));
+}
+
+void GigaZovaHand::BobAbout(f32 side, const Sway& sway, f32 t) {
+    const f32 k = kGigaZovaHandK;
+    SteerTo(m_start + tbVector3(0.0f, sway.yReach * k * std::sin(sway.yRate * side * t), 0.0f));
+}
+
+void GigaZovaHand::UpdateCharge() {
+    FireSpriteRule();
+    JitterAt(kGigaZovaHandChargeJitter);
+    if (m_jitter.GetTimeLeft() <= 0.0f) {
+        ResetSpriteOffset();
+        m_state.SetState(GetState() == kState_Charge ? kState_Slam : kState_FireSweep);
+    }
+}
+
+// The hand shakes off what jitter is left, waits a moment, then rises along its lift; a rider
+// on it counts as having ridden.
+void GigaZovaHand::UpdateLift(f32 dt, f32 t) {
+    if (m_jitter.GetTimeLeft() > 0.0f) {
+        JitterAt(kGigaZovaHandLiftJitter);
+    } else {
+        ResetSpriteOffset();
+    }
+    if (t > kGigaZovaHandLiftWait) {
+        m_tween.Update(dt);
+        SteerTo(m_liftStart + (m_liftEnd - m_liftStart) * m_tween.m_value);
+    }
+    if (m_ridden) m_playerRode = true;
+    if (t >= kGigaZovaHandLiftTime) m_state.SetState(m_nextState, true);
 }
 
 void GigaZovaHand::OnEnterState() {

@@ -156,6 +156,11 @@ public:
     /// The playing hand-fire impact where the hand lands.
     void SpawnFireImpact();
 
+    /// A sine sway: its reach and rate on x and on y.
+    struct Sway {
+        f32 xReach, xRate, yReach, yRate;
+    };
+
 private:
     /// Steers to `p` this frame: with no frame time it is put there.
     void SteerTo(const tbVector3& p);
@@ -182,6 +187,15 @@ private:
     void PlayBack(const char* sequence, int32 loops);
     void SetAttackOn(bool on);
     void PlaceArm();
+    /// The fire palette's cycle, the arm's break and the flare's shake.
+    void UpdateLooks(f32 dt);
+    /// Shows or hides the hand every `period` seconds.
+    void BlinkEvery(f32 period, f32 dt);
+    /// Steers along a sway about the start, `side` turning its x (and a bob's rate).
+    void SwayAbout(f32 side, const Sway& sway, f32 t);
+    void BobAbout(f32 side, const Sway& sway, f32 t);
+    void UpdateCharge();
+    void UpdateLift(f32 dt, f32 t);
     void UpdateArmBreak();
     void UpdateMove(f32 t);
     void UpdateSlam(f32 t);

@@ -458,9 +458,7 @@ void HesmalinBoss::EnterBackgroundOff() {
     }
     SetCompanionState(ReriruVovadeGiga::kState_TransformToFall);
     const tbVector3 p = GetPosition();
-    if (auto* sparkle = new (std::nothrow) SparkleEffect(GetEnv(), p, 10, tbVector3(2.0f, 2.0f, 0.0f), -1.0f)) {
-        AddComponent(sparkle, true);
-    }
+    AddComponent(SparkleEffect::MakeShortGlitter(GetEnv(), p), true);
     for (const char* name :
          {"BG", "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"}) {
         SetLayerShown(name, false);

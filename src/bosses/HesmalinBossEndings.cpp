@@ -1273,7 +1273,7 @@ void HesmalinBoss::EnterAlchemistEssenceOut(tbEnv* env) {
         SetLayerShown(layer, false);
     }
     const tbVector3 p = GetPosition();
-    AddComponent(new SparkleEffect(env, p, 10, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
+    AddComponent(SparkleEffect::MakeShortGlitter(env, p), true);
     if (env) {
         auto* own = new DevoveEssence(env, nullptr, p, nullptr, kTypeKey);
         own->GetStateComponent().ForceState(DevoveEssence::kState_Rise);

@@ -150,21 +150,15 @@ void CardShopMenu::BuildGrid() {
     CardCollectionRules::AddEncounterCards(slot);
 
     static Reclaim s_list[kCardShopMaxReclaims];
-    const int32 reclaims = GetReclaims(slot, s_list, kCardShopMaxReclaims);
-    int32 reclaimAllPrice = 0;
-    for (int32 k = 0; k < reclaims; ++k) {
-        const Reclaim& r = s_list[k];
-        if (r.owner == kLostOwner) {
-            tbLog("Reclaim Lost[%i] - Card: %i  Owner: %i\n", k, r.card, r.owner);
-        } else {
-            tbLog("Reclaim Stolen[%i] - Card: %i  Owner: %i\n", k, r.card, r.owner);
-        }
-        reclaimAllPrice += CardShopValue(r.card);
-    }
-    const int32 shown = GetGroupsShown(slot, m_bAllStock);
-    const int32 unlocked = GetGroupsUnlocked(slot, m_bAllStock);
-    const bool testScreen = IsTextDisplayState();
-    const f32 cameraY = ScreenOffsetY();
+    GridStock stock;
+    stock.list = s_list;
+    stock.reclaims = GetReclaims(slot, s_list, kCardShopMaxReclaims);
+    stock.reclaimAllPrice = LogReclaims(s_list, stock.reclaims);
+    stock.shown = GetGroupsShown(slot, m_bAllStock);
+    stock.unlocked = GetGroupsUnlocked(slot, m_bAllStock);
+    stock.testScreen = IsTextDisplayState();
+    stock.cameraY = ScreenOffsetY();
+    stock.reclaimAllPlaced = stock.reclaims < 2;
 
     m_columns = kColumns;
     m_rows = kRows;
@@ -172,56 +166,94 @@ void CardShopMenu::BuildGrid() {
     m_exitIndex = -1;
     for (int32 i = 0; i < SHOP_ITEM_MAX; ++i) m_entries[i] = nullptr, m_owners[i] = 0, m_npcEntries[i] = 0;
 
-    int32 next = 0;
-    bool reclaimAllPlaced = reclaims < 2;
+    FillCells(stock);
+    LinkCells();
+    MakeScrollArrows();
+    m_topRow = 0;
+    m_scroll = tbTween();
+    m_scrollPositions = m_lastOfferRow > 2 ? 1 + (m_lastOfferRow - 2) : 1;
+    ApplyVisibility();
+    PlaceScrollBar();
+    if (m_entries[0]) m_pMenuManager->SetSelection(m_entries[0]->GetId(), true, false);
+}
+
+int32 CardShopMenu::LogReclaims(const Reclaim* list, int32 count) {
+    int32 reclaimAllPrice = 0;
+    for (int32 k = 0; k < count; ++k) {
+        const Reclaim& r = list[k];
+        if (r.owner == kLostOwner) {
+            tbLog("Reclaim Lost[%i] - Card: %i  Owner: %i\n", k, r.card, r.owner);
+        } else {
+            tbLog("Reclaim Stolen[%i] - Card: %i  Owner: %i\n", k, r.card, r.owner);
+        }
+        reclaimAllPrice += CardShopValue(r.card);
+    }
+    return reclaimAllPrice;
+}
+
+void CardShopMenu::FillCells(GridStock& stock) {
     int32 count = 0;
     int32 lastOfferRow = 0;
     for (int32 i = 0; i < SHOP_ITEM_MAX; ++i) {
         const int32 column = i % kColumns;
         const int32 row = i / kColumns;
-        const tbVector3 at = CardShopCellAt(column, row, cameraY);
-        ShopMenuItem* entry = nullptr;
-        if (testScreen) {
-            if (i == 0 && m_offerItem != 0) {
-                if (m_offerItem == kReclaimItem) {
-                    entry = new ShopMenuItem(at, kReclaimItem, CardShopValue(kTestCard));
-                    entry->m_upgradeNumber = kTestCard;
-                    m_owners[i] = kTestOwner;
-                } else {
-                    entry = new ShopMenuItem(at, m_offerItem, 0);
-                }
-            }
-        } else if (column == 0) {
-            if (row < shown)
-                entry = new ShopMenuItem(at, kFirstPackItem + row, row < unlocked ? kCardShopPackPrices[row] : 0);
-        } else if (column == 1) {
-            if (row < 3) entry = new ShopMenuItem(at, kFirstCheatItem + row, kCardShopCheatPrices[row]);
-        } else if (next < reclaims && row < kCardShopReclaimRows) {
-            const Reclaim& r = s_list[next++];
-            entry = new ShopMenuItem(at, kReclaimItem, CardShopValue(r.card));
-            entry->m_upgradeNumber = r.card;
-            m_owners[i] = r.owner;
-            m_npcEntries[i] = r.npcEntry;
-        } else if (!reclaimAllPlaced && column == 2) {
-            entry = new ShopMenuItem(at, kReclaimAllItem, reclaimAllPrice);
-            reclaimAllPlaced = true;
-        } else if (reclaimAllPlaced && m_exitIndex < 0 && column == 3) {
-            entry = new ShopMenuItem(at, ShopMenuItem::kKind_Exit);
-            entry->SetPriceVisible(false);
-            m_exitIndex = i;
-        }
+        const tbVector3 at = CardShopCellAt(column, row, stock.cameraY);
+        ShopMenuItem* entry = MakeCell(i, at, stock);
         if (entry) lastOfferRow = row;
         if (!entry) entry = new ShopMenuItem(at, ShopMenuItem::kKind_Empty);
         m_entries[i] = entry;
         count = i + 1;
         // The grid ends with the exit, or with the first cell of row 3 when the exit stands higher.
         if (m_exitIndex >= 0 && i >= m_exitIndex && (m_exitIndex / kColumns >= 3 || (row >= 3 && column == 0))) break;
-        if (testScreen && i == kColumns * 4 - 1) break;
+        if (stock.testScreen && i == kColumns * 4 - 1) break;
     }
     m_count = count;
     m_lastOfferRow = lastOfferRow;
-    const int32 rows = (count + kColumns - 1) / kColumns;
-    for (int32 i = 0; i < count; ++i) {
+}
+
+// Packs fill the first column and cheat cards the second; the reclaims run over the rest, then
+// the reclaim-all offer and the exit take the next free cells of their columns.
+ShopMenuItem* CardShopMenu::MakeCell(int32 i, const tbVector3& at, GridStock& stock) {
+    const int32 column = i % kColumns;
+    const int32 row = i / kColumns;
+    if (stock.testScreen) return i == 0 && m_offerItem != 0 ? MakeTestCell(i, at) : nullptr;
+    if (column == 0)
+        return row < stock.shown
+                   ? new ShopMenuItem(at, kFirstPackItem + row, row < stock.unlocked ? kCardShopPackPrices[row] : 0)
+                   : nullptr;
+    if (column == 1) return row < 3 ? new ShopMenuItem(at, kFirstCheatItem + row, kCardShopCheatPrices[row]) : nullptr;
+    if (stock.next < stock.reclaims && row < kCardShopReclaimRows) {
+        const Reclaim& r = stock.list[stock.next++];
+        auto* entry = new ShopMenuItem(at, kReclaimItem, CardShopValue(r.card));
+        entry->m_upgradeNumber = r.card;
+        m_owners[i] = r.owner;
+        m_npcEntries[i] = r.npcEntry;
+        return entry;
+    }
+    if (!stock.reclaimAllPlaced && column == 2) {
+        stock.reclaimAllPlaced = true;
+        return new ShopMenuItem(at, kReclaimAllItem, stock.reclaimAllPrice);
+    }
+    if (stock.reclaimAllPlaced && m_exitIndex < 0 && column == 3) {
+        auto* entry = new ShopMenuItem(at, ShopMenuItem::kKind_Exit);
+        entry->SetPriceVisible(false);
+        m_exitIndex = i;
+        return entry;
+    }
+    return nullptr;
+}
+
+ShopMenuItem* CardShopMenu::MakeTestCell(int32 i, const tbVector3& at) {
+    if (m_offerItem != kReclaimItem) return new ShopMenuItem(at, m_offerItem, 0);
+    auto* entry = new ShopMenuItem(at, kReclaimItem, CardShopValue(kTestCard));
+    entry->m_upgradeNumber = kTestCard;
+    m_owners[i] = kTestOwner;
+    return entry;
+}
+
+void CardShopMenu::LinkCells() {
+    const int32 rows = (m_count + kColumns - 1) / kColumns;
+    for (int32 i = 0; i < m_count; ++i) {
         const int32 column = i % kColumns;
         const int32 row = i / kColumns;
         LinkEntry(m_entries[i], i, column, row, kColumns, rows);
@@ -229,22 +261,18 @@ void CardShopMenu::BuildGrid() {
         if (!action) continue;
         // The top row has no way up and the last offer row no way down: the grid does not wrap.
         if (row == 0) action->SetTarget(kMenuInput_Up, 0);
-        if (row >= lastOfferRow) action->SetTarget(kMenuInput_Down, 0);
+        if (row >= m_lastOfferRow) action->SetTarget(kMenuInput_Down, 0);
     }
     if (m_exitIndex >= 0) m_exitItemId = m_entries[m_exitIndex]->GetId();
+}
 
+void CardShopMenu::MakeScrollArrows() {
     for (int32 k = 0; k < 2; ++k) {
         RemoveOwned(m_pArrows[k]);
         m_pArrows[k] = MenuAnim::Make(&passMenu, "menus/cursors.anb", "arrow_right", tbVector3());
         m_pArrows[k]->SetAngle(k == 0 ? kCardShopHalfPi : -kCardShopHalfPi);
         AddComponent(m_pArrows[k], true);
     }
-    m_topRow = 0;
-    m_scroll = tbTween();
-    m_scrollPositions = lastOfferRow > 2 ? 1 + (lastOfferRow - 2) : 1;
-    ApplyVisibility();
-    PlaceScrollBar();
-    if (m_entries[0]) m_pMenuManager->SetSelection(m_entries[0]->GetId(), true, false);
 }
 
 void CardShopMenu::MoveCells(f32 dy) {

@@ -96,7 +96,31 @@ protected:
     void OnPurchased(ShopMenuItem* entry) override;
 
 private:
+    /// What the grid is laid out from, and how far the reclaims have been placed.
+    struct GridStock {
+        const Reclaim* list = nullptr;
+        int32 reclaims = 0;
+        int32 reclaimAllPrice = 0;
+        int32 shown = 0;
+        int32 unlocked = 0;
+        bool testScreen = false;
+        f32 cameraY = 0.0f;
+        int32 next = 0;
+        bool reclaimAllPlaced = false;
+    };
+
     static bool InGrid(int32 index) { return index >= 0 && index < SHOP_ITEM_MAX; }
+    /// Names every reclaim offer in the log; returns what reclaiming them all costs.
+    static int32 LogReclaims(const Reclaim* list, int32 count);
+    /// Makes the cells up to the grid's end and records its count and last offer row.
+    void FillCells(GridStock& stock);
+    /// The offer of cell `i` at `at`, or null where the cell stays empty.
+    ShopMenuItem* MakeCell(int32 i, const tbVector3& at, GridStock& stock);
+    /// The one offer of the text display's test screen.
+    ShopMenuItem* MakeTestCell(int32 i, const tbVector3& at);
+    /// Links the cells for the cursor and notes the exit's item.
+    void LinkCells();
+    void MakeScrollArrows();
     int32 FindCell(const ShopMenuItem* entry) const;
     /// Moves every cell by `dy` and shows only those inside the visible band.
     void MoveCells(f32 dy);

@@ -132,7 +132,7 @@ void DevedidSceneBrassNarwhal::OnEnterState() {
             m_sack.Set(nullptr);
             if (front && m_env) {
                 const tbVector3 p = front->GetPosition();
-                front->AddComponent(new SparkleEffect(m_env, p, 10, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
+                front->AddComponent(SparkleEffect::MakeShortGlitter(m_env, p), true);
             }
             CinemaCast::Play(front, "walkCoins", -1);
             StartShuffle(kNarwhalLeaveRunning, false);

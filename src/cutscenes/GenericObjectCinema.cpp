@@ -51,6 +51,17 @@ constexpr f32 kGenericObjectCinemaBladeReach = 0.3f;
 constexpr tbVector3 kGenericObjectCinemaScopeStep = {-0.6f, 1.6f, 0.0f};
 constexpr int32 kGenericObjectCinemaSearch = 128;
 constexpr int32 kGenericObjectCinemaBladeSearch = 256;
+/// The curtain's lightning, its block and its end, in seconds into the state.
+constexpr f32 kGenericObjectCinemaCurtainFlashAt = 0.25f, kGenericObjectCinemaCurtainBlockAt = 0.75f;
+constexpr f32 kGenericObjectCinemaCurtainTime = 1.0f;
+/// The claw winds down, loops and winds up at these seconds, and lets the rat go after the last.
+constexpr f32 kGenericObjectCinemaClawDownAt = 0.2f, kGenericObjectCinemaClawLoopAt = 0.4f;
+constexpr f32 kGenericObjectCinemaClawUpAt = 0.8f, kGenericObjectCinemaClawTime = 0.85f;
+/// The blade is back this long into the cut.
+constexpr f32 kGenericObjectCinemaBladeBackAt = 0.5f;
+/// The tip turns into a rocket at this second and moves on from this one.
+constexpr f32 kGenericObjectCinemaTipTurnAt = 0.2f, kGenericObjectCinemaTipMovesAt = 0.8f;
+constexpr f32 kGenericObjectCinemaScopeTime = 0.8f;
 
 const char* const kGenericObjectCinemaCurtain[] = {"curtainBlock", "curtainBlockLightning"};
 const char* const kGenericObjectCinemaClaw[] = {"clawWindDown", "clawWindLoop", "clawWindUp", "clawWindUpIdle"};
@@ -232,50 +243,17 @@ void GenericObjectCinema::UpdateState() {
     const f32 dt = GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
     switch (m_state.GetState()) {
-        case kState_Run:
-            if (Passed() && m_anim && PaletteManager::Exists())
-                m_anim->GetRenderObject().m_palette =
-                    PaletteManager::GetInstance()->GetPalette(kGenericObjectCinemaPassedPalette, true);
-            if (m_physics && !m_physics->IsOnGround()) m_state.SetState(kState_Fall);
-            break;
-        case kState_Fall:
-            if (m_physics) {
-                tbVector3 v = m_physics->GetVelocity();
-                v.x -= dt * kGenericObjectCinemaFallBrake;
-                v.x = v.x < 0.0f ? 0.0f : (v.x > kGenericObjectCinemaMaxSpeed ? kGenericObjectCinemaMaxSpeed : v.x);
-                m_physics->SetVelocity(v);
-                if (m_physics->IsOnGround()) m_state.SetState(kState_Run);
-            }
-            break;
+        case kState_Run: UpdateRun(); break;
+        case kState_Fall: UpdateFall(dt); break;
         case kState_Held:
             if (m_pathDone) m_state.SetState(kState_Curtain);
             break;
-        case kState_Curtain:
-            if (!m_prop) {
-                Leave("curtain");
-                break;
-            }
-            if (m_state.PassedTime(0.25f)) CinemaCast::Play(m_prop, "curtainBlockLightning", -1);
-            if (m_state.PassedTime(0.75f)) CinemaCast::Play(m_prop, "curtainBlock", -1);
-            if (t > 1.0f) m_state.SetState(kState_DeadRat);
-            break;
+        case kState_Curtain: UpdateCurtain(t); break;
         case kState_DeadRat:
             MoveBy(tbVector3(dt * kGenericObjectCinemaDeadRatSpeed, 0.0f, 0.0f));
             if (Passed()) m_state.SetState(kState_Claw);
             break;
-        case kState_Claw:
-            if (!m_prop) {
-                Leave("claw");
-                break;
-            }
-            if (m_state.PassedTime(0.2f)) {
-                CinemaCast::Play(m_prop, "clawWindDown", 1, 1.0f, true);
-                m_clawTurned = 1;
-            }
-            if (m_state.PassedTime(0.4f)) CinemaCast::Play(m_prop, "clawWindLoop", -1);
-            if (m_state.PassedTime(0.8f)) CinemaCast::Play(m_prop, "clawWindUp", 1, 1.0f, true);
-            if (t > 0.85f) m_state.SetState(kState_Revive);
-            break;
+        case kState_Claw: UpdateClaw(t); break;
         case kState_Revive:
             if (CinemaCast::HasRunOut(m_anim)) CinemaCast::Play(m_anim, "idle", -1);
             if (m_anim && m_anim->IsPlaying("idle"))
@@ -288,21 +266,10 @@ void GenericObjectCinema::UpdateState() {
             }
             if (Passed()) m_state.SetState(kState_Cut);
             break;
-        case kState_Cut:
-            if (!m_stepDone && CinemaCast::HasRunOut(m_anim) && !(m_anim && m_anim->IsPlaying("tip"))) {
-                m_stepDone = 1;
-                CinemaCast::Play(m_anim, "tip", -1);
-                DebrisEffect::SpawnKnifeBottom(GetEnv(), GetPosition());
-            }
-            if (m_state.PassedTime(0.5f)) {
-                m_prop = FindProp(kGenericObjectCinemaBladeSearch, kGenericObjectCinemaBlade, 2);
-                if (m_prop) CinemaCast::Play(m_prop, "blade", -1);
-            }
-            if (Passed()) m_state.SetState(kState_TipTurn);
-            break;
+        case kState_Cut: UpdateCut(); break;
         case kState_TipTurn:
-            if (m_state.PassedTime(0.2f)) CinemaCast::Play(m_anim, "tipRocket1", -1);
-            if (t > 0.8f && m_spline) m_spline->SetPaused(false);
+            if (m_state.PassedTime(kGenericObjectCinemaTipTurnAt)) CinemaCast::Play(m_anim, "tipRocket1", -1);
+            if (t > kGenericObjectCinemaTipMovesAt && m_spline) m_spline->SetPaused(false);
             if (Passed()) m_state.SetState(kState_RocketTurn);
             break;
         case kState_RocketTurn:
@@ -315,19 +282,77 @@ void GenericObjectCinema::UpdateState() {
         case kState_Rocket:
             if (Passed()) m_state.SetState(kState_Scope);
             break;
-        case kState_Scope:
-            if (!m_stepDone && CinemaCast::HasRunOut(m_anim)) {
-                m_stepDone = 1;
-                MoveBy(kGenericObjectCinemaScopeStep);
-                m_rest = GetPosition();
-                CinemaCast::LoadBundle(m_anim, "enemies/sineKnife.anb");
-                CinemaCast::Play(m_anim, "idle", -1);
-            }
-            if (m_state.PassedTime(0.8f)) m_state.SetState(kState_Hover);
-            break;
+        case kState_Scope: UpdateScope(); break;
         case kState_Hover: UpdateHover(dt, t); break;
         default: break;
     }
+}
+
+// Past its marker the runner wears the passed palette; off the ground it falls.
+void GenericObjectCinema::UpdateRun() {
+    if (Passed() && m_anim && PaletteManager::Exists())
+        m_anim->GetRenderObject().m_palette =
+            PaletteManager::GetInstance()->GetPalette(kGenericObjectCinemaPassedPalette, true);
+    if (m_physics && !m_physics->IsOnGround()) m_state.SetState(kState_Fall);
+}
+
+void GenericObjectCinema::UpdateFall(f32 dt) {
+    if (!m_physics) return;
+    tbVector3 v = m_physics->GetVelocity();
+    v.x -= dt * kGenericObjectCinemaFallBrake;
+    v.x = v.x < 0.0f ? 0.0f : (v.x > kGenericObjectCinemaMaxSpeed ? kGenericObjectCinemaMaxSpeed : v.x);
+    m_physics->SetVelocity(v);
+    if (m_physics->IsOnGround()) m_state.SetState(kState_Run);
+}
+
+void GenericObjectCinema::UpdateCurtain(f32 t) {
+    if (!m_prop) {
+        Leave("curtain");
+        return;
+    }
+    if (m_state.PassedTime(kGenericObjectCinemaCurtainFlashAt)) CinemaCast::Play(m_prop, "curtainBlockLightning", -1);
+    if (m_state.PassedTime(kGenericObjectCinemaCurtainBlockAt)) CinemaCast::Play(m_prop, "curtainBlock", -1);
+    if (t > kGenericObjectCinemaCurtainTime) m_state.SetState(kState_DeadRat);
+}
+
+void GenericObjectCinema::UpdateClaw(f32 t) {
+    if (!m_prop) {
+        Leave("claw");
+        return;
+    }
+    if (m_state.PassedTime(kGenericObjectCinemaClawDownAt)) {
+        CinemaCast::Play(m_prop, "clawWindDown", 1, 1.0f, true);
+        m_clawTurned = 1;
+    }
+    if (m_state.PassedTime(kGenericObjectCinemaClawLoopAt)) CinemaCast::Play(m_prop, "clawWindLoop", -1);
+    if (m_state.PassedTime(kGenericObjectCinemaClawUpAt)) CinemaCast::Play(m_prop, "clawWindUp", 1, 1.0f, true);
+    if (t > kGenericObjectCinemaClawTime) m_state.SetState(kState_Revive);
+}
+
+// The knife tips over once its cut has played out.
+void GenericObjectCinema::UpdateCut() {
+    if (!m_stepDone && CinemaCast::HasRunOut(m_anim) && !(m_anim && m_anim->IsPlaying("tip"))) {
+        m_stepDone = 1;
+        CinemaCast::Play(m_anim, "tip", -1);
+        DebrisEffect::SpawnKnifeBottom(GetEnv(), GetPosition());
+    }
+    if (m_state.PassedTime(kGenericObjectCinemaBladeBackAt)) {
+        m_prop = FindProp(kGenericObjectCinemaBladeSearch, kGenericObjectCinemaBlade, 2);
+        if (m_prop) CinemaCast::Play(m_prop, "blade", -1);
+    }
+    if (Passed()) m_state.SetState(kState_TipTurn);
+}
+
+// Once the scope has played out the knife takes its hovering look, resting where it now is.
+void GenericObjectCinema::UpdateScope() {
+    if (!m_stepDone && CinemaCast::HasRunOut(m_anim)) {
+        m_stepDone = 1;
+        MoveBy(kGenericObjectCinemaScopeStep);
+        m_rest = GetPosition();
+        CinemaCast::LoadBundle(m_anim, "enemies/sineKnife.anb");
+        CinemaCast::Play(m_anim, "idle", -1);
+    }
+    if (m_state.PassedTime(kGenericObjectCinemaScopeTime)) m_state.SetState(kState_Hover);
 }
 
 void GenericObjectCinema::UpdateHover(f32 dt, f32 t) {

@@ -79,6 +79,13 @@ private:
     /// The figure leaves the screen: the level lacks what it needs.
     void Leave(const char* what);
     void MoveBy(const tbVector3& delta);
+    void UpdateRun();
+    /// Braked in the air, never backward nor past the top speed, until it lands.
+    void UpdateFall(f32 dt);
+    void UpdateCurtain(f32 t);
+    void UpdateClaw(f32 t);
+    void UpdateCut();
+    void UpdateScope();
     void UpdateHover(f32 dt, f32 t);
 
     tbPhysicsCharacterBox2D* m_physics = nullptr;

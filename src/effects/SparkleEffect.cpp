@@ -9,7 +9,7 @@ namespace {
 
 constexpr f32 kNearest = 0.25f;
 constexpr f32 kDepthBiasRange = 2.0f, kDepthBiasLow = -3.0f;
-constexpr uint8 kGlitterCount = 20;
+constexpr uint8 kGlitterCount = 20, kShortGlitterCount = 10;
 constexpr tbVector3 kGlitterSpread = {2.0f, 2.0f, 0.0f};
 constexpr f32 kGlitterDepth = -1.0f;
 
@@ -23,6 +23,10 @@ SparkleEffect::SparkleEffect(tbEnv* screen, const tbVector3& position, uint8 cou
 
 SparkleEffect* SparkleEffect::MakeGlitter(tbEnv* screen, const tbVector3& position) {
     return new SparkleEffect(screen, position, kGlitterCount, kGlitterSpread, kGlitterDepth);
+}
+
+SparkleEffect* SparkleEffect::MakeShortGlitter(tbEnv* screen, const tbVector3& position) {
+    return new SparkleEffect(screen, position, kShortGlitterCount, kGlitterSpread, kGlitterDepth);
 }
 
 void SparkleEffect::Restart(uint8 count) {

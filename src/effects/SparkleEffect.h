@@ -21,6 +21,9 @@ public:
     /// The glitter round a character given a gift or an upgrade: twenty sparkles two units out,
     /// just in front of it.
     static SparkleEffect* MakeGlitter(tbEnv* screen, const tbVector3& position);
+    /// Half the glitter, over the same spread and depth: the brief flash of something that bursts,
+    /// scatters or leaves.
+    static SparkleEffect* MakeShortGlitter(tbEnv* screen, const tbVector3& position);
 
     void Update(float dt) override;
 

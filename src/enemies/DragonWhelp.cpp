@@ -87,11 +87,7 @@ DragonWhelp::DragonWhelp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     SetCullModeFromSpawn();
     m_state.SetState(kState_Fly);
     const tbSpawnPoint* sp = spawnPoint;
-    if (const char* type = sp ? sp->GetProperty("TYPE") : nullptr) {
-        for (int32 i = 1; i < kElementCount; ++i) {
-            if (std::strcmp(type, kElements[i].key) == 0) m_element = i;
-        }
-    }
+    ReadElement(sp);
     if (sp && sp->HasProperty("COOP_KILL") && g_sessionManager.IsCoop()) SetFlag(kFlag_DestroyPending);
     const ElementRow& row = kElements[m_element];
     SetPalette(row.palette);
@@ -101,6 +97,39 @@ DragonWhelp::DragonWhelp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     SetTouchAttack(false);
     InitPhysics();
     if (scale.x < 0.0f) FaceLeft();
+    ReadBehavior(sp, rappel);
+    if (IsFire()) SetupFire(rappel);
+    const tbVector3 at = StartAt(position, env);
+    if (PaletteManager::Exists())
+        anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(row.palette, true));
+    if (sp) {
+        ReadPatrolKeys(*sp);
+        ReadFireKeys(*sp);
+        m_spawnTime = sp->GetPropertyFloat("SPAWN_TIME", 0.0f);
+    }
+    m_fireEaseTime = (!m_fireInRange && m_fireEase) ? kEasedFireTime : 0.0f;
+    if (m_spawnTime > 0.0f) m_state.SetState(kState_SpawnDelay);
+    if (rappel != 0) {
+        m_cameraBound = new CameraBoundComponent(env, this, nullptr);
+        AddComponent(m_cameraBound, true);
+    }
+    m_flash.SetTargets(this, anim);
+    AddComponent(&m_flash, false);
+    SetPosition(at);
+    m_home = at;
+}
+
+void DragonWhelp::ReadElement(const tbSpawnPoint* sp) {
+    const char* type = sp ? sp->GetProperty("TYPE") : nullptr;
+    if (!type) return;
+    for (int32 i = 1; i < kElementCount; ++i) {
+        if (std::strcmp(type, kElements[i].key) == 0) m_element = i;
+    }
+}
+
+// A swooping or rappelling whelp waits hovering for its swoop; a rappel overrides the point's
+// behaviour.
+void DragonWhelp::ReadBehavior(const tbSpawnPoint* sp, int32 rappel) {
     if (const char* behavior = sp ? sp->GetProperty("BEHAVIOR") : nullptr) {
         if (std::strcmp(behavior, "PATROL") == 0) {
             m_behavior = kBehavior_Patrol;
@@ -120,16 +149,21 @@ DragonWhelp::DragonWhelp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
         m_swoopRange = kSwoopRange;
         m_state.SetState(kState_Hover);
     }
-    if (IsFire()) {
-        const f32 length = std::sqrt(m_fireDir.x * m_fireDir.x + m_fireDir.y * m_fireDir.y);
-        m_fireDir = m_fireDir * (1.0f / length);
-        m_fireTime = m_fireTimer = kFireTime;
-        if (rappel != 0) {
-            m_fireInRange = true;
-            m_fireTime = m_fireTimer = kRappelFireTime;
-            m_firePredict = kRappelPredict;
-        }
+}
+
+void DragonWhelp::SetupFire(int32 rappel) {
+    const f32 length = std::sqrt(m_fireDir.x * m_fireDir.x + m_fireDir.y * m_fireDir.y);
+    m_fireDir = m_fireDir * (1.0f / length);
+    m_fireTime = m_fireTimer = kFireTime;
+    if (rappel != 0) {
+        m_fireInRange = true;
+        m_fireTime = m_fireTimer = kRappelFireTime;
+        m_firePredict = kRappelPredict;
     }
+}
+
+// A straight flier facing right starts at the view's left edge, to cross the whole screen.
+tbVector3 DragonWhelp::StartAt(const tbVector3& position, tbEnv* env) const {
     tbVector3 at = position;
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     if (m_behavior == kBehavior_Straight && IsFacingRight() && camera) {
@@ -137,51 +171,43 @@ DragonWhelp::DragonWhelp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
         camera->GetViewBounds(view);
         at.x = view.GetMin().x;
     }
-    if (PaletteManager::Exists())
-        anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(row.palette, true));
-    if (sp) {
-        m_patrolSize.x = KeyTiles(sp, "PATROL_X", m_patrolSize.x);
-        m_patrolSize.y = KeyTiles(sp, "PATROL_Y", m_patrolSize.y);
-        m_patrolOffset.x = KeyTiles(sp, "PATROL_OFFSET_X", 0.0f);
-        m_patrolOffset.y = KeyTiles(sp, "PATROL_OFFSET_Y", 0.0f);
-        if (sp->HasProperty("PATROL_NEGX")) m_patrolSign.x = -1.0f;
-        if (sp->HasProperty("PATROL_NEGY")) m_patrolSign.y = -1.0f;
-        m_period = KeySeconds(sp, "TIME", m_period);
-        m_timeOffset = KeySeconds(sp, "TIME_OFFSET", 0.0f);
-        m_timeOffsetX = KeySeconds(sp, "TIME_OFFSET_X", 0.0f);
-        m_speed = KeySeconds(sp, "VEL", m_speed);
-        m_fireVel = KeySeconds(sp, "FIRE_VEL", m_fireVel);
-        m_firePredict = KeyTiles(sp, "FIRE_PREDICT", m_firePredict);
-        m_swoopRange = KeyTiles(sp, "SWOOP_RANGE", m_swoopRange);
-        m_fireInRangeY = KeyTiles(sp, "FIRE_INRANGE_Y", m_fireInRangeY);
-        if (sp->HasProperty("FIRE_TIME")) m_fireTime = m_fireTimer = KeySeconds(sp, "FIRE_TIME", 0.0f);
-        m_fireTimer += KeySeconds(sp, "FIRE_TIME_OFFSET", 0.0f);
-        if (sp->HasProperty("FIRE_CULL_SCREEN")) m_fireCullScreen = true;
-        if (sp->HasProperty("FIRE_INRANGE")) m_fireInRange = true;
-        if (sp->HasProperty("FACING")) m_keepFacing = true;
-        if (sp->HasProperty("SCREEN_BOUND")) m_screenBound = true;
-        if (sp->HasProperty("FIRE_CYCLE_FIX")) {
-            m_fireCycleFix = true;
-            m_fireEase = false;
-        }
-        if (sp->HasProperty("FIRE_PAUSE")) m_fireEase = false;
-        if (sp->HasProperty("FIRE_HORZ")) {
-            m_fireDir = tbVector3(1.0f, 0.0f, 0.0f);
-            m_fireInRange = false;
-            m_fireInRangeY = kHorizontalWindowY;
-        }
-        m_spawnTime = sp->GetPropertyFloat("SPAWN_TIME", 0.0f);
+    return at;
+}
+
+void DragonWhelp::ReadPatrolKeys(const tbSpawnPoint& sp) {
+    m_patrolSize.x = KeyTiles(&sp, "PATROL_X", m_patrolSize.x);
+    m_patrolSize.y = KeyTiles(&sp, "PATROL_Y", m_patrolSize.y);
+    m_patrolOffset.x = KeyTiles(&sp, "PATROL_OFFSET_X", 0.0f);
+    m_patrolOffset.y = KeyTiles(&sp, "PATROL_OFFSET_Y", 0.0f);
+    if (sp.HasProperty("PATROL_NEGX")) m_patrolSign.x = -1.0f;
+    if (sp.HasProperty("PATROL_NEGY")) m_patrolSign.y = -1.0f;
+    m_period = KeySeconds(&sp, "TIME", m_period);
+    m_timeOffset = KeySeconds(&sp, "TIME_OFFSET", 0.0f);
+    m_timeOffsetX = KeySeconds(&sp, "TIME_OFFSET_X", 0.0f);
+    m_speed = KeySeconds(&sp, "VEL", m_speed);
+}
+
+void DragonWhelp::ReadFireKeys(const tbSpawnPoint& sp) {
+    m_fireVel = KeySeconds(&sp, "FIRE_VEL", m_fireVel);
+    m_firePredict = KeyTiles(&sp, "FIRE_PREDICT", m_firePredict);
+    m_swoopRange = KeyTiles(&sp, "SWOOP_RANGE", m_swoopRange);
+    m_fireInRangeY = KeyTiles(&sp, "FIRE_INRANGE_Y", m_fireInRangeY);
+    if (sp.HasProperty("FIRE_TIME")) m_fireTime = m_fireTimer = KeySeconds(&sp, "FIRE_TIME", 0.0f);
+    m_fireTimer += KeySeconds(&sp, "FIRE_TIME_OFFSET", 0.0f);
+    if (sp.HasProperty("FIRE_CULL_SCREEN")) m_fireCullScreen = true;
+    if (sp.HasProperty("FIRE_INRANGE")) m_fireInRange = true;
+    if (sp.HasProperty("FACING")) m_keepFacing = true;
+    if (sp.HasProperty("SCREEN_BOUND")) m_screenBound = true;
+    if (sp.HasProperty("FIRE_CYCLE_FIX")) {
+        m_fireCycleFix = true;
+        m_fireEase = false;
     }
-    m_fireEaseTime = (!m_fireInRange && m_fireEase) ? kEasedFireTime : 0.0f;
-    if (m_spawnTime > 0.0f) m_state.SetState(kState_SpawnDelay);
-    if (rappel != 0) {
-        m_cameraBound = new CameraBoundComponent(env, this, nullptr);
-        AddComponent(m_cameraBound, true);
+    if (sp.HasProperty("FIRE_PAUSE")) m_fireEase = false;
+    if (sp.HasProperty("FIRE_HORZ")) {
+        m_fireDir = tbVector3(1.0f, 0.0f, 0.0f);
+        m_fireInRange = false;
+        m_fireInRangeY = kHorizontalWindowY;
     }
-    m_flash.SetTargets(this, anim);
-    AddComponent(&m_flash, false);
-    SetPosition(at);
-    m_home = at;
 }
 
 DragonWhelp::~DragonWhelp() { RemoveComponent(&m_flash); }

@@ -74,6 +74,15 @@ public:
     f32 GetPatrolTime() const { return m_patrolTime; }
 
 private:
+    /// The element the point's TYPE names; an unknown one keeps the default.
+    void ReadElement(const tbSpawnPoint* sp);
+    void ReadBehavior(const tbSpawnPoint* sp, int32 rappel);
+    /// The shot's direction made unit length and its times, shorter for a rappelling whelp.
+    void SetupFire(int32 rappel);
+    tbVector3 StartAt(const tbVector3& position, tbEnv* env) const;
+    void ReadPatrolKeys(const tbSpawnPoint& sp);
+    /// The fire's keys, and whether the whelp keeps its facing and stays on screen.
+    void ReadFireKeys(const tbSpawnPoint& sp);
     bool IsFire() const { return m_element == kElement_Fire; }
     bool IsHorizontalFire() const;
     const char* Sequence(const char* name) const;

@@ -182,20 +182,27 @@ void btPlayerHUD::SetNameTag() {
 
 void btPlayerHUD::Init() {
     HudText::LoadStrings(m_strings, kFighterPlateStrings, tbPlatform::GetInstance().GetLanguage());
-    if (HealthHUD::CanDrawFrom(kHudBundle, "btPlayerHUD")) {
-        m_hudRenderer = new tbAnimInstanced(kHudBundle, kPlateInstances, 0, false, false);
-        m_hudRenderer->SetRenderPass(&passHud);
-        m_hudRenderer->SetVisible(true);
-        AddComponent(m_hudRenderer, true);
-    }
-    if (HealthHUD::CanDrawFrom(kBattleBundle, "btPlayerHUD")) {
-        m_battleRenderer = new tbAnimInstanced(kBattleBundle, kPlateInstances, 0, false, false);
-        m_battleRenderer->SetRenderPass(&passHud);
-        m_battleRenderer->SetVisible(true);
-        AddComponent(m_battleRenderer, true);
-    }
-    btPlayer* fighter = GetFighter();
+    m_hudRenderer = MakeRenderer(kHudBundle);
+    m_battleRenderer = MakeRenderer(kBattleBundle);
+    PlaceInRow();
+    MakeNameAndStock();
+    MakeBackAndPortrait();
+    m_gemText = MakeText("0", kWhite, kPlateAlignGems, IsTreasure());
+    m_respawnText = MakeText("0", kWhite, kPlateAlignRespawn, false);
+    MakeHealth();
+    UpdateLayout(0.0f, 0.0f, 0.0f);
+}
 
+tbAnimInstanced* btPlayerHUD::MakeRenderer(const char* bundle) {
+    if (!HealthHUD::CanDrawFrom(bundle, "btPlayerHUD")) return nullptr;
+    auto* renderer = new tbAnimInstanced(bundle, kPlateInstances, 0, false, false);
+    renderer->SetRenderPass(&passHud);
+    renderer->SetVisible(true);
+    AddComponent(renderer, true);
+    return renderer;
+}
+
+void btPlayerHUD::PlaceInRow() {
     int32 width = tbRenderDevice::kBaseWidth, height = tbRenderDevice::kBaseHeight;
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetGameResolution(&width, &height);
     m_joined = PlateJoinedPlayers();
@@ -213,7 +220,9 @@ void btPlayerHUD::Init() {
     if (m_bossForm) row.x += kBossShift;
     m_column = GetColumn(fightLayout || m_bossForm, m_bossForm, m_slot, m_joined, lowerPlaying);
     m_x = GetColumnX(row, m_column, m_joined, 10.0f * f32(width) / f32(height > 0 ? height : 1));
+}
 
+void btPlayerHUD::MakeNameAndStock() {
     m_nameText = MakeText("", m_nameColor, 0, true);
     SetNameTag();
     const int32 colour = m_bossForm ? kBossColorIndex : BattleSettings::GetColorIndex(m_slot);
@@ -224,7 +233,9 @@ void btPlayerHUD::Init() {
     char stock[64];
     std::snprintf(stock, sizeof(stock), String("battle_hud_stock"), m_stockDrawn);
     m_stockText = MakeText(stock, kWhite, 0, m_stockDrawn > 0);
+}
 
+void btPlayerHUD::MakeBackAndPortrait() {
     m_gemIcon = MakeAnim(kBattleBundle, "gemIcon", IsTreasure());
     const char* back =
         m_joined <= 4 ? "characterBack" : (m_joined <= 7 ? "characterBackSmall" : "characterBackSuperSmall");
@@ -246,10 +257,10 @@ void btPlayerHUD::Init() {
         m_defeatedPalette = PaletteManager::BuildGreyedPalette(m_portraitPalette);
         m_portrait->GetRenderObject().m_palette = m_portraitPalette;
     }
+}
 
-    m_gemText = MakeText("0", kWhite, kPlateAlignGems, IsTreasure());
-    m_respawnText = MakeText("0", kWhite, kPlateAlignRespawn, false);
-
+void btPlayerHUD::MakeHealth() {
+    btPlayer* fighter = GetFighter();
     m_maxHealth = fighter ? fighter->GetMaxHealth() : 0;
     // The bubble rows "healthP1".."healthP8" follow the colour table's order.
     int32 kind = m_colorIndex + kPlateBubbleRowBase < HealthHUD::kKind_BossGold ? m_colorIndex + kPlateBubbleRowBase
@@ -263,7 +274,6 @@ void btPlayerHUD::Init() {
                              kPlateMaxBubbles, kind, fighter, m_bossForm);
     m_health->SetMaxHealth(m_bossForm ? kPlateMaxBubbles : m_maxHealth);
     AddComponent(m_health, true);
-    UpdateLayout(0.0f, 0.0f, 0.0f);
 }
 
 void btPlayerHUD::SetPortrait(const char* path) {

@@ -119,6 +119,15 @@ public:
 
 private:
     void Init();
+    /// An instanced renderer of `bundle`, added to the plate; null when the bundle cannot draw.
+    tbAnimInstanced* MakeRenderer(const char* bundle);
+    /// Seats the plate in its row's column for the game's size and the joined players.
+    void PlaceInRow();
+    void MakeNameAndStock();
+    /// The gem icon, the coloured back, the crown and the portrait on its palette.
+    void MakeBackAndPortrait();
+    /// The health bubbles: the fighter's own, or the boss's full row.
+    void MakeHealth();
     void HideAll();
     const char* String(const char* key) const;
     tbTextComponent* MakeText(const char* text, uint32 colour, uint32 align, bool visible);

@@ -94,87 +94,14 @@ AlchemyMenu::AlchemyMenu(tbRenderPass* pass, tbTextComponent* nameText, tbTextCo
     m_menu = new tbMenuManager(this);
     m_menu->LoadStringTable(kAlchemyMenuStrings);
     AddComponent(m_menu, true);
-
-    m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
-    m_cursor->SetHalfSize(tbVector3(0.6f, 0.75f, 0.0f));
-    m_cursor->SetPosition(tbVector3(-3.8f, 1.15f, 0.0f));
-    m_cursor->Update(0.0f);
-    AddComponent(m_cursor, true);
-    m_cursor->SetFollowTarget(m_menu->GetRoot(), tbTransformFollowerComponent::kFollow_Position);
-    m_cursor->SetOffset(0.0f, -0.1f, 0.0f);
-    m_menu->SetListener(m_cursor);
+    MakeCursor();
 
     const int32 language = AlchemyMenuLanguage();
-    m_slotsAnim = new tbAnimComponent(pass);
-    if (MenuAnim::Load(m_slotsAnim, kBundle)) m_slotsAnim->PlaySequence("slots", -1, 1.0f);
-    m_slotsAnim->SetPosition(tbVector3(0.0f, 0.0f, 2.0f));
-    m_slotsAnim->Update(0.0f);
-    AddComponent(m_slotsAnim, true);
-    if (language == kLanguage_ChineseSimplified) {
-        m_slotsCoverAnim = new tbAnimComponent(pass);
-        if (MenuAnim::Load(m_slotsCoverAnim, kBundle)) m_slotsCoverAnim->PlaySequence("slotsCover", -1, 1.0f);
-        m_slotsCoverAnim->SetPosition(tbVector3(0.0f, 0.0f, 1.99f));
-        AddComponent(m_slotsCoverAnim, true);
-    }
-
+    MakeSlotsArt(pass, language);
     const SaveData& slot = AlchemyMenuSaveSlot();
-    for (int32 i = 0; i < kSlots; ++i) {
-        const Slot& row = kSlotTable[i];
-        const tbVector3 at = m_slotsAnim->GetNodePosition(row.node, 0);
-        tbMenuItem* item = new tbMenuItem();
-        item->SetName(row.name);
-        item->SetId(item->GetNameHash());
-        item->SetPage("alchemy");
-        tbTransformComponent* place = new tbTransformComponent();
-        place->SetPosition(at);
-        item->AddComponent(place, true);
-        const int32 shown = row.kind == kTonicKind ? (slot.uPlayerPotion > 0 ? AlchemyTonic::kTonicItem : 0)
-                                                   : AlchemyMenuShown(slot.rPlayerEquipment[row.kind]);
-        m_icons[i] = new ItemIcon(pass, at, false, shown);
-        item->AddComponent(m_icons[i], true);
-        tbMenuAction* action = new tbMenuAction(m_menu, item->GetId());
-        action->m_data = uint32(row.kind);
-        action->SetTarget(kMenuInput_Up, tbHash::HashString(row.up));
-        action->SetTarget(kMenuInput_Down, tbHash::HashString(row.down));
-        action->SetTarget(kMenuInput_Left, tbHash::HashString(row.left));
-        action->SetTarget(kMenuInput_Right, tbHash::HashString(row.right));
-        item->AddComponent(action, true);
-        m_menu->AddItem(item);
-        if (!row.framed) continue;
-        tbAnimComponent* frame = new tbAnimComponent(pass);
-        if (MenuAnim::Load(frame, kFrameBundle)) frame->PlaySequence("frame", -1, 1.0f);
-        MenuAnim::SetPalette(frame, kFramePalette);
-        frame->SetPosition(at - tbVector3(0.8f, 0.8f, 0.0f));
-        frame->SetVisible(false);
-        m_newFrames[i] = frame;
-        AddComponent(frame, true);
-        m_newFlashes[i] = new PaletteFlashComponent(frame, kFramePalette, kFramePalette, 4);
-        AddComponent(m_newFlashes[i], true);
-    }
+    for (int32 i = 0; i < kSlots; ++i) MakeSlot(pass, i, slot);
     m_menu->SetSelection(SlotId(1), true, false);
-
-    for (int32 i = 0; i < kCaptions; ++i) {
-        tbVector3 node = m_slotsAnim->GetNodePosition(kAlchemyMenuCaptionTable[i].node, 0);
-        if (language == kLanguage_Spanish && i == 3) node.x += 0.3f;
-        if (language == kLanguage_Russian) node.y += 0.1f;
-        tbMenuItem* caption = new tbMenuItem();
-        caption->SetName(kAlchemyMenuCaptionTable[i].node);
-        caption->SetId(caption->GetNameHash());
-        caption->SetPage("alchemy");
-        tbTextComponent* text = new tbTextComponent();
-        text->Init(tbTextDef(pass, kAlchemyMenuSmallFont)
-                       .Content(Text(kAlchemyMenuCaptionTable[i].key))
-                       .Colour(kWhite)
-                       .Align(9));
-        text->SetPosition(tbVector3(node.x, node.y + 0.2f, node.z - 1.0f));
-        text->SetVisible(language != kLanguage_ChineseSimplified);
-        caption->AddComponent(text, true);
-        m_menu->AddItem(caption);
-        const f32 width = text->GetTextWidth();
-        const f32 drop = language == kLanguage_Russian ? 0.1f : 0.0f;
-        m_labelBoxes[i].SetFromCorners(tbVector3(node.x, node.y - 0.1f - drop, node.z),
-                                       tbVector3(node.x + width + 0.05f, node.y + 0.5f - drop, node.z));
-    }
+    for (int32 i = 0; i < kCaptions; ++i) MakeCaption(pass, i, language);
 
     // Four outlined caption boxes take sixteen lines.
     m_shapeDraw = new tbShapeDraw(pass, 0, 4 * kCaptions);
@@ -189,6 +116,90 @@ AlchemyMenu::AlchemyMenu(tbRenderPass* pass, tbTextComponent* nameText, tbTextCo
     Refresh();
     std::memcpy(m_equipmentSnapshot, slot.rPlayerEquipment, sizeof m_equipmentSnapshot);
     m_potionSnapshot = slot.uPlayerPotion;
+}
+
+void AlchemyMenu::MakeCursor() {
+    m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
+    m_cursor->SetHalfSize(tbVector3(0.6f, 0.75f, 0.0f));
+    m_cursor->SetPosition(tbVector3(-3.8f, 1.15f, 0.0f));
+    m_cursor->Update(0.0f);
+    AddComponent(m_cursor, true);
+    m_cursor->SetFollowTarget(m_menu->GetRoot(), tbTransformFollowerComponent::kFollow_Position);
+    m_cursor->SetOffset(0.0f, -0.1f, 0.0f);
+    m_menu->SetListener(m_cursor);
+}
+
+// The simplified Chinese art draws its own captions on a cover over the slots.
+void AlchemyMenu::MakeSlotsArt(tbRenderPass* pass, int32 language) {
+    m_slotsAnim = new tbAnimComponent(pass);
+    if (MenuAnim::Load(m_slotsAnim, kBundle)) m_slotsAnim->PlaySequence("slots", -1, 1.0f);
+    m_slotsAnim->SetPosition(tbVector3(0.0f, 0.0f, 2.0f));
+    m_slotsAnim->Update(0.0f);
+    AddComponent(m_slotsAnim, true);
+    if (language != kLanguage_ChineseSimplified) return;
+    m_slotsCoverAnim = new tbAnimComponent(pass);
+    if (MenuAnim::Load(m_slotsCoverAnim, kBundle)) m_slotsCoverAnim->PlaySequence("slotsCover", -1, 1.0f);
+    m_slotsCoverAnim->SetPosition(tbVector3(0.0f, 0.0f, 1.99f));
+    AddComponent(m_slotsCoverAnim, true);
+}
+
+void AlchemyMenu::MakeSlot(tbRenderPass* pass, int32 i, const SaveData& slot) {
+    const Slot& row = kSlotTable[i];
+    const tbVector3 at = m_slotsAnim->GetNodePosition(row.node, 0);
+    tbMenuItem* item = new tbMenuItem();
+    item->SetName(row.name);
+    item->SetId(item->GetNameHash());
+    item->SetPage("alchemy");
+    tbTransformComponent* place = new tbTransformComponent();
+    place->SetPosition(at);
+    item->AddComponent(place, true);
+    const int32 shown = row.kind == kTonicKind ? (slot.uPlayerPotion > 0 ? AlchemyTonic::kTonicItem : 0)
+                                               : AlchemyMenuShown(slot.rPlayerEquipment[row.kind]);
+    m_icons[i] = new ItemIcon(pass, at, false, shown);
+    item->AddComponent(m_icons[i], true);
+    tbMenuAction* action = new tbMenuAction(m_menu, item->GetId());
+    action->m_data = uint32(row.kind);
+    action->SetTarget(kMenuInput_Up, tbHash::HashString(row.up));
+    action->SetTarget(kMenuInput_Down, tbHash::HashString(row.down));
+    action->SetTarget(kMenuInput_Left, tbHash::HashString(row.left));
+    action->SetTarget(kMenuInput_Right, tbHash::HashString(row.right));
+    item->AddComponent(action, true);
+    m_menu->AddItem(item);
+    if (row.framed) MakeNewFrame(pass, i, at);
+}
+
+// The frame that flashes round a slot whose piece is new.
+void AlchemyMenu::MakeNewFrame(tbRenderPass* pass, int32 i, const tbVector3& at) {
+    tbAnimComponent* frame = new tbAnimComponent(pass);
+    if (MenuAnim::Load(frame, kFrameBundle)) frame->PlaySequence("frame", -1, 1.0f);
+    MenuAnim::SetPalette(frame, kFramePalette);
+    frame->SetPosition(at - tbVector3(0.8f, 0.8f, 0.0f));
+    frame->SetVisible(false);
+    m_newFrames[i] = frame;
+    AddComponent(frame, true);
+    m_newFlashes[i] = new PaletteFlashComponent(frame, kFramePalette, kFramePalette, 4);
+    AddComponent(m_newFlashes[i], true);
+}
+
+void AlchemyMenu::MakeCaption(tbRenderPass* pass, int32 i, int32 language) {
+    tbVector3 node = m_slotsAnim->GetNodePosition(kAlchemyMenuCaptionTable[i].node, 0);
+    if (language == kLanguage_Spanish && i == 3) node.x += 0.3f;
+    if (language == kLanguage_Russian) node.y += 0.1f;
+    tbMenuItem* caption = new tbMenuItem();
+    caption->SetName(kAlchemyMenuCaptionTable[i].node);
+    caption->SetId(caption->GetNameHash());
+    caption->SetPage("alchemy");
+    tbTextComponent* text = new tbTextComponent();
+    text->Init(
+        tbTextDef(pass, kAlchemyMenuSmallFont).Content(Text(kAlchemyMenuCaptionTable[i].key)).Colour(kWhite).Align(9));
+    text->SetPosition(tbVector3(node.x, node.y + 0.2f, node.z - 1.0f));
+    text->SetVisible(language != kLanguage_ChineseSimplified);
+    caption->AddComponent(text, true);
+    m_menu->AddItem(caption);
+    const f32 width = text->GetTextWidth();
+    const f32 drop = language == kLanguage_Russian ? 0.1f : 0.0f;
+    m_labelBoxes[i].SetFromCorners(tbVector3(node.x, node.y - 0.1f - drop, node.z),
+                                   tbVector3(node.x + width + 0.05f, node.y + 0.5f - drop, node.z));
 }
 
 AlchemyMenu::~AlchemyMenu() { RemoveComponent(&m_sound); }

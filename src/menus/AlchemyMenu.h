@@ -17,6 +17,7 @@ class tbMenuManager;
 class tbRenderPass;
 class tbShapeDraw;
 class tbTextComponent;
+struct SaveData;
 
 /// The alchemist's gear page inside the inventory: the tonic with its count and the five
 /// parts of his bomb (casing, powder, fuse, burst, arcana). Choosing the tonic drinks one;
@@ -79,6 +80,14 @@ public:
     void OnSelectionChanged(uint32 newId) override;
 
 private:
+    void MakeCursor();
+    /// The slots' art, with its cover where the language draws its own captions.
+    void MakeSlotsArt(tbRenderPass* pass, int32 language);
+    /// Slot `i`'s menu item, its icon of what `slot` holds there and, for a framed slot, its frame.
+    void MakeSlot(tbRenderPass* pass, int32 i, const SaveData& slot);
+    void MakeNewFrame(tbRenderPass* pass, int32 i, const tbVector3& at);
+    /// Caption `i` and the box its outline is drawn round.
+    void MakeCaption(tbRenderPass* pass, int32 i, int32 language);
     int32 SlotOfId(uint32 id) const;
     void RefreshCount();
     void RefreshNewMarks();

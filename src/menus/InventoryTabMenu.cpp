@@ -247,17 +247,46 @@ void InventoryTabMenu::Select(int32 cell, bool apply, bool force, bool withSound
     if (slot == m_currentSlot && cell == m_currentCell && !force) return;
     m_currentSlot = slot;
     m_currentCell = cell;
+    if (apply) ApplySelection(cell, slot, withSound);
 
-    if (apply) {
-        if (withSound) MenuSound::Play(m_sound, kSound_Select, MenuSound::kScene_Game);
-        if (PlayerUtil::GetPlayerActiveCount() > 0) {
-            if (gkEnvPlayer* player = PlayerUtil::GetPlayer(m_playerIndex))
-                player->SetSubWeapon(slot, false, false, true);
+    const int32 shown = ShownItemOf(slot, item);
+    const IconAnim* picture = m_cellPictures[cell];
+    const tbVector3 at = picture ? picture->GetPosition() : tbVector3(0.0f, 0.0f, 0.0f);
+    m_pCursor->SetPosition(tbVector3(at.x, at.y, kInventoryTabMenuCursorZ));
+
+    m_pPreviewIcon->SetItem(shown, false);
+    if (m_variant == kVariant_Reaper) ShowReaperPreview(slot);
+
+    if (shown == 0) {
+        ClearTexts();
+    } else {
+        const ItemDefinition& row = ItemDefines::Get(shown);
+        m_pTitleText->SetText(String(row.nameKey));
+        const bool altSkeleton = shown == kInventoryTabMenuSkeletonItem && !SaveData::UsesRelicInputForCampaign();
+        m_pDescText->SetText(String(altSkeleton ? kSkeletonAltKey : row.descriptionKey));
+        if (m_variant != kVariant_Reaper) {
+            ShowCost(slot);
+        } else {
+            ShowCurioUpgrade(slot);
         }
-        SaveManager::GetSaveSlot().uPlayerSubWeaponSlotCurrent = uint32(cell);
-        PlayerUtil::SetPlayerSubWeaponSlot(m_playerIndex, uint32(cell));
     }
+    if (m_variant == kVariant_Reaper) StackReaperTexts();
+    m_pTitleText->Relayout();
+    m_pDescText->Relayout();
+    if (m_pUpgradeText) m_pUpgradeText->Relayout();
+}
 
+void InventoryTabMenu::ApplySelection(int32 cell, int32 slot, bool withSound) {
+    if (withSound) MenuSound::Play(m_sound, kSound_Select, MenuSound::kScene_Game);
+    if (PlayerUtil::GetPlayerActiveCount() > 0) {
+        if (gkEnvPlayer* player = PlayerUtil::GetPlayer(m_playerIndex)) player->SetSubWeapon(slot, false, false, true);
+    }
+    SaveManager::GetSaveSlot().uPlayerSubWeaponSlotCurrent = uint32(cell);
+    PlayerUtil::SetPlayerSubWeaponSlot(m_playerIndex, uint32(cell));
+}
+
+// The chalices and decrees show what they hold rather than themselves.
+int32 InventoryTabMenu::ShownItemOf(int32 slot, int32 item) {
     const SaveData& save = SaveManager::GetSaveSlot();
     int32 shown = item;
     m_shownItem = -1;
@@ -268,78 +297,71 @@ void InventoryTabMenu::Select(int32 cell, bool apply, bool force, bool withSound
         shown = save.rChaliceContents[slot - kFirstDecreeSlot] != 0 ? GetDecreeItemType(slot) : 0;
         m_shownItem = shown;
     }
+    return shown;
+}
 
-    const IconAnim* picture = m_cellPictures[cell];
-    const tbVector3 at = picture ? picture->GetPosition() : tbVector3(0.0f, 0.0f, 0.0f);
-    m_pCursor->SetPosition(tbVector3(at.x, at.y, kInventoryTabMenuCursorZ));
-
-    m_pPreviewIcon->SetItem(shown, false);
-    if (m_variant == kVariant_Reaper) {
-        m_pPreviewIcon->ShowCurioFrame(m_renderPass);
-        m_pPreviewIcon->ShowUpgradeLevel();
-        if (save.uGameCompleteCount != 0 && slot == kHealingSkullSlot) {
-            IconAnim* overlay = m_pPreviewIcon->GetOverlay() ? m_pPreviewIcon->GetOverlay()
-                                                             : m_pPreviewIcon->CreateOverlay(m_renderPass);
-            if (overlay) {
-                overlay->SetLook(kInventoryTabMenuHudBundle, -1);
-                overlay->PlayLook(kInventoryTabMenuOverheatSequence, -1, 1.0f);
-            }
-        } else if (m_pPreviewIcon->GetOverlay()) {
-            m_pPreviewIcon->RemoveOverlay();
+void InventoryTabMenu::ShowReaperPreview(int32 slot) {
+    const SaveData& save = SaveManager::GetSaveSlot();
+    m_pPreviewIcon->ShowCurioFrame(m_renderPass);
+    m_pPreviewIcon->ShowUpgradeLevel();
+    if (save.uGameCompleteCount != 0 && slot == kHealingSkullSlot) {
+        IconAnim* overlay =
+            m_pPreviewIcon->GetOverlay() ? m_pPreviewIcon->GetOverlay() : m_pPreviewIcon->CreateOverlay(m_renderPass);
+        if (overlay) {
+            overlay->SetLook(kInventoryTabMenuHudBundle, -1);
+            overlay->PlayLook(kInventoryTabMenuOverheatSequence, -1, 1.0f);
         }
+    } else if (m_pPreviewIcon->GetOverlay()) {
+        m_pPreviewIcon->RemoveOverlay();
     }
+}
 
-    if (shown == 0) {
-        m_pTitleText->SetText(" ");
-        m_pDescText->SetText(" ");
-        if (m_pUpgradeText) m_pUpgradeText->SetText(" ");
-        if (m_pCostText) {
-            m_pCostText->SetText(" ");
-            m_pCostIcon->SetVisible(false);
-            m_bCostShown = false;
-        }
+void InventoryTabMenu::ClearTexts() {
+    m_pTitleText->SetText(" ");
+    m_pDescText->SetText(" ");
+    if (m_pUpgradeText) m_pUpgradeText->SetText(" ");
+    if (m_pCostText) {
+        m_pCostText->SetText(" ");
+        m_pCostIcon->SetVisible(false);
+        m_bCostShown = false;
+    }
+}
+
+void InventoryTabMenu::ShowCost(int32 slot) {
+    int32 cost = GetSubWeaponMagicCost(m_playerIndex, slot, true);
+    if (m_variant == kVariant_King) cost = GetZovaGoldCost(cost);
+    const bool decree = slot == kFirstDecreeSlot || slot == kSecondDecreeSlot;
+    if (cost == 0 || (m_variant == kVariant_King && decree)) {
+        m_pCostText->SetText(" ");
+        m_pCostIcon->SetVisible(false);
+        m_bCostShown = false;
     } else {
-        const ItemDefinition& row = ItemDefines::Get(shown);
-        m_pTitleText->SetText(String(row.nameKey));
-        const bool altSkeleton = shown == kInventoryTabMenuSkeletonItem && !SaveData::UsesRelicInputForCampaign();
-        m_pDescText->SetText(String(altSkeleton ? kSkeletonAltKey : row.descriptionKey));
-        if (m_variant != kVariant_Reaper) {
-            int32 cost = GetSubWeaponMagicCost(m_playerIndex, slot, true);
-            if (m_variant == kVariant_King) cost = GetZovaGoldCost(cost);
-            const bool decree = slot == kFirstDecreeSlot || slot == kSecondDecreeSlot;
-            if (cost == 0 || (m_variant == kVariant_King && decree)) {
-                m_pCostText->SetText(" ");
-                m_pCostIcon->SetVisible(false);
-                m_bCostShown = false;
-            } else {
-                m_pCostText->SetTextF("%i", cost);
-                m_pCostIcon->SetVisible(m_bShown);
-                m_bCostShown = true;
-            }
-        } else {
-            const uint32 level = slot >= 0 && slot < kSubWeaponCount ? save.rSubWeaponUpgradeLevel[slot] : 0;
-            if (level != 0 && slot >= kFirstCurioSlot && slot <= kFirstCurioSlot + 10) {
-                char key[64];
-                std::snprintf(key, sizeof key, kInventoryTabMenuCurioUpgradeKeys[slot - kFirstCurioSlot], 2);
-                std::string text = String(key);
-                const bool joined = slot == kJoinedCurioSlots[0] || slot == kJoinedCurioSlots[1];
-                if (joined && InventoryTabMenuLanguage() == kLanguage_ChineseTraditional) {
-                    std::string flat;
-                    for (char ch : text) {
-                        if (ch != '\n') flat += ch;
-                    }
-                    text = flat;
-                }
-                m_pUpgradeText->SetText(text.c_str());
-            } else {
-                m_pUpgradeText->SetText(" ");
-            }
-        }
+        m_pCostText->SetTextF("%i", cost);
+        m_pCostIcon->SetVisible(m_bShown);
+        m_bCostShown = true;
     }
-    if (m_variant == kVariant_Reaper) StackReaperTexts();
-    m_pTitleText->Relayout();
-    m_pDescText->Relayout();
-    if (m_pUpgradeText) m_pUpgradeText->Relayout();
+}
+
+void InventoryTabMenu::ShowCurioUpgrade(int32 slot) {
+    const SaveData& save = SaveManager::GetSaveSlot();
+    const uint32 level = slot >= 0 && slot < kSubWeaponCount ? save.rSubWeaponUpgradeLevel[slot] : 0;
+    if (level == 0 || slot < kFirstCurioSlot || slot > kFirstCurioSlot + 10) {
+        m_pUpgradeText->SetText(" ");
+        return;
+    }
+    char key[64];
+    std::snprintf(key, sizeof key, kInventoryTabMenuCurioUpgradeKeys[slot - kFirstCurioSlot], 2);
+    std::string text = String(key);
+    // The joined curios' lines read as one in traditional Chinese.
+    const bool joined = slot == kJoinedCurioSlots[0] || slot == kJoinedCurioSlots[1];
+    if (joined && InventoryTabMenuLanguage() == kLanguage_ChineseTraditional) {
+        std::string flat;
+        for (char ch : text) {
+            if (ch != '\n') flat += ch;
+        }
+        text = flat;
+    }
+    m_pUpgradeText->SetText(text.c_str());
 }
 
 void InventoryTabMenu::StackReaperTexts() {

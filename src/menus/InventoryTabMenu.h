@@ -83,6 +83,16 @@ private:
     void Build();
     void ApplyLayout();
     void StackReaperTexts();
+    /// Equips the chosen sub-weapon and keeps its cell in the save.
+    void ApplySelection(int32 cell, int32 slot, bool withSound);
+    /// The item the preview shows for `item` in `slot`; notes it when it differs.
+    int32 ShownItemOf(int32 slot, int32 item);
+    /// The reaper's curio frame, upgrade level and, after a finished game, the skull's overheat.
+    void ShowReaperPreview(int32 slot);
+    void ClearTexts();
+    /// The magic (or, for the king, gold) the slot's sub-weapon costs, hidden where it costs none.
+    void ShowCost(int32 slot);
+    void ShowCurioUpgrade(int32 slot);
     void RefreshCells();
     void SetVisible(bool visible);
     int32 ShownSlotFor(int32 cell) const;

@@ -82,7 +82,7 @@ void GhostScatterBehavior::OnEnterState() {
 void GhostScatterBehavior::RaiseGhosts() {
     if (!m_actor) return;
     const tbVector3 at = m_actor->GetPosition();
-    if (m_env) m_actor->AddComponent(new SparkleEffect(m_env, at, 10, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
+    if (m_env) m_actor->AddComponent(SparkleEffect::MakeShortGlitter(m_env, at), true);
     if (m_anim) m_anim->SetVisible(false);
     const int32 spawnValue = SpawnValue();
     for (int32 i = 0; i < kGhostCount && m_env; ++i) {

@@ -4,6 +4,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "framework/DialogueManager.h"
+#include "framework/ItemDefines.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/ZovaDefines.h"
@@ -32,7 +33,8 @@ HouseMomBehavior::HouseMomBehavior(const Context& context) : ShipCrewBehavior(co
     if (m_npc) m_home = m_npc->GetPosition();
     if (tbLayerManager* layers = m_env ? m_env->GetLayerManager(0) : nullptr) {
         const int32 portrait = layers->GetLayerIndex("FamilyPortrait");
-        if (portrait >= 0) layers->SetLayerVisible(portrait, ZovaDefines::IsAbilityOwned(kItem_FamilyPortrait));
+        if (portrait >= 0)
+            layers->SetLayerVisible(portrait, ZovaDefines::IsAbilityOwned(ItemDefines::kItem_FamilyPortrait));
     }
     if (g_saveSlot.uHubFlags & kHub_MomAboard) {
         RemoveNPC(false);

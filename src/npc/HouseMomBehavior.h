@@ -15,8 +15,6 @@ public:
         kState_Reminder = 3,
         kState_Cook = 4,
     };
-    /// The family portrait the house shows once the king owns it.
-    static constexpr int32 kItem_FamilyPortrait = 223;
 
     explicit HouseMomBehavior(const Context& context);
     ~HouseMomBehavior() override;

@@ -402,32 +402,9 @@ void RelicMerchantNPC::UpdateMove(f32 dt) {
 
 void RelicMerchantNPC::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
-    // A small physics step of his own: knockback and the wind-up merchant's scurry.
-    m_velocity = m_velocity + m_acceleration * (dt * 0.5f);
-    Translate(m_velocity * dt);
-    m_velocity = m_velocity + m_acceleration * (dt * 0.5f);
+    StepBody(dt);
     tbAnimComponent* anim = GetAnim();
-    if (m_offVariant) {
-        const tbSpawnPoint* point = GetSpawnPoint();
-        if (point) {
-            const f32 lo = point->GetPosition().x - kMerchantLeftReach,
-                      hi = point->GetPosition().x + kMerchantRightReach;
-            tbVector3 p = GetPosition();
-            if (p.x < lo || p.x > hi) {
-                m_velocity.x = -m_velocity.x;
-                p.x = std::max(lo, std::min(hi, p.x));
-                SetPosition(p);
-            }
-        }
-        if (m_shakeTimer > 0.0f && anim) {
-            m_shakeTimer -= dt;
-            anim->SetOffset(m_shakeTimer > 0.0f
-                                ? m_animBase + tbVector3(tbRandom::Range(-kMerchantShakeJitter, kMerchantShakeJitter),
-                                                         tbRandom::Range(-kMerchantShakeJitter, kMerchantShakeJitter),
-                                                         0.0f)
-                                : m_animBase);
-        }
-    }
+    if (m_offVariant) UpdateOffVariant(dt, anim);
     const int32 state = m_state.GetState();
     if (state >= kState_Off && state <= kState_Move) SnapToFloor();
     bool heroLevel = false;
@@ -435,51 +412,9 @@ void RelicMerchantNPC::UpdateState() {
         case kState_WalkToBalloon:
         case kState_Jump:
         case kState_Hang: UpdateRide(); break;
-        case kState_Aware:
-            CheckRopeBalloon();
-            if (m_state.GetState() != kState_Aware) break;
-            if (m_ghost && !m_end) {
-                if (NearestHeroDistanceX(&heroLevel) >= kGhostLeaveX) {
-                    m_phaseOutTimer += dt;
-                    if (m_phaseOutTimer > kPhaseOutTime) m_state.SetState(kState_PhaseOut);
-                } else {
-                    m_phaseOutTimer = 0.0f;
-                }
-            }
-            break;
-        case kState_Bought:
-            if (m_state.GetTimeInState() < kMerchantCheerTalkAt) {
-                if (anim && anim->GetLoopsRemaining() == 0 && anim->HasSequence("cheer")) PlaySequence("cheer", -1);
-            } else if (MerchantPassed(m_state, kMerchantCheerTalkAt)) {
-                if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseBlocked(true);
-                GetNPCComponent().SetTalkRequested(true);
-                m_idleSaid = 1;
-                PlaySequence("idle", -1);
-            } else if (m_idleSaid && !GetNPCComponent().IsTalking()) {
-                m_doorOpening = 1;
-                if (tbEnv* env = GetEnv()) {
-                    if (tbGameCamera* camera = env->GetGameCamera())
-                        camera->AddShake(kMerchantShakeMagnitude, kMerchantShakeTime);
-                }
-                PlaySound(kMerchantSound_Rumble);
-                PlaySound(kMerchantSound_Rumble2);
-                m_state.SetState(kState_Idle);
-            }
-            break;
-        case kState_Wound:
-            UpdateSpinSpeed(dt);
-            if (m_spin >= 1.0f) {
-                m_windTime += dt;
-            } else if (m_windTime > 0.0f) {
-                m_windTime -= 2.0f * dt;
-            }
-            if (m_windTime > kWindAfter) {
-                m_state.SetState(kState_SwitchOn);
-            } else if (m_energy <= 0.0f) {
-                if (anim) anim->SetSpeed(1.0f);
-                m_state.SetState(kState_Off);
-            }
-            break;
+        case kState_Aware: UpdateAware(dt); break;
+        case kState_Bought: UpdateBought(anim); break;
+        case kState_Wound: UpdateWound(dt, anim); break;
         case kState_SwitchOn:
             if (anim && anim->GetLoopsRemaining() == 0) m_state.SetState(kState_Move);
             break;
@@ -498,5 +433,85 @@ void RelicMerchantNPC::UpdateState() {
             }
             break;
         default: break;
+    }
+}
+
+// A small physics step of his own: knockback and the wind-up merchant's scurry.
+void RelicMerchantNPC::StepBody(f32 dt) {
+    m_velocity = m_velocity + m_acceleration * (dt * 0.5f);
+    Translate(m_velocity * dt);
+    m_velocity = m_velocity + m_acceleration * (dt * 0.5f);
+}
+
+// The wind-up merchant turns back at the ends of his reach and shakes a moment after each wind.
+void RelicMerchantNPC::UpdateOffVariant(f32 dt, tbAnimComponent* anim) {
+    const tbSpawnPoint* point = GetSpawnPoint();
+    if (point) {
+        const f32 lo = point->GetPosition().x - kMerchantLeftReach, hi = point->GetPosition().x + kMerchantRightReach;
+        tbVector3 p = GetPosition();
+        if (p.x < lo || p.x > hi) {
+            m_velocity.x = -m_velocity.x;
+            p.x = std::max(lo, std::min(hi, p.x));
+            SetPosition(p);
+        }
+    }
+    if (m_shakeTimer > 0.0f && anim) {
+        m_shakeTimer -= dt;
+        anim->SetOffset(m_shakeTimer > 0.0f
+                            ? m_animBase + tbVector3(tbRandom::Range(-kMerchantShakeJitter, kMerchantShakeJitter),
+                                                     tbRandom::Range(-kMerchantShakeJitter, kMerchantShakeJitter), 0.0f)
+                            : m_animBase);
+    }
+}
+
+// A ghost merchant fades once the heroes have stayed away long enough.
+void RelicMerchantNPC::UpdateAware(f32 dt) {
+    CheckRopeBalloon();
+    if (m_state.GetState() != kState_Aware) return;
+    if (!m_ghost || m_end) return;
+    bool heroLevel = false;
+    if (NearestHeroDistanceX(&heroLevel) >= kGhostLeaveX) {
+        m_phaseOutTimer += dt;
+        if (m_phaseOutTimer > kPhaseOutTime) m_state.SetState(kState_PhaseOut);
+    } else {
+        m_phaseOutTimer = 0.0f;
+    }
+}
+
+// He cheers, has his word, and once it is over the door rumbles open.
+void RelicMerchantNPC::UpdateBought(tbAnimComponent* anim) {
+    if (m_state.GetTimeInState() < kMerchantCheerTalkAt) {
+        if (anim && anim->GetLoopsRemaining() == 0 && anim->HasSequence("cheer")) PlaySequence("cheer", -1);
+    } else if (MerchantPassed(m_state, kMerchantCheerTalkAt)) {
+        if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseBlocked(true);
+        GetNPCComponent().SetTalkRequested(true);
+        m_idleSaid = 1;
+        PlaySequence("idle", -1);
+    } else if (m_idleSaid && !GetNPCComponent().IsTalking()) {
+        m_doorOpening = 1;
+        if (tbEnv* env = GetEnv()) {
+            if (tbGameCamera* camera = env->GetGameCamera())
+                camera->AddShake(kMerchantShakeMagnitude, kMerchantShakeTime);
+        }
+        PlaySound(kMerchantSound_Rumble);
+        PlaySound(kMerchantSound_Rumble2);
+        m_state.SetState(kState_Idle);
+    }
+}
+
+// Wound at full spin long enough he switches on; the wind runs back down twice as fast as it
+// built, and with no energy left he stops.
+void RelicMerchantNPC::UpdateWound(f32 dt, tbAnimComponent* anim) {
+    UpdateSpinSpeed(dt);
+    if (m_spin >= 1.0f) {
+        m_windTime += dt;
+    } else if (m_windTime > 0.0f) {
+        m_windTime -= kUnwindRate * dt;
+    }
+    if (m_windTime > kWindAfter) {
+        m_state.SetState(kState_SwitchOn);
+    } else if (m_energy <= 0.0f) {
+        if (anim) anim->SetSpeed(1.0f);
+        m_state.SetState(kState_Off);
     }
 }

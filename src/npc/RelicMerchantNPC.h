@@ -9,6 +9,7 @@
 #include "scene/tbStateListener.h"
 
 class FollowerHangBehavior;
+class tbAnimComponent;
 class tbSoundComponent;
 class tbSpawnPoint;
 
@@ -47,6 +48,8 @@ public:
     static constexpr int32 kAttack_Wind = 4, kAttack_WindStrong = 40, kAttack_Knockback = 34;
     static constexpr uint32 kHitFlags_Wind = 33, kHitFlags_Other = 0x800001;
     static constexpr f32 kWindAfter = 0.5f;
+    /// The wind runs down this many times as fast as it builds.
+    static constexpr f32 kUnwindRate = 2.0f;
     static constexpr f32 kDoorTime = 2.0f;
 
     RelicMerchantNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
@@ -98,6 +101,11 @@ private:
     void PlaceDoorBodies(f32 offset);
     void UpdateSpinSpeed(f32 dt);
     void UpdateMove(f32 dt);
+    void StepBody(f32 dt);
+    void UpdateOffVariant(f32 dt, tbAnimComponent* anim);
+    void UpdateAware(f32 dt);
+    void UpdateBought(tbAnimComponent* anim);
+    void UpdateWound(f32 dt, tbAnimComponent* anim);
     void SnapToFloor();
     f32 NearestHeroDistanceX(bool* aboveOrLevel) const;
     void PlaySound(int32 event);

@@ -2,6 +2,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "framework/ItemDefines.h"
 #include "framework/SaveManager.h"
 #include "menus/ShopMenu.h"
 #include "npc/NPCComponent.h"
@@ -30,7 +31,7 @@ void ShipFancyBehavior::Update(float dt) {
         SetKey("NPC_ShopHat_01");
     }
     ShopMenu* shop = m_npcComponent ? m_npcComponent->GetShop() : nullptr;
-    if (shop && shop->m_offerItem == kItem_FamilyPortrait && !m_npcComponent->IsShopOrTalkActive()) {
+    if (shop && shop->m_offerItem == ItemDefines::kItem_FamilyPortrait && !m_npcComponent->IsShopOrTalkActive()) {
         m_portraitTimer = kPortraitDelay;
         shop->m_offerItem = 0;
     }

@@ -8,7 +8,6 @@
 class ShipFancyBehavior : public ShipCrewBehavior {
 public:
     enum State : int32 { kState_Serve = 0, kState_FlyByRun = 1 };
-    static constexpr int32 kItem_FamilyPortrait = 223;
     /// The seconds between the shop's close and the portrait's story.
     static constexpr f32 kPortraitDelay = 1.0f;
     /// How long he stands at the start of the fly-by.

@@ -53,6 +53,10 @@ constexpr uint32 kItemPickupKept_Collected = 0;
 constexpr f32 kItemPickupCollected = 1.0f;
 /// The bit of the map hint key item in the save's key item flags.
 constexpr uint32 kItemPickupKeyItem_MapHint = 0x1u;
+/// The bits of the two artifacts: either realm's artifact, then the one from the grave.
+constexpr uint32 kItemPickupKeyItem_Artifact = 0x2u, kItemPickupKeyItem_GraveArtifact = 0x4u;
+/// A card laid out at a point prompts almost at once; one that dropped waits the usual second.
+constexpr f32 kItemPickupPlacedCardPrompt = 1.0f / 6.0f, kItemPickupDroppedCardPrompt = 1.0f;
 constexpr f32 kItemPickupHalfSize = 0.8f, kItemPickupDecreeHalfHeight = 0.6f;
 /// The reclaim card's sprite sits this far above its point.
 constexpr f32 kItemPickupReclaimRise = 1.5f;
@@ -165,11 +169,14 @@ void GrantArmor(Player* collector, int32 armor) {
 }  // namespace
 
 int32 ItemPickup::RemapItem(int32 itemId) {
-    const bool large = itemId == 5;
-    if (itemId != 4 && itemId != 5) return itemId;
-    if (IsCampaign(kPlayerType_Zova)) return large ? 9 : 8;
-    if (IsCampaign(kPlayerType_Devove)) return large ? 7 : 6;
-    if (IsCampaign(kPlayerType_Devedid)) return large ? (s_itemSwap ? 139 : itemId) : 138;
+    using namespace ItemDefines;
+    // The plain magic refills stand for each campaign's own refill.
+    const bool large = itemId == kItem_MagicLarge;
+    if (itemId != kItem_MagicSmall && itemId != kItem_MagicLarge) return itemId;
+    if (IsCampaign(kPlayerType_Zova)) return large ? kItem_ZovaMagicLarge : kItem_ZovaMagicSmall;
+    if (IsCampaign(kPlayerType_Devove)) return large ? kItem_DevoveMagicLarge : kItem_DevoveMagicSmall;
+    if (IsCampaign(kPlayerType_Devedid))
+        return large ? (s_itemSwap ? kItem_DevedidMagicLarge : itemId) : kItem_DevedidMagicSmall;
     return itemId;
 }
 
@@ -667,18 +674,20 @@ bool ItemPickup::GrantKeyItem(Player* collector, int32 id) {
     switch (id) {
         case kItem_ArtifactChaos:
         case kItem_ArtifactZare:
-            g_saveSlot.uKeyItemFlags |= 0x2u;
+            g_saveSlot.uKeyItemFlags |= kItemPickupKeyItem_Artifact;
             Prompt();
             return true;
         case kItem_ArtifactGraveGorvin:
-            g_saveSlot.uKeyItemFlags |= 0x4u;
+            g_saveSlot.uKeyItemFlags |= kItemPickupKeyItem_GraveArtifact;
             Prompt();
             return true;
         case kItem_CardPickup:
             collector->AdjustCardCount(m_cardIndex, true, false);
-            Prompt(GetSpawnPoint() ? 1.0f / 6.0f : 1.0f);
+            Prompt(GetSpawnPoint() ? kItemPickupPlacedCardPrompt : kItemPickupDroppedCardPrompt);
             return true;
-        case kItem_CardReclaimAll: Prompt(GetSpawnPoint() ? 1.0f / 6.0f : 1.0f); return true;
+        case kItem_CardReclaimAll:
+            Prompt(GetSpawnPoint() ? kItemPickupPlacedCardPrompt : kItemPickupDroppedCardPrompt);
+            return true;
         case kItem_CardDeck:
             Prompt();
             Found();

@@ -98,20 +98,7 @@ void tbParticleAnimRenderer::BuildDrawData(tbParticleEffect* effect, tbParticleE
         TB_ASSERT_TEXT("system->HasProp( kParticleProp_InitLife ) && system->HasProp( kParticleProp_Life )",
                        "a life frame mode needs the Life and InitLife arrays");
     }
-    if (!m_renderer.m_vertexBuffer) {
-        if (emitter->m_capacity == 0 || !tbRenderDevice::Exists()) return;
-        // Particles beyond what the shared quad indices address are not drawn.
-        const tbIndexBuffer* indices = tbRenderDevice::GetInstance()->GetQuadIndexBuffer();
-        m_maxQuads = emitter->m_capacity;
-        if (indices && m_maxQuads > (uint32)indices->GetCount() / 6) {
-            m_maxQuads = (uint32)indices->GetCount() / 6;
-            tbLog("tbParticleAnimRenderer: %u particles, only %u are drawn\n", emitter->m_capacity, m_maxQuads);
-        }
-        m_renderer.m_vertexBuffer =
-            new tbVertexBuffer(tbVertexFormat::kFormat_PosTex, (int32)(4 * m_maxQuads), GL_DYNAMIC_DRAW);
-        m_pass = effect->m_passWorld;
-        if (m_pass) m_pass->AddRenderObject(&m_renderer);
-    }
+    if (!m_renderer.m_vertexBuffer && !MakeVertexBuffer(effect, *emitter)) return;
 
     const tbVector3 origin = effect->GetPosition();
     m_renderer.m_transform.m[3] = origin.x;
@@ -126,10 +113,39 @@ void tbParticleAnimRenderer::BuildDrawData(tbParticleEffect* effect, tbParticleE
     if (n == 0 || m == 0) live = 0;
     if (live > m_maxQuads) live = m_maxQuads;
 
-    f32* out = static_cast<f32*>(buffer->GetWriteBuffer(0));
+    const QuadExtent extent = WriteQuads(emitter, origin, live, n, m);
+    if (m_renderer.m_computeBounds) SetBounds(live, extent);
+
+    m_renderer.m_drawDepth = m_drawDepth;
+    m_renderer.m_texture = m_renderer.GetFrameTexture(m_renderer.GetSharedPalette() != nullptr);
+    buffer->SetVertexCount((int32)(4 * live));
+    buffer->Commit();
+}
+
+bool tbParticleAnimRenderer::MakeVertexBuffer(tbParticleEffect* effect, const tbParticleEmitter& emitter) {
+    if (emitter.m_capacity == 0 || !tbRenderDevice::Exists()) return false;
+    // Particles beyond what the shared quad indices address are not drawn.
+    const tbIndexBuffer* indices = tbRenderDevice::GetInstance()->GetQuadIndexBuffer();
+    m_maxQuads = emitter.m_capacity;
+    if (indices && m_maxQuads > (uint32)indices->GetCount() / 6) {
+        m_maxQuads = (uint32)indices->GetCount() / 6;
+        tbLog("tbParticleAnimRenderer: %u particles, only %u are drawn\n", emitter.m_capacity, m_maxQuads);
+    }
+    m_renderer.m_vertexBuffer =
+        new tbVertexBuffer(tbVertexFormat::kFormat_PosTex, (int32)(4 * m_maxQuads), GL_DYNAMIC_DRAW);
+    m_pass = effect->m_passWorld;
+    if (m_pass) m_pass->AddRenderObject(&m_renderer);
+    return true;
+}
+
+// A particle whose frame has no quad collapses onto its position.
+tbParticleAnimRenderer::QuadExtent tbParticleAnimRenderer::WriteQuads(tbParticleEmitter* emitter,
+                                                                      const tbVector3& origin, uint32 live, uint32 n,
+                                                                      uint32 m) {
+    f32* out = static_cast<f32*>(m_renderer.m_vertexBuffer->GetWriteBuffer(0));
     const tbVector3* positions = emitter->Positions();
     const tbVector3* flips = emitter->Flips();
-    f32 minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
+    QuadExtent e{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
     for (uint32 i = 0; i < live; ++i) {
         const uint16 index = emitter->GetLiveIndex(i);
         const f32* quad = m_renderer.GetFirstQuad(m_renderer.GetBundleFrame(FrameFor(emitter, index, n, m)));
@@ -146,23 +162,22 @@ void tbParticleAnimRenderer::BuildDrawData(tbParticleEffect* effect, tbParticleE
                 out[3] = quad[v * 5 + 3];
                 out[4] = quad[v * 5 + 4];
             }
-            if (out[0] < minX) minX = out[0];
-            if (out[0] > maxX) maxX = out[0];
-            if (out[1] < minY) minY = out[1];
-            if (out[1] > maxY) maxY = out[1];
+            if (out[0] < e.minX) e.minX = out[0];
+            if (out[0] > e.maxX) e.maxX = out[0];
+            if (out[1] < e.minY) e.minY = out[1];
+            if (out[1] > e.maxY) e.maxY = out[1];
         }
     }
-    if (m_renderer.m_computeBounds && live == 0) {
-        for (f32& b : m_renderer.m_bounds) b = 0.0f;
-    } else if (m_renderer.m_computeBounds) {
-        m_renderer.m_bounds[tbRenderObject::kBounds_HalfWidth] = (maxX - minX) * 0.5f;
-        m_renderer.m_bounds[tbRenderObject::kBounds_HalfHeight] = (maxY - minY) * 0.5f;
-        m_renderer.m_bounds[tbRenderObject::kBounds_CentreX] = (maxX + minX) * 0.5f;
-        m_renderer.m_bounds[tbRenderObject::kBounds_CentreY] = (maxY + minY) * 0.5f;
-    }
+    return e;
+}
 
-    m_renderer.m_drawDepth = m_drawDepth;
-    m_renderer.m_texture = m_renderer.GetFrameTexture(m_renderer.GetSharedPalette() != nullptr);
-    buffer->SetVertexCount((int32)(4 * live));
-    buffer->Commit();
+void tbParticleAnimRenderer::SetBounds(uint32 live, const QuadExtent& e) {
+    if (live == 0) {
+        for (f32& b : m_renderer.m_bounds) b = 0.0f;
+        return;
+    }
+    m_renderer.m_bounds[tbRenderObject::kBounds_HalfWidth] = (e.maxX - e.minX) * 0.5f;
+    m_renderer.m_bounds[tbRenderObject::kBounds_HalfHeight] = (e.maxY - e.minY) * 0.5f;
+    m_renderer.m_bounds[tbRenderObject::kBounds_CentreX] = (e.maxX + e.minX) * 0.5f;
+    m_renderer.m_bounds[tbRenderObject::kBounds_CentreY] = (e.maxY + e.minY) * 0.5f;
 }

@@ -51,6 +51,17 @@ public:
     f32 m_drawDepth = 0.0f;
 
 private:
+    /// The corners the written quads reach, relative to the effect.
+    struct QuadExtent {
+        f32 minX, minY, maxX, maxY;
+    };
+    /// The vertex buffer for the emitter's particles, as many as the shared indices reach, in
+    /// the effect's world pass; false where nothing can be drawn yet.
+    bool MakeVertexBuffer(tbParticleEffect* effect, const tbParticleEmitter& emitter);
+    /// The quads of the first `live` live particles, at their frames, into the vertex buffer.
+    QuadExtent WriteQuads(tbParticleEmitter* emitter, const tbVector3& origin, uint32 live, uint32 n, uint32 m);
+    void SetBounds(uint32 live, const QuadExtent& extent);
+
     tbRenderPass* m_pass = nullptr;
     uint32 m_maxQuads = 0;
 };

@@ -134,6 +134,45 @@ void tbParticleEffectAnimRenderer::AddCoverage(const tbMatrix4& wvp, int32 index
             .Blending(glIsEnabled(GL_BLEND) == GL_TRUE));
 }
 
+// A draw position hook (a distortion of the game's) moves only this draw, not the kept transform.
+tbMatrix4 tbParticleEffectAnimRenderer::WorldViewProjection(const tbRenderPass& pass, tbCamera& camera) {
+    const f32 savedX = m_transform.m[3], savedY = m_transform.m[7], savedZ = m_transform.m[11];
+    const tbAnimRenderObject::DrawPositionFn hook = tbAnimRenderObject::GetDrawPositionHook();
+    if (hook && IsWorldPass(&pass)) {
+        const tbVector3 moved = hook(tbVector3(savedX, savedY, savedZ));
+        m_transform.m[3] = moved.x;
+        m_transform.m[7] = moved.y;
+        m_transform.m[11] = moved.z;
+    }
+    tbMatrix4 wvp;
+    tbMatrix4::MultiplyNew(&wvp, m_transform, camera.GetViewProjection(pass.GetViewIndex()));
+    m_transform.m[3] = savedX;
+    m_transform.m[7] = savedY;
+    m_transform.m[11] = savedZ;
+    return wvp;
+}
+
+// The shared quad indices address a limited number of quads; more would read past them.
+int32 tbParticleEffectAnimRenderer::QuadIndexCount(const tbIndexBuffer* indices) const {
+    int32 indexCount = m_vertexBuffer->GetVertexCount() / 2 * 3;
+    if (indices && indexCount > indices->GetCount()) indexCount = indices->GetCount() / 6 * 6;
+    return indexCount;
+}
+
+void tbParticleEffectAnimRenderer::BindBuffers(tbIndexBuffer* indices) const {
+    tbRenderDeviceGL::BindVertexBuffer(m_vertexBuffer);
+    tbRenderDeviceGL::BindTexture(0, m_texture);
+    tbRenderDeviceGL::SetTextureFilter(0, GL_NEAREST);
+    tbRenderDeviceGL::BindIndexBuffer(indices);
+    if (!m_palette) return;
+    tbRenderDeviceGL::BindTexture(1, m_palette);
+    tbRenderDeviceGL::SetTextureFilter(1, GL_NEAREST);
+    const f32 w = (f32)(m_palette->GetWidth() > 0 ? m_palette->GetWidth() : 1);
+    const f32 used = m_palette->GetPaletteLength() > 0.0f ? m_palette->GetPaletteLength() : w;
+    glUniform4f(tbShader::GetUniformLocation("g_paletteData"), 1.0f - 1.0f / w,
+                std::floor(m_paletteCyclePhase * 256.0f) / 256.0f, used / w - 1.0f / w, 0.0f);
+}
+
 void tbParticleEffectAnimRenderer::Draw() {
     if (!m_vertexBuffer || m_vertexBuffer->GetVertexCount() == 0 || !m_texture) return;
     const tbRenderPass* pass = tbRenderPass::GetCurrent();
@@ -147,24 +186,9 @@ void tbParticleEffectAnimRenderer::Draw() {
     const bool tintUsed = tint != kNoTint;
     const bool addUsed = (m_addColour & 0x00FFFFFFu) != 0;
 
-    const f32 savedX = m_transform.m[3], savedY = m_transform.m[7], savedZ = m_transform.m[11];
-    const tbAnimRenderObject::DrawPositionFn hook = tbAnimRenderObject::GetDrawPositionHook();
-    if (hook && IsWorldPass(pass)) {
-        const tbVector3 moved = hook(tbVector3(savedX, savedY, savedZ));
-        m_transform.m[3] = moved.x;
-        m_transform.m[7] = moved.y;
-        m_transform.m[11] = moved.z;
-    }
-    tbMatrix4 wvp;
-    tbMatrix4::MultiplyNew(&wvp, m_transform, camera->GetViewProjection(pass->GetViewIndex()));
-    m_transform.m[3] = savedX;
-    m_transform.m[7] = savedY;
-    m_transform.m[11] = savedZ;
-
-    // The shared quad indices address a limited number of quads; more would read past them.
+    const tbMatrix4 wvp = WorldViewProjection(*pass, *camera);
     tbIndexBuffer* indices = device->GetQuadIndexBuffer();
-    int32 indexCount = m_vertexBuffer->GetVertexCount() / 2 * 3;
-    if (indices && indexCount > indices->GetCount()) indexCount = indices->GetCount() / 6 * 6;
+    const int32 indexCount = QuadIndexCount(indices);
     // Particles whose texels are all kept draw the same pixels with the variant that never
     // throws any away.
     tbKeptTexelDraw::Quads quads;
@@ -181,18 +205,7 @@ void tbParticleEffectAnimRenderer::Draw() {
     }
     tbShader::GetAnimShader(tintUsed, false, m_palette != nullptr, kept.NoneClear(), addUsed)->Bind();
 
-    tbRenderDeviceGL::BindVertexBuffer(m_vertexBuffer);
-    tbRenderDeviceGL::BindTexture(0, m_texture);
-    tbRenderDeviceGL::SetTextureFilter(0, GL_NEAREST);
-    tbRenderDeviceGL::BindIndexBuffer(indices);
-    if (m_palette) {
-        tbRenderDeviceGL::BindTexture(1, m_palette);
-        tbRenderDeviceGL::SetTextureFilter(1, GL_NEAREST);
-        const f32 w = (f32)(m_palette->GetWidth() > 0 ? m_palette->GetWidth() : 1);
-        const f32 used = m_palette->GetPaletteLength() > 0.0f ? m_palette->GetPaletteLength() : w;
-        glUniform4f(tbShader::GetUniformLocation("g_paletteData"), 1.0f - 1.0f / w,
-                    std::floor(m_paletteCyclePhase * 256.0f) / 256.0f, used / w - 1.0f / w, 0.0f);
-    }
+    BindBuffers(indices);
     tbRenderDeviceGL::SetMatrix(wvp);
     if (tintUsed) tbRenderDeviceGL::SetColorUniform("g_tint", tint);
     if (addUsed) tbRenderDeviceGL::SetColorUniform("g_addColor", m_addColour);

@@ -6,6 +6,8 @@
 
 class tbAnbFormat;
 class tbAnimFrameSet;
+class tbCamera;
+class tbIndexBuffer;
 class tbRenderPass;
 class tbTexture;
 class tbVertexBuffer;
@@ -66,5 +68,11 @@ public:
 private:
     /// The draw's quads counted where the coverage counts are on.
     void AddCoverage(const tbMatrix4& wvp, int32 indexCount, uint32 tintAlpha) const;
+    /// The draw's transform through the pass's camera.
+    tbMatrix4 WorldViewProjection(const tbRenderPass& pass, tbCamera& camera);
+    /// The quads' index count, as many as the shared indices reach.
+    int32 QuadIndexCount(const tbIndexBuffer* indices) const;
+    /// Binds the vertices, the texture, the indices and the palette with its cycle.
+    void BindBuffers(tbIndexBuffer* indices) const;
     const tbTexture* m_sharedPalette = nullptr;
 };

@@ -20,6 +20,9 @@ constexpr f32 kStripeSpacing = 0.8f;
 constexpr f32 kCellHalf = 0.8f;
 constexpr f32 kDrawerDepth = 5.0f;
 constexpr uint32 kCurtainTrim = 0xFFFCC060u;
+constexpr f32 kCurtainTrimHalf = 0.8f;
+/// How far the side bands and the one-edge wipes run, in half widths.
+constexpr f32 kSidesReach = 1.7f, kWipeReach = 4.0f;
 
 /// Bands grow in whole tiles, not smoothly.
 f32 Steps(f32 x) { return tbTruncateToStep(x, tbGameFlowTransitionFade::kStep); }
@@ -183,75 +186,81 @@ int32 tbGameFlowTransitionFade::CollectRects(Rect* out, int32 max) const {
     const f32 t = GetPatternTime();
     const uint32 solid = WithAlpha(m_color, 0xFF);
     switch (m_kind) {
-        case 0:
-        case 1: sink.Add(-w, -h, w, h, 0.0f, WithAlpha(m_color, uint32(255.0f * t))); break;
-        case 2: sink.Add(-w, -h, w, h, 0.0f, solid); break;
-        case 3:
-        case 4: {
-            const f32 m = w > h ? w : h;
-            const f32 v = Steps(t * (m / kStep + kStep));
-            sink.Add(-w, -h, -w + v, h, 0.0f, solid);
-            sink.Add(w - v, -h, w, h, 0.0f, solid);
-            sink.Add(-w, h - v, w, h, 0.0f, solid);
-            sink.Add(-w, -h, w, -h + v, 0.0f, solid);
-            break;
-        }
-        case 5:
-        case 6: {
-            const f32 v = Steps(t * (1.7f * w / kStep + kStep));
-            sink.Add(-w, -h, -w + v, h, 0.0f, solid);
-            sink.Add(w - v, -h, w, h, 0.0f, solid);
-            break;
-        }
-        case 7:
-        case 8: {
-            const f32 v = Steps(t * (w / kStep + kStep));
-            sink.Add(-w, h - v, w, h, 0.0f, solid);
-            sink.Add(-w, -h, w, -h + v, 0.0f, solid);
-            break;
-        }
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-        case 16: {
-            const f32 v = Steps(t * (4.0f * w / kStep + kStep));
-            if (m_kind <= 10)
-                sink.Add(-w, -h, -w + v, h, 0.0f, solid);
-            else if (m_kind <= 12)
-                sink.Add(w - v, -h, w, h, 0.0f, solid);
-            else if (m_kind <= 14)
-                sink.Add(-w, -h, w, -h + v, 0.0f, solid);
-            else
-                sink.Add(-w, h - v, w, h, 0.0f, solid);
-            break;
-        }
-        case 18:
-        case 19: AddBlinds(sink, w, h, t, solid); break;
-        case 20:
-        case 21: AddRandomBlinds(sink, w, h, solid); break;
-        case 22:
-        case 23:
-        case 24:
-        case 25:
-        case 26:
-        case 27: AddCellWipe(sink, w, h, t, solid); break;
-        case 28: {
-            const f32 v = Steps(t * (w / kStep + kStep));
-            sink.Add(-w, h - v, w, h, 0.0f, kDefaultColor);
-            sink.Add(-w, -h, w, -h + v, 0.0f, kDefaultColor);
-            sink.Add(-w, h - v - 0.8f, w, h - v + 0.8f, 0.0f, kCurtainTrim);
-            sink.Add(-w, v - h - 0.8f, w, v - h + 0.8f, 0.0f, kCurtainTrim);
-            break;
-        }
-        case 29: AddFlashBars(sink, w, h, t); break;
-        default:  // 17 covers nothing; unknown kinds draw nothing
+        case kTransition_FadeClose:
+        case kTransition_FadeOpen: sink.Add(-w, -h, w, h, 0.0f, WithAlpha(m_color, uint32(255.0f * t))); break;
+        case kTransition_Cut: sink.Add(-w, -h, w, h, 0.0f, solid); break;
+        case kTransition_BoxClose:
+        case kTransition_BoxOpen:
+        case kTransition_SidesClose:
+        case kTransition_SidesOpen:
+        case kTransition_BarsClose:
+        case kTransition_BarsOpen: AddEdgeBands(sink, w, h, t, solid); break;
+        case kTransition_WipeLeftOpen:
+        case kTransition_WipeLeftClose:
+        case kTransition_WipeRightOpen:
+        case kTransition_WipeRightClose:
+        case kTransition_WipeBottomOpen:
+        case kTransition_WipeBottomClose:
+        case kTransition_WipeTopOpen:
+        case kTransition_WipeTopClose: AddWipe(sink, w, h, t, solid); break;
+        case kTransition_BlindsOpen:
+        case kTransition_BlindsClose: AddBlinds(sink, w, h, t, solid); break;
+        case kTransition_RandomBlindsOpen:
+        case kTransition_RandomBlindsClose: AddRandomBlinds(sink, w, h, solid); break;
+        case kTransition_ClockOpen:
+        case kTransition_ClockClose:
+        case kTransition_MirroredClockOpen:
+        case kTransition_MirroredClockClose:
+        case kTransition_DissolveOpen:
+        case kTransition_DissolveClose: AddCellWipe(sink, w, h, t, solid); break;
+        case kTransition_CurtainOpen: AddCurtain(sink, w, h, t); break;
+        case kTransition_GoldSweep: AddFlashBars(sink, w, h, t); break;
+        default:  // the invisible kind covers nothing; unknown kinds draw nothing
             break;
     }
     return sink.count;
+}
+
+// The box's four bands all run by the longer half, so the shorter way is covered too.
+void tbGameFlowTransitionFade::AddEdgeBands(RectSink& sink, f32 w, f32 h, f32 t, uint32 solid) const {
+    if (m_kind == kTransition_BoxClose || m_kind == kTransition_BoxOpen) {
+        const f32 m = w > h ? w : h;
+        const f32 v = Steps(t * (m / kStep + kStep));
+        sink.Add(-w, -h, -w + v, h, 0.0f, solid);
+        sink.Add(w - v, -h, w, h, 0.0f, solid);
+        sink.Add(-w, h - v, w, h, 0.0f, solid);
+        sink.Add(-w, -h, w, -h + v, 0.0f, solid);
+    } else if (m_kind == kTransition_SidesClose || m_kind == kTransition_SidesOpen) {
+        const f32 v = Steps(t * (kSidesReach * w / kStep + kStep));
+        sink.Add(-w, -h, -w + v, h, 0.0f, solid);
+        sink.Add(w - v, -h, w, h, 0.0f, solid);
+    } else {
+        const f32 v = Steps(t * (w / kStep + kStep));
+        sink.Add(-w, h - v, w, h, 0.0f, solid);
+        sink.Add(-w, -h, w, -h + v, 0.0f, solid);
+    }
+}
+
+// One band from the kind's edge, across the whole screen.
+void tbGameFlowTransitionFade::AddWipe(RectSink& sink, f32 w, f32 h, f32 t, uint32 solid) const {
+    const f32 v = Steps(t * (kWipeReach * w / kStep + kStep));
+    if (m_kind <= kTransition_WipeLeftClose)
+        sink.Add(-w, -h, -w + v, h, 0.0f, solid);
+    else if (m_kind <= kTransition_WipeRightClose)
+        sink.Add(w - v, -h, w, h, 0.0f, solid);
+    else if (m_kind <= kTransition_WipeBottomClose)
+        sink.Add(-w, -h, w, -h + v, 0.0f, solid);
+    else
+        sink.Add(-w, h - v, w, h, 0.0f, solid);
+}
+
+// The curtains are always the default colour, each edged with its trim.
+void tbGameFlowTransitionFade::AddCurtain(RectSink& sink, f32 w, f32 h, f32 t) const {
+    const f32 v = Steps(t * (w / kStep + kStep));
+    sink.Add(-w, h - v, w, h, 0.0f, kDefaultColor);
+    sink.Add(-w, -h, w, -h + v, 0.0f, kDefaultColor);
+    sink.Add(-w, h - v - kCurtainTrimHalf, w, h - v + kCurtainTrimHalf, 0.0f, kCurtainTrim);
+    sink.Add(-w, v - h - kCurtainTrimHalf, w, v - h + kCurtainTrimHalf, 0.0f, kCurtainTrim);
 }
 
 void tbGameFlowTransitionFade::AddBlinds(RectSink& sink, f32 w, f32 h, f32 t, uint32 solid) const {

@@ -75,6 +75,10 @@ private:
     bool SweepCovers(f32 px, f32 py, f32 t, f32 w, f32 h) const;
     /// Collects rectangles up to the caller's capacity.
     struct RectSink;
+    /// The box, sides and bars kinds: bands growing in from two or four edges.
+    void AddEdgeBands(RectSink& sink, f32 w, f32 h, f32 t, uint32 solid) const;
+    void AddWipe(RectSink& sink, f32 w, f32 h, f32 t, uint32 solid) const;
+    void AddCurtain(RectSink& sink, f32 w, f32 h, f32 t) const;
     void AddBlinds(RectSink& sink, f32 w, f32 h, f32 t, uint32 solid) const;
     void AddRandomBlinds(RectSink& sink, f32 w, f32 h, uint32 solid) const;
     void AddCellWipe(RectSink& sink, f32 w, f32 h, f32 t, uint32 solid) const;

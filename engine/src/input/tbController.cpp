@@ -113,6 +113,12 @@ void tbController::Update(f32 dt) {
     }
     const int32 c = m_mergeAllChannels ? 0 : int32(m_channel);
     const tbControllerDevicePC* device = m_device;
+    ReadChannel(device, c, dt);
+    if (m_mergeAllChannels && device) MergeOtherChannels(*device);
+    UpdateButtonTimes(dt);
+}
+
+void tbController::ReadChannel(const tbControllerDevicePC* device, int32 c, f32 dt) {
     if (device && !m_keyboardOnly) {
         std::memcpy(m_raw, device->GetButtonValues(c), sizeof(m_raw));
         m_leftStick = device->GetLeftStick(c);
@@ -142,31 +148,35 @@ void tbController::Update(f32 dt) {
             break;
         }
     }
+}
 
-    if (m_mergeAllChannels && device) {
-        int32 merged = 0;
-        for (int32 m = 1; m < kChannels; ++m) {
-            if (!device->IsPresent(m)) continue;
-            const f32* values = device->GetButtonValues(m);
-            bool any = false;
-            for (int32 b = 0; b < kButtons; ++b) {
-                if (values[b] > m_raw[b]) m_raw[b] = values[b];
-                if (values[b] != 0.0f) any = true;
-            }
-            if (any) m_lastInputChannel = m;
-            m_leftStick += device->GetLeftStick(m);
-            m_rightStick += device->GetRightStick(m);
-            ++merged;
+// Every other present channel adds its presses (the strongest value wins) and its sticks, which
+// are then averaged over all the channels that took part.
+void tbController::MergeOtherChannels(const tbControllerDevicePC& device) {
+    int32 merged = 0;
+    for (int32 m = 1; m < kChannels; ++m) {
+        if (!device.IsPresent(m)) continue;
+        const f32* values = device.GetButtonValues(m);
+        bool any = false;
+        for (int32 b = 0; b < kButtons; ++b) {
+            if (values[b] > m_raw[b]) m_raw[b] = values[b];
+            if (values[b] != 0.0f) any = true;
         }
-        if (merged > 0) {
-            const f32 n = f32(1 + merged);
-            m_leftStick.x /= n;
-            m_leftStick.y /= n;
-            m_rightStick.x /= n;
-            m_rightStick.y /= n;
-        }
+        if (any) m_lastInputChannel = m;
+        m_leftStick += device.GetLeftStick(m);
+        m_rightStick += device.GetRightStick(m);
+        ++merged;
     }
+    if (merged > 0) {
+        const f32 n = f32(1 + merged);
+        m_leftStick.x /= n;
+        m_leftStick.y /= n;
+        m_rightStick.x /= n;
+        m_rightStick.y /= n;
+    }
+}
 
+void tbController::UpdateButtonTimes(f32 dt) {
     for (int32 b = 0; b < kButtons; ++b) {
         const f32 v = m_raw[b];
         const f32 p = m_previousRaw[b];

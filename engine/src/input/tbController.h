@@ -181,6 +181,11 @@ public:
     f32 GetIdleTime() const { return m_idleTime; }
 
 private:
+    /// This frame's buttons, sticks, idle time and touches from channel `c`.
+    void ReadChannel(const tbControllerDevicePC* device, int32 c, f32 dt);
+    void MergeOtherChannels(const tbControllerDevicePC& device);
+    /// Presses, releases and hold times from this frame's buttons against the last.
+    void UpdateButtonTimes(f32 dt);
     bool IsPlayingBack() const;
     bool KeyPlayback() const;
     f32 TouchValue(const f32* values, int32 index, int32 slot) const;

@@ -264,20 +264,7 @@ void tbLayerBatch::Draw() {
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xFF);
 
-    tbRenderDeviceGL::BindVertexBuffer(m_vertexBuffer);
-    tbRenderDeviceGL::BindIndexBuffer(tbRenderDevice::GetInstance()->GetQuadIndexBuffer());
-    tbRenderDeviceGL::BindTexture(0, texture);
-    tbRenderDeviceGL::SetTextureFilter(0, GL_NEAREST);
-    if (paletteUsed) {
-        tbRenderDeviceGL::BindTexture(1, m_palette);
-        tbRenderDeviceGL::SetTextureFilter(1, GL_NEAREST);
-        f32 span, length, width;
-        GetPaletteCycle(&span, &length, &width);
-        // An empty or negative span would never let the cycle time come back into range.
-        if (span > 0.0f && m_cycleTime > span) m_cycleTime = std::fmod(m_cycleTime, span);
-        glUniform4f(tbShader::GetUniformLocation("g_paletteData"), 1.0f - m_cycleStart / width,
-                    SteppedCycleTime(m_cycleTime), span, 0.0f);
-    }
+    BindBuffers(texture, paletteUsed);
     // The backdrop base may already hold this layer's quads, painted on the CPU.
     static std::vector<uint8> s_inBase;
     tbBackdropBase::Layer layer;
@@ -287,17 +274,7 @@ void tbLayerBatch::Draw() {
     if (tbLayerOcclusion::IsEnabled()) {
         DrawShownQuads(wvp, texture, tintUsed, addUsed, inBase);
     } else if (inBase) {
-        const int32 quads = m_vertexCount / 4;
-        for (int32 q = 0; q < quads;) {
-            if (inBase[q]) {
-                ++q;
-                continue;
-            }
-            int32 end = q;
-            while (end < quads && !inBase[end]) ++end;
-            DrawQuads(m_firstVertex + q * 4, m_firstVertex + end * 4, wvp, texture, tintUsed);
-            q = end;
-        }
+        DrawQuadsNotInBase(inBase, wvp, texture, tintUsed);
     } else {
         DrawQuads(m_firstVertex, m_firstVertex + m_vertexCount / 4 * 4, wvp, texture, tintUsed);
     }
@@ -307,6 +284,37 @@ void tbLayerBatch::Draw() {
     glDisable(GL_STENCIL_TEST);
     tbRenderDeviceGL::SetTextureFilter(0, GL_LINEAR);
     if (paletteUsed) tbRenderDeviceGL::SetTextureFilter(1, GL_LINEAR);
+}
+
+void tbLayerBatch::BindBuffers(const tbTexture* texture, bool paletteUsed) {
+    tbRenderDeviceGL::BindVertexBuffer(m_vertexBuffer);
+    tbRenderDeviceGL::BindIndexBuffer(tbRenderDevice::GetInstance()->GetQuadIndexBuffer());
+    tbRenderDeviceGL::BindTexture(0, texture);
+    tbRenderDeviceGL::SetTextureFilter(0, GL_NEAREST);
+    if (!paletteUsed) return;
+    tbRenderDeviceGL::BindTexture(1, m_palette);
+    tbRenderDeviceGL::SetTextureFilter(1, GL_NEAREST);
+    f32 span, length, width;
+    GetPaletteCycle(&span, &length, &width);
+    // An empty or negative span would never let the cycle time come back into range.
+    if (span > 0.0f && m_cycleTime > span) m_cycleTime = std::fmod(m_cycleTime, span);
+    glUniform4f(tbShader::GetUniformLocation("g_paletteData"), 1.0f - m_cycleStart / width,
+                SteppedCycleTime(m_cycleTime), span, 0.0f);
+}
+
+void tbLayerBatch::DrawQuadsNotInBase(const uint8* inBase, const tbMatrix4& wvp, const tbTexture* texture,
+                                      bool tintUsed) const {
+    const int32 quads = m_vertexCount / 4;
+    for (int32 q = 0; q < quads;) {
+        if (inBase[q]) {
+            ++q;
+            continue;
+        }
+        int32 end = q;
+        while (end < quads && !inBase[end]) ++end;
+        DrawQuads(m_firstVertex + q * 4, m_firstVertex + end * 4, wvp, texture, tintUsed);
+        q = end;
+    }
 }
 
 bool tbLayerBatch::FillBackdrop(const tbMatrix4& wvp, const tbTexture* texture, tbBackdropBase::Layer* layer) const {

@@ -64,4 +64,8 @@ private:
     /// What this draw sends to the rasteriser, for the backdrop base; false when it is no
     /// plain layer (tinted, an added colour, a palette).
     bool FillBackdrop(const tbMatrix4& wvp, const tbTexture* texture, tbBackdropBase::Layer* layer) const;
+    /// Binds the vertices, the quad indices, the texture and, when used, the palette with its cycle.
+    void BindBuffers(const tbTexture* texture, bool paletteUsed);
+    /// Draws the runs of quads the backdrop base has not painted already.
+    void DrawQuadsNotInBase(const uint8* inBase, const tbMatrix4& wvp, const tbTexture* texture, bool tintUsed) const;
 };
