@@ -523,6 +523,19 @@ protected:
         MoveHero(computer, tbVector3(computerAt.x, computerAt.y + half + 0.05f, 0.0f));
         return computer;
     }
+    /// Kings set down as `SetKingsDown` does, two frames on: the computer's wait point stands on
+    /// the top at (`waitX`, `waitTop`), or there is none where `waits` is false.
+    static void ExpectKingWait(int32 level, int32 arena, const tbVector3& personAt, const tbVector3& computerAt,
+                               bool waits, f32 waitX = 0.0f, f32 waitTop = 0.0f) {
+        btDoroDoduzu* computer = SetKingsDown(level, arena, personAt, computerAt);
+        ASSERT_NE(computer, nullptr);
+        StepFrames(2);
+        tbVector3 wait;
+        ASSERT_EQ(computer->GetAIWaitPoint(&wait), waits);
+        if (!waits) return;
+        EXPECT_NEAR(wait.x, waitX, 0.01f);
+        EXPECT_NEAR(wait.y, waitTop + BattleAINavigator::MoverOf(computer).halfHeight, 0.01f);
+    }
     /// Turns the person king of `SetKingsDown` and `computer` to face each other, and lets two frames
     /// pass: the person (null if missing).
     static btPlayer* FaceKingsOff(btPlayer* computer) {
@@ -1529,25 +1542,14 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerKingWaitsOnTheTierAboveAFoeAtItsF
          {Case{9, kStepFootX, kFloorTop, kStepWaitX, kStepTop}, Case{9, kOnStepX, kStepTop, kSummitWaitX, kSummitTop},
           Case{9, kOutX, kFloorTop, kNone, kNone}, Case{5, kStepFootX, kFloorTop, kNone, kNone}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", person at " << c.personX << " on " << c.personTop);
-        btDoroDoduzu* computer = SetKingsDown(c.level, GAMESTATE_BATTLE_PLAINS, tbVector3(c.personX, c.personTop, 0.0f),
-                                              tbVector3(kComputerX, kFloorTop, 0.0f));
-        ASSERT_NE(computer, nullptr);
-        StepFrames(2);
-        tbVector3 wait;
-        const bool waits = computer->GetAIWaitPoint(&wait);
-        ASSERT_EQ(waits, c.waitX != kNone);
-        if (!waits) continue;
-        EXPECT_NEAR(wait.x, c.waitX, 0.01f);
-        EXPECT_NEAR(wait.y, c.waitTop + BattleAINavigator::MoverOf(computer).halfHeight, 0.01f);
+        ExpectKingWait(c.level, GAMESTATE_BATTLE_PLAINS, tbVector3(c.personX, c.personTop, 0.0f),
+                       tbVector3(kComputerX, kFloorTop, 0.0f), c.waitX != kNone, c.waitX, c.waitTop);
     }
     // The gym's floor and, 1.3 short of the corner step, the person.
     constexpr f32 kGymCornerFootX = 15.5f, kGymComputerX = 10.0f;
-    btDoroDoduzu* computer = SetKingsDown(9, GAMESTATE_BATTLE_GYM, tbVector3(kGymCornerFootX, kFloorTop, 0.0f),
-                                          tbVector3(kGymComputerX, kFloorTop, 0.0f));
-    ASSERT_NE(computer, nullptr);
-    StepFrames(2);
-    tbVector3 wait;
-    EXPECT_FALSE(computer->GetAIWaitPoint(&wait)) << "the gym's corner step";
+    SCOPED_TRACE("the gym's corner step");
+    ExpectKingWait(9, GAMESTATE_BATTLE_GYM, tbVector3(kGymCornerFootX, kFloorTop, 0.0f),
+                   tbVector3(kGymComputerX, kFloorTop, 0.0f), false);
 }
 
 // Under a foe on a tier above him a king meets its dash off the tier's end and its roll over the
@@ -1575,25 +1577,14 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerKingWaitsARushsReachOffAFoeOnATie
                           Case{9, 11.0f, kPlatformTop, 16.0f, kFloorTop, kNone, kNone}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", person at " << c.personX << " on " << c.personTop
                                         << ", computer at " << c.computerX << " on " << c.computerTop);
-        btDoroDoduzu* computer = SetKingsDown(c.level, GAMESTATE_BATTLE_PLAINS, tbVector3(c.personX, c.personTop, 0.0f),
-                                              tbVector3(c.computerX, c.computerTop, 0.0f));
-        ASSERT_NE(computer, nullptr);
-        StepFrames(2);
-        tbVector3 wait;
-        const bool waits = computer->GetAIWaitPoint(&wait);
-        ASSERT_EQ(waits, c.waitX != kNone);
-        if (!waits) continue;
-        EXPECT_NEAR(wait.x, c.waitX, 0.01f);
-        EXPECT_NEAR(wait.y, c.waitTop + BattleAINavigator::MoverOf(computer).halfHeight, 0.01f);
+        ExpectKingWait(c.level, GAMESTATE_BATTLE_PLAINS, tbVector3(c.personX, c.personTop, 0.0f),
+                       tbVector3(c.computerX, c.computerTop, 0.0f), c.waitX != kNone, c.waitX, c.waitTop);
     }
     // The gym's floor under the corner step (16.8 to 18.4, 1.6 up), the person on it.
     constexpr f32 kGymCornerX = 17.6f, kGymCornerTop = -6.4f, kGymComputerX = 10.0f;
-    btDoroDoduzu* computer = SetKingsDown(9, GAMESTATE_BATTLE_GYM, tbVector3(kGymCornerX, kGymCornerTop, 0.0f),
-                                          tbVector3(kGymComputerX, kFloorTop, 0.0f));
-    ASSERT_NE(computer, nullptr);
-    StepFrames(2);
-    tbVector3 wait;
-    EXPECT_FALSE(computer->GetAIWaitPoint(&wait)) << "the gym's corner step";
+    SCOPED_TRACE("the gym's corner step");
+    ExpectKingWait(9, GAMESTATE_BATTLE_GYM, tbVector3(kGymCornerX, kGymCornerTop, 0.0f),
+                   tbVector3(kGymComputerX, kFloorTop, 0.0f), false);
 }
 
 // A person king winding up on the step below the summit's end reaches a computer king on the
