@@ -207,6 +207,16 @@ void btReriruVovade::ClampCarry(f32 limit) {
     if (m_speedX < -limit) m_speedX = -limit;
 }
 
+void btReriruVovade::StartCarry(bool air, f32 rise) {
+    if (!air) {
+        ClampCarry(kShieldTossCarry);
+        return;
+    }
+    SetVelocityY(rise);
+    if (m_body) m_speedX = m_body->GetMovement().x;
+    ClampCarry(kShieldAirCarry);
+}
+
 // --- Overrides ------------------------------------------------------------------------------------
 
 void btReriruVovade::OnWrapped(const tbVector3& offset) {
@@ -495,13 +505,7 @@ void btReriruVovade::EnterToss(bool air) {
         !air ? (down ? "tossBigDizadiDown" : "tossBigDizadi") : (down ? "tossBigDizadiDownAir" : "tossBigDizadiAir");
     if (m_anim) m_anim->PlaySequence(name, 1, 1.0f, true);
     PlaySound(kShieldSoundToss);
-    if (!air) {
-        ClampCarry(kShieldTossCarry);
-    } else {
-        SetVelocityY(kShieldTossRise);
-        if (m_body) m_speedX = m_body->GetMovement().x;
-        ClampCarry(kShieldAirCarry);
-    }
+    StartCarry(air, kShieldTossRise);
 }
 
 // The bash winds up standing still in the air, counted by its aim.
@@ -553,13 +557,7 @@ void btReriruVovade::EnterPunch(bool air) {
     if (!air) TryTurnAround();
     if (m_anim) m_anim->PlaySequence(!air ? "punch" : "punchAir", 1, 1.0f, true);
     PlaySound(kShieldSoundPunch);
-    if (!air) {
-        ClampCarry(kShieldTossCarry);
-    } else {
-        SetVelocityY(kShieldPunchRise);
-        if (m_body) m_speedX = m_body->GetMovement().x;
-        ClampCarry(kShieldAirCarry);
-    }
+    StartCarry(air, kShieldPunchRise);
     SetupCombatCore(kShieldPunch, false);
 }
 

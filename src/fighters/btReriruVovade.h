@@ -159,6 +159,9 @@ private:
     void TossShield();
     void GroundExit();
     void ClampCarry(f32 limit);
+    /// A toss's or punch's carry as it starts: held to the ground's limit, or in the air risen by
+    /// `rise` with the body's own drift, held to the air's.
+    void StartCarry(bool air, f32 rise);
     void Spark(f32 ahead, int32 kind);
     void ShowParryEffect();
     void SetBodyGravityOnly(f32 g);
