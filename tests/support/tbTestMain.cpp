@@ -133,6 +133,13 @@ private:
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("TB_HEADLESS", "1", 0);
+    // A run from a desktop session draws as a run on a bare machine does, with no window: only
+    // the window script, which names SDL's X11 driver, asks for the X server it starts.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "x11") {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+    }
     if (!std::getenv("DISPLAY")) setenv("EGL_PLATFORM", "surfaceless", 0);
     tbTestDisplay::KeepSurfaceless();
     ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
