@@ -471,6 +471,10 @@ bool btRadar::IsAIDropJumpLost(int32 direction) const {
     // 1.5 on and the hang 1.1 more, and the plunge went in. Looked at along that way from where he
     // stands, from the jump's height (the plunge comes straight down from there), the graph's
     // margin either side.
+    // A body beside him as he jumps pushes him the other way, however the stick is held: jumping at
+    // a foe beside him on the citadel's floor 1.1 and 2 short of the middle pit's lips, away from
+    // the pit, the push drifted him 2.6 and 3.1 back through the jump and the hang, into it.
+    if (IsAIStandPushedOff()) return true;
     const BattleAINavigator& navigator = GetBrain()->GetNavigator();
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     const f32 way = direction != 0 ? f32(direction) : (IsFacingLeft() ? -1.0f : 1.0f);

@@ -64,7 +64,8 @@ public:
     /// Whether the drop pressed on the ground toward `direction` (the way he faces where 0), which
     /// jumps first and plunges from wherever the jump and the hang drift him (up to
     /// `kAIDropJumpCarry` on), comes down a fall that is lost, looked at every `kAIDropJumpStep`
-    /// from `kAIDropJumpRise` over his feet.
+    /// from `kAIDropJumpRise` over his feet; or where a body beside him would push him back off an
+    /// end (`IsAIStandPushedOff`).
     bool IsAIDropJumpLost(int32 direction) const;
     /// Whether his lash or power-up (`kLashRow`, `kElectrifyRow`), which hold him where he stands,
     /// started now on the ground would let a body beside him (within `kAIStandPushNear` of his
