@@ -426,25 +426,49 @@ bool btRadar::IsAIRowLost(int32 row, int32 direction) const {
     if ((row == kLashRow || row == kElectrifyRow) && IsOnGround()) return IsAIStandPushedOff();
     if (row != kDropRow) return false;
     if (IsOnGround()) return IsAIDropJumpLost(direction);
-    const BattleAINavigator& navigator = brain->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    // His own drift is his speed across, not the body's (which shows only a blow's): both count.
+    const f32 body = GetBodyVelocity().x, own = GetHorizontalSpeed();
+    const f32 drift = (std::fabs(own) > std::fabs(body) ? own : body) * kRadarDropHang;
+    return IsAIDropDriftLost(drift, feet) || IsAIAirDropTurnedLost(direction, feet);
+}
+
+bool btRadar::IsAIDropDriftLost(f32 drift, f32 feet) const {
     // The hang holds his height, not his drift across: the plunge starts up to that much on.
     // Pressed on a route's jump across the citadel's left gap (0.2 wider than his box), the plunge
     // from 0.1 past where the graph's body, a margin wider than his, is held by the floor's corner
     // went down the gap: a drop is looked at that margin either side too. The drift may stop
     // anywhere on its way (pressed at a jump's top toward the right platform, it stopped a frame
     // in, over the side gap, where it would have ended over the platform): looked at all along.
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
     const f32 x = GetPosition().x;
     const f32 margin = BattleAINavigator::MoverOf(this).margin;
-    // His own drift is his speed across, not the body's (which shows only a blow's): both count.
-    const f32 body = GetBodyVelocity().x, own = GetHorizontalSpeed();
-    const f32 drift = (std::fabs(own) > std::fabs(body) ? own : body) * kRadarDropHang;
     const f32 way = drift < 0.0f ? -1.0f : 1.0f;
     for (f32 d = 0.0f; d <= std::fabs(drift) + 0.5f * kAIDropJumpStep; d += kAIDropJumpStep) {
         const f32 from = x + way * std::fmin(d, std::fabs(drift));
         for (const f32 shift : {0.0f, -margin, margin}) {
             if (navigator.IsFallLost(navigator.FitBody(from + shift, feet), feet)) return true;
         }
+    }
+    return false;
+}
+
+bool btRadar::IsAIAirDropTurnedLost(int32 direction, f32 feet) const {
+    // In a blow's recovery window the press bursts first, and the burst steers him the way the
+    // press holds the stick, the row's way, whatever his drift: over the citadel's side gaps,
+    // drifting toward ground, bursts toward a foe behind him carried him 0.65 back over the gap,
+    // where the hang and the plunge went down it.
+    const f32 speed = GetMovement().maxRunSpeed;
+    const bool bursts = GetRecoveryWindow() > 0.0f;
+    if (bursts && direction != 0 && IsAIDropDriftLost(f32(direction) * speed * kAIDropBurstHold, feet)) return true;
+    // A body beside him pushes him off it through the burst and the hang, about as fast as his
+    // stick would carry him, however the stick is held: beside the middle pit's left lip and over
+    // the right gap's floor side, bodies rising or landing beside him pushed him 0.5 to 1.6 in.
+    const f32 pushed = speed * (kRadarDropHang + (bursts ? kAIDropBurstHold : 0.0f));
+    for (const int32 side : {-1, 1}) {
+        if (BattleAINavigator::IsBodyBeside(this, side, kAIStandPushNear, kAIStandPushHeadroom) &&
+            IsAIDropDriftLost(-f32(side) * pushed, feet))
+            return true;
     }
     return false;
 }
@@ -471,6 +495,10 @@ bool btRadar::IsAIDropJumpLost(int32 direction) const {
     // 1.5 on and the hang 1.1 more, and the plunge went in. Looked at along that way from where he
     // stands, from the jump's height (the plunge comes straight down from there), the graph's
     // margin either side.
+    // A body beside him as he jumps pushes him the other way, however the stick is held: jumping at
+    // a foe beside him on the citadel's floor 1.1 and 2 short of the middle pit's lips, away from
+    // the pit, the push drifted him 2.6 and 3.1 back through the jump and the hang, into it.
+    if (IsAIStandPushedOff()) return true;
     const BattleAINavigator& navigator = GetBrain()->GetNavigator();
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     const f32 way = direction != 0 ? f32(direction) : (IsFacingLeft() ? -1.0f : 1.0f);

@@ -52,11 +52,23 @@ public:
     /// His drop (`kDropRow`) pressed in the air hangs him a moment and then plunges him straight
     /// down: lost where that plunge, from anywhere along the drift the hang may carry him (looked
     /// at every `kAIDropJumpStep`), comes down a fall that kills, however it was started (no drop
-    /// is a way back); pressed on the ground, as `IsAIDropJumpLost` says.
+    /// is a way back), and where a burst or a body beside him moves him first over such a fall
+    /// (`IsAIAirDropTurnedLost`); pressed on the ground, as `IsAIDropJumpLost` says.
     /// His swing (`kSwingRow`) is lost where it flings him on over a fall that kills
     /// (`IsAISwingLost`); his lash and power-up where a body beside him would push him off an
     /// end (`IsAIStandPushedOff`).
     bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// Whether the drop pressed in the air, its hang drifting him `drift` across from where he is
+    /// (looked at all along, the graph's margin either side), plunges down a fall that is lost from
+    /// `feet`.
+    bool IsAIDropDriftLost(f32 drift, f32 feet) const;
+    /// Whether the drop pressed in the air toward `direction` is lost where something other than
+    /// his drift moves him first: in a blow's recovery window the burst steers him the row's way
+    /// for `kAIDropBurstHold`, and a body beside him (as `IsAIStandPushedOff` finds it) pushes him
+    /// off it through the burst and the hang, each at his run speed.
+    bool IsAIAirDropTurnedLost(int32 direction, f32 feet) const;
+    /// The recovery burst's hold, in which the stick steers him before the pressed move starts.
+    static constexpr f32 kAIDropBurstHold = 1.0f / 15.0f;
     /// Whether the swing toward `direction` (the way he faces where 0), flinging him on between
     /// `kAISwingCarryShort` and `kAISwingCarryLong`, leaves him over a fall that is lost, looked
     /// at every `kAISwingCarryStep`.
@@ -64,7 +76,8 @@ public:
     /// Whether the drop pressed on the ground toward `direction` (the way he faces where 0), which
     /// jumps first and plunges from wherever the jump and the hang drift him (up to
     /// `kAIDropJumpCarry` on), comes down a fall that is lost, looked at every `kAIDropJumpStep`
-    /// from `kAIDropJumpRise` over his feet.
+    /// from `kAIDropJumpRise` over his feet; or where a body beside him would push him back off an
+    /// end (`IsAIStandPushedOff`).
     bool IsAIDropJumpLost(int32 direction) const;
     /// Whether his lash or power-up (`kLashRow`, `kElectrifyRow`), which hold him where he stands,
     /// started now on the ground would let a body beside him (within `kAIStandPushNear` of his

@@ -6735,6 +6735,82 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterStandsNoLashWhereABodyBesideWouldPush
     }
 }
 
+// The whip fighter's drop pressed on the ground jumps first, and a body beside him pushes him back
+// through the jump and the hang however the stick is held: on the citadel's floor 2 right of the
+// middle pit's right lip (549.4) or 1.1 left of its left lip (544.6), a drop toward a body beside
+// him, away from the pit, is lost; with that body far off, or in the floor's middle, it goes.
+TEST_F(BattleAIOpponentTest, TheWhipFighterDropsFromNoHopWhereABodyBesideWouldPushHimIntoThePit) {
+    auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 4800u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    constexpr f32 kFloor = -12.8f, kAway = 560.0f;
+    const f32 stand = BattleAINavigator::MoverOf(person).halfHeight;
+    const struct {
+        f32 x, foeX, foeFeet;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {551.4f, 552.9f, kFloor + 3.0f, 1, true, "right of the pit, a body coming down beside him"},
+        {543.5f, 541.7f, kFloor, -1, true, "left of the pit, a body standing beside him"},
+        {551.4f, kAway, kFloor, 1, false, "right of the pit, the body far off"},
+        {553.0f, 554.5f, kFloor + 3.0f, 1, false, "in the floor's middle, a body coming down beside him"},
+    };
+    for (const auto& c : cases) {
+        MoveHero(person, tbVector3(kAway, kFloor + stand + 0.05f, 0.0f));
+        computer->GetAIInput().ReleaseAll();
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        MoveHero(person, tbVector3(c.foeX, c.foeFeet + stand, 0.0f));
+        EXPECT_EQ(computer->IsAIRowLost(btRadar::kDropRow, c.way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
+// Pressed in the air, the whip fighter's drop may be moved before the plunge by more than his
+// drift: in a blow's recovery window the burst first steers him the row's way, and a body beside
+// him pushes him off it through the hang. Over the citadel's left gap (the left platform's end at
+// 521.4, the floor's at 523) drifting toward the floor, a drop toward a foe behind him is lost in
+// that window and goes outside it or toward the floor; over the floor 0.9 short of the middle
+// pit's left lip (544.6), with a body standing beside him on the side away from the pit, it is
+// lost, and goes with that body far off or with both in the floor's middle.
+TEST_F(BattleAIOpponentTest, TheWhipFighterDropsInTheAirWhereNoBurstNorBodyBesideMovesHimOverAFallThatKills) {
+    auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 4800u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    constexpr f32 kFloor = -12.8f, kAway = 560.0f, kWindow = 0.5f, kDriftToFloor = 9.8f;
+    const f32 stand = BattleAINavigator::MoverOf(person).halfHeight;
+    const struct {
+        f32 x, feet, vx;
+        bool window;
+        f32 foeX;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {522.9f, -7.9f, kDriftToFloor, true, kAway, -1, true, "over the left gap, a burst back toward a foe"},
+        {522.9f, -7.9f, kDriftToFloor, true, kAway, 1, false, "over the left gap, a burst on toward the floor"},
+        {522.9f, -7.9f, kDriftToFloor, false, kAway, -1, false, "over the left gap, outside a recovery window"},
+        {543.7f, -10.5f, 0.0f, false, 542.1f, -1, true, "by the pit's left lip, a body beside him away from it"},
+        {543.7f, -10.5f, 0.0f, false, kAway, -1, false, "by the pit's left lip, the body far off"},
+        {540.5f, -10.5f, 0.0f, false, 538.9f, -1, false, "over the floor's middle, a body beside him"},
+    };
+    for (const auto& c : cases) {
+        MoveHero(person, tbVector3(kAway, kFloor + stand + 0.05f, 0.0f));
+        computer->GetAIInput().ReleaseAll();
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        MoveHero(person, tbVector3(c.foeX, kFloor + stand, 0.0f));
+        computer->SetHorizontalSpeed(c.vx);
+        computer->SetRecoveryWindow(c.window ? kWindow : 0.0f);
+        EXPECT_EQ(computer->IsAIRowLost(btRadar::kDropRow, c.way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+    computer->SetRecoveryWindow(0.0f);
+}
+
 // The whip fighter's swing pulls and pushes him on about 17 the way it is swung before its ball
 // comes back: swung at a foe knocked off past the citadel's ends it flung him out past the
 // arena's end, where the ball fell short. On the floor by the right gap (the floor's end at 571,
