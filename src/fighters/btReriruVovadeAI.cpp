@@ -92,7 +92,7 @@ constexpr f32 kAIPunchAirCarry = 2.4f;
 constexpr f32 kAIPunchAirCarrySpread = 0.5f, kAIPunchAirCarryStep = 0.1f;
 /// A body the punch strikes holds its push through the blow's freeze, and the push then goes on
 /// behind that body as the blow knocks it away: off the citadel's middle platform's right end at
-/// a foe standing on it, he came down 4.9 and 5.1 from where he pressed it, in the middle pit.
+/// a foe beside him there, he came down 4.9 to 5.8 from where he pressed it, in the middle pit.
 constexpr f32 kAIPunchAirHeldCarry = 5.0f;
 /// How far above his box the punch's rise lifts him into a body's way.
 constexpr f32 kAIPunchAirRiseReach = 0.4f;
