@@ -74,8 +74,8 @@ public:
     /// His tosses and his punch in the air brake his drift to nothing: over a fall that kills
     /// they are lost, and so is a punch whose push ends over one.
     bool IsAIRowLost(int32 row, int32 direction) const override;
-    /// Whether his air punch, pushing him on the way he faces (or `direction`), ends him over a
-    /// fall that kills.
+    /// Whether his air punch, pushing him on the way he faces (or `direction`), farther behind a
+    /// body it strikes, ends him over a fall that kills.
     bool IsAIPunchAirLost(const BattleAINavigator& navigator, f32 feet, int32 direction) const;
     /// A foe's air toss from above him, not thrown down, threatens nothing. From level 8 a foe's
     /// shield flying out is read along its braking flight, and one flying home threatens him only

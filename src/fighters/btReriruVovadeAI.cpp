@@ -90,6 +90,12 @@ constexpr f32 kAIPunchAirCarry = 2.4f;
 /// its middle by an end teeters off it, and over the citadel's side gaps (1.6 wide) the box
 /// falls free only from a window 0.2 across.
 constexpr f32 kAIPunchAirCarrySpread = 0.5f, kAIPunchAirCarryStep = 0.1f;
+/// A body the punch strikes holds its push through the blow's freeze, and the push then goes on
+/// behind that body as the blow knocks it away: off the citadel's middle platform's right end at
+/// a foe beside him there, he came down 4.9 to 5.8 from where he pressed it, in the middle pit.
+constexpr f32 kAIPunchAirHeldCarry = 5.0f;
+/// How far above his box the punch's rise lifts him into a body's way.
+constexpr f32 kAIPunchAirRiseReach = 0.4f;
 /// The first level that leaves a foe's toss under way to the parry rather than tossing back:
 /// his wind-up is longer than the flight of the foe's shield, which strikes him in it. Below
 /// it the brain seldom sees the foe's toss start in time to answer it either way.
@@ -477,12 +483,20 @@ bool btReriruVovade::IsAIPunchAirLost(const BattleAINavigator& navigator, f32 fe
     // over the pit and held him there (three of his four own falls). Where it ends is what
     // counts: out past a platform's end facing it, the push is his way back. It goes the way he
     // faces; pressed the other way, the stick may turn him first.
+    const BattleNavGraph* graph = navigator.GetGraph();
+    if (!graph) return false;
     const int32 facing = IsFacingLeft() ? -1 : 1;
     for (int32 way : {facing, direction}) {
         if (way == 0) continue;
-        for (f32 d = kAIPunchAirCarry - kAIPunchAirCarrySpread;
-             d <= kAIPunchAirCarry + kAIPunchAirCarrySpread + 0.5f * kAIPunchAirCarryStep; d += kAIPunchAirCarryStep) {
+        // A body in the push's way may be struck and hold it, or knocked off by the blow first:
+        // every end from the free push's to the held one's is looked at, short of a wall that
+        // stops the body and him behind it.
+        const bool held = BattleAINavigator::IsBodyBeside(this, way, kAIPunchAirCarry, kAIPunchAirRiseReach);
+        const f32 freeFar = kAIPunchAirCarry + kAIPunchAirCarrySpread + 0.5f * kAIPunchAirCarryStep;
+        const f32 far = held ? kAIPunchAirHeldCarry + kAIPunchAirCarrySpread + 0.5f * kAIPunchAirCarryStep : freeFar;
+        for (f32 d = kAIPunchAirCarry - kAIPunchAirCarrySpread; d <= far; d += kAIPunchAirCarryStep) {
             const f32 x = GetPosition().x + f32(way) * d;
+            if (d > freeFar && !graph->IsBodyClear(x, feet)) break;
             if (navigator.IsFallLost(navigator.FitBody(x, feet), feet)) return true;
         }
     }

@@ -7971,6 +7971,47 @@ TEST_F(BattleAIOpponentTest, TheShieldFighterTossesNothingOverTheVoidOnHisWayBac
 // navigator takes the jump for under way, but the parry holds the body where it is, so that
 // flight over the side gap is over and the parry's drift is not steered for its landing; the
 // fighter comes back down on the platform.
+// The shield fighter's air punch at a body in its way strikes it, and its push, held through the
+// blow's freeze, goes on behind that body as the blow knocks it away: run off the right end of
+// the citadel's middle platform (541.4 to 552.6, top -7.2) at a foe standing on it, he came down
+// about 5 from where he pressed it, in the middle pit (544.6 to 549.4) where the free push's 2.4
+// ends over the right floor. With the foe beside him there the punch is lost; with it out of the
+// push's reach, or behind him, it is not.
+TEST_F(BattleAIOpponentTest, TheShieldFighterPunchesNoFoeWhoseHeldPushCarriesHimOverThePit) {
+    StartStockMatch(btFighterFactory::kShieldFighter - 1, 0, 9, 4700u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr int32 kPunchRow = 3;
+    constexpr f32 kMiddleTop = -7.2f, kAirX = 553.3f;
+    const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+    const struct {
+        f32 foeX;
+        int32 facing;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {551.6f, -1, true, "the foe on the platform's end beside him, facing it"},
+        {545.0f, -1, false, "the foe far in on the platform, out of the push's reach"},
+        {551.6f, 1, false, "the foe behind him, facing along the floor"},
+    };
+    for (const auto& c : cases) {
+        MoveHero(person, tbVector3(c.foeX, kMiddleTop + half + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+        for (int32 i = 0; i < 30 && !person->IsOnGround(); ++i) StepFrames(1);
+        ASSERT_TRUE(person->IsOnGround()) << c.why;
+        MoveHero(computer, tbVector3(kAirX, kMiddleTop, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        StepFrames(1);
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        if (computer->IsFacingLeft() != (c.facing < 0)) computer->FlipFacing();
+        EXPECT_EQ(computer->IsAIRowLost(kPunchRow, c.facing), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
 TEST_F(BattleAIOpponentTest, AParryAtTheRiseOfAJumpBesideTheCitadelsSideGapIsNotSteeredOverIt) {
     StartStockMatch(btFighterFactory::kDarkDigger - 1, 0, 9, 4750u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
