@@ -286,11 +286,12 @@ void btZidizoDovazu::KeepAIGearOffDeadlyEnds() {
     const f32 slid = m_speedX * m_speedX / (2.0f * kPumbisAIGearBrake);
     if (rolling != 0 && m_aiInput.Get(B::kButton_Parry) == B::kPressed && navigator.IsEdgeDeadly(this, rolling, slid))
         m_aiInput.Release(B::kButton_Parry);
+    // Only a hop that can start now spares the brake: in a toss's pose the route's leap waits,
+    // its jump held, while the tank rolls on over the lip.
     int32 leap = 0;
     const bool leaping = navigator.IsLeapingOverVoid(this, &leap) && leap == rolling;
-    if (end == 0 && rolling != 0 && !m_aiInput.IsDown(B::kButton_Jump) && !leaping &&
-        navigator.IsEdgeDeadly(this, rolling, pushed))
-        end = rolling;
+    const bool hopping = m_flags.HasAnyFlag(kAllow_Jump) && (m_aiInput.IsDown(B::kButton_Jump) || leaping);
+    if (end == 0 && rolling != 0 && !hopping && navigator.IsEdgeDeadly(this, rolling, pushed)) end = rolling;
     if (end == 0) return;
     m_aiInput.Release(end < 0 ? B::kButton_Left : B::kButton_Right);
     if (rolling == end) m_aiInput.Press(end < 0 ? B::kButton_Right : B::kButton_Left);

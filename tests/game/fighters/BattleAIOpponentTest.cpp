@@ -8323,8 +8323,9 @@ TEST_F(BattleAIOpponentTest, TheWhipFightersStandOffLashWaitsOnTheLipOfTheCitade
 // (the brain's route leads away over the goo on the right), and presses no parry there, whose
 // stand slides on. A hop across from a run-up clears the pit, and goes; from a standstill at the
 // lip its middle comes down short of the far floor's end (the navigator gives such a flight up
-// and steers back into the pit), and it waits. Over the pit a row that would turn the tank's
-// drift back is lost, one along it is not.
+// and steers back into the pit), and it waits. A toss pressed there, the route's leap over the
+// pit held through its pose (where no hop starts), brakes as well. Over the pit a row that would
+// turn the tank's drift back is lost, one along it is not.
 TEST_F(BattleAIOpponentTest, AComputerPumbisKeepsItsTankOffTheCitadelsMiddlePit) {
     StartStockMatch(btFighterFactory::kPumbis - 1, 0, 9, 5200u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
@@ -8333,28 +8334,32 @@ TEST_F(BattleAIOpponentTest, AComputerPumbisKeepsItsTankOffTheCitadelsMiddlePit)
     ASSERT_TRUE(person && pumbis && pumbis->GetBrain());
     using B = BattleAICommandInput;
     constexpr f32 kFloorTop = -12.8f, kPitLeft = 544.6f, kPitRight = 549.4f;
-    constexpr f32 kNoHop = 1.0e4f, kRunFrom = 539.2f;
+    constexpr f32 kNoHop = 1.0e4f, kRunFrom = 539.2f, kTossAt = 552.5f;
     constexpr int32 kGearTossRow = 3;
     MoveHero(person, tbVector3(537.7f, kFloorTop + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
     BattleAIBrain* brain = pumbis->GetBrain();
     BattleAICommandInput& pad = pumbis->GetAIInput();
+    // What is pressed on the roll besides the stick: a parry at the stop short of the end, or a
+    // toss on the way whose pose the route's leap holds its jump through.
+    enum AtStop { kNothing, kParry, kTossThenJump };
     const struct {
         f32 from, hopAt;
         int32 way;
-        bool parry;
+        AtStop press;
         const char* why;
     } cases[] = {
-        {kRunFrom, 541.9f, 1, false, "a hop at full speed from a run-up"},
-        {kPitLeft - 0.2f, kPitLeft - 0.2f, 1, false, "a hop from a standstill at the lip"},
-        {555.2f, kNoHop, -1, false, "rolled at the pit and let go short of it"},
-        {555.2f, kNoHop, -1, true, "rolled at the pit and a parry pressed short of it"},
+        {kRunFrom, 541.9f, 1, kNothing, "a hop at full speed from a run-up"},
+        {kPitLeft - 0.2f, kPitLeft - 0.2f, 1, kNothing, "a hop from a standstill at the lip"},
+        {555.2f, kNoHop, -1, kNothing, "rolled at the pit and let go short of it"},
+        {555.2f, kNoHop, -1, kParry, "rolled at the pit and a parry pressed short of it"},
+        {555.2f, kNoHop, -1, kTossThenJump, "rolled at the pit, a toss pressed and a jump held in it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         ASSERT_TRUE(SetDownPumbisInTank(pumbis, c.from, kFloorTop));
         const int32 toward = c.way < 0 ? B::kButton_Left : B::kButton_Right;
         const int32 back = c.way < 0 ? B::kButton_Right : B::kButton_Left;
-        bool hopped = false, fell = false, backLost = false, onLost = false;
+        bool hopped = false, fell = false, backLost = false, onLost = false, tossed = false;
         f32 farthest = 0.0f;
         for (int32 frame = 0; frame < 180 && !fell; ++frame) {
             pad.Update(kFrameStep);
@@ -8368,7 +8373,15 @@ TEST_F(BattleAIOpponentTest, AComputerPumbisKeepsItsTankOffTheCitadelsMiddlePit)
                 pad.Press(toward);
             }
             if (atStop && !hop) pad.Release(toward);
-            if (atStop && c.parry && !pad.IsDown(B::kButton_Parry)) pad.Press(B::kButton_Parry);
+            if (atStop && c.press == kParry && !pad.IsDown(B::kButton_Parry)) pad.Press(B::kButton_Parry);
+            // The toss pressed on the way, and the jump held through its pose.
+            const bool tossing = pumbis->GetState().GetState() == btZidizoDovazu::kStatePumbisThrow;
+            if (c.press == kTossThenJump && !tossed && pumbis->GetPosition().x * f32(c.way) >= kTossAt * f32(c.way)) {
+                pad.Press(B::kButton_Attack, kFrameStep);
+                tossed = true;
+            }
+            if (c.press == kTossThenJump && tossing) pad.Press(B::kButton_Jump);
+            if (c.press == kTossThenJump && !tossing) pad.Release(B::kButton_Jump);
             if (hop && !hopped && !pad.IsDown(B::kButton_Jump)) pad.Press(B::kButton_Jump);
             StepFrames(1);
             hopped = hopped || !pumbis->IsOnGround();
