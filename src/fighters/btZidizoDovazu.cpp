@@ -301,6 +301,7 @@ void btZidizoDovazu::UpdateControl(f32 dt) {
         if (m_lastGroundTime <= 0.0f) m_lastGroundCategories = 0;
     }
     KeepAIGearOffDeadlyEnds();
+    SteerAIGearHop();
     btPlayer::UpdateControl(dt);
 }
 

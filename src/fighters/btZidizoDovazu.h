@@ -120,6 +120,20 @@ public:
     /// hop's rise is cut to `riseCap` after its first frame.
     bool IsAIGearArcLost(const BattleNavGraph& graph, f32 vy, int32 side, f32 riseCap = kAINoRiseCap) const;
     static constexpr f32 kAINoRiseCap = 1.0e4f;
+    /// Where the tank's arc comes down, flown as `IsAIGearArcLost` flies it.
+    struct AIGearLanding {
+        /// Whether it comes down on a surface, and whether that one is a hazard.
+        bool down = false, hazard = false;
+        f32 x = 0.0f, feet = 0.0f, speedX = 0.0f;
+    };
+    AIGearLanding FlyAIGearArc(const BattleNavGraph& graph, f32 vy, int32 side, f32 riseCap) const;
+    /// Whether the tank in the air, driven toward `side` until it comes down (0: the stick let
+    /// go), lands nowhere, or too fast to stop short of an end that kills, braked against the
+    /// stick from the moment it lands. A hazard, which holds it up, is no loss here.
+    bool IsAIGearLandingLost(int32 side) const;
+    /// In the tank's hop, a stick that steers it to where it cannot stop is turned to a way
+    /// (let go, against its drift, or along it) whose landing holds; none holding, it is left.
+    void SteerAIGearHop();
     /// In the tank's hop, a row whose stick turns the drift that would have carried it across
     /// (to where its arc comes down nowhere) is lost.
     bool IsAIRowLost(int32 row, int32 direction) const override;

@@ -174,11 +174,18 @@ bool btZidizoDovazu::IsAITripDeadly(const BattleNavGraph& graph, f32 x, int32 si
 }
 
 bool btZidizoDovazu::IsAIGearArcLost(const BattleNavGraph& graph, f32 vy, int32 side, f32 riseCap) const {
+    const AIGearLanding landing = FlyAIGearArc(graph, vy, side, riseCap);
+    return !landing.down || landing.hazard;
+}
+
+btZidizoDovazu::AIGearLanding btZidizoDovazu::FlyAIGearArc(const BattleNavGraph& graph, f32 vy, int32 side,
+                                                           f32 riseCap) const {
     // The graph's body stands the broad phase's margin below the box it reports.
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight + mover.margin;
     f32 vx = m_speedX;
     constexpr f32 step = BattleNavGraph::kFlightStep;
+    AIGearLanding landing;
     for (f32 t = 0.0f; t < kPumbisAITripFlightLimit; t += step) {
         const f32 lastFeet = feet;
         if (side != 0) {
@@ -194,9 +201,49 @@ bool btZidizoDovazu::IsAIGearArcLost(const BattleNavGraph& graph, f32 vy, int32 
         const f32 nextX = x + vx * step;
         if (graph.IsBodyClear(nextX, feet)) x = nextX;
         bool hazard = false;
-        if (vy <= 0.0f && LandsOnSurface(graph, x, lastFeet, feet, &hazard)) return hazard;
+        if (vy <= 0.0f && LandsOnSurface(graph, x, lastFeet, feet, &hazard)) {
+            landing.down = true;
+            landing.hazard = hazard;
+            landing.x = x;
+            landing.feet = lastFeet;
+            landing.speedX = vx;
+            return landing;
+        }
     }
-    return true;
+    return landing;
+}
+
+bool btZidizoDovazu::IsAIGearLandingLost(int32 side) const {
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    const AIGearLanding landing = FlyAIGearArc(*navigator.GetGraph(), GetBodyVelocity().y, side, kAINoRiseCap);
+    if (!landing.down) return true;
+    // Down on the ground, the pad brakes a roll toward an end that kills against the stick
+    // (`KeepAIGearOffDeadlyEnds`): that slide is what the landing must hold.
+    const f32 pushed = landing.speedX * landing.speedX / (2.0f * kPumbisAIGearPush * kPumbisAIGearTurnPush);
+    const int32 way = landing.speedX < 0.0f ? -1 : 1;
+    return navigator.IsLandingSlideLost(landing.x, landing.feet, way, pushed);
+}
+
+void btZidizoDovazu::SteerAIGearHop() {
+    using B = BattleAICommandInput;
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    const int32 state = m_state.GetState();
+    // Launched up by a move, or taking off into flight, the tank is in no hop of its own.
+    if (!graph || !ReadsVirtualPad() || !m_inGear || IsOnGround() || IsFlying() || state == kStatePumbisGearLaunched ||
+        state == kStatePumbisGearTakeoff)
+        return;
+    const int32 stick = m_aiInput.IsDown(B::kButton_Left) ? -1 : (m_aiInput.IsDown(B::kButton_Right) ? 1 : 0);
+    if (!IsAIGearLandingLost(stick)) return;
+    // The way its drift goes; from a standstill, the stick's.
+    const int32 drift = m_speedX < 0.0f ? -1 : (m_speedX > 0.0f ? 1 : stick);
+    for (int32 way : {0, -drift, drift}) {
+        if (way == stick || IsAIGearLandingLost(way)) continue;
+        m_aiInput.Release(B::kButton_Left);
+        m_aiInput.Release(B::kButton_Right);
+        if (way != 0) m_aiInput.Press(way < 0 ? B::kButton_Left : B::kButton_Right);
+        return;
+    }
 }
 
 bool btZidizoDovazu::IsAIRowLost(int32 row, int32 direction) const {
@@ -239,11 +286,12 @@ void btZidizoDovazu::KeepAIGearOffDeadlyEnds() {
     const f32 slid = m_speedX * m_speedX / (2.0f * kPumbisAIGearBrake);
     if (rolling != 0 && m_aiInput.Get(B::kButton_Parry) == B::kPressed && navigator.IsEdgeDeadly(this, rolling, slid))
         m_aiInput.Release(B::kButton_Parry);
+    // Only a hop that can start now spares the brake: in a toss's pose the route's leap waits,
+    // its jump held, while the tank rolls on over the lip.
     int32 leap = 0;
     const bool leaping = navigator.IsLeapingOverVoid(this, &leap) && leap == rolling;
-    if (end == 0 && rolling != 0 && !m_aiInput.IsDown(B::kButton_Jump) && !leaping &&
-        navigator.IsEdgeDeadly(this, rolling, pushed))
-        end = rolling;
+    const bool hopping = m_flags.HasAnyFlag(kAllow_Jump) && (m_aiInput.IsDown(B::kButton_Jump) || leaping);
+    if (end == 0 && rolling != 0 && !hopping && navigator.IsEdgeDeadly(this, rolling, pushed)) end = rolling;
     if (end == 0) return;
     m_aiInput.Release(end < 0 ? B::kButton_Left : B::kButton_Right);
     if (rolling == end) m_aiInput.Press(end < 0 ? B::kButton_Right : B::kButton_Left);

@@ -493,6 +493,30 @@ protected:
         auto* computer = dynamic_cast<T*>(Fighter(1));
         return computer && computer->GetBrain() ? computer : nullptr;
     }
+    /// Puts the computer pumbis in his tank standing at `x` on the floor whose top is `floorTop`,
+    /// his pad the test's (`SetPadScripted`), nothing pressed nor left in the fighter's buffers:
+    /// false if the tank did not form or does not stand there.
+    static bool SetDownPumbisInTank(btZidizoDovazu* pumbis, f32 x, f32 floorTop) {
+        constexpr int32 kBufferedFrames = 10;
+        if (!pumbis->IsInGear()) {
+            SetDownHeldAfterAThink(pumbis, x, floorTop);
+            if (!pumbis->RequestAction(btPlayer::kAction_Special)) return false;
+            for (int32 i = 0; i < 120 && !(pumbis->IsInGear() && pumbis->IsOnGround()); ++i) StepFrames(1);
+        }
+        if (!pumbis->IsInGear()) return false;
+        // Its brain reads the arena as the tank's body once, then the pad is the test's; what the
+        // brain pressed is let go and out of the fighter's buffers, and the tank stands.
+        SetDownHeldAfterAThink(pumbis, x, floorTop);
+        pumbis->GetBrain()->SetPadScripted(true);
+        pumbis->GetAIInput().ReleaseAll();
+        for (int32 i = 0, standing = 0; i < 120 && standing < kBufferedFrames; ++i) {
+            StepFrames(1);
+            standing = pumbis->IsOnGround() ? standing + 1 : 0;
+        }
+        MoveHero(pumbis, tbVector3(x, floorTop + BattleAINavigator::MoverOf(pumbis).halfHeight + 0.05f, 0.0f));
+        StepFrames(kBufferedFrames);
+        return pumbis->IsInGear() && pumbis->IsOnGround();
+    }
     /// A level-9 computer claw digger on the alchemy lab with the person standing on the floor
     /// at the left block's foot, at `foeX`: the computer (null if either is missing).
     static btSunfelRuzeze* StartClawDiggerByLabFoe(f32 foeX) {
@@ -8416,8 +8440,9 @@ TEST_F(BattleAIOpponentTest, TheWhipFightersStandOffLashWaitsOnTheLipOfTheCitade
 // (the brain's route leads away over the goo on the right), and presses no parry there, whose
 // stand slides on. A hop across from a run-up clears the pit, and goes; from a standstill at the
 // lip its middle comes down short of the far floor's end (the navigator gives such a flight up
-// and steers back into the pit), and it waits. Over the pit a row that would turn the tank's
-// drift back is lost, one along it is not.
+// and steers back into the pit), and it waits. A toss pressed there, the route's leap over the
+// pit held through its pose (where no hop starts), brakes as well. Over the pit a row that would
+// turn the tank's drift back is lost, one along it is not.
 TEST_F(BattleAIOpponentTest, AComputerPumbisKeepsItsTankOffTheCitadelsMiddlePit) {
     StartStockMatch(btFighterFactory::kPumbis - 1, 0, 9, 5200u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
@@ -8426,45 +8451,32 @@ TEST_F(BattleAIOpponentTest, AComputerPumbisKeepsItsTankOffTheCitadelsMiddlePit)
     ASSERT_TRUE(person && pumbis && pumbis->GetBrain());
     using B = BattleAICommandInput;
     constexpr f32 kFloorTop = -12.8f, kPitLeft = 544.6f, kPitRight = 549.4f;
-    constexpr f32 kNoHop = 1.0e4f, kRunFrom = 539.2f;
-    constexpr int32 kBufferedFrames = 10, kGearTossRow = 3;
+    constexpr f32 kNoHop = 1.0e4f, kRunFrom = 539.2f, kTossAt = 552.5f;
+    constexpr int32 kGearTossRow = 3;
     MoveHero(person, tbVector3(537.7f, kFloorTop + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
     BattleAIBrain* brain = pumbis->GetBrain();
     BattleAICommandInput& pad = pumbis->GetAIInput();
+    // What is pressed on the roll besides the stick: a parry at the stop short of the end, or a
+    // toss on the way whose pose the route's leap holds its jump through.
+    enum AtStop { kNothing, kParry, kTossThenJump };
     const struct {
         f32 from, hopAt;
         int32 way;
-        bool parry;
+        AtStop press;
         const char* why;
     } cases[] = {
-        {kRunFrom, 541.9f, 1, false, "a hop at full speed from a run-up"},
-        {kPitLeft - 0.2f, kPitLeft - 0.2f, 1, false, "a hop from a standstill at the lip"},
-        {555.2f, kNoHop, -1, false, "rolled at the pit and let go short of it"},
-        {555.2f, kNoHop, -1, true, "rolled at the pit and a parry pressed short of it"},
+        {kRunFrom, 541.9f, 1, kNothing, "a hop at full speed from a run-up"},
+        {kPitLeft - 0.2f, kPitLeft - 0.2f, 1, kNothing, "a hop from a standstill at the lip"},
+        {555.2f, kNoHop, -1, kNothing, "rolled at the pit and let go short of it"},
+        {555.2f, kNoHop, -1, kParry, "rolled at the pit and a parry pressed short of it"},
+        {555.2f, kNoHop, -1, kTossThenJump, "rolled at the pit, a toss pressed and a jump held in it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        if (!pumbis->IsInGear()) {
-            SetDownHeldAfterAThink(pumbis, c.from, kFloorTop);
-            ASSERT_TRUE(pumbis->RequestAction(btPlayer::kAction_Special));
-            for (int32 i = 0; i < 120 && !(pumbis->IsInGear() && pumbis->IsOnGround()); ++i) StepFrames(1);
-        }
-        ASSERT_TRUE(pumbis->IsInGear());
-        // Its brain reads the arena as the tank's body once, then the pad is the test's; what the
-        // brain pressed is let go and out of the fighter's buffers, and the tank stands.
-        SetDownHeldAfterAThink(pumbis, c.from, kFloorTop);
-        brain->SetPadScripted(true);
-        pad.ReleaseAll();
-        for (int32 i = 0, standing = 0; i < 120 && standing < kBufferedFrames; ++i) {
-            StepFrames(1);
-            standing = pumbis->IsOnGround() ? standing + 1 : 0;
-        }
-        MoveHero(pumbis, tbVector3(c.from, kFloorTop + BattleAINavigator::MoverOf(pumbis).halfHeight + 0.05f, 0.0f));
-        StepFrames(kBufferedFrames);
-        ASSERT_TRUE(pumbis->IsInGear() && pumbis->IsOnGround());
+        ASSERT_TRUE(SetDownPumbisInTank(pumbis, c.from, kFloorTop));
         const int32 toward = c.way < 0 ? B::kButton_Left : B::kButton_Right;
         const int32 back = c.way < 0 ? B::kButton_Right : B::kButton_Left;
-        bool hopped = false, fell = false, backLost = false, onLost = false;
+        bool hopped = false, fell = false, backLost = false, onLost = false, tossed = false;
         f32 farthest = 0.0f;
         for (int32 frame = 0; frame < 180 && !fell; ++frame) {
             pad.Update(kFrameStep);
@@ -8478,7 +8490,15 @@ TEST_F(BattleAIOpponentTest, AComputerPumbisKeepsItsTankOffTheCitadelsMiddlePit)
                 pad.Press(toward);
             }
             if (atStop && !hop) pad.Release(toward);
-            if (atStop && c.parry && !pad.IsDown(B::kButton_Parry)) pad.Press(B::kButton_Parry);
+            if (atStop && c.press == kParry && !pad.IsDown(B::kButton_Parry)) pad.Press(B::kButton_Parry);
+            // The toss pressed on the way, and the jump held through its pose.
+            const bool tossing = pumbis->GetState().GetState() == btZidizoDovazu::kStatePumbisThrow;
+            if (c.press == kTossThenJump && !tossed && pumbis->GetPosition().x * f32(c.way) >= kTossAt * f32(c.way)) {
+                pad.Press(B::kButton_Attack, kFrameStep);
+                tossed = true;
+            }
+            if (c.press == kTossThenJump && tossing) pad.Press(B::kButton_Jump);
+            if (c.press == kTossThenJump && !tossing) pad.Release(B::kButton_Jump);
             if (hop && !hopped && !pad.IsDown(B::kButton_Jump)) pad.Press(B::kButton_Jump);
             StepFrames(1);
             hopped = hopped || !pumbis->IsOnGround();
@@ -8502,6 +8522,66 @@ TEST_F(BattleAIOpponentTest, AComputerPumbisKeepsItsTankOffTheCitadelsMiddlePit)
             EXPECT_TRUE(backLost) << "a toss turning back over the pit";
             EXPECT_FALSE(onLost) << "a toss on across";
         }
+    }
+}
+
+// The tank's hop goes the way its stick is held, and the brain's steer may hold it on toward the
+// citadel's middle pit (544.6 to 549.4 under the floor's top at -12.8) all through the hop:
+// hopping from a standstill 4.9 short of the pit's right lip, the stick held away from a foe
+// beside him, the tank came down on the lip at 12 a second and slid in, braked as it landed (from
+// 6.6 short too). In the air the computer's pad now steers the hop where it comes down slow enough
+// to stop: still carried on toward the pit, short of its lip.
+TEST_F(BattleAIOpponentTest, AComputerPumbisHopsItsTankOntoGroundItCanStopOn) {
+    StartStockMatch(btFighterFactory::kPumbis - 1, 0, 9, 5200u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* pumbis = dynamic_cast<btZidizoDovazu*>(Fighter(1));
+    ASSERT_TRUE(person && pumbis && pumbis->GetBrain());
+    using B = BattleAICommandInput;
+    constexpr f32 kFloorTop = -12.8f, kPitRight = 549.4f;
+    // How far the middle may stand past the lip (the box holds it there), and how far toward the
+    // pit the hop must still carry it.
+    constexpr f32 kLipSlack = 0.5f, kSteeredOn = 1.0f;
+    MoveHero(person, tbVector3(537.7f, kFloorTop + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+    BattleAICommandInput& pad = pumbis->GetAIInput();
+    const struct {
+        f32 from;
+        const char* why;
+    } cases[] = {
+        {554.3f, "4.9 short of the pit's lip"},
+        {556.0f, "6.6 short of it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(SetDownPumbisInTank(pumbis, c.from, kFloorTop));
+        bool hopped = false, fell = false, down = false;
+        f32 leftmost = c.from;
+        for (int32 frame = 0; frame < 120 && !fell && !down; ++frame) {
+            pad.Update(kFrameStep);
+            // The stick held toward the pit from the hop's press until it comes down; the jump a
+            // tap.
+            pad.Press(B::kButton_Left);
+            if (!hopped && !pad.IsDown(B::kButton_Jump)) pad.Press(B::kButton_Jump);
+            if (hopped) pad.Release(B::kButton_Jump);
+            StepFrames(1);
+            hopped = hopped || !pumbis->IsOnGround();
+            down = hopped && pumbis->IsOnGround();
+            fell = pumbis->IsInDeathState() || pumbis->GetPosition().y < kFloorTop - 1.0f;
+        }
+        const f32 landedAt = pumbis->GetPosition().x;
+        // Down, the stick let go: the tank slides to a stop.
+        pad.Release(B::kButton_Left);
+        for (int32 frame = 0; frame < 60 && !fell; ++frame) {
+            pad.Update(kFrameStep);
+            StepFrames(1);
+            leftmost = std::min(leftmost, pumbis->GetPosition().x);
+            fell = pumbis->IsInDeathState() || pumbis->GetPosition().y < kFloorTop - 1.0f;
+        }
+        pumbis->GetBrain()->SetPadScripted(false);
+        EXPECT_TRUE(down) << "no hop";
+        EXPECT_FALSE(fell) << "in the pit";
+        EXPECT_GT(leftmost, kPitRight - kLipSlack) << "slid over the lip";
+        EXPECT_LT(landedAt, c.from - kSteeredOn) << "not steered toward the pit at all";
     }
 }
 
