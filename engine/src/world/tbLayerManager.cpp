@@ -52,10 +52,16 @@ constexpr uint32 kTileCode_FlipX = 0x2000u, kTileCode_FlipY = 0x4000u, kTileCode
 
 uint32 TileCodeBatch(uint32 code) { return (code >> kTileCode_BatchShift) & 1u; }
 
-/// Writes a tile's quad, `half` wide either way of (x, y) and flipped as its code says; `uv`
-/// holds its two uv pairs. A callback given bends the corners.
-void WriteTileQuad(Vertex* out, f32 x, f32 y, f32 half, uint32 code, const f32* uv,
+/// A tile's centre and its half width either way.
+struct TilePlace {
+    f32 x, y, half;
+};
+
+/// Writes a tile's quad, flipped as its code says; `uv` holds its two uv pairs. A callback given
+/// bends the corners.
+void WriteTileQuad(Vertex* out, const TilePlace& place, uint32 code, const f32* uv,
                    tbLayerState::VertexCallback callback) {
+    const f32 x = place.x, y = place.y, half = place.half;
     const f32 fx = (code & kTileCode_FlipX) ? -1.0f : 1.0f;
     const f32 fy = (code & kTileCode_FlipY) ? -1.0f : 1.0f;
     const f32 u0 = uv[0], v0 = uv[1];
@@ -71,6 +77,14 @@ void WriteTileQuad(Vertex* out, f32 x, f32 y, f32 half, uint32 code, const f32* 
 }
 
 }  // namespace
+
+/// Where a layer's rebuild writes: each dynamic buffer's vertices, how far each is filled, and
+/// whether each has drawn only opaque tiles so far.
+struct tbLayerManager::RoomSink {
+    void* out[kVertBufferCount];  ///< vertices as the tile quads lay them out
+    int32* vertIndex;
+    bool* opaque;
+};
 
 tbLayerManager::tbLayerManager() : m_passKind12(&passWorld), m_passKind0(&passWorldBlend) {
     std::memset(m_modeName, 0, sizeof(m_modeName));
@@ -742,18 +756,21 @@ void tbLayerManager::BuildLayer(uint32 layer, int32 batchBase, bool clipped, int
     const int32 r0 = whole ? 0 : (int32)(-(py + vh) / rh);
     const int32 r1 = whole ? (int32)h.m_roomsDown : 1 - (int32)((py - vh) / rh);
 
-    void* out[kVertBufferCount];
-    for (uint32 v = 0; v < kVertBufferCount; ++v) out[v] = m_dynamicBuffers[v]->GetWriteBuffer(0);
+    RoomSink sink;
+    for (uint32 v = 0; v < kVertBufferCount; ++v) {
+        sink.out[v] = m_dynamicBuffers[v]->GetWriteBuffer(0);
+    }
+    sink.vertIndex = vertIndex;
+    sink.opaque = opaque;
     for (int32 r = r0 < 0 ? 0 : r0; r < r1 && r < (int32)h.m_roomsDown; ++r) {
         for (int32 c = c0 < 0 ? 0 : c0; c < c1 && c < (int32)h.m_roomsAcross; ++c) {
-            BuildRoom(layer, r, c, batchBase, clipped, out, vertIndex, opaque);
+            BuildRoom(layer, r, c, batchBase, clipped, sink);
         }
     }
 }
 
-void tbLayerManager::BuildRoom(uint32 layer, int32 r, int32 c, int32 batchBase, bool clipped,
-                               void* const out[kVertBufferCount], int32 vertIndex[kVertBufferCount],
-                               bool opaque[kVertBufferCount]) {
+void tbLayerManager::BuildRoom(uint32 layer, int32 r, int32 c, int32 batchBase, bool clipped, RoomSink& sink) {
+    int32* vertIndex = sink.vertIndex;
     const LayerHeader& h = m_headers[layer];
     const tbLayerState& s = m_states[layer];
     const uint32 room = uint32(r) * h.m_roomsAcross + uint32(c);
@@ -784,9 +801,9 @@ void tbLayerManager::BuildRoom(uint32 layer, int32 r, int32 c, int32 batchBase, 
                 ++m_droppedQuads;
                 continue;
             }
-            if (!(code & kTileCode_Opaque)) opaque[b] = false;
+            if (!(code & kTileCode_Opaque)) sink.opaque[b] = false;
             const uint32 uv = m_batchUvBase[uint32(batchBase) + b] + 2u * (code & kTileCode_UvMask);
-            WriteTileQuad(static_cast<Vertex*>(out[b]) + vertIndex[b], x, y, half, code, &m_uvs[uv * 2],
+            WriteTileQuad(static_cast<Vertex*>(sink.out[b]) + vertIndex[b], TilePlace{x, y, half}, code, &m_uvs[uv * 2],
                           clipped ? s.m_vertexCallback : nullptr);
             vertIndex[b] += 4;
         }
