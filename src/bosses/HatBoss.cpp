@@ -69,7 +69,7 @@ constexpr f32 kHatShopShift = 24.0f;
 /// which the others' shop is a visit.
 constexpr f32 kHatProgressReEntry = 6.0f, kHatProgressReEntryLate = 7.0f, kHatProgressVisit = 1.0f;
 constexpr f32 kHatReEntryTalkLevel = 2.0f;
-constexpr f32 kHatGravityFactor = 3.0f, kHatFriction = 1.0f;
+constexpr f32 kHatBossGravityFactor = 3.0f, kHatBossFriction = 1.0f;
 constexpr uint32 kHatAttackMask = 5;
 constexpr f32 kHatHideOffset = 4.8f;
 constexpr f32 kHatRevealSpeed = 20.0f;
@@ -267,9 +267,9 @@ const char* HatBoss::PickBundle() const {
 }
 
 void HatBoss::MakeBodyAndCombat(tbEnv* env, const tbVector3& position) {
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, kHatGravityFactor, 0, kHatCategory)) {
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, kHatBossGravityFactor, 0, kHatCategory)) {
         body->SetCollisionFilter(kHatCategory, kHatMask);
-        body->SetFriction(kHatFriction);
+        body->SetFriction(kHatBossFriction);
     }
     m_combat.Init(env, m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, 0, kHatAttackMask);
     SetTouchAttack(false);
