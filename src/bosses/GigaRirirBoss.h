@@ -11,6 +11,7 @@
 #include "world/tbCameraShakeRandom.h"
 
 class AttackData;
+class DialogueManager;
 class GrindRail;
 class RedemptionFlame;
 class tbShapeDraw;
@@ -268,6 +269,12 @@ private:
     void EnterLanding(gkEnv* screen, bool challenge);
     void EnterRedemption(tbGameCamera* camera);
     void UpdateOutro(int32 state, f32 t, f32 dt);
+    void UpdateOutroCollapse(gkEnv* screen, f32 t, f32 dt);
+    void UpdateOutroLanding(bool challenge, f32 t, f32 dt);
+    void UpdateOutroReady(f32 t, f32 dt);
+    void UpdateLocketWait(f32 t, f32 dt);
+    void UpdateOutroFall(f32 t, f32 dt);
+    void UpdateWaking(const DialogueManager& dialogue, f32 quiet);
     void UpdateRedemption(f32 t, f32 dt);
     void MakeFlames();
     void MakeSparkFlame();

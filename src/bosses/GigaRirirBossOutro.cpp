@@ -49,6 +49,14 @@ constexpr uint32 kGigaRirirOutroWhite = 0xFFFFFFFFu, kGigaRirirOutroBlack = 0xFF
 constexpr f32 kGigaRirirOutroFrameMargin = 1.6f;
 constexpr f32 kGigaRirirOutroFlameLead = 2.96f, kGigaRirirOutroFlameRow = 4.8f;
 constexpr f32 kGigaRirirOutroCatchUp = 40.0f;
+/// The outro's scenes, by time in their states: the collapse's slow motion ends, the landing
+/// waits, the heroes turn angry and the words come, the fall and the farewell last, and the words'
+/// scenes wait this long after their dialogue closed.
+constexpr f32 kGigaRirirOutroSlowTime = 1.2f, kGigaRirirOutroLandingTime = 2.5f;
+constexpr f32 kGigaRirirOutroAngryAt = 1.0f, kGigaRirirOutroReadyTime = 3.0f;
+constexpr f32 kGigaRirirOutroSecondWordsQuiet = 0.5f, kGigaRirirOutroGiveUpTime = 0.7f;
+constexpr f32 kGigaRirirOutroFallTime = 4.0f, kGigaRirirOutroWakingQuiet = 1.0f;
+constexpr f32 kGigaRirirOutroMusicStopAt = 4.9f, kGigaRirirOutroFarewellTime = 5.0f;
 // The blinks and shakes of the redemption, by time in the state.
 constexpr f32 kGigaRirirOutroBlinkTimes[] = {2.5f, 4.0f, 7.0f, 9.0f};
 
@@ -480,37 +488,9 @@ void GigaRirirBoss::UpdateOutro(int32 state, f32 t, f32 dt) {
             DeathShake(dt);
             if (IsDeathFinished(-1)) m_state.SetState(kState_Collapse);
             break;
-        case kState_Collapse:
-            DeathShake(dt);
-            DefeatFlicker(dt);
-            FollowMoveTween(dt);
-            FollowSecondCameraDown();
-            PullPlayers(dt);
-            if (screen && t > 1.2f * screen->GetSpeedFactor()) screen->SetSpeedFactor(1.0f);
-            if (m_moveTween.IsDone()) m_state.SetState(kState_Landing);
-            break;
-        case kState_Landing:
-            PullPlayers(dt);
-            DefeatFlicker(dt);
-            FollowSecondCameraDown();
-            UpdateViewFrame(dt);
-            if (challenge) {
-                PlayerUtil::CelebrateAll(true);
-            } else if (t > 2.5f && m_courseStopped) {
-                m_state.SetState(kState_Ready);
-            }
-            break;
-        case kState_Ready:
-            DeathShake(dt);
-            DefeatFlicker(dt);
-            if (m_state.PassedTime(1.0f)) PlayerUtil::RequestStateAllActive(kGigaRirirOutroPlayerAngry);
-            if (t > 1.0f && s_hesmalinBoss) {
-                for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-                    if (tbActor* hero = PlayerUtil::GetPlayerActiveEntity(i)) hero->FaceActor(*s_hesmalinBoss);
-                }
-            }
-            if (t > 3.0f) m_state.SetState(kState_OutroWords);
-            break;
+        case kState_Collapse: UpdateOutroCollapse(screen, t, dt); break;
+        case kState_Landing: UpdateOutroLanding(challenge, t, dt); break;
+        case kState_Ready: UpdateOutroReady(t, dt); break;
         case kState_OutroWords:
             DefeatFlicker(dt);
             if (dialogue.HasEntry("locketGlow") || DialogueFinished()) {
@@ -519,54 +499,95 @@ void GigaRirirBoss::UpdateOutro(int32 state, f32 t, f32 dt) {
                 GigaRirirOutroPlay(m_sound, kGigaRirirOutroSound_Locket, 2);
             }
             break;
-        case kState_LocketWait: {
-            DefeatFlicker(dt);
-            const tbStateComponent* her = GigaRirirOutroHer();
-            // Without her there is no locket to wait for.
-            const bool glowed = her ? (her->GetState() == kGigaRirirOutroHerGlow && !her->IsStatePending() &&
-                                       her->GetTimeInState() > kLocketGlowWait)
-                                    : t > kLocketGlowWait;
-            if (glowed) m_state.SetState(kState_SecondWords);
-            break;
-        }
+        case kState_LocketWait: UpdateLocketWait(t, dt); break;
         case kState_SecondWords:
             DefeatFlicker(dt);
-            if (DialogueFinished() && quiet > 0.5f) m_state.SetState(kState_GiveUp);
+            if (DialogueFinished() && quiet > kGigaRirirOutroSecondWordsQuiet) m_state.SetState(kState_GiveUp);
             break;
         case kState_GiveUp:
             DefeatFlicker(dt);
-            if (DialogueFinished() && t > 0.7f) m_state.SetState(kState_Redemption);
+            if (DialogueFinished() && t > kGigaRirirOutroGiveUpTime) m_state.SetState(kState_Redemption);
             break;
         case kState_Redemption:
             UpdateRedemption(t, dt);
             UpdateViewFrame(dt);
             break;
-        case kState_Fall:
-            if (!m_moveTween.IsDone()) {
-                m_moveTween.Update(dt);
-                SetPosition(m_moveStart + (m_moveTarget - m_moveStart) * m_moveTween.m_value);
-                if (m_moveTween.IsDone()) PlaySound(kGigaRirirOutroSound_Land);
-            }
-            if (m_moveTween.IsDone() && m_passedOut && !m_passedOut->IsPlaying("passedOut"))
-                m_passedOut->PlaySequence("passedOut", -1, 1.0f, true);
-            if (t > 4.0f) m_state.SetState(kState_Waking);
-            break;
-        case kState_Waking:
-            if (m_passedOut) {
-                if (dialogue.HasEntry("situp")) {
-                    m_passedOut->PlaySequence("passedOutLookUp", -1, 1.0f, false);
-                } else if (dialogue.HasEntry("sitdown")) {
-                    m_passedOut->PlaySequence("passedOut", -1, 1.0f, false);
-                }
-            }
-            if (DialogueFinished() && quiet > 1.0f) m_state.SetState(kState_Farewell);
-            break;
+        case kState_Fall: UpdateOutroFall(t, dt); break;
+        case kState_Waking: UpdateWaking(dialogue, quiet); break;
         case kState_Farewell:
-            if (m_state.PassedTime(4.9f) && gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            if (t > 5.0f) m_state.SetState(kState_Restart);
+            if (m_state.PassedTime(kGigaRirirOutroMusicStopAt) && gkWorld::Exists())
+                gkWorld::GetInstance()->StopMusic();
+            if (t > kGigaRirirOutroFarewellTime) m_state.SetState(kState_Restart);
             break;
         default: break;
     }
+}
+
+void GigaRirirBoss::UpdateOutroCollapse(gkEnv* screen, f32 t, f32 dt) {
+    DeathShake(dt);
+    DefeatFlicker(dt);
+    FollowMoveTween(dt);
+    FollowSecondCameraDown();
+    PullPlayers(dt);
+    if (screen && t > kGigaRirirOutroSlowTime * screen->GetSpeedFactor()) screen->SetSpeedFactor(1.0f);
+    if (m_moveTween.IsDone()) m_state.SetState(kState_Landing);
+}
+
+void GigaRirirBoss::UpdateOutroLanding(bool challenge, f32 t, f32 dt) {
+    PullPlayers(dt);
+    DefeatFlicker(dt);
+    FollowSecondCameraDown();
+    UpdateViewFrame(dt);
+    if (challenge) {
+        PlayerUtil::CelebrateAll(true);
+    } else if (t > kGigaRirirOutroLandingTime && m_courseStopped) {
+        m_state.SetState(kState_Ready);
+    }
+}
+
+void GigaRirirBoss::UpdateOutroReady(f32 t, f32 dt) {
+    DeathShake(dt);
+    DefeatFlicker(dt);
+    if (m_state.PassedTime(kGigaRirirOutroAngryAt)) PlayerUtil::RequestStateAllActive(kGigaRirirOutroPlayerAngry);
+    if (t > kGigaRirirOutroAngryAt && s_hesmalinBoss) {
+        for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+            if (tbActor* hero = PlayerUtil::GetPlayerActiveEntity(i)) hero->FaceActor(*s_hesmalinBoss);
+        }
+    }
+    if (t > kGigaRirirOutroReadyTime) m_state.SetState(kState_OutroWords);
+}
+
+void GigaRirirBoss::UpdateLocketWait(f32 t, f32 dt) {
+    DefeatFlicker(dt);
+    const tbStateComponent* her = GigaRirirOutroHer();
+    // Without her there is no locket to wait for.
+    const bool glowed = her ? (her->GetState() == kGigaRirirOutroHerGlow && !her->IsStatePending() &&
+                               her->GetTimeInState() > kLocketGlowWait)
+                            : t > kLocketGlowWait;
+    if (glowed) m_state.SetState(kState_SecondWords);
+}
+
+void GigaRirirBoss::UpdateOutroFall(f32 t, f32 dt) {
+    if (!m_moveTween.IsDone()) {
+        m_moveTween.Update(dt);
+        SetPosition(m_moveStart + (m_moveTarget - m_moveStart) * m_moveTween.m_value);
+        if (m_moveTween.IsDone()) PlaySound(kGigaRirirOutroSound_Land);
+    }
+    if (m_moveTween.IsDone() && m_passedOut && !m_passedOut->IsPlaying("passedOut"))
+        m_passedOut->PlaySequence("passedOut", -1, 1.0f, true);
+    if (t > kGigaRirirOutroFallTime) m_state.SetState(kState_Waking);
+}
+
+void GigaRirirBoss::UpdateWaking(const DialogueManager& dialogue, f32 quiet) {
+    // The passed-out figure looks up and sits back down as the words say.
+    if (m_passedOut) {
+        if (dialogue.HasEntry("situp")) {
+            m_passedOut->PlaySequence("passedOutLookUp", -1, 1.0f, false);
+        } else if (dialogue.HasEntry("sitdown")) {
+            m_passedOut->PlaySequence("passedOut", -1, 1.0f, false);
+        }
+    }
+    if (DialogueFinished() && quiet > kGigaRirirOutroWakingQuiet) m_state.SetState(kState_Farewell);
 }
 
 void GigaRirirBoss::UpdateRedemption(f32 t, f32 dt) {

@@ -65,6 +65,12 @@ constexpr int32 kHatRevisitGameState = 118;
 constexpr int32 kHatNoKnockbackAttack = 4;
 constexpr f32 kHatKnockSpeed = 18.0f, kHatKnockDecel = 100.0f, kHatKnockTime = 1.0f / 6.0f;
 constexpr f32 kHatShopShift = 24.0f;
+/// The king campaign's progress marks at which he comes back for the fight, and the mark from
+/// which the others' shop is a visit.
+constexpr f32 kHatProgressReEntry = 6.0f, kHatProgressReEntryLate = 7.0f, kHatProgressVisit = 1.0f;
+constexpr f32 kHatReEntryTalkLevel = 2.0f;
+constexpr f32 kHatBossGravityFactor = 3.0f, kHatBossFriction = 1.0f;
+constexpr uint32 kHatAttackMask = 5;
 constexpr f32 kHatHideOffset = 4.8f;
 constexpr f32 kHatRevealSpeed = 20.0f;
 constexpr f32 kHatOffScreenMargin = 2.0f;
@@ -180,25 +186,63 @@ HatBoss::HatBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     m_zovaCampaign = GetCampaign() == kHatHeroKing;
     gkEnv* screen = GetScreen();
     const bool challenge = screen && screen->IsModeChallenge();
-
-    if (m_zovaCampaign) {
-        if (g_saveSlot.uMapEncounterFlags & kHatKingGoneFlag) {
-            HideLevelLayers(kHatShopLayers, 4, kHatShopCollision, 2);
-            RemoveSelf();
-            return;
-        }
-        HideLevelLayers(kHatHoleLayers, 2, kHatHoleCollision, 2);
-    } else if ((g_saveSlot.uMapEncounterFlags & kHatBeatenFlag) && tbGameFlow::GetState() == kHatRevisitGameState &&
-               GetProgress() <= 0.0f) {
-        if (GetCampaign() == kHatHeroAlchemist) SpawnRewards(env, false);
-        RemoveSelf();
-        return;
-    }
+    if (LeavesAtOnce(env)) return;
 
     m_bDropsEssence = false;
     m_stateWhenIntroDone = kState_SummonHats;
     m_revealOffset = 0.0f;
+    const bool credits = ReadCreditsRole(spawnPoint);
+    MakeSprite(PickBundle(), kHatAnimOffset);
+    Play("idle", -1);
+    MakeBodyAndCombat(env, position);
 
+    const f32 progress = GetProgress();
+    if (m_zovaCampaign && (progress == kHatProgressReEntry || progress == kHatProgressReEntryLate || challenge)) {
+        SetTalkLevel(kHatReEntryTalkLevel);
+        m_state.SetState(kState_ReEntry);
+    }
+    if (!m_zovaCampaign && !credits) PlaceInShop(progress, challenge);
+
+    m_homePosition = GetPosition();
+    m_npc = new (std::nothrow) NPCComponent();
+    if (m_npc) {
+        m_npc->Init(this, this, m_pAnim);
+        m_npc->m_promptHeight = m_pAnim ? m_pAnim->GetOffset().y : 0.0f;
+        AddComponent(m_npc, true);
+    }
+    m_combat.SetAttackEnabled(false);
+    ApplyDifficulty();
+
+    if (m_zovaCampaign && challenge && gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    if (!m_zovaCampaign && !credits && progress >= kHatProgressVisit) {
+        if (GetCampaign() == kHatHeroAlchemist && (g_saveSlot.uDialogueFlags & kHatAlchemistStoryFlag)) {
+            RemoveSelf();
+        } else {
+            m_state.SetState(kState_Visit);
+        }
+    }
+}
+
+bool HatBoss::LeavesAtOnce(tbEnv* env) {
+    if (m_zovaCampaign) {
+        if (g_saveSlot.uMapEncounterFlags & kHatKingGoneFlag) {
+            HideLevelLayers(kHatShopLayers, 4, kHatShopCollision, 2);
+            RemoveSelf();
+            return true;
+        }
+        HideLevelLayers(kHatHoleLayers, 2, kHatHoleCollision, 2);
+        return false;
+    }
+    if ((g_saveSlot.uMapEncounterFlags & kHatBeatenFlag) && tbGameFlow::GetState() == kHatRevisitGameState &&
+        GetProgress() <= 0.0f) {
+        if (GetCampaign() == kHatHeroAlchemist) SpawnRewards(env, false);
+        RemoveSelf();
+        return true;
+    }
+    return false;
+}
+
+bool HatBoss::ReadCreditsRole(const tbSpawnPoint* spawnPoint) {
     if (spawnPoint && spawnPoint->HasProperty("creditsWindowBreak")) {
         m_creditsWindowBreakFlag = true;
     } else if (spawnPoint && spawnPoint->HasProperty("credits")) {
@@ -212,23 +256,22 @@ HatBoss::HatBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     } else {
         m_state.SetState(m_zovaCampaign ? kState_Lurk : kState_Shop);
     }
+    return credits;
+}
 
-    const char* bundle = kBundle;
-    if (m_creditsWindowBreakFlag) {
-        bundle = kEndingBundle;
-    } else if (m_zovaCampaign) {
-        bundle = kZovaBundle;
-    } else if (const char* swap = BodySwap::GetVariantPath(kBundleRecord, 0)) {
-        bundle = swap;
-    }
-    MakeSprite(bundle, kHatAnimOffset);
-    Play("idle", -1);
+const char* HatBoss::PickBundle() const {
+    if (m_creditsWindowBreakFlag) return kEndingBundle;
+    if (m_zovaCampaign) return kZovaBundle;
+    if (const char* swap = BodySwap::GetVariantPath(kBundleRecord, 0)) return swap;
+    return kBundle;
+}
 
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 3.0f, 0, kHatCategory)) {
+void HatBoss::MakeBodyAndCombat(tbEnv* env, const tbVector3& position) {
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, kHatBossGravityFactor, 0, kHatCategory)) {
         body->SetCollisionFilter(kHatCategory, kHatMask);
-        body->SetFriction(1.0f);
+        body->SetFriction(kHatBossFriction);
     }
-    m_combat.Init(env, m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, 0, 5);
+    m_combat.Init(env, m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, 0, kHatAttackMask);
     SetTouchAttack(false);
     SetTouch();
     InitPhysics();
@@ -236,42 +279,17 @@ HatBoss::HatBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     SetEnemyFlags(kHatEnemyFlags);
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
+}
 
-    const f32 progress = GetProgress();
-    if (m_zovaCampaign && (progress == 6.0f || progress == 7.0f || challenge)) {
-        SetTalkLevel(2.0f);
-        m_state.SetState(kState_ReEntry);
-    }
-    if (!m_zovaCampaign && !credits) {
-        const bool alchemist = GetCampaign() == kHatHeroAlchemist;
-        const bool story = (g_saveSlot.uDialogueFlags & kHatAlchemistStoryFlag) != 0;
-        if (!alchemist || story || challenge) {
-            if ((g_saveSlot.uDialogueFlags & kHatIntroSeenFlag) || challenge) {
-                m_introSeen = true;
-                if (progress <= 0.0f) PlaceAt(GetPosition() - tbVector3(kHatShopShift, 0.0f, 0.0f));
-            } else if (alchemist && story) {
-                PlaceAt(GetPosition() - tbVector3(kHatShopShift, 0.0f, 0.0f));
-            }
-        }
-    }
-
-    m_homePosition = GetPosition();
-    m_npc = new (std::nothrow) NPCComponent();
-    if (m_npc) {
-        m_npc->Init(this, this, m_pAnim);
-        m_npc->m_promptHeight = m_pAnim ? m_pAnim->GetOffset().y : 0.0f;
-        AddComponent(m_npc, true);
-    }
-    m_combat.SetAttackEnabled(false);
-    ApplyDifficulty();
-
-    if (m_zovaCampaign && challenge && gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-    if (!m_zovaCampaign && !credits && progress >= 1.0f) {
-        if (GetCampaign() == kHatHeroAlchemist && (g_saveSlot.uDialogueFlags & kHatAlchemistStoryFlag)) {
-            RemoveSelf();
-        } else {
-            m_state.SetState(kState_Visit);
-        }
+void HatBoss::PlaceInShop(f32 progress, bool challenge) {
+    const bool alchemist = GetCampaign() == kHatHeroAlchemist;
+    const bool story = (g_saveSlot.uDialogueFlags & kHatAlchemistStoryFlag) != 0;
+    if (alchemist && !story && !challenge) return;
+    if ((g_saveSlot.uDialogueFlags & kHatIntroSeenFlag) || challenge) {
+        m_introSeen = true;
+        if (progress <= 0.0f) PlaceAt(GetPosition() - tbVector3(kHatShopShift, 0.0f, 0.0f));
+    } else if (alchemist && story) {
+        PlaceAt(GetPosition() - tbVector3(kHatShopShift, 0.0f, 0.0f));
     }
 }
 

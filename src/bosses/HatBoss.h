@@ -249,6 +249,16 @@ private:
     bool StartDialogue(const char* key);
     tbActor* FindActorOfType(int32 type) const;
 
+    // Construction's steps.
+    /// True when the boss is gone before he is built: the king beat him for good, or the others
+    /// revisit a beaten shop.
+    bool LeavesAtOnce(tbEnv* env);
+    /// True when he plays a credits role; picks his first state either way.
+    bool ReadCreditsRole(const tbSpawnPoint* spawnPoint);
+    const char* PickBundle() const;
+    void MakeBodyAndCombat(tbEnv* env, const tbVector3& position);
+    void PlaceInShop(f32 progress, bool challenge);
+
     // The frame's prelude; false when the boss left.
     bool RunPrelude();
 

@@ -282,6 +282,10 @@ private:
     static bool IsFightState(int32 state);
     static bool IsSceneState(int32 state);
     void EnterFight(int32 state);
+    void EnterThrow();
+    void EnterHighJump();
+    void EnterHopUp();
+    void EnterVanish();
     void UpdateFight(int32 state);
     /// The bomb throw on its frame; low on health it throws again, three in a row.
     void UpdateThrow(f32 t);

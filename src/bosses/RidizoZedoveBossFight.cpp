@@ -24,6 +24,18 @@ constexpr int32 kDevoveSound_Summon = 298, kDevoveSound_SummonBurst = 299, kDevo
 /// The bomb carrier's vanish, by its time in the state: the puff, gone from sight, away.
 constexpr f32 kDevoveCarrierPuffAt = 0.4f, kDevoveCarrierGoneAt = 0.6f, kDevoveCarrierAwayAt = 0.8f;
 constexpr f32 kDevoveCarrierThrowTime = 0.8f, kDevoveCarrierSummonTime = 0.85f;
+/// The throw's pose rate (the other campaign's alchemist throws slower), the air throw's rate
+/// and its lift.
+constexpr f32 kDevoveThrowRate = 1.25f, kDevoveThrowRateAlt = 0.9f;
+constexpr f32 kDevoveAirThrowRate = 1.8f, kDevoveAirThrowLift = 10.0f;
+/// The high jump tops out this far below the room's top and throws this many bombs.
+constexpr f32 kDevoveHighJumpBelowRoomTop = 4.8f;
+constexpr uint32 kDevoveHighJumpBombs = 5;
+/// Every third hop is a big one: farther and higher.
+constexpr uint32 kDevoveBigHopEvery = 3;
+constexpr f32 kDevoveHopSpeed = 10.0f, kDevoveBigHopSpeed = 20.0f;
+constexpr f32 kDevoveHopLift = 37.0f, kDevoveHopLiftAlt = 40.0f, kDevoveBigHopLift = 50.0f;
+constexpr f32 kDevoveRunSpeed = 10.0f;
 /// Draws of a teleport's column before it settles for where it stands.
 constexpr int32 kDevoveTeleportDraws = 64;
 
@@ -65,31 +77,11 @@ void RidizoZedoveBoss::EnterFight(int32 state) {
             SetGravity(kGravityStand);
             SetTouchAttackDef();
             break;
-        case kState_Throw:
-            m_thrown = false;
-            if (IsCarrier())
-                PoseHoldBomb();
-            else
-                Play("throw", 1, IsAltCampaign() ? 0.9f : 1.25f, true);
-            SetGravity(kGravityStand);
-            FaceTargetInRoom(true);
-            Sound(kDevoveSound_Throw);
-            break;
-        case kState_HighJump: {
-            Play("jumpRise", -1);
-            Sound(kDevoveSound_Jump);
-            SetGravity(kGravityStand);
-            SetVelocityX(0.0f);
-            const f32 top = m_room.GetMax().y - 4.8f;
-            const f32 rise = top - GetPosition().y;
-            SetVelocityY(rise > 0.0f ? std::sqrt(2.0f * -kGravityStand * rise) : 0.0f);
-            m_hopsLeft = 5;
-            m_thrown = false;
-            break;
-        }
+        case kState_Throw: EnterThrow(); break;
+        case kState_HighJump: EnterHighJump(); break;
         case kState_AirThrow:
-            Play("throwAir", 1, 1.8f, true);
-            SetVelocityY(10.0f);
+            Play("throwAir", 1, kDevoveAirThrowRate, true);
+            SetVelocityY(kDevoveAirThrowLift);
             SetGravity(kGravityAirThrow);
             Sound(kDevoveSound_Throw);
             break;
@@ -102,22 +94,7 @@ void RidizoZedoveBoss::EnterFight(int32 state) {
             PlayStanding();
             SetVelocityX(0.0f);
             break;
-        case kState_HopUp: {
-            if (IsCarrier())
-                PoseJumpRiseBomb();
-            else
-                Play("jumpRise", -1);
-            SetGravity(kGravityHop);
-            // Clones hop out of step with him.
-            if (IsClone() && s_devoveBoss) m_jumpCount = s_devoveBoss->m_jumpCount + uint32(m_cloneIndex);
-            const bool big = m_jumpCount % 3 == 0;
-            const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
-            SetVelocity(
-                tbVector3(facing * (big ? 20.0f : 10.0f), big ? 50.0f : (IsAltCampaign() ? 40.0f : 37.0f), 0.0f));
-            Sound(IsCarrier() ? kDevoveSound_CarrierHop : kDevoveSound_Jump);
-            m_hopPending = true;
-            break;
-        }
+        case kState_HopUp: EnterHopUp(); break;
         case kState_HopDown:
             if (IsCarrier())
                 PoseJumpFallBomb();
@@ -126,7 +103,7 @@ void RidizoZedoveBoss::EnterFight(int32 state) {
             break;
         case kState_Run:
             Play("run", -1);
-            SetVelocityX(IsFacingLeft() ? -10.0f : 10.0f);
+            SetVelocityX(IsFacingLeft() ? -kDevoveRunSpeed : kDevoveRunSpeed);
             SetGravity(kGravityHop);
             break;
         case kState_Gather:
@@ -134,17 +111,7 @@ void RidizoZedoveBoss::EnterFight(int32 state) {
             SetVelocityX(0.0f);
             SetGravity(kGravityStand);
             break;
-        case kState_Vanish:
-            if (IsAltCampaign() && m_state.GetPreviousState() != kState_Gather) {
-                m_state.SetState(kState_Gather);
-                break;
-            }
-            if (IsCarrier())
-                PoseHoldBomb();
-            else
-                Play("throw", 1, 1.0f, true);
-            SetVelocityX(0.0f);
-            break;
+        case kState_Vanish: EnterVanish(); break;
         case kState_Arrive: EnterArrive(); break;
         case kState_Drink: Play("drink", 1, 1.0f, true); break;
         case kState_Summon:
@@ -156,6 +123,59 @@ void RidizoZedoveBoss::EnterFight(int32 state) {
             break;
         default: break;
     }
+}
+
+void RidizoZedoveBoss::EnterThrow() {
+    m_thrown = false;
+    if (IsCarrier())
+        PoseHoldBomb();
+    else
+        Play("throw", 1, IsAltCampaign() ? kDevoveThrowRateAlt : kDevoveThrowRate, true);
+    SetGravity(kGravityStand);
+    FaceTargetInRoom(true);
+    Sound(kDevoveSound_Throw);
+}
+
+void RidizoZedoveBoss::EnterHighJump() {
+    Play("jumpRise", -1);
+    Sound(kDevoveSound_Jump);
+    SetGravity(kGravityStand);
+    SetVelocityX(0.0f);
+    // Just the speed that stops him at the jump's top, wherever he leaves from.
+    const f32 top = m_room.GetMax().y - kDevoveHighJumpBelowRoomTop;
+    const f32 rise = top - GetPosition().y;
+    SetVelocityY(rise > 0.0f ? std::sqrt(2.0f * -kGravityStand * rise) : 0.0f);
+    m_hopsLeft = kDevoveHighJumpBombs;
+    m_thrown = false;
+}
+
+void RidizoZedoveBoss::EnterHopUp() {
+    if (IsCarrier())
+        PoseJumpRiseBomb();
+    else
+        Play("jumpRise", -1);
+    SetGravity(kGravityHop);
+    // Clones hop out of step with him.
+    if (IsClone() && s_devoveBoss) m_jumpCount = s_devoveBoss->m_jumpCount + uint32(m_cloneIndex);
+    const bool big = m_jumpCount % kDevoveBigHopEvery == 0;
+    const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
+    const f32 lift = big ? kDevoveBigHopLift : (IsAltCampaign() ? kDevoveHopLiftAlt : kDevoveHopLift);
+    SetVelocity(tbVector3(facing * (big ? kDevoveBigHopSpeed : kDevoveHopSpeed), lift, 0.0f));
+    Sound(IsCarrier() ? kDevoveSound_CarrierHop : kDevoveSound_Jump);
+    m_hopPending = true;
+}
+
+void RidizoZedoveBoss::EnterVanish() {
+    // The other campaign's alchemist gathers himself before every vanish.
+    if (IsAltCampaign() && m_state.GetPreviousState() != kState_Gather) {
+        m_state.SetState(kState_Gather);
+        return;
+    }
+    if (IsCarrier())
+        PoseHoldBomb();
+    else
+        Play("throw", 1, 1.0f, true);
+    SetVelocityX(0.0f);
 }
 
 void RidizoZedoveBoss::ChooseNextAction() {
@@ -260,7 +280,10 @@ void RidizoZedoveBoss::ThrowAirBomb() {
         FaceTargetInRoom(true);
     }
     const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
-    const f32 angle = m_throwAngle + facing * (f32(5 - int32(m_hopsLeft)) / 5.0f * 1.5f) + facing * -0.75f;
+    const f32 angle =
+        m_throwAngle +
+        facing * (f32(int32(kDevoveHighJumpBombs) - int32(m_hopsLeft)) / f32(kDevoveHighJumpBombs) * 1.5f) +
+        facing * -0.75f;
     auto* bomb = new (std::nothrow)
         RidizoZedoveBossBomb(env, ThrowPoint(), tbVector3(std::cos(angle) * 37.5f, std::sin(angle) * 37.5f, 0.0f), 0);
     if (!bomb) return;
@@ -399,7 +422,8 @@ void RidizoZedoveBoss::UpdateFight(int32 state) {
         case kState_Decide: ChooseNextAction(); break;
         case kState_Throw: UpdateThrow(t); break;
         case kState_HighJump:
-            if (GetVelocity().y < 0.0f || GetPosition().y > m_room.GetMax().y - 4.8f) m_state.SetState(kState_AirThrow);
+            if (GetVelocity().y < 0.0f || GetPosition().y > m_room.GetMax().y - kDevoveHighJumpBelowRoomTop)
+                m_state.SetState(kState_AirThrow);
             break;
         case kState_AirThrow:
             if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->HasNode("throw")) ThrowAirBomb();

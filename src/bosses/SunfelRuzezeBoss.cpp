@@ -59,7 +59,14 @@ constexpr BossEntity::DefTable kSunfelDefs = {{SunfelBoss::kHealth, SunfelBoss::
 
 constexpr uint32 kSunfelCategory = 16, kSunfelMask = 0x82C5;
 constexpr uint32 kSunfelEnemyFlags = 0xC01C;
-constexpr uint32 kSunfelHeroReaper = 2, kSunfelHeroKing = 3;
+constexpr uint32 kSunfelHeroAlchemist = 1, kSunfelHeroReaper = 2, kSunfelHeroKing = 3;
+constexpr f32 kSunfelGravityFactor = 3.0f, kSunfelFriction = 1.0f;
+constexpr uint32 kSunfelDefenseMask = 2, kSunfelAttackMask = 1;
+/// The draw depth of the round table's seat figure.
+constexpr f32 kSunfelSeatDepth = 7.0f;
+/// Each drip spawner spawns this often and keeps at most this many drips alive.
+constexpr f32 kSunfelDripInterval = 2.0f;
+constexpr int32 kSunfelDripsAlive = 1;
 constexpr uint32 kKingIntroFlag = 0x20000, kKingDefeatFlag = 0x8000;
 constexpr int32 kLavaRockKind = 180;
 constexpr f32 kSunfelTile = 1.6f;
@@ -145,55 +152,23 @@ SunfelRuzezeBoss::SunfelRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_bDropsEssence = true;
     SetEnemyFlags(kSunfelEnemyFlags);
     const uint32 hero = GetCampaign();
-    m_hardVariant = hero == 1 || hero == kSunfelHeroReaper || hero == kSunfelHeroKing;
+    m_hardVariant = hero == kSunfelHeroAlchemist || hero == kSunfelHeroReaper || hero == kSunfelHeroKing;
     m_state.SetState(kState_Waiting);
     m_afterIntroState = kState_JumpIn;
     m_paletteId = kPalette;
     m_homePosition = position;
-
-    const char* bundle = BodySwap::GetVariantPath(kBundleRecord, 0);
-    MakeSprite(bundle ? bundle : kBundle, kSunfelAnimOffset);
-    Play("idle", -1);
-
-    m_sparkAnim = MakeHiddenSprite(kSparkBundle, kSunfelSparkOffset);
-    m_dirtAnim = MakeHiddenSprite(kDirtBundle, kSunfelDirtOffset);
-    m_rubbleAnim = MakeHiddenSprite(kRubbleBundle, kSunfelDirtOffset);
-    // The wall dirt and the rubble stand where the boss meets the arena, not on the boss.
-    for (tbAnimComponent* free : {m_dirtAnim, m_rubbleAnim}) {
-        if (free) free->SetFollowTarget(nullptr, 0);
-    }
-
-    if (env) {
-        auto* stream = new (std::nothrow) SunfelRuzezeLavaStream(env, InRoundTable() ? 1 : 0, 0);
-        if (stream) {
-            env->AddActor(stream);
-            m_lavaStream.Set(stream);
-        }
-    }
-
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 3.0f, 0, kSunfelCategory)) {
+    MakeSprites();
+    if (env) MakeLavaStream(env);
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, kSunfelGravityFactor, 0, kSunfelCategory)) {
         body->SetCollisionFilter(kSunfelCategory, kSunfelMask);
-        body->SetFriction(1.0f);
+        body->SetFriction(kSunfelFriction);
     }
     // Home is where its body stands once made (the body's centre, not the spawn's feet): the
     // states that put it back there would sink it into the floor otherwise.
     m_homePosition = GetPosition();
+    if (InRoundTable()) MakeSeatFigure(position);
 
-    if (InRoundTable()) {
-        const char* eating = BodySwap::GetVariantPath(kEatingRecord, 0);
-        tbShape bounds;
-        GetCameraBounds(&bounds);
-        // The round table reads it as the boss's seat figure.
-        m_eatingAnim = LevelObjectUtil::AddSprite(this, eating ? eating : kEatingBundle,
-                                                  tbVector3(0.0f, bounds.GetMin().y + kSunfelTile - position.y, 7.0f));
-        m_pAltAnim = m_eatingAnim;
-        if (m_eatingAnim) {
-            m_eatingAnim->PlaySequence("idle", -1, 1.0f, false);
-            m_eatingAnim->SetVisible(true);
-        }
-    }
-
-    m_combat.Init(env, m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, 2, 1);
+    m_combat.Init(env, m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, kSunfelDefenseMask, kSunfelAttackMask);
     SetTouchAttack(false);
     SetBodyAttack(kBodyAttack.m_damage);
     InitPhysics();
@@ -201,28 +176,7 @@ SunfelRuzezeBoss::SunfelRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
     FaceLeft();
-
-    if (env) {
-        for (tbActorRef& ref : m_spawners) {
-            auto* spawner = new (std::nothrow) EndlessSpawner(env, nullptr);
-            if (!spawner) continue;
-            spawner->SetPosition(position);
-            spawner->Configure(kDripType, 2.0f, 1);
-            spawner->SetActive(false);
-            spawner->SetCullMode(kCull_Never);
-            env->AddActor(spawner);
-            ref.Set(spawner);
-        }
-        if (IsAltCampaign()) {
-            for (tbActorRef& ref : m_gooFloors) {
-                auto* goo =
-                    new (std::nothrow) SunfelRuzezeGooFloor(env, nullptr, position, tbVector3(1.0f, 0.0f, 0.0f));
-                if (!goo) continue;
-                env->AddActor(goo);
-                ref.Set(goo);
-            }
-        }
-    }
+    if (env) MakeSpawners(env, position);
 
     gkEnv* screen = GetScreen();
     const f32 revisit = spawnPoint ? std::fmax(spawnPoint->GetKeptValue(0), spawnPoint->GetCreationFloat()) : 0.0f;
@@ -235,6 +189,61 @@ SunfelRuzezeBoss::SunfelRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_lightning.SetTargets(this, m_pAnim);
     AddComponent(&m_lightning, false);
     ApplyDifficulty();
+}
+
+void SunfelRuzezeBoss::MakeSprites() {
+    const char* bundle = BodySwap::GetVariantPath(kBundleRecord, 0);
+    MakeSprite(bundle ? bundle : kBundle, kSunfelAnimOffset);
+    Play("idle", -1);
+    m_sparkAnim = MakeHiddenSprite(kSparkBundle, kSunfelSparkOffset);
+    m_dirtAnim = MakeHiddenSprite(kDirtBundle, kSunfelDirtOffset);
+    m_rubbleAnim = MakeHiddenSprite(kRubbleBundle, kSunfelDirtOffset);
+    // The wall dirt and the rubble stand where the boss meets the arena, not on the boss.
+    for (tbAnimComponent* free : {m_dirtAnim, m_rubbleAnim}) {
+        if (free) free->SetFollowTarget(nullptr, 0);
+    }
+}
+
+void SunfelRuzezeBoss::MakeLavaStream(tbEnv* env) {
+    auto* stream = new (std::nothrow) SunfelRuzezeLavaStream(env, InRoundTable() ? 1 : 0, 0);
+    if (!stream) return;
+    env->AddActor(stream);
+    m_lavaStream.Set(stream);
+}
+
+void SunfelRuzezeBoss::MakeSeatFigure(const tbVector3& position) {
+    const char* eating = BodySwap::GetVariantPath(kEatingRecord, 0);
+    tbShape bounds;
+    GetCameraBounds(&bounds);
+    // The round table reads it as the boss's seat figure.
+    m_eatingAnim =
+        LevelObjectUtil::AddSprite(this, eating ? eating : kEatingBundle,
+                                   tbVector3(0.0f, bounds.GetMin().y + kSunfelTile - position.y, kSunfelSeatDepth));
+    m_pAltAnim = m_eatingAnim;
+    if (m_eatingAnim) {
+        m_eatingAnim->PlaySequence("idle", -1, 1.0f, false);
+        m_eatingAnim->SetVisible(true);
+    }
+}
+
+void SunfelRuzezeBoss::MakeSpawners(tbEnv* env, const tbVector3& position) {
+    for (tbActorRef& ref : m_spawners) {
+        auto* spawner = new (std::nothrow) EndlessSpawner(env, nullptr);
+        if (!spawner) continue;
+        spawner->SetPosition(position);
+        spawner->Configure(kDripType, kSunfelDripInterval, kSunfelDripsAlive);
+        spawner->SetActive(false);
+        spawner->SetCullMode(kCull_Never);
+        env->AddActor(spawner);
+        ref.Set(spawner);
+    }
+    if (!IsAltCampaign()) return;
+    for (tbActorRef& ref : m_gooFloors) {
+        auto* goo = new (std::nothrow) SunfelRuzezeGooFloor(env, nullptr, position, tbVector3(1.0f, 0.0f, 0.0f));
+        if (!goo) continue;
+        env->AddActor(goo);
+        ref.Set(goo);
+    }
 }
 
 SunfelRuzezeBoss::~SunfelRuzezeBoss() {

@@ -220,6 +220,12 @@ private:
     void FaceTowardX(f32 x);
     void BreakChildBlocks(bool onlyFromIdle);
     tbAnimComponent* MakeHiddenSprite(const char* bundle, const tbVector3& offset);
+    void MakeSprites();
+    void MakeLavaStream(tbEnv* env);
+    /// The round table's figure of the boss in its seat, at the view's floor.
+    void MakeSeatFigure(const tbVector3& position);
+    /// The drips' spawners, and the other campaign's goo floors.
+    void MakeSpawners(tbEnv* env, const tbVector3& position);
 
     // States by group.
     void EnterFightStart();

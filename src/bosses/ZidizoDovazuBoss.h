@@ -413,6 +413,10 @@ private:
     // The ride on the gear.
     static bool IsRideState(int32 state) { return state >= kState_GearToss && state <= kState_RatchetCrash; }
     void EnterRideState(int32 state);
+    void EnterGearToss();
+    void EnterGearMount(const ZidizoDovazuTrundleCog* gear);
+    void EnterRatchetUp(ZidizoDovazuTrundleCog* gear, tbPhysicsCharacterBox2D* gearBody);
+    void EnterRatchetCrash(tbPhysicsCharacterBox2D* gearBody);
     void UpdateRideState(int32 state, f32 dt, f32 t);
     void UpdateGearMount(ZidizoDovazuTrundleCog* gear);
     void UpdateGearDrive(f32 dt, f32 t, tbPhysicsCharacterBox2D* gearBody);

@@ -48,6 +48,17 @@ constexpr f32 kZidizoDovazuThrowOut = 0.6f;
 constexpr f32 kZidizoDovazuBarHeight = 9.6f, kZidizoDovazuBarTime = 0.7f;
 constexpr f32 kZidizoDovazuKingBarHeight = 6.4f, kZidizoDovazuKingBarTime = 1.1f;
 constexpr f32 kZidizoDovazuBarDownTime = 1.1f;
+/// The mount's leap: to this height over the cog, rising at least this fast, and the wait
+/// before the first hop in the saddle.
+constexpr f32 kZidizoDovazuSeatHeight = 1.6f, kZidizoDovazuMountMinUp = 20.0f, kZidizoDovazuMountHopWait = 10.0f;
+/// A drive lasts 3 to 5 s; every other one turns after 2 to 3 s.
+constexpr f32 kZidizoDovazuDriveMin = 3.0f, kZidizoDovazuDriveMax = 5.0f;
+constexpr f32 kZidizoDovazuDriveTurnMin = 2.0f, kZidizoDovazuDriveTurnMax = 3.0f;
+/// The ratchet roll's push and start speed, and the crash: its shake, the gear's speed after it
+/// and the wait for its first wrench.
+constexpr f32 kZidizoDovazuRollPush = 2.0f, kZidizoDovazuRollSpeed = 5.0f;
+constexpr f32 kZidizoDovazuCrashShake = 9.0f, kZidizoDovazuCrashShakeTime = 0.8f, kZidizoDovazuCrashSpeed = 4.0f;
+constexpr f32 kZidizoDovazuCrashVolleyDelay = 0.01f;
 
 bool ZidizoDovazuRideIsKing() { return g_saveSlot.uPlayerType == kPlayerType_Zova; }
 
@@ -186,30 +197,8 @@ void ZidizoDovazuBoss::EnterRideState(int32 s) {
     auto* gear = static_cast<ZidizoDovazuTrundleCog*>(m_gear.Get());
     tbPhysicsCharacterBox2D* gearBody = gear ? gear->GetBody() : nullptr;
     switch (s) {
-        case kState_GearToss: {
-            Play("run");
-            SetVelocityX(kRunSpeed * FacingSign());
-            if (tbEnv* env = GetEnv()) {
-                const tbVector3 at = GetPosition() + tbVector3(FacingSign(), 0.0f, 0.0f);
-                if (auto* made = new (std::nothrow) ZidizoDovazuTrundleCog(env, at, FacingSign())) {
-                    env->AddActor(made);
-                    m_gear.Set(made);
-                }
-            }
-            break;
-        }
-        case kState_GearMount: {
-            if (m_pBody) m_pBody->SetCollisionFilter(kZidizoDovazuRideCategory, kZidizoDovazuRideMask);
-            SetGravity(kZidizoDovazuRideGravity);
-            const tbVector3 to = (gear ? gear->GetPosition() : GetPosition()) + tbVector3(0.0f, 1.6f, 0.0f);
-            SetVelocity(
-                tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), to, kZidizoDovazuRideGravity, 20.0f, false));
-            PlayRiding("runWrench", "run");
-            if (m_pAnim) m_pAnim->SetSpeed(0.0f);
-            Sound(kZidizoDovazuRideSound_Jump);
-            m_hopTimer = 10.0f;
-            break;
-        }
+        case kState_GearToss: EnterGearToss(); break;
+        case kState_GearMount: EnterGearMount(gear); break;
         case kState_GearIdle:
             PlayRiding("idle", "idleNoWrench");
             if (gearBody) {
@@ -223,9 +212,10 @@ void ZidizoDovazuBoss::EnterRideState(int32 s) {
         case kState_GearDrive:
             PlayRiding("runWrench", "run");
             if (gearBody) gearBody->m_acceleration.y = kZidizoDovazuRideGravity;
-            m_runTime = tbRandom::RangeF(3.0f, 5.0f);
+            m_runTime = tbRandom::RangeF(kZidizoDovazuDriveMin, kZidizoDovazuDriveMax);
             m_volleyTimer = 0.0f;
-            m_turnTimer = (tbRandom::Next() & 1u) ? tbRandom::RangeF(2.0f, 3.0f) : 0.0f;
+            m_turnTimer =
+                (tbRandom::Next() & 1u) ? tbRandom::RangeF(kZidizoDovazuDriveTurnMin, kZidizoDovazuDriveTurnMax) : 0.0f;
             m_throwPose = 0.0f;
             break;
         case kState_GearJump:
@@ -238,27 +228,13 @@ void ZidizoDovazuBoss::EnterRideState(int32 s) {
             }
             Sound(kZidizoDovazuRideSound_Jump);
             break;
-        case kState_RatchetUp: {
-            FaceTarget(0.0f);
-            const bool king = ZidizoDovazuRideIsKing();
-            if (gear) {
-                gear->SetRatchetExtension(king ? kZidizoDovazuKingBarHeight : kZidizoDovazuBarHeight,
-                                          king ? kZidizoDovazuKingBarTime : kZidizoDovazuBarTime);
-            }
-            if (gearBody) gearBody->m_acceleration.x = 0.0f;
-            m_surprise.m_begin = 0.0f;
-            m_surprise.m_change = 1.0f;
-            m_surprise.Start(40, 1.0f);
-            m_throwPose = 0.0f;
-            FaceScreenCenter();
-            m_sideFlag = IsFacingLeft();
-            break;
-        }
+        case kState_RatchetUp: EnterRatchetUp(gear, gearBody); break;
         case kState_RatchetRoll:
             FaceTarget(0.0f);
             if (gearBody) {
-                gearBody->m_acceleration.x = 2.0f * FacingSign();
-                gearBody->SetVelocity(tbVector3(5.0f * FacingSign(), gearBody->GetVelocity().y, 0.0f));
+                gearBody->m_acceleration.x = kZidizoDovazuRollPush * FacingSign();
+                gearBody->SetVelocity(
+                    tbVector3(kZidizoDovazuRollSpeed * FacingSign(), gearBody->GetVelocity().y, 0.0f));
             }
             Sound(kZidizoDovazuRideSound_BarOut);
             break;
@@ -266,20 +242,64 @@ void ZidizoDovazuBoss::EnterRideState(int32 s) {
             if (gearBody) gearBody->SetVelocity(tbVector3(0.0f, gearBody->GetVelocity().y, 0.0f));
             m_driveStep = 0;
             break;
-        case kState_RatchetCrash:
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(9.0f, 0.8f);
-            Play("run");
-            if (gearBody) {
-                gearBody->m_acceleration.x = 0.0f;
-                gearBody->SetVelocity(tbVector3(4.0f * FacingSign(), gearBody->GetVelocity().y, 0.0f));
-            }
-            m_turnTimer = 0.0f;
-            m_volleyTimer = 0.01f;
-            Sound(kZidizoDovazuRideSound_Crazy);
-            Sound(kZidizoDovazuRideSound_WallSlam);
-            break;
+        case kState_RatchetCrash: EnterRatchetCrash(gearBody); break;
         default: break;
     }
+}
+
+void ZidizoDovazuBoss::EnterGearToss() {
+    Play("run");
+    SetVelocityX(kRunSpeed * FacingSign());
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const tbVector3 at = GetPosition() + tbVector3(FacingSign(), 0.0f, 0.0f);
+    if (auto* made = new (std::nothrow) ZidizoDovazuTrundleCog(env, at, FacingSign())) {
+        env->AddActor(made);
+        m_gear.Set(made);
+    }
+}
+
+void ZidizoDovazuBoss::EnterGearMount(const ZidizoDovazuTrundleCog* gear) {
+    if (m_pBody) m_pBody->SetCollisionFilter(kZidizoDovazuRideCategory, kZidizoDovazuRideMask);
+    SetGravity(kZidizoDovazuRideGravity);
+    const tbVector3 to = (gear ? gear->GetPosition() : GetPosition()) + tbVector3(0.0f, kZidizoDovazuSeatHeight, 0.0f);
+    SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), to, kZidizoDovazuRideGravity,
+                                                      kZidizoDovazuMountMinUp, false));
+    PlayRiding("runWrench", "run");
+    if (m_pAnim) m_pAnim->SetSpeed(0.0f);
+    Sound(kZidizoDovazuRideSound_Jump);
+    m_hopTimer = kZidizoDovazuMountHopWait;
+}
+
+void ZidizoDovazuBoss::EnterRatchetUp(ZidizoDovazuTrundleCog* gear, tbPhysicsCharacterBox2D* gearBody) {
+    FaceTarget(0.0f);
+    const bool king = ZidizoDovazuRideIsKing();
+    if (gear) {
+        gear->SetRatchetExtension(king ? kZidizoDovazuKingBarHeight : kZidizoDovazuBarHeight,
+                                  king ? kZidizoDovazuKingBarTime : kZidizoDovazuBarTime);
+    }
+    if (gearBody) gearBody->m_acceleration.x = 0.0f;
+    m_surprise.m_begin = 0.0f;
+    m_surprise.m_change = 1.0f;
+    m_surprise.Start(kTweenCurve_Linear, 1.0f);
+    m_throwPose = 0.0f;
+    FaceScreenCenter();
+    m_sideFlag = IsFacingLeft();
+}
+
+void ZidizoDovazuBoss::EnterRatchetCrash(tbPhysicsCharacterBox2D* gearBody) {
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        camera->AddShake(kZidizoDovazuCrashShake, kZidizoDovazuCrashShakeTime);
+    }
+    Play("run");
+    if (gearBody) {
+        gearBody->m_acceleration.x = 0.0f;
+        gearBody->SetVelocity(tbVector3(kZidizoDovazuCrashSpeed * FacingSign(), gearBody->GetVelocity().y, 0.0f));
+    }
+    m_turnTimer = 0.0f;
+    m_volleyTimer = kZidizoDovazuCrashVolleyDelay;
+    Sound(kZidizoDovazuRideSound_Crazy);
+    Sound(kZidizoDovazuRideSound_WallSlam);
 }
 
 void ZidizoDovazuBoss::UpdateRideState(int32 s, f32 dt, f32 t) {

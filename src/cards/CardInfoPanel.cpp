@@ -173,71 +173,17 @@ void CardInfoPanel::ShowCard(int32 cardId, int32 cardNumber, int32 side, bool fo
 
     const CardRecord* record = cardId >= 1 && g_cardData.IsLoaded() ? g_cardData.FindCard(cardId) : nullptr;
     if (record) {
-        m_titleText = Text(nullptr);
-        if (m_strings && m_strings->IsLoaded() && record->nameTextKey)
-            m_titleText = m_strings->GetStringByHash(record->nameTextKey);
-        if (!m_titleText || !m_titleText[0]) m_titleText = record->GetName();
-        m_kindKey = record->IsUnique() ? "card_info_unique" : "card_info_common";
-        const int32 owned =
-            cardId < int32(SaveData::kCardCollectedMax) ? SaveManager::GetSaveSlot().rCardsCollected[cardId] : 0;
-        m_ownedKey = owned == SaveData::kCardUnlimited ? "deck_info_unlimited" : nullptr;
-        m_ownedCount = owned;
-        bool single = false, dbl = false;
-        for (int32 d = 0; d < kCardSideCount; ++d) {
-            single = single || record->GetArrowStrength(d) == 1;
-            dbl = dbl || record->GetArrowStrength(d) == 2;
-        }
-        if (single) AddLine(kLineTable[kLine_Single]);
-        if (dbl) AddLine(kLineTable[kLine_Double]);
-        const int32 kinds[] = {kCardArrow_Bomb, kCardArrow_Blocker, kCardArrow_Countdown, kCardArrow_Conveyor};
-        for (int32 k = 0; k < 4; ++k) {
-            for (int32 d = 0; d < kCardSideCount; ++d) {
-                if (record->arrows[kinds[k]][d] == 0) continue;
-                AddLine(kLineTable[kLine_Bomb + k]);
-                break;
-            }
-        }
-        const bool switchH = record->abilities[kCardAbility_SwitchH] > 0;
-        const bool switchV = record->abilities[kCardAbility_SwitchV] > 0;
-        if (switchH) AddLine(kLineTable[kLine_SwitchH]);
-        if (switchH && switchV) {
-            m_lines[m_lineCount - 1].iconSequence = "switchDouble";
-        } else {
-            if (switchV) AddLine(kLineTable[kLine_SwitchV]);
-            if (record->abilities[kCardAbility_Slammer] > 0) AddLine(kLineTable[kLine_Slammer]);
-            if (record->abilities[kCardAbility_GraveWalker] > 0) AddLine(kLineTable[kLine_GraveWalker]);
-            if (record->abilities[kCardAbility_Fan] > 0) AddLine(kLineTable[kLine_Fan]);
-        }
+        ExplainRecord(*record);
     } else if (cardId >= CardGameCard::kId_CheatTransmute && cardId <= CardGameCard::kId_CheatHand) {
         const CheatInfo& cheat = kCheatInfo[-cardId - 2];
         m_titleKey = cheat.title;
         AddLine({"deck_info_title", cheat.description, nullptr, 0xff00b8fcu, tbVector3()});
     } else if (cardId == CardGameCard::kId_Unknown) {
-        m_titleKey = "deck_info_undiscovered";
-        const CardRecord* real = g_cardData.IsLoaded() ? g_cardData.FindCard(m_cardNumber) : nullptr;
-        if (m_forDeckEditor && m_hintsUnlocked && real) {
-            m_titleKey = nullptr;
-            m_titleText = real->GetName();
-            AddLine({"deck_info_undiscovered_title", "", nullptr, kPanelRed, tbVector3()});
-            m_hintShown = true;
-            m_hintOwner = uint32(real->hintValue);
-            m_locationKey = GetCardLocationKey(m_cardNumber, real->hintKind, &m_hintOwner);
-        } else {
-            AddLine({"deck_info_undiscovered_title", "deck_info_undiscovered_desc", nullptr, kPanelRed, tbVector3()});
-        }
-    } else {
-        bool object = false;
-        for (const ObjectInfo& info : kObjectInfo) {
-            if (info.id != cardId) continue;
-            m_titleKey = info.title;
-            AddLine({"deck_info_title", info.description, nullptr, info.colour, tbVector3()});
-            object = true;
-        }
-        if (!object) {
-            m_titleKey = "deck_info_empty";
-            AddLine({"deck_info_select", "deck_info_noselection", nullptr, kPanelRed, tbVector3()});
-            shownId = CardGameCard::kId_OpenSquare;
-        }
+        ExplainUndiscovered();
+    } else if (!ExplainObject(cardId)) {
+        m_titleKey = "deck_info_empty";
+        AddLine({"deck_info_select", "deck_info_noselection", nullptr, kPanelRed, tbVector3()});
+        shownId = CardGameCard::kId_OpenSquare;
     }
     if (cardId >= 1 && !record) {
         // An id outside the data shows the empty panel's open square.
@@ -252,6 +198,76 @@ void CardInfoPanel::ShowCard(int32 cardId, int32 cardNumber, int32 side, bool fo
         AddComponent(m_pCard, true);
     }
     ApplyTexts();
+}
+
+void CardInfoPanel::ExplainRecord(const CardRecord& record) {
+    m_titleText = Text(nullptr);
+    if (m_strings && m_strings->IsLoaded() && record.nameTextKey)
+        m_titleText = m_strings->GetStringByHash(record.nameTextKey);
+    if (!m_titleText || !m_titleText[0]) m_titleText = record.GetName();
+    m_kindKey = record.IsUnique() ? "card_info_unique" : "card_info_common";
+    const int32 owned =
+        m_cardId < int32(SaveData::kCardCollectedMax) ? SaveManager::GetSaveSlot().rCardsCollected[m_cardId] : 0;
+    m_ownedKey = owned == SaveData::kCardUnlimited ? "deck_info_unlimited" : nullptr;
+    m_ownedCount = owned;
+    ExplainArrows(record);
+    const bool switchH = record.abilities[kCardAbility_SwitchH] > 0;
+    const bool switchV = record.abilities[kCardAbility_SwitchV] > 0;
+    if (switchH) AddLine(kLineTable[kLine_SwitchH]);
+    if (switchH && switchV) {
+        m_lines[m_lineCount - 1].iconSequence = "switchDouble";
+        return;
+    }
+    if (switchV) AddLine(kLineTable[kLine_SwitchV]);
+    if (record.abilities[kCardAbility_Slammer] > 0) AddLine(kLineTable[kLine_Slammer]);
+    if (record.abilities[kCardAbility_GraveWalker] > 0) AddLine(kLineTable[kLine_GraveWalker]);
+    if (record.abilities[kCardAbility_Fan] > 0) AddLine(kLineTable[kLine_Fan]);
+}
+
+void CardInfoPanel::ExplainArrows(const CardRecord& record) {
+    bool single = false, dbl = false;
+    for (int32 d = 0; d < kCardSideCount; ++d) {
+        single = single || record.GetArrowStrength(d) == 1;
+        dbl = dbl || record.GetArrowStrength(d) == 2;
+    }
+    if (single) AddLine(kLineTable[kLine_Single]);
+    if (dbl) AddLine(kLineTable[kLine_Double]);
+    // The special arrows' lines follow the bomb's in the line table.
+    const int32 kinds[] = {kCardArrow_Bomb, kCardArrow_Blocker, kCardArrow_Countdown, kCardArrow_Conveyor};
+    for (int32 k = 0; k < int32(TB_ARRAY_SIZE(kinds)); ++k) {
+        for (int32 d = 0; d < kCardSideCount; ++d) {
+            if (record.arrows[kinds[k]][d] == 0) continue;
+            AddLine(kLineTable[kLine_Bomb + k]);
+            break;
+        }
+    }
+}
+
+void CardInfoPanel::ExplainUndiscovered() {
+    m_titleKey = "deck_info_undiscovered";
+    const CardRecord* real = g_cardData.IsLoaded() ? g_cardData.FindCard(m_cardNumber) : nullptr;
+    if (!(m_forDeckEditor && m_hintsUnlocked && real)) {
+        AddLine({"deck_info_undiscovered_title", "deck_info_undiscovered_desc", nullptr, kPanelRed, tbVector3()});
+        return;
+    }
+    // In the deck editor, with hints unlocked, the card's name shows and where to find it.
+    m_titleKey = nullptr;
+    m_titleText = real->GetName();
+    AddLine({"deck_info_undiscovered_title", "", nullptr, kPanelRed, tbVector3()});
+    m_hintShown = true;
+    m_hintOwner = uint32(real->hintValue);
+    m_locationKey = GetCardLocationKey(m_cardNumber, real->hintKind, &m_hintOwner);
+}
+
+bool CardInfoPanel::ExplainObject(int32 cardId) {
+    bool object = false;
+    for (const ObjectInfo& info : kObjectInfo) {
+        if (info.id != cardId) continue;
+        m_titleKey = info.title;
+        AddLine({"deck_info_title", info.description, nullptr, info.colour, tbVector3()});
+        object = true;
+    }
+    return object;
 }
 
 void CardInfoPanel::ApplyTexts() {

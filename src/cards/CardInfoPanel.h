@@ -6,6 +6,7 @@
 #include "scene/tbComponentContainer.h"
 
 class CardGameCard;
+struct CardRecord;
 class tbAnimComponent;
 class tbRenderPass;
 class tbStringTable;
@@ -67,6 +68,13 @@ public:
 
 private:
     void AddLine(const Line& line);
+    /// A card of the data: its name, its kind, how many are owned and a line for each of its
+    /// arrows' and abilities' kinds.
+    void ExplainRecord(const CardRecord& record);
+    void ExplainArrows(const CardRecord& record);
+    void ExplainUndiscovered();
+    /// False when the id is none of the board's objects.
+    bool ExplainObject(int32 cardId);
     void ApplyTexts();
     const char* Text(const char* key) const;
 

@@ -122,7 +122,8 @@ DragonWhelp::DragonWhelp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
 void DragonWhelp::ReadElement(const tbSpawnPoint* sp) {
     const char* type = sp ? sp->GetProperty("TYPE") : nullptr;
     if (!type) return;
-    for (int32 i = 1; i < kElementCount; ++i) {
+    // The plain whelp's row has no key: it is what a point without a known type gets.
+    for (int32 i = kElement_Normal + 1; i < kElementCount; ++i) {
         if (std::strcmp(type, kElements[i].key) == 0) m_element = i;
     }
 }

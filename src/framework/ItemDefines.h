@@ -69,6 +69,9 @@ enum ItemType : int32 {
     kItem_DevoveMagicUpgrade = 66,
     kItem_PotionBagBig = 68,
     kItem_DevoveChalicePandemonium = 69,
+    /// The alchemist's equipment, the bounce casing to the bladed staff arcana (the potion aside).
+    kItem_FirstAlchemyGear = 70,
+    kItem_LastAlchemyGear = 101,
     kItem_ArtifactChaos = 102,
     kItem_ArtifactZare = 103,
     kItem_ArtifactGraveGorvin = 104,

@@ -73,6 +73,10 @@ constexpr int32 kPlayerState_EnterJumpIn = 38;
 constexpr int32 kPlayerState_RoomEntry = 89;
 constexpr int32 kPlayerState_AirshipArrival = 164;
 constexpr uint32 kDialogueNightVisit = 0x80000u;
+/// A joining first player moves a kept checkpoint to just below his feet; without one he
+/// records his own this far down and to the left of where he stands.
+constexpr f32 kgkEnvCheckpointBelowFeet = 1.4007499f;
+constexpr f32 kgkEnvStartCheckpointOffset = 1.4f;
 constexpr uint64 kProgressNightVisit = 0x800000ull;
 constexpr uint32 kLavaLeftFlag = 0x4000u;
 constexpr uint32 kLavaRightFlag = 0x2000u;
@@ -767,37 +771,7 @@ void gkEnv::RegisterPlayer(gkEnvPlayer* player, bool force) {
 
     const int32 state = tbGameFlow::GetState();
     const uint32 hero = g_saveSlot.uPlayerType;
-    bool intro = true;
-    bool resume = (hero == kPlayerType_Devove && state == GAMESTATE_VILLAGE &&
-                   (g_saveSlot.uDialogueFlags & kDialogueNightVisit) != 0) ||
-                  (hero == kPlayerType_Devedid && state == GAMESTATE_TOWER_HUB);
-    if (g_sessionManager.IsFlagSet(kFlag_TimedRun) && !g_sessionManager.IsCheckpointSet()) {
-        SetCheckpointToTorch(1, false, false);
-        resume = true;
-    }
-
-    const bool stageOrEvent = m_mode == kMode_Stage || m_mode == kMode_Event;
-    if (m_entryKind == kEntry_LevelExit) {
-        player->TakeCarriedValues(g_sessionManager.GetPlayerRecord(0));
-        intro = false;
-    } else if ((m_entryKind == kEntry_Restart || resume) && stageOrEvent && g_sessionManager.IsCheckpointSet()) {
-        intro = false;
-        if (m_checkpointByte) {
-            CheckpointRecord checkpoint;
-            g_sessionManager.CopyCheckpoint(&checkpoint);
-            player->RespawnAtCheckpoint(checkpoint);
-            if (m_hud[0]) m_hud[0]->Refresh();
-        }
-    } else if (index == 0) {
-        const tbVector3 position = actor->GetPosition();
-        if (!m_checkpointByte && g_sessionManager.IsCheckpointSet()) {
-            CheckpointRecord checkpoint = g_sessionManager.GetCheckpoint();
-            checkpoint.m_position = position - tbVector3(0.0f, 1.4007499f, 0.0f);
-            g_sessionManager.SetCheckpoint(checkpoint);
-        } else {
-            RecordCheckpoint(position - tbVector3(1.4f, 1.4f, 0.0f), -1, -1);
-        }
-    }
+    bool intro = PlaceEnteringPlayer(player, index, ResumesAtCheckpoint(state, hero));
     if (m_mode == kMode_Event || m_mode == kMode_Encounter || m_mode == kMode_Challenge || m_mode == kMode_PassBy)
         intro = false;
     if (state == GAMESTATE_PLAINS && (hero == kPlayerType_Devove || (g_saveSlot.uProgressFlags & 1) != 0))
@@ -818,22 +792,7 @@ void gkEnv::RegisterPlayer(gkEnvPlayer* player, bool force) {
             m_hud[0]->SetChallengeManager(m_pChallengeManager);
         }
     }
-    // A developer's addition: entered from the developer menu with its scene selector set, the
-    // king comes as one who has beaten the staged mirror, so the duel can be reached at once.
-    if (index == 0 && hero == kPlayerType_Zova && state == GAMESTATE_ZVK_ENCOUNTER_DEVEDID &&
-        g_sessionManager.GetDevSceneSelector() != 0) {
-        g_saveSlot.uProgressFlags |= kMirrorReachedProgress | kMirrorBeatenProgress;
-    }
-    // The staged mirror plays once: a king who has beaten it comes back to the plain duel in the
-    // level's other room.
-    if (index == 0 && hero == kPlayerType_Zova && state == GAMESTATE_ZVK_ENCOUNTER_DEVEDID &&
-        (g_saveSlot.uProgressFlags & kMirrorBeatenProgress) != 0 && m_pSpawnManager &&
-        m_pSpawnManager->FindMarker("duel_start") && m_pSpawnManager->FindMarker("player_start")) {
-        // Moved by the gap between the two starts, the hero keeps his height over the floor.
-        const tbVector3 shift =
-            m_pSpawnManager->GetMarkerPosition("duel_start") - m_pSpawnManager->GetMarkerPosition("player_start");
-        player->SetPosition(actor->GetPosition() + shift, false);
-    }
+    if (index == 0 && hero == kPlayerType_Zova && state == GAMESTATE_ZVK_ENCOUNTER_DEVEDID) EnterMirrorLevel(player);
     MoveCameraTo(actor->GetPosition());
     g_sessionManager.SetCheckpointWord(kEntry_FirstJoin);
 
@@ -843,6 +802,61 @@ void gkEnv::RegisterPlayer(gkEnvPlayer* player, bool force) {
         }
         if (m_mode != kMode_Challenge) HeroTypeDefs::ApplyDemoLoadout(player, hero, intro);
         if (m_hud[0]) m_hud[0]->EnterDemoDisplay();
+    }
+}
+
+bool gkEnv::ResumesAtCheckpoint(int32 state, uint32 hero) {
+    bool resume = (hero == kPlayerType_Devove && state == GAMESTATE_VILLAGE &&
+                   (g_saveSlot.uDialogueFlags & kDialogueNightVisit) != 0) ||
+                  (hero == kPlayerType_Devedid && state == GAMESTATE_TOWER_HUB);
+    if (g_sessionManager.IsFlagSet(kFlag_TimedRun) && !g_sessionManager.IsCheckpointSet()) {
+        SetCheckpointToTorch(1, false, false);
+        resume = true;
+    }
+    return resume;
+}
+
+bool gkEnv::PlaceEnteringPlayer(gkEnvPlayer* player, int32 index, bool resume) {
+    const bool stageOrEvent = m_mode == kMode_Stage || m_mode == kMode_Event;
+    if (m_entryKind == kEntry_LevelExit) {
+        player->TakeCarriedValues(g_sessionManager.GetPlayerRecord(0));
+        return false;
+    }
+    if ((m_entryKind == kEntry_Restart || resume) && stageOrEvent && g_sessionManager.IsCheckpointSet()) {
+        if (m_checkpointByte) {
+            CheckpointRecord checkpoint;
+            g_sessionManager.CopyCheckpoint(&checkpoint);
+            player->RespawnAtCheckpoint(checkpoint);
+            if (m_hud[0]) m_hud[0]->Refresh();
+        }
+        return false;
+    }
+    if (index != 0) return true;
+    const tbVector3 position = player->GetActor()->GetPosition();
+    if (!m_checkpointByte && g_sessionManager.IsCheckpointSet()) {
+        CheckpointRecord checkpoint = g_sessionManager.GetCheckpoint();
+        checkpoint.m_position = position - tbVector3(0.0f, kgkEnvCheckpointBelowFeet, 0.0f);
+        g_sessionManager.SetCheckpoint(checkpoint);
+    } else {
+        RecordCheckpoint(position - tbVector3(kgkEnvStartCheckpointOffset, kgkEnvStartCheckpointOffset, 0.0f), -1, -1);
+    }
+    return true;
+}
+
+void gkEnv::EnterMirrorLevel(gkEnvPlayer* player) {
+    // A developer's addition: entered from the developer menu with its scene selector set, the
+    // king comes as one who has beaten the staged mirror, so the duel can be reached at once.
+    if (g_sessionManager.GetDevSceneSelector() != 0) {
+        g_saveSlot.uProgressFlags |= kMirrorReachedProgress | kMirrorBeatenProgress;
+    }
+    // The staged mirror plays once: a king who has beaten it comes back to the plain duel in the
+    // level's other room.
+    if ((g_saveSlot.uProgressFlags & kMirrorBeatenProgress) != 0 && m_pSpawnManager &&
+        m_pSpawnManager->FindMarker("duel_start") && m_pSpawnManager->FindMarker("player_start")) {
+        // Moved by the gap between the two starts, the hero keeps his height over the floor.
+        const tbVector3 shift =
+            m_pSpawnManager->GetMarkerPosition("duel_start") - m_pSpawnManager->GetMarkerPosition("player_start");
+        player->SetPosition(player->GetActor()->GetPosition() + shift, false);
     }
 }
 

@@ -518,6 +518,14 @@ private:
     void RecordCheckpoint(const tbVector3& position, int32 order, int32 word);
     /// The cheat flags that act when the first player starts a level: a random relic, a
     /// random armour, starting money.
+    /// True when the hero comes back to a checkpoint of this level (a timed run starts at its
+    /// first torch).
+    bool ResumesAtCheckpoint(int32 state, uint32 hero);
+    /// Where a joining player starts: carried over a level exit, at a checkpoint, or where he
+    /// stands; true when the level's intro may play for him.
+    bool PlaceEnteringPlayer(gkEnvPlayer* player, int32 index, bool resume);
+    /// The king in the mirror's level: the staged mirror or the plain duel.
+    void EnterMirrorLevel(gkEnvPlayer* player);
     void ApplyStartCheats(gkEnvPlayer* player);
     void AddHudFor(gkEnvPlayer* player, bool introAllowed);
     /// Whether the hud plays its intro here: not in towns, shops and scenes the hero passes through.

@@ -54,6 +54,20 @@ constexpr int32 kMaxStoredBags = 25;
 /// Bags looked at before the stored ones are chosen; a bag beyond these is not seen.
 constexpr uint32 kMaxLiveBags = 256;
 constexpr f32 kBagLift = 0.8f;
+/// The stage result's rows of level bits, and the half of a mask an encounter's row holds.
+constexpr int32 kStageBits_Progress = 0, kStageBits_Secret = 1, kStageBits_Encounter = 2;
+constexpr uint64 kLevelEndLow32 = 0xffffffffull;
+
+/// A world's last levels and the encounter flag its balloon scene sets once played.
+struct WorldFinaleScene {
+    uint64 levels;
+    uint32 seenFlag;
+};
+constexpr WorldFinaleScene kWorldFinaleScenes[] = {
+    {0x640ull, 0x10000000u},
+    {0x46000ull, 0x20000000u},
+    {0x30000000ull | (1ull << 33), 0x40000000u},
+};
 
 bool IsBalloonState(int32 state) {
     return IsStateBetween(state, GAMESTATE_ZVK_BALLOON_PLAINS_MORNING, GAMESTATE_ZVK_BALLOON_TOWER);
@@ -160,6 +174,70 @@ void MergeSmallestBags(std::vector<KeptBag>& bags, size_t limit) {
         const size_t drop = keep == a ? b : a;
         bags[keep].value = AddSaturated(bags[keep].value, bags[drop].value);
         bags.erase(bags.begin() + std::ptrdiff_t(drop));
+    }
+}
+
+/// Marks the king table's level as done in the slot and in the stage result; true on the
+/// level's first clear.
+bool RecordKingProgress(const ZovaLevelRecord* row, bool markProgress, bool secret, StageResultRecord& result) {
+    const uint64 mask = row ? row->mask : 0;
+    const bool encounter = row && row->kind == ZovaLevelRecord::kKind_Encounter;
+    uint64 before;
+    if (encounter) {
+        before = g_saveSlot.uMapEncounterFlags;
+    } else {
+        before = secret ? g_saveSlot.uProgressSecretFlags : g_saveSlot.uProgressFlags;
+    }
+    const bool firstClear = markProgress && (before & mask) == 0;
+    if (mask == 0 || !markProgress) return firstClear;
+    const uint64 after = before | mask;
+    if (encounter) {
+        g_saveSlot.uMapEncounterFlags = uint32(after);
+    } else if (secret) {
+        g_saveSlot.uProgressSecretFlags = after;
+    } else {
+        g_saveSlot.uProgressFlags = after;
+    }
+    if (after == before) return firstClear;
+    if (encounter) {
+        result.m_stageBits[kStageBits_Encounter] |= mask & kLevelEndLow32;
+    } else {
+        result.m_stageBits[secret ? kStageBits_Secret : kStageBits_Progress] |= mask;
+    }
+    return firstClear;
+}
+
+/// The first clear of each world's last levels also brings its balloon scene, until the scene
+/// has played.
+bool WorldFinaleSceneDue(uint64 mask) {
+    const uint32 seen = g_saveSlot.uMapEncounterFlags;
+    bool due = false;
+    for (const WorldFinaleScene& finale : kWorldFinaleScenes) {
+        if ((mask & finale.levels) && !(seen & finale.seenFlag)) due = true;
+    }
+    return due;
+}
+
+void LeaveCompletedLevel(int32 state, int32 next, uint32 hero, bool wipe) {
+    if (state == GAMESTATE_ZVK_WORLD4_TOWER_4) {
+        RecordCampaignCleared(hero);
+        ClearWorldChallengeByte();
+        if (hero == kPlayerType_Devove) {
+            ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, {kTransition_SidesOpen, 2.0f, 0.0f},
+                                  {kTransition_SidesClose, 5.0f, 2.4f});
+        } else if (hero == kPlayerType_Zova) {
+            ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, {kTransition_WipeRightOpen, 0.75f, 0.0f},
+                                  {kTransition_WipeLeftClose, 0.75f, 0.0f});
+        } else {
+            ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, {kTransition_BlindsOpen, 2.0f, 0.0f},
+                                  {kTransition_BlindsClose, 4.0f, 2.4f});
+        }
+    } else if (wipe) {
+        ChangeWithTransitions(next, {kTransition_BoxOpen, 0.75f, 0.0f}, {kTransition_BlindsClose, 2.0f, 1.0f});
+    } else if (IsBalloonState(next)) {
+        tbGameFlow::ChangeState(next, kTransition_WipeTopOpen, kTransition_WipeBottomClose, 1.0f, 1.5f, 1.0f);
+    } else {
+        tbGameFlow::ChangeState(next, kTransition_SidesOpen, kTransition_SidesClose, 1.0f, 1.5f, 1.0f);
     }
 }
 
@@ -306,85 +384,38 @@ void gkEnvLevelEnd::CompleteLevel(bool markProgress, bool secret, bool wipe) {
     const int32 state = gkEnv::GetCurrentState();
     const ZovaLevelRecord* row = FindKingRecord(state);
     const uint64 mask = row ? row->mask : 0;
-    const bool encounter = row && row->kind == ZovaLevelRecord::kKind_Encounter;
-    uint64 before;
-    if (encounter) {
-        before = g_saveSlot.uMapEncounterFlags;
-    } else {
-        before = secret ? g_saveSlot.uProgressSecretFlags : g_saveSlot.uProgressFlags;
-    }
-    bool firstClear = markProgress && (before & mask) == 0;
-    if (mask != 0 && markProgress) {
-        const uint64 after = before | mask;
-        if (encounter) {
-            g_saveSlot.uMapEncounterFlags = uint32(after);
-        } else if (secret) {
-            g_saveSlot.uProgressSecretFlags = after;
-        } else {
-            g_saveSlot.uProgressFlags = after;
-        }
-        if (after != before) {
-            if (encounter) {
-                result.m_stageBits[2] |= mask & 0xffffffffull;
-            } else {
-                result.m_stageBits[secret ? 1 : 0] |= mask;
-            }
-        }
-    }
+    bool firstClear = RecordKingProgress(row, markProgress, secret, result);
     g_sessionManager.GetLevelState().m_stageMask = mask;
 
     const bool eventOrEncounter = m_env.m_mode == gkEnv::kMode_Event || m_env.m_mode == gkEnv::kMode_Encounter;
     int32 next = g_sessionManager.GetNextStateAfterStage(eventOrEncounter);
     bool scene = row && row->sceneAfterFirstClear != 0;
-    if (firstClear && row && row->kind == ZovaLevelRecord::kKind_Progress) {
-        // The first clear of each world's last levels also brings its balloon scene, until
-        // the scene has played.
-        const uint32 seen = g_saveSlot.uMapEncounterFlags;
-        if ((mask & 0x640ull) && !(seen & 0x10000000u)) scene = true;
-        if ((mask & 0x46000ull) && !(seen & 0x20000000u)) scene = true;
-        if ((mask & (0x30000000ull | (1ull << 33))) && !(seen & 0x40000000u)) scene = true;
-    }
+    if (firstClear && row && row->kind == ZovaLevelRecord::kKind_Progress && WorldFinaleSceneDue(mask)) scene = true;
+    ApplyHouseClear(state, &firstClear, &scene, result);
+    const bool introPending =
+        state == GAMESTATE_ZVK_WORLD1_CARD_1 && (g_saveSlot.uDialogueFlags & kDialogue_CardHouseIntro) == 0;
+    if (introPending || (firstClear && scene)) next = row ? row->next : GAMESTATE_ZVK_BALLOON_PLAINS;
+    LeaveCompletedLevel(state, next, hero, wipe);
+}
+
+void gkEnvLevelEnd::ApplyHouseClear(int32 state, bool* firstClear, bool* scene, StageResultRecord& result) const {
     if (state == GAMESTATE_ZVK_HOUSE) {
         gkEnvPlayer* first = m_env.m_pPlayer[0];
         if (first && (first->IsHoldingFlaggedObject() || first->GetPlayerState() == kPlayerState_HouseClear)) {
-            firstClear = true;
+            *firstClear = true;
         } else {
-            scene = false;
+            *scene = false;
         }
     }
-    if (m_kingBonus) scene = true;
+    if (m_kingBonus) *scene = true;
     const gkLevelHooks& hooks = gkLevelHooks::Get();
     if (hooks.isCardHouseLevel && hooks.isCardHouseLevel(state)) {
         if (m_kingBonus) {
-            if (state != GAMESTATE_ZVK_WORLD1_CARD_1) firstClear = true;
+            if (state != GAMESTATE_ZVK_WORLD1_CARD_1) *firstClear = true;
             result.m_flags |= kResultFlag_CardBonus;
         } else if (state != GAMESTATE_ZVK_WORLD1_CARD_1) {
             result.m_flags |= kResultFlag_CardHouse;
         }
-    }
-    const bool introPending =
-        state == GAMESTATE_ZVK_WORLD1_CARD_1 && (g_saveSlot.uDialogueFlags & kDialogue_CardHouseIntro) == 0;
-    if (introPending || (firstClear && scene)) next = row ? row->next : GAMESTATE_ZVK_BALLOON_PLAINS;
-
-    if (state == GAMESTATE_ZVK_WORLD4_TOWER_4) {
-        RecordCampaignCleared(hero);
-        ClearWorldChallengeByte();
-        if (hero == kPlayerType_Devove) {
-            ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, {kTransition_SidesOpen, 2.0f, 0.0f},
-                                  {kTransition_SidesClose, 5.0f, 2.4f});
-        } else if (hero == kPlayerType_Zova) {
-            ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, {kTransition_WipeRightOpen, 0.75f, 0.0f},
-                                  {kTransition_WipeLeftClose, 0.75f, 0.0f});
-        } else {
-            ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, {kTransition_BlindsOpen, 2.0f, 0.0f},
-                                  {kTransition_BlindsClose, 4.0f, 2.4f});
-        }
-    } else if (wipe) {
-        ChangeWithTransitions(next, {kTransition_BoxOpen, 0.75f, 0.0f}, {kTransition_BlindsClose, 2.0f, 1.0f});
-    } else if (IsBalloonState(next)) {
-        tbGameFlow::ChangeState(next, kTransition_WipeTopOpen, kTransition_WipeBottomClose, 1.0f, 1.5f, 1.0f);
-    } else {
-        tbGameFlow::ChangeState(next, kTransition_SidesOpen, kTransition_SidesClose, 1.0f, 1.5f, 1.0f);
     }
 }
 

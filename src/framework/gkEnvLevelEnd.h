@@ -5,6 +5,7 @@
 
 class gkEnv;
 struct SaveData;
+struct StageResultRecord;
 
 /// How a level of the gameplay screen ends: a stage cleared, a king-campaign level completed,
 /// an exit into another level, a restart or the death of the last player. It owns the table
@@ -59,6 +60,9 @@ private:
     enum RestartRequest : uint8 { kRestart_None = 0, kRestart_Pending = 1, kRestart_Done = 2 };
 
     void StoreMoneyBags();
+    /// The house levels' own say over a first clear and its scene, and the card houses' result
+    /// flags.
+    void ApplyHouseClear(int32 state, bool* firstClear, bool* scene, StageResultRecord& result) const;
 
     gkEnv& m_env;
     uint8 m_stageClearDone = 0;

@@ -261,21 +261,37 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
         tbLog("FairyFollower: kind %d is no companion kind; built as kind 0\n", int(m_kind));
         m_kind = kKind_Ghost;
     }
-    if (def.mode == kMode_Credits) {
-        m_stateMachine.SetState(kFairyState_CreditsWait);
-    } else if (def.mode == kMode_Level) {
-        m_stateMachine.SetState((m_bHasRegion || m_kind == kKind_Sowop) ? kFairyState_Regroup : kFairyState_RoamRegion);
-    } else if (def.withEntrance) {
-        m_stateMachine.SetState(kFairyState_Appear);
-    } else {
-        m_stateMachine.SetState(m_kind == kKind_Bee ? kFairyState_BeeFollow : kFairyState_Follow);
-    }
+    m_stateMachine.SetState(FirstState(def));
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
     m_returnPoint = tbVector3();
     m_restlessTimer = 1.0f + 3.0f * FairyFollowerUnit();
-
     // The animation exists before Place, which shows its first frame.
+    MakeAnim(def);
+    Place(def.position, def.withEntrance);
+    m_statePointB = tbVector3();
+    ApplyFollowSettings();
+    MakeKindParts(env);
+    m_wind.SetTarget(nullptr, 1.6f, 1.6f, 0.0f);
+    AddComponent(&m_wind, false);
+    m_combat.Init(env, m_pAnim, 100.0f, 0, 0);
+    if (m_kind == kKind_Ghost) m_combat.SetDefenseMask(kDefenseMask_Ghost);
+    m_combat.SetOwnerEntity(this);
+    AddComponent(&m_combat, false);
+    m_bFacingLeft = IsFacingLeft();
+    MakeSweatDrops(env);
+}
+
+int32 FairyFollower::FirstState(const Def& def) const {
+    if (def.mode == kMode_Credits) return kFairyState_CreditsWait;
+    if (def.mode == kMode_Level) {
+        return (m_bHasRegion || m_kind == kKind_Sowop) ? kFairyState_Regroup : kFairyState_RoamRegion;
+    }
+    if (def.withEntrance) return kFairyState_Appear;
+    return m_kind == kKind_Bee ? kFairyState_BeeFollow : kFairyState_Follow;
+}
+
+void FairyFollower::MakeAnim(const Def& def) {
     m_pAnim = new tbAnimComponent(&passWorld);
     LoadBundle(m_pAnim, GetAnimPath());
     m_pAnim->SetFollowTarget(&GetTransform(), kFairyFollowerFollowPositionScale);
@@ -287,17 +303,18 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
         m_pSweatBubbles = new OxygenBubbleComponent(this);
         AddComponent(m_pSweatBubbles, true);
     }
+}
 
-    Place(def.position, def.withEntrance);
-
-    m_statePointB = tbVector3();
+void FairyFollower::ApplyFollowSettings() {
     const FollowSettings follow = GetFollowSettings(m_kind, m_mode);
     m_bRandomBob = follow.randomBob;
     m_followRate = tbVector3(follow.rateX, follow.rateY, 0.0f);
     m_followDistance = tbVector3(follow.distanceX, follow.distanceY, 0.0f);
     if (follow.faceLeft) FaceLeft();
     m_bSnapToGround = m_kind == kKind_Zova;
+}
 
+void FairyFollower::MakeKindParts(tbEnv* env) {
     if (m_kind == kKind_Devedid) {
         m_pIntroAnim = new tbAnimComponent(&passWorld);
         LoadBundle(m_pIntroAnim, GetAnimPath());
@@ -319,13 +336,9 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
         AddComponent(&m_lightning, false);
         m_lightningBound = true;
     }
-    m_wind.SetTarget(nullptr, 1.6f, 1.6f, 0.0f);
-    AddComponent(&m_wind, false);
-    m_combat.Init(env, m_pAnim, 100.0f, 0, 0);
-    if (m_kind == kKind_Ghost) m_combat.SetDefenseMask(kDefenseMask_Ghost);
-    m_combat.SetOwnerEntity(this);
-    AddComponent(&m_combat, false);
-    m_bFacingLeft = IsFacingLeft();
+}
+
+void FairyFollower::MakeSweatDrops(tbEnv* env) {
     const bool heroSized = m_kind >= kKind_Gorvin && m_kind <= 15 && m_kind != kKind_Zova;
     const tbVector3 sweat = heroSized ? kSweatHero : (m_kind == kKind_Zova ? kSweatZova : kSweatOther);
     const f32 directions[2] = {1.0f, -1.0f};

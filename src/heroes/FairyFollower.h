@@ -436,6 +436,13 @@ public:
 
 private:
     void ReadSpawnProperties(tbSpawnPoint* spawnPoint);
+    /// The state a new companion starts in, by its mode and kind.
+    int32 FirstState(const Def& def) const;
+    void MakeAnim(const Def& def);
+    void ApplyFollowSettings();
+    /// The intro lightning, rail listener and lightning that only some kinds have.
+    void MakeKindParts(tbEnv* env);
+    void MakeSweatDrops(tbEnv* env);
     static void LoadBundle(tbAnimComponent* anim, const char* path);
     static CombatCore* FindCombatCore(tbActor* actor);
     bool MayAttend(tbActor* actor, f32 radius, bool waiveAlive) const;

@@ -208,21 +208,7 @@ LevelMapZova::LevelMapZova() {
     // The map's archive.
     if (AssetManager::Exists()) AssetManager::GetInstance()->LoadPak(kPak, AssetManager::kPakGroup_Level);
 
-    // The slot as the map opened and what the last level set.
-    StageResultRecord& record = g_sessionManager.GetStageResult();
-    m_progressLow = uint32(g_saveSlot.uProgressFlags);
-    m_progressHigh = uint32(g_saveSlot.uProgressFlags >> 32);
-    m_encounterFlags = g_saveSlot.uMapEncounterFlags;
-    m_secretLow = uint32(g_saveSlot.uProgressSecretFlags);
-    m_secretHigh = uint32(g_saveSlot.uProgressSecretFlags >> 32);
-    m_freshProgress = record.m_stageBits[0];
-    m_freshSecret = record.m_stageBits[1];
-    m_freshEncounter = record.m_stageBits[2];
-    m_cardWon = (record.m_flags & kCardWonFlag) != 0;
-    m_celebrationBarred = (record.m_flags & kNoCelebrationFlag) != 0;
-    m_previousNode = g_saveSlot.uPreviousMapNode;
-    m_previousGameState = tbGameFlow::GetPreviousState();
-
+    ReadOpeningSlot();
     RestoreNodeAfterEncounterSave(m_previousGameState);
     g_saveSlot.uMapActionState = 0;
 
@@ -245,16 +231,8 @@ LevelMapZova::LevelMapZova() {
     CreateHud();
     OnTextsRefreshed();
 
-    // Layers, markers, the level and its animation triggers.
-    LoadMap();
-    LoadLevel(kLevelFile, "LevelMapZova");
     std::vector<uint32> splineLayers;
-    ReadLevelData(m_points, splineLayers);
-    SetupSpawnManager(uint32(kAnimTriggerType), kPak);
-    for (int32 i = 0; i < 2; ++i) {
-        m_lightning[i] = m_layerManager->IsSetup() ? m_layerManager->GetLayerIndex(kLightningLayers[i]) : -1;
-        if (m_lightning[i] >= 0) m_layerManager->SetLayerVisible(m_lightning[i], false);
-    }
+    LoadLevelLayers(&splineLayers);
 
     // The graph and what it opens.
     SetupNodes(m_points);
@@ -268,12 +246,7 @@ LevelMapZova::LevelMapZova() {
     // The camera on the king's room.
     PlaceCameraOnMarkers();
 
-    // The marker celebrates what the last level did.
-    const bool fresh = m_freshProgress != 0 || m_freshSecret != 0 || m_freshEncounter != 0;
-    if ((fresh || m_cardWon) && !m_celebrationBarred && !m_arrivedByTravel && m_markers[0]) {
-        m_markers[0]->GetRevealEntry().SetKey(-1.0f);
-        m_revealQueue.PushBack(&m_markers[0]->GetRevealEntry().GetNode());
-    }
+    QueueCelebration();
 
     SetupAirship();
     SetupEncounters();
@@ -288,6 +261,44 @@ LevelMapZova::LevelMapZova() {
 
     NoteStartNodes();
     HideOtherWorldLayers();
+}
+
+void LevelMapZova::ReadOpeningSlot() {
+    // The slot as the map opened and what the last level set.
+    const StageResultRecord& record = g_sessionManager.GetStageResult();
+    m_progressLow = uint32(g_saveSlot.uProgressFlags);
+    m_progressHigh = uint32(g_saveSlot.uProgressFlags >> 32);
+    m_encounterFlags = g_saveSlot.uMapEncounterFlags;
+    m_secretLow = uint32(g_saveSlot.uProgressSecretFlags);
+    m_secretHigh = uint32(g_saveSlot.uProgressSecretFlags >> 32);
+    m_freshProgress = record.m_stageBits[0];
+    m_freshSecret = record.m_stageBits[1];
+    m_freshEncounter = record.m_stageBits[2];
+    m_cardWon = (record.m_flags & kCardWonFlag) != 0;
+    m_celebrationBarred = (record.m_flags & kNoCelebrationFlag) != 0;
+    m_previousNode = g_saveSlot.uPreviousMapNode;
+    m_previousGameState = tbGameFlow::GetPreviousState();
+}
+
+void LevelMapZova::LoadLevelLayers(std::vector<uint32>* splineLayers) {
+    // Layers, markers, the level and its animation triggers.
+    LoadMap();
+    LoadLevel(kLevelFile, "LevelMapZova");
+    ReadLevelData(m_points, *splineLayers);
+    SetupSpawnManager(uint32(kAnimTriggerType), kPak);
+    for (int32 i = 0; i < 2; ++i) {
+        m_lightning[i] = m_layerManager->IsSetup() ? m_layerManager->GetLayerIndex(kLightningLayers[i]) : -1;
+        if (m_lightning[i] >= 0) m_layerManager->SetLayerVisible(m_lightning[i], false);
+    }
+}
+
+void LevelMapZova::QueueCelebration() {
+    // The marker celebrates what the last level did.
+    const bool fresh = m_freshProgress != 0 || m_freshSecret != 0 || m_freshEncounter != 0;
+    if ((fresh || m_cardWon) && !m_celebrationBarred && !m_arrivedByTravel && m_markers[0]) {
+        m_markers[0]->GetRevealEntry().SetKey(-1.0f);
+        m_revealQueue.PushBack(&m_markers[0]->GetRevealEntry().GetNode());
+    }
 }
 
 LevelMapZova::~LevelMapZova() {

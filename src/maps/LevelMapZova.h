@@ -137,6 +137,11 @@ private:
     void CreatePanel();
     void CreateHud();
     void LoadMap();
+    /// The slot's progress as the map opened and what the last level set.
+    void ReadOpeningSlot();
+    /// The map's layers and level, its points and spline layers, with the lightning hidden.
+    void LoadLevelLayers(std::vector<uint32>* splineLayers);
+    void QueueCelebration();
     MapEntity* CreateMarker(int32 playerIndex);
     tbVector3 MarkerSpot(const tbVector3& centre, int32 i) const override;
     bool IsInEncounterTurn(const MapEncounterEntity* encounter) const override;

@@ -30,6 +30,7 @@
 #include "render/tbShapeDraw.h"
 #include "scene/tbTransformComponent.h"
 #include "system/tbPlatform.h"
+#include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuAction.h"
 #include "ui/tbMenuInput.h"
@@ -43,6 +44,29 @@ constexpr const char* kAlchemyMenuSmallFont = "fonts/04b_03_10.fnt";
 constexpr int32 kAlchemyMenuSound_Confirm = 78;
 constexpr int32 kSound_Select = 80;
 constexpr int32 kAlchemyMenuSound_Refused = 253;
+
+/// The cursor: its first place over the tonic's slot, its size and lift over a slot, and its
+/// smaller size and own lift over the arcana's.
+constexpr tbVector3 kAlchemyMenuCursorStart(-3.8f, 1.15f, 0.0f);
+constexpr tbVector3 kAlchemyMenuCursorHalf(0.6f, 0.75f, 0.0f);
+constexpr tbVector3 kAlchemyMenuCursorArcanaHalf(0.55f, 0.7f, 0.0f);
+constexpr f32 kAlchemyMenuCursorStartLift = -0.1f;
+constexpr tbVector3 kAlchemyMenuCursorLift(0.0f, 0.1f, -0.5f);
+constexpr tbVector3 kAlchemyMenuCursorArcanaLift(0.05f, 0.15f, -0.5f);
+/// The slots' art lies behind the menu; the simplified Chinese cover just in front of it.
+constexpr f32 kAlchemyMenuSlotsDepth = 2.0f, kAlchemyMenuCoverDepth = 1.99f;
+/// A new piece's frame is centred on its slot; its flash steps through this many palettes.
+constexpr f32 kAlchemyMenuFrameHalf = 0.8f;
+constexpr int32 kAlchemyMenuFrameFlashPalettes = 4;
+/// Captions: the arcana's row, the Spanish arcana caption's shift right and the Russian
+/// captions' lift, the text above its node and in front of it, and the box round it that the
+/// pointer hits.
+constexpr int32 kAlchemyMenuArcanaCaption = 3;
+constexpr f32 kAlchemyMenuSpanishArcanaShift = 0.3f, kAlchemyMenuRussianLift = 0.1f;
+constexpr f32 kAlchemyMenuCaptionRise = 0.2f, kAlchemyMenuCaptionDepth = 1.0f;
+constexpr f32 kAlchemyMenuCaptionBoxBelow = 0.1f, kAlchemyMenuCaptionBoxAbove = 0.5f;
+constexpr f32 kAlchemyMenuCaptionBoxMargin = 0.05f;
+constexpr uint32 kAlchemyMenuCaptionAlign = tbRenderObjectFont::kAlign_Left | tbRenderObjectFont::kAlign_Middle;
 
 const struct {
     const char* node;
@@ -120,12 +144,12 @@ AlchemyMenu::AlchemyMenu(tbRenderPass* pass, tbTextComponent* nameText, tbTextCo
 
 void AlchemyMenu::MakeCursor() {
     m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
-    m_cursor->SetHalfSize(tbVector3(0.6f, 0.75f, 0.0f));
-    m_cursor->SetPosition(tbVector3(-3.8f, 1.15f, 0.0f));
+    m_cursor->SetHalfSize(kAlchemyMenuCursorHalf);
+    m_cursor->SetPosition(kAlchemyMenuCursorStart);
     m_cursor->Update(0.0f);
     AddComponent(m_cursor, true);
     m_cursor->SetFollowTarget(m_menu->GetRoot(), tbTransformFollowerComponent::kFollow_Position);
-    m_cursor->SetOffset(0.0f, -0.1f, 0.0f);
+    m_cursor->SetOffset(0.0f, kAlchemyMenuCursorStartLift, 0.0f);
     m_menu->SetListener(m_cursor);
 }
 
@@ -133,13 +157,13 @@ void AlchemyMenu::MakeCursor() {
 void AlchemyMenu::MakeSlotsArt(tbRenderPass* pass, int32 language) {
     m_slotsAnim = new tbAnimComponent(pass);
     if (MenuAnim::Load(m_slotsAnim, kBundle)) m_slotsAnim->PlaySequence("slots", -1, 1.0f);
-    m_slotsAnim->SetPosition(tbVector3(0.0f, 0.0f, 2.0f));
+    m_slotsAnim->SetPosition(tbVector3(0.0f, 0.0f, kAlchemyMenuSlotsDepth));
     m_slotsAnim->Update(0.0f);
     AddComponent(m_slotsAnim, true);
     if (language != kLanguage_ChineseSimplified) return;
     m_slotsCoverAnim = new tbAnimComponent(pass);
     if (MenuAnim::Load(m_slotsCoverAnim, kBundle)) m_slotsCoverAnim->PlaySequence("slotsCover", -1, 1.0f);
-    m_slotsCoverAnim->SetPosition(tbVector3(0.0f, 0.0f, 1.99f));
+    m_slotsCoverAnim->SetPosition(tbVector3(0.0f, 0.0f, kAlchemyMenuCoverDepth));
     AddComponent(m_slotsCoverAnim, true);
 }
 
@@ -173,33 +197,36 @@ void AlchemyMenu::MakeNewFrame(tbRenderPass* pass, int32 i, const tbVector3& at)
     tbAnimComponent* frame = new tbAnimComponent(pass);
     if (MenuAnim::Load(frame, kFrameBundle)) frame->PlaySequence("frame", -1, 1.0f);
     MenuAnim::SetPalette(frame, kFramePalette);
-    frame->SetPosition(at - tbVector3(0.8f, 0.8f, 0.0f));
+    frame->SetPosition(at - tbVector3(kAlchemyMenuFrameHalf, kAlchemyMenuFrameHalf, 0.0f));
     frame->SetVisible(false);
     m_newFrames[i] = frame;
     AddComponent(frame, true);
-    m_newFlashes[i] = new PaletteFlashComponent(frame, kFramePalette, kFramePalette, 4);
+    m_newFlashes[i] = new PaletteFlashComponent(frame, kFramePalette, kFramePalette, kAlchemyMenuFrameFlashPalettes);
     AddComponent(m_newFlashes[i], true);
 }
 
 void AlchemyMenu::MakeCaption(tbRenderPass* pass, int32 i, int32 language) {
     tbVector3 node = m_slotsAnim->GetNodePosition(kAlchemyMenuCaptionTable[i].node, 0);
-    if (language == kLanguage_Spanish && i == 3) node.x += 0.3f;
-    if (language == kLanguage_Russian) node.y += 0.1f;
+    if (language == kLanguage_Spanish && i == kAlchemyMenuArcanaCaption) node.x += kAlchemyMenuSpanishArcanaShift;
+    if (language == kLanguage_Russian) node.y += kAlchemyMenuRussianLift;
     tbMenuItem* caption = new tbMenuItem();
     caption->SetName(kAlchemyMenuCaptionTable[i].node);
     caption->SetId(caption->GetNameHash());
     caption->SetPage("alchemy");
     tbTextComponent* text = new tbTextComponent();
-    text->Init(
-        tbTextDef(pass, kAlchemyMenuSmallFont).Content(Text(kAlchemyMenuCaptionTable[i].key)).Colour(kWhite).Align(9));
-    text->SetPosition(tbVector3(node.x, node.y + 0.2f, node.z - 1.0f));
+    text->Init(tbTextDef(pass, kAlchemyMenuSmallFont)
+                   .Content(Text(kAlchemyMenuCaptionTable[i].key))
+                   .Colour(kWhite)
+                   .Align(kAlchemyMenuCaptionAlign));
+    text->SetPosition(tbVector3(node.x, node.y + kAlchemyMenuCaptionRise, node.z - kAlchemyMenuCaptionDepth));
     text->SetVisible(language != kLanguage_ChineseSimplified);
     caption->AddComponent(text, true);
     m_menu->AddItem(caption);
     const f32 width = text->GetTextWidth();
-    const f32 drop = language == kLanguage_Russian ? 0.1f : 0.0f;
-    m_labelBoxes[i].SetFromCorners(tbVector3(node.x, node.y - 0.1f - drop, node.z),
-                                   tbVector3(node.x + width + 0.05f, node.y + 0.5f - drop, node.z));
+    const f32 drop = language == kLanguage_Russian ? kAlchemyMenuRussianLift : 0.0f;
+    m_labelBoxes[i].SetFromCorners(
+        tbVector3(node.x, node.y - kAlchemyMenuCaptionBoxBelow - drop, node.z),
+        tbVector3(node.x + width + kAlchemyMenuCaptionBoxMargin, node.y + kAlchemyMenuCaptionBoxAbove - drop, node.z));
 }
 
 AlchemyMenu::~AlchemyMenu() { RemoveComponent(&m_sound); }
@@ -345,11 +372,12 @@ void AlchemyMenu::OnSelectionChanged(uint32 newId) {
         if (m_descText) m_descText->SetSpacing(AlchemyMenuDescriptionSpacing(item));
     }
     if (kSlotTable[slot].kind == kArcanaKind) {
-        m_cursor->SetHalfSize(tbVector3(0.55f, 0.7f, 0.0f));
-        m_cursor->SetOffset(0.05f, 0.15f, -0.5f);
+        m_cursor->SetHalfSize(kAlchemyMenuCursorArcanaHalf);
+        m_cursor->SetOffset(kAlchemyMenuCursorArcanaLift.x, kAlchemyMenuCursorArcanaLift.y,
+                            kAlchemyMenuCursorArcanaLift.z);
     } else {
-        m_cursor->SetHalfSize(tbVector3(0.6f, 0.75f, 0.0f));
-        m_cursor->SetOffset(0.0f, 0.1f, -0.5f);
+        m_cursor->SetHalfSize(kAlchemyMenuCursorHalf);
+        m_cursor->SetOffset(kAlchemyMenuCursorLift.x, kAlchemyMenuCursorLift.y, kAlchemyMenuCursorLift.z);
     }
     if (m_skipSelectSound) {
         m_skipSelectSound = false;

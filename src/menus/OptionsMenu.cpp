@@ -62,6 +62,8 @@ constexpr int32 kOptionsMenuSound_Back = 77;
 constexpr int32 kOptionsMenuSound_Forward = 78;
 constexpr int32 kSound_Erased = 105;
 constexpr int32 kOptionsMenuSound_Refused = 253;
+/// A select that answers with no sound.
+constexpr int32 kOptionsMenuSound_None = -1;
 constexpr int32 kSound_HoldLoop = 449;
 constexpr int32 kOptionsMenuMusicEvent = 52;
 constexpr int32 kOptionsMenuMusicScene = 2;
@@ -72,6 +74,7 @@ constexpr f32 kScrollTime = 0.1f;
 constexpr f32 kOptionsMenuScrollUpAt = 4.41f;
 constexpr f32 kOptionsMenuScrollDownAt = -6.41f;
 constexpr uint32 kHashSeed = 123456789u;
+constexpr f32 kOptionsMenuDefaultVolume = 0.5f;
 
 constexpr const char* kOptionsMenuLanguageNames[OptionsMenu::kLanguageCount] = {
     "English",
@@ -183,7 +186,7 @@ OptionsMenu::OptionsMenu(bool animated, int32 player, int32 mode)
     m_menu->SetListener(m_cursor);
 
     MenuLayout::LoadPage(m_menu, "base");
-    if (tbMenuItem* base = m_menu->FindItemById(1)) {
+    if (tbMenuItem* base = m_menu->FindItemById(kItem_Frame)) {
         m_frame = dynamic_cast<TiledRectAnim*>(base->FindComponent<tbMenuFrame>());
     }
     m_state.ForceState(animated ? kState_Opening : kState_Main);
@@ -305,105 +308,131 @@ bool OptionsMenu::CanChangeSelection(uint32, uint32) {
 }
 
 void OptionsMenu::OnSelectAction(uint32 id) {
+    if (SelectWidget(id)) return;
+    // The groups' ids do not overlap, so the first group that answers is the id's own.
+    int32 sound = SelectBack(id);
+    if (sound == kOptionsMenuSound_None) sound = SelectPage(id);
+    if (sound == kOptionsMenuSound_None) sound = SelectControlsItem(id);
+    if (sound != kOptionsMenuSound_None) PlaySound(sound);
+}
+
+bool OptionsMenu::SelectWidget(uint32 id) {
     const int32 state = m_state.GetState();
     if (state == kState_Language && id >= kFirstWidgetId && id < kFirstWidgetId + kLanguageCount) {
         if (!tbGameFlow::IsChangingState()) ApplyLanguage(int32(id - kFirstWidgetId));
-        return;
+        return true;
     }
-    if (state == kState_Resolution && id >= kFirstWidgetId && id != kFirstWidgetId + 1) {
+    if (state == kState_Resolution && id >= kFirstWidgetId && id != kResolutionHeaderId) {
         if (const ResolutionOption* entry = dynamic_cast<const ResolutionOption*>(m_menu->FindItemById(id))) {
             entry->Apply();
             PlaySound(kOptionsMenuSound_Forward);
         }
-        return;
+        return true;
     }
     if (state == kState_Audio && id == NameHash("SDEF")) {
-        g_saveRecord.fVolumeMusic = 0.5f;
-        g_saveRecord.fVolumeSfx = 0.5f;
-        for (SliderMenuObject* slider : m_sliders) {
-            if (slider) slider->ReloadFromSave();
-        }
+        RestoreDefaultVolumes();
         PlaySound(kOptionsMenuSound_Forward);
-        return;
+        return true;
     }
-    const bool coopGuest = IsCoopGuest();
-    int32 sound = kOptionsMenuSound_Forward;
+    return false;
+}
+
+void OptionsMenu::RestoreDefaultVolumes() {
+    g_saveRecord.fVolumeMusic = kOptionsMenuDefaultVolume;
+    g_saveRecord.fVolumeSfx = kOptionsMenuDefaultVolume;
+    for (SliderMenuObject* slider : m_sliders) {
+        if (slider) slider->ReloadFromSave();
+    }
+}
+
+int32 OptionsMenu::SelectBack(uint32 id) {
     switch (id) {
-        case 3:
-            Close();
-            sound = kOptionsMenuSound_Back;
-            break;
-        case 4: Go(kState_Game); break;
-        case 5:
-            if (coopGuest) {
-                const tbController* controller = tbInput::GetControllerForPlayer(m_player);
-                m_editKeyboard = controller && !controller->IsUsingPad();
-                Go(kState_BindEditor);
+        case kItem_Close: Close(); break;
+        case kItem_BindEditorBack:
+        case kItem_SubweaponInputsBack: Go(IsCoopGuest() ? kState_Main : kState_Controls); break;
+        case kItem_ControlsBack:
+        case kItem_BattleControlsBack:
+        case kItem_GameBack:
+        case kItem_VideoBack:
+        case kItem_AudioBack:
+        case kItem_DataBack:
+        case kItem_AccessibilityBack: Go(kState_Main); break;
+        case kItem_ResolutionBack: Go(kState_Video); break;
+        default: return kOptionsMenuSound_None;
+    }
+    return kOptionsMenuSound_Back;
+}
+
+int32 OptionsMenu::SelectPage(uint32 id) {
+    static const struct {
+        uint32 id;
+        int32 state;
+    } kPages[] = {{kItem_Game, kState_Game},
+                  {kItem_Audio, kState_Audio},
+                  {kItem_Video, kState_Video},
+                  {kItem_Accessibility, kState_Accessibility},
+                  {kItem_Data, kState_Data},
+                  {kItem_SubweaponInputs, kState_SubweaponInputs},
+                  {kItem_Language, kState_Language},
+                  {kItem_CalibrateFull, kState_CalibrateFull},
+                  {kItem_Calibrate, kState_Calibrate},
+                  {kItem_Resolution, kState_Resolution},
+                  {kItem_DataHoldStart, kState_DataHold}};
+    // The main page's spare row leads nowhere but still answers.
+    if (id == kItem_UnusedRow) return kOptionsMenuSound_Forward;
+    for (const auto& page : kPages) {
+        if (page.id != id) continue;
+        Go(page.state);
+        return kOptionsMenuSound_Forward;
+    }
+    return kOptionsMenuSound_None;
+}
+
+int32 OptionsMenu::SelectControlsItem(uint32 id) {
+    switch (id) {
+        case kItem_Controls:
+            if (IsCoopGuest()) {
+                EditOwnController();
             } else {
                 Go(kState_Controls);
             }
             break;
-        case 6: Go(kState_Audio); break;
-        case 7: Go(kState_Video); break;
-        case 8: Go(kState_Accessibility); break;
-        case 9: break;
-        case 10: Go(kState_Data); break;
-        case 13:
+        case kItem_EditPad:
             if (PlayerUtil::IsCoop()) {
-                const tbController* controller = tbInput::GetControllerForPlayer(m_player);
-                m_editKeyboard = controller && !controller->IsUsingPad();
-                Go(kState_BindEditor);
+                EditOwnController();
             } else if (AnyPadAttached() && g_saveManager.GetInputConfig().bControllerEnabled) {
                 m_editKeyboard = false;
                 Go(kState_BindEditor);
             } else {
-                sound = kOptionsMenuSound_Refused;
+                return kOptionsMenuSound_Refused;
             }
             break;
-        case 14:
+        case kItem_EditKeyboard:
             m_editKeyboard = true;
             Go(kState_BindEditor);
             break;
-        case 15: Go(kState_SubweaponInputs); break;
-        case 21:
-        case 27:
-            Go(coopGuest ? kState_Main : kState_Controls);
-            sound = kOptionsMenuSound_Back;
-            break;
-        case 12:
-        case 17:
-        case 29:
-        case 32:
-        case 37:
-        case 43:
-        case 52:
-            Go(kState_Main);
-            sound = kOptionsMenuSound_Back;
-            break;
-        case 22:
-        case 23: {
-            const int32 target = id == 22 ? kState_BindOne : kState_BindAll;
+        case kItem_BindOne:
+        case kItem_BindAll: {
+            const int32 state = m_state.GetState();
+            const int32 target = id == kItem_BindOne ? kState_BindOne : kState_BindAll;
             // The confirm that a binding prompt takes as an input does not restart it.
-            if (state == target || state == kState_BindAll || state == kState_BindOne) return;
+            if (state == target || state == kState_BindAll || state == kState_BindOne) return kOptionsMenuSound_None;
             Go(target);
             break;
         }
-        case 24:
+        case kItem_RestoreDefaults:
             // Player 0's defaults go to "input.bin"; another player's stay on the controller.
             if (m_bindPrompt) m_bindPrompt->RestoreDefaults(m_player == 0);
             break;
-        case 30: Go(kState_Language); break;
-        case 33: Go(kState_CalibrateFull); break;
-        case 34: Go(kState_Calibrate); break;
-        case 35: Go(kState_Resolution); break;
-        case 39:
-            Go(kState_Video);
-            sound = kOptionsMenuSound_Back;
-            break;
-        case 44: Go(kState_DataHold); break;
-        default: return;
+        default: return kOptionsMenuSound_None;
     }
-    PlaySound(sound);
+    return kOptionsMenuSound_Forward;
+}
+
+void OptionsMenu::EditOwnController() {
+    const tbController* controller = tbInput::GetControllerForPlayer(m_player);
+    m_editKeyboard = controller && !controller->IsUsingPad();
+    Go(kState_BindEditor);
 }
 
 void OptionsMenu::OnSecondaryAction(uint32) {
@@ -553,7 +582,7 @@ void OptionsMenu::UpdateState() {
             if (!m_frame || !m_frame->IsAnimating()) Go(kState_Closed);
             break;
         case kState_Controls:
-            if (tbMenuItem* item = m_menu->FindItemById(13)) {
+            if (tbMenuItem* item = m_menu->FindItemById(kItem_EditPad)) {
                 item->SetTextColor(AnyPadAttached() && g_saveManager.GetInputConfig().bControllerEnabled ? kWhite
                                                                                                          : kGrey);
             }
@@ -645,22 +674,24 @@ void OptionsMenu::OnExitState() {
 // ---- pages ---------------------------------------------------------------------------------
 
 void OptionsMenu::BuildMain() {
-    m_menu->RemoveAction(9, true);
+    m_menu->RemoveAction(kItem_UnusedRow, true);
     const int32 gameState = tbGameFlow::GetState();
     if (gameState == GAMESTATE_MENU_TITLE || gameState == GAMESTATE_BATTLE_TITLE) {
-        MoveItem(10, kRowStep);
+        MoveItem(kItem_Data, kRowStep);
         if (gameState == GAMESTATE_BATTLE_TITLE && !Game::IsSingleCampaignEdition()) {
-            SetItemText(10, "options_battle_data");
+            SetItemText(kItem_Data, "options_battle_data");
         }
     } else {
-        m_menu->RemoveAction(10, true);
+        m_menu->RemoveAction(kItem_Data, true);
     }
     static const struct {
         int32 from;
         uint32 id;
-    } kReturns[] = {{kState_Controls, 5}, {kState_BindEditor, 5},    {kState_Game, 4},  {kState_Video, 7},
-                    {kState_Audio, 6},    {kState_Accessibility, 8}, {kState_Data, 10}, {kState_DataHold, 10}};
-    uint32 select = 4;
+    } kReturns[] = {{kState_Controls, kItem_Controls}, {kState_BindEditor, kItem_Controls},
+                    {kState_Game, kItem_Game},         {kState_Video, kItem_Video},
+                    {kState_Audio, kItem_Audio},       {kState_Accessibility, kItem_Accessibility},
+                    {kState_Data, kItem_Data},         {kState_DataHold, kItem_Data}};
+    uint32 select = kItem_Game;
     for (const auto& r : kReturns) {
         if (r.from == m_state.GetPreviousState()) select = r.id;
     }
@@ -677,7 +708,7 @@ void OptionsMenu::BuildControls() {
                                 tbVector3(x, start, 0.0f), &passMenu},
                                &g_saveRecord.sBattleInputConfig);
         config->AlignValueRight(24.0f);
-        AddWidget(config, "controlsBattle", 17);
+        AddWidget(config, "controlsBattle", kItem_BattleControlsBack);
         SaveFlagOption* swap =
             new SaveFlagOption(m_menu,
                                {kFirstWidgetId + 2, "option_confirmCancel", OptionMenuObject::kType_InputAB,
@@ -685,17 +716,17 @@ void OptionsMenu::BuildControls() {
                                &g_saveRecord.uInputConfirmCancelSwap);
         swap->AlignValueRight(23.4f);
         AddWidget(swap, "controlsBattle", kFirstWidgetId + 1);
-        m_menu->SetSelection(17, true, false);
+        m_menu->SetSelection(kItem_BattleControlsBack, true, false);
         return;
     }
     const bool coop = PlayerUtil::IsCoop();
     if (coop) {
-        m_menu->RemoveAction(14, true);
-        SetItemText(13, "controls_edit");
-        MoveItem(15, kRowStep);
+        m_menu->RemoveAction(kItem_EditKeyboard, true);
+        SetItemText(kItem_EditPad, "controls_edit");
+        MoveItem(kItem_SubweaponInputs, kRowStep);
     }
     f32 y = start - (coop ? 3.2f : 4.8f);
-    uint32 above = 15;
+    uint32 above = kItem_SubweaponInputs;
     auto add = [&](OptionMenuObject* widget) {
         AddWidget(widget, "controls", above);
         above = widget->GetId();
@@ -713,17 +744,17 @@ void OptionsMenu::BuildControls() {
     add(swap);
     const int32 previous = m_state.GetPreviousState();
     if (previous == kState_BindEditor) {
-        ReturnSelection(coop || !m_editKeyboard ? 13 : 14);
+        ReturnSelection(coop || !m_editKeyboard ? kItem_EditPad : kItem_EditKeyboard);
     } else if (previous == kState_SubweaponInputs) {
-        ReturnSelection(15);
+        ReturnSelection(kItem_SubweaponInputs);
     } else {
-        ReturnSelection(13);
+        ReturnSelection(kItem_EditPad);
     }
 }
 
 void OptionsMenu::BuildBindEditor() {
-    HideItem(20);
-    HideItem(m_editKeyboard ? 19 : 18);
+    HideItem(kItem_EditHint);
+    HideItem(m_editKeyboard ? kItem_EditingPadTitle : kItem_EditingKeyboardTitle);
     if (!m_bindPrompt) {
         m_bindPrompt = new (std::nothrow) BindControlsPrompt(m_menu, m_player);
         if (m_bindPrompt) AddComponent(m_bindPrompt, true);
@@ -736,7 +767,9 @@ void OptionsMenu::BuildBindEditor() {
         }
     }
     const int32 previous = m_state.GetPreviousState();
-    ReturnSelection(previous == kState_BindOne ? 22 : previous == kState_BindAll ? 23 : 23);
+    ReturnSelection(previous == kState_BindOne   ? kItem_BindOne
+                    : previous == kState_BindAll ? kItem_BindAll
+                                                 : kItem_BindAll);
 }
 
 void OptionsMenu::DeleteBindPrompt() {
@@ -757,7 +790,7 @@ void OptionsMenu::MarkInputChanged() { g_sessionManager.GetLevelState().m_newIte
 
 void OptionsMenu::BuildSubweaponInputs() {
     f32 y = StartHeight() - 0.64f;
-    uint32 above = 27;
+    uint32 above = kItem_SubweaponInputsBack;
     uint32 id = kFirstWidgetId;
     for (uint32 hero = 0; hero < 4; ++hero) {
         if (!Game::HasCampaignForHero(hero)) continue;
@@ -766,12 +799,12 @@ void OptionsMenu::BuildSubweaponInputs() {
         above = widget->GetId();
         y -= 2.24f;
     }
-    ReturnSelection(27);
+    ReturnSelection(kItem_SubweaponInputsBack);
 }
 
 void OptionsMenu::BuildGame() {
     f32 y = StartHeight() - kRowStep;
-    uint32 above = 30;
+    uint32 above = kItem_Language;
     auto add = [&](uint32 id, const char* label, uint32* flag) {
         SaveFlagOption* widget = new SaveFlagOption(
             m_menu, {id, label, OptionMenuObject::kType_DisabledEnabled, tbVector3(kColumnX, y, 0.0f), &passMenu},
@@ -787,12 +820,12 @@ void OptionsMenu::BuildGame() {
         add(kFirstWidgetId + 2, "option_HUDAllowed", &g_saveRecord.uBattleHUDEnabled);
         add(kFirstWidgetId + 3, "option_miniHUDAllowed", &g_saveRecord.uBattleMiniHUDEnabled);
     }
-    ReturnSelection(30);
+    ReturnSelection(kItem_Language);
 }
 
 void OptionsMenu::BuildVideo() {
     f32 y = StartHeight() - 4.8f;
-    uint32 above = 35;
+    uint32 above = kItem_Resolution;
     auto add = [&](OptionMenuObject* widget) {
         AddWidget(widget, "video", above);
         above = widget->GetId();
@@ -808,12 +841,14 @@ void OptionsMenu::BuildVideo() {
     m_vsync = new VsyncOption(m_menu, kFirstWidgetId + 3, kColumnX, y, 0.0f, &passMenu);
     add(m_vsync);
     const int32 previous = m_state.GetPreviousState();
-    ReturnSelection(previous == kState_Calibrate ? 34 : previous == kState_CalibrateFull ? 33 : 35);
+    ReturnSelection(previous == kState_Calibrate       ? kItem_Calibrate
+                    : previous == kState_CalibrateFull ? kItem_CalibrateFull
+                                                       : kItem_Resolution);
 }
 
 void OptionsMenu::BuildAudio() {
     f32 y = StartHeight();
-    uint32 above = 37;
+    uint32 above = kItem_AudioBack;
     m_sliders[0] = new SliderMenuObject(m_menu, NameHash("SFX"), kColumnX, y, 0.0f, SliderMenuObject::kKind_Sound);
     AddWidget(m_sliders[0], "audio", above);
     y -= kRowStep;
@@ -855,7 +890,7 @@ void OptionsMenu::BuildAccessibility() {
                                {kFirstWidgetId, "option_screenEffect", OptionMenuObject::kType_FullMinimal,
                                 tbVector3(kColumnX, y, 0.0f), &passMenu},
                                ScreenEffectOption::kBit_Minimal);
-    AddWidget(effects, "accessibility", 52);
+    AddWidget(effects, "accessibility", kItem_AccessibilityBack);
     y -= kRowStep;
     ScreenEffectOption* shake =
         new ScreenEffectOption(m_menu,
@@ -969,7 +1004,7 @@ void OptionsMenu::UpdateLanguageScroll(float dt) {
 
 void OptionsMenu::BuildResolution() {
     const f32 start = StartHeight();
-    AddWidget(new ResolutionOption(m_menu, kFirstWidgetId + 1, 0, 0, ResolutionOption::kKind_Header,
+    AddWidget(new ResolutionOption(m_menu, kResolutionHeaderId, 0, 0, ResolutionOption::kKind_Header,
                                    tbVector3(kColumnX, start + 2.56f, 0.0f)),
               "resolution", 0);
     tbRenderDevice* device = tbRenderDevice::Exists() ? tbRenderDevice::GetInstance() : nullptr;
@@ -981,7 +1016,7 @@ void OptionsMenu::BuildResolution() {
     for (const auto& preset : ResolutionOption::kPresets)
         if (preset[0] == largestW && preset[1] == largestH) largestIsPreset = true;
     f32 y = start - kRowStep;
-    uint32 above = 39;
+    uint32 above = kItem_ResolutionBack;
     auto add = [&](uint32 id, int32 w, int32 h, int32 kind) {
         ResolutionOption* entry = new ResolutionOption(m_menu, id, w, h, kind, tbVector3(kColumnX, y, 0.0f));
         AddWidget(entry, "resolution", above);
@@ -994,12 +1029,13 @@ void OptionsMenu::BuildResolution() {
         const bool native = w == largestW && h == largestH;
         add(kFirstWidgetId + 2 + uint32(i), w, h, native ? int32(ResolutionOption::kKind_Native) : plainKind);
     }
-    ReturnSelection(39);
+    ReturnSelection(kItem_ResolutionBack);
 }
 
 void OptionsMenu::BuildData() {
     const bool hold = m_state.GetState() == kState_DataHold;
-    const uint32 title = hold ? 45 : 41, description = hold ? 46 : 42;
+    const uint32 title = hold ? kItem_DataHoldTitle : kItem_DataTitle;
+    const uint32 description = hold ? kItem_DataHoldDescription : kItem_DataDescription;
     if (m_mode == kMode_BattleTitle) {
         if (Game::IsSingleCampaignEdition()) {
             SetItemText(description, "file_delete_all_battle_game_data_desc");
@@ -1010,7 +1046,7 @@ void OptionsMenu::BuildData() {
     }
     if (!hold) {
         m_cursor->SetPaletteRed();
-        ReturnSelection(44);
+        ReturnSelection(kItem_DataHoldStart);
         return;
     }
     m_holdMeter = new ButtonHoldBox(&passMenu);
@@ -1062,7 +1098,7 @@ void OptionsMenu::EraseAll() {
 }
 
 void OptionsMenu::EraseBattleData() {
-    SetItemText(50, "data_battle_title");
+    SetItemText(kItem_DataErasedTitle, "data_battle_title");
     PlaySound(kSound_Erased);
     g_saveManager.ResetBattleData();
     g_saveManager.Save(true);

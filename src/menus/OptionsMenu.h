@@ -56,6 +56,47 @@ public:
         kState_BattleDataErased = 20,
     };
     enum Mode : int32 { kMode_Story = 0, kMode_BattleTitle = 1, kMode_Battle = 2 };
+    /// The ids the layout gives its items, page by page; a page's BACK leads one page up.
+    enum Item : uint32 {
+        kItem_Frame = 1,
+        kItem_Close = 3,
+        kItem_Game = 4,
+        kItem_Controls = 5,
+        kItem_Audio = 6,
+        kItem_Video = 7,
+        kItem_Accessibility = 8,
+        kItem_UnusedRow = 9,
+        kItem_Data = 10,
+        kItem_ControlsBack = 12,
+        kItem_EditPad = 13,
+        kItem_EditKeyboard = 14,
+        kItem_SubweaponInputs = 15,
+        kItem_BattleControlsBack = 17,
+        kItem_EditingKeyboardTitle = 18,
+        kItem_EditingPadTitle = 19,
+        kItem_EditHint = 20,
+        kItem_BindEditorBack = 21,
+        kItem_BindOne = 22,
+        kItem_BindAll = 23,
+        kItem_RestoreDefaults = 24,
+        kItem_SubweaponInputsBack = 27,
+        kItem_GameBack = 29,
+        kItem_Language = 30,
+        kItem_VideoBack = 32,
+        kItem_CalibrateFull = 33,
+        kItem_Calibrate = 34,
+        kItem_Resolution = 35,
+        kItem_AudioBack = 37,
+        kItem_ResolutionBack = 39,
+        kItem_DataTitle = 41,
+        kItem_DataDescription = 42,
+        kItem_DataBack = 43,
+        kItem_DataHoldStart = 44,
+        kItem_DataHoldTitle = 45,
+        kItem_DataHoldDescription = 46,
+        kItem_DataErasedTitle = 50,
+        kItem_AccessibilityBack = 52,
+    };
 
     static constexpr const char* kLayout = "menus/options.mnb";
     static constexpr const char* kStrings = "loctext/menus.stb";
@@ -69,6 +110,8 @@ public:
     static constexpr f32 kLanguageTop = 4.8f;
     static constexpr f32 kLanguageBottom = -6.8f;
     static constexpr uint32 kFirstWidgetId = 1000;
+    /// The resolution page's header row, which selects nothing.
+    static constexpr uint32 kResolutionHeaderId = kFirstWidgetId + 1;
     static constexpr int32 kCardColourNoteKind = 36;
 
     OptionsMenu(bool animated, int32 player, int32 mode);
@@ -142,6 +185,16 @@ private:
     /// Tags a widget with the page, adds it and links it below `above`.
     void AddWidget(tbMenuItem* widget, const char* page, uint32 above);
     void ReturnSelection(uint32 id);
+
+    /// A page's own widgets: a language row, a resolution row or the volumes' defaults.
+    bool SelectWidget(uint32 id);
+    void RestoreDefaultVolumes();
+    /// The sound each select step answers with, or none for an id that is not the step's.
+    int32 SelectBack(uint32 id);
+    int32 SelectPage(uint32 id);
+    int32 SelectControlsItem(uint32 id);
+    /// The binding editor for the controller this player holds, pad or keyboard.
+    void EditOwnController();
 
     void BuildMain();
     void BuildControls();

@@ -519,37 +519,8 @@ void BlockObject::EndPuyoShare() {
 // --- Hits ----------------------------------------------------------------------------------------
 
 uint32 BlockObject::GetHitFlags(const AttackData& attack) {
-    const int32 type = attack.GetType();
-    const int32 attacker = TypeKeyOf(attack.GetAttacker());
-    const uint32 playerType = LevelObjectUtil::GetHeroType();
-    const int32 state = m_state.GetState();
-
-    if (type == 18 && !IsDevove()) return kHit_Pass;
-    if (type == 11 || type == 29 || type == 32 || type == 43 || type == 46 || type == 58) return kHit_Pass;
-    if (type == 28 && m_kind != kKind_Devedid && m_kind != kKind_Slash) return kHit_Pass;
-
-    if (m_kind == kKind_Devove && type != 18 && type != 4 && type != 5 && attack.IsFromPlayer() && playerType == 0) {
-        return kHit_Pass;
-    }
-    if (type == 13 && m_kind != kKind_Puyo) return kHit_Pass;
-    if (attack.HasFlags(0, kFlagHigh_Pass)) return kHit_Pass;
-
-    if (IsHesmalin() && attacker == kKey_BossProjectile) {
-        LevelObjectUtil::ShakeCamera(GetEnv(), 2.0f, 0.1f);
-        return kBlockObjectHit_Damage;
-    }
-    if (type == 2 && (!attack.HasFlags(kBlockObjectFlag_Pierce) || m_kind == kKind_Bubble))
-        return kBlockObjectHit_Bounce;
-    if (type == 11 || type == 10) return kHit_Pass;
-    if (attacker == kKey_SecretDirt) return kHit_Pass;
-    if (m_kind == kKind_Bubble && (type == 4 || type == 40)) return kHit_Pass;
-
-    if (m_kind == kKind_Goo && attacker == kKey_LavaDrop) {
-        ConvertToHot();
-        return kHit_Pass;
-    }
-    if (m_kind == kKind_Mud) return kHit_Pass;
-
+    uint32 answer = kHit_Pass;
+    if (AnswersBeforeKind(attack, &answer)) return answer;
     switch (m_kind) {
         case kKind_Dirt:
         case kKind_DoubleDig:
@@ -564,40 +535,83 @@ uint32 BlockObject::GetHitFlags(const AttackData& attack) {
         case kKind_Slash:
         case kKind_Goo:
         case kKind_HawfelGoo:
-        case kKind_Leaf:
-            if (state == kState_Break || state == kState_Form) return kHit_Pass;
-            if (m_kind == kKind_Sand) return kHit_Sand;
-            if (m_kind == kKind_Tower)
-                return (type == 34 || type == 35) ? kHit_Dug : (type == 30 ? kHit_Sand : kHit_Pass);
-            if (m_kind == kKind_Leaf) return kHit_Pass;
-            // A cracked double-dig block is dug like the rest; a whole one and a bubble are struck.
-            if (m_kind == kKind_DoubleDig && state == kState_Cracked) return kHit_Dug;
-            if (m_kind != kKind_DoubleDig && m_kind != kKind_Bubble) return kHit_Dug;
-            return playerType == 3 ? kHit_KingStruck : kBlockObjectHit_Struck;
+        case kKind_Leaf: return GetDugHitFlags(attack);
+        case kKind_OneWay: return GetOneWayHitFlags(attack);
+        case kKind_Bomb: {
+            const int32 type = attack.GetType();
+            if (type == 6 || type == 7) {
+                return m_state.GetState() == kState_Solid ? kBlockObjectHit_Struck : kBlockObjectHit_Recoil;
+            }
+            return kBlockObjectHit_Recoil;
+        }
         default: break;
     }
+    return IsDevove() ? GetDevoveHitFlags(attack) : kHit_Pass;
+}
 
-    if (m_kind == kKind_OneWay) {
-        const tbVector3 o = attack.GetOrigin();
-        const tbVector3 c = GetPosition();
-        const tbVector3 h = m_pBody ? m_pBody->GetHalfExtents() : GetHalfExtents();
-        const bool above = o.y > c.y + h.y;
-        switch (m_direction) {
-            case kDir_Up: return above ? kBlockObjectHit_Struck : kBlockObjectHit_Bounce;
-            case kDir_Left:
-                return above ? kHit_Pass : (o.x < c.x - h.x ? kBlockObjectHit_Struck : kBlockObjectHit_Bounce);
-            case kDir_Right:
-                return above ? kHit_Pass : (o.x > c.x + h.x ? kBlockObjectHit_Struck : kBlockObjectHit_Bounce);
-            default: return kBlockObjectHit_Struck;
-        }
+bool BlockObject::AnswersBeforeKind(const AttackData& attack, uint32* answer) {
+    const int32 type = attack.GetType();
+    const int32 attacker = TypeKeyOf(attack.GetAttacker());
+    const uint32 playerType = LevelObjectUtil::GetHeroType();
+    *answer = kHit_Pass;
+    if (type == 18 && !IsDevove()) return true;
+    if (type == 11 || type == 29 || type == 32 || type == 43 || type == 46 || type == 58) return true;
+    if (type == 28 && m_kind != kKind_Devedid && m_kind != kKind_Slash) return true;
+    if (m_kind == kKind_Devove && type != 18 && type != 4 && type != 5 && attack.IsFromPlayer() && playerType == 0) {
+        return true;
     }
-    if (m_kind == kKind_Bomb) {
-        if (type == 6 || type == 7) return state == kState_Solid ? kBlockObjectHit_Struck : kBlockObjectHit_Recoil;
-        return kBlockObjectHit_Recoil;
+    if (type == 13 && m_kind != kKind_Puyo) return true;
+    if (attack.HasFlags(0, kFlagHigh_Pass)) return true;
+
+    if (IsHesmalin() && attacker == kKey_BossProjectile) {
+        LevelObjectUtil::ShakeCamera(GetEnv(), 2.0f, 0.1f);
+        *answer = kBlockObjectHit_Damage;
+        return true;
     }
-    if (!IsDevove()) return kHit_Pass;
+    if (type == 2 && (!attack.HasFlags(kBlockObjectFlag_Pierce) || m_kind == kKind_Bubble)) {
+        *answer = kBlockObjectHit_Bounce;
+        return true;
+    }
+    if (type == 11 || type == 10) return true;
+    if (attacker == kKey_SecretDirt) return true;
+    if (m_kind == kKind_Bubble && (type == 4 || type == 40)) return true;
+    if (m_kind == kKind_Goo && attacker == kKey_LavaDrop) {
+        ConvertToHot();
+        return true;
+    }
+    return m_kind == kKind_Mud;
+}
+
+uint32 BlockObject::GetDugHitFlags(const AttackData& attack) const {
+    const int32 type = attack.GetType();
+    const int32 state = m_state.GetState();
+    if (state == kState_Break || state == kState_Form) return kHit_Pass;
+    if (m_kind == kKind_Sand) return kHit_Sand;
+    if (m_kind == kKind_Tower) return (type == 34 || type == 35) ? kHit_Dug : (type == 30 ? kHit_Sand : kHit_Pass);
+    if (m_kind == kKind_Leaf) return kHit_Pass;
+    // A cracked double-dig block is dug like the rest; a whole one and a bubble are struck.
+    if (m_kind == kKind_DoubleDig && state == kState_Cracked) return kHit_Dug;
+    if (m_kind != kKind_DoubleDig && m_kind != kKind_Bubble) return kHit_Dug;
+    return LevelObjectUtil::GetHeroType() == 3 ? kHit_KingStruck : kBlockObjectHit_Struck;
+}
+
+uint32 BlockObject::GetOneWayHitFlags(const AttackData& attack) const {
+    const tbVector3 o = attack.GetOrigin();
+    const tbVector3 c = GetPosition();
+    const tbVector3 h = m_pBody ? m_pBody->GetHalfExtents() : GetHalfExtents();
+    const bool above = o.y > c.y + h.y;
+    switch (m_direction) {
+        case kDir_Up: return above ? kBlockObjectHit_Struck : kBlockObjectHit_Bounce;
+        case kDir_Left: return above ? kHit_Pass : (o.x < c.x - h.x ? kBlockObjectHit_Struck : kBlockObjectHit_Bounce);
+        case kDir_Right: return above ? kHit_Pass : (o.x > c.x + h.x ? kBlockObjectHit_Struck : kBlockObjectHit_Bounce);
+        default: return kBlockObjectHit_Struck;
+    }
+}
+
+uint32 BlockObject::GetDevoveHitFlags(const AttackData& attack) {
+    const int32 type = attack.GetType();
+    const int32 attacker = TypeKeyOf(attack.GetAttacker());
     if (m_kind == kKind_DevoveGuarded && attack.IsFromPlayer()) return kHit_Pass;
-
     if (type == 17) {
         if (attacker == kKey_FishingLine) BlockHooks::ReelInFishingLine(attack.GetAttacker());
         return kHit_Pass;
@@ -610,7 +624,7 @@ uint32 BlockObject::GetHitFlags(const AttackData& attack) {
     }
     const bool blast = (type == 19 || type == 20) && (m_kind == kKind_DevoveDark || m_kind == kKind_DevoveGuarded);
     if (!(type == 7 || type == 18 || type == 6 || blast)) return kHit_Pass;
-    if (state != kState_Solid) return kHit_Pass;
+    if (m_state.GetState() != kState_Solid) return kHit_Pass;
     if (type == 19 && attack.HasFlags(kFlag_Probe)) OnKilled(attack);
     if (m_kind == kKind_Devove) return kBlockObjectHit_Struck;
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;

@@ -201,6 +201,15 @@ public:
     tbVector3 GetHalfExtents() const;
 
 private:
+private:
+    /// The hit rules every kind shares, and the few kinds' own that come first; false when the
+    /// kind's own rules decide.
+    bool AnswersBeforeKind(const AttackData& attack, uint32* answer);
+    /// The dug kinds: dirt, sand, the bosses' blocks, goo and leaves.
+    uint32 GetDugHitFlags(const AttackData& attack) const;
+    uint32 GetOneWayHitFlags(const AttackData& attack) const;
+    /// The alchemist's blocks, big and small.
+    uint32 GetDevoveHitFlags(const AttackData& attack);
     bool IsDevove() const { return m_kind >= kKind_Devove && m_kind <= kKind_DevoveGuarded; }
     bool IsBigDevove() const { return IsDevove() && m_variant == kVariant_Big; }
     bool IsHesmalin() const { return m_kind >= kKind_Hesmalin && m_kind <= kKind_Tower; }

@@ -39,6 +39,11 @@ constexpr int32 kSecretPFDirtBurstKind = 3;
 constexpr f32 kSecretPFDirtBurstDepth = -1.5f;
 constexpr int32 kSecretPFDirtSoundScene = 0;
 constexpr f32 kSecretPFDirtDirection = 0.5f;
+/// The tile's own strike on whatever stands in it.
+constexpr f32 kSecretPFDirtStrikeDamage = 1.0f;
+constexpr f32 kSecretPFDirtStrikeForce = 20.0f;
+constexpr f32 kSecretPFDirtStrikeInvulnerable = 0.13333334f;
+constexpr f32 kSecretPFDirtStrikeTimeout = 1.0f;
 /// The hero whose breaking tiles take no further hits.
 constexpr uint32 kSecretPFDirtKingHero = 3;
 
@@ -88,6 +93,20 @@ bool SecretPFDirtIn(int32 value, const int32* list, size_t count) {
     return false;
 }
 
+/// The tile layer a spawn key names; an empty name, or a missing one where the key is required,
+/// means the default layer. -1 for none.
+int32 SecretPFDirtLayer(const tbLayerManager* layers, const tbSpawnPoint* spawnPoint, const char* key, bool required) {
+    const char* name = spawnPoint ? spawnPoint->GetProperty(key) : nullptr;
+    if (!name) {
+        if (!required) return -1;
+        name = kSecretPFDirtDefaultLayer;
+    }
+    if (!*name) name = kSecretPFDirtDefaultLayer;
+    const int32 index = layers ? layers->GetLayerIndex(name) : -1;
+    if (index < 0) tbLog("SecretPFDirt: \"%s\" names no tile layer (%s); skipped\n", key, name);
+    return index;
+}
+
 int32 AttackerType(const AttackData& attack) {
     const tbActor* attacker = attack.GetAttacker();
     return attacker ? attacker->GetTypeKey() : -1;
@@ -103,90 +122,17 @@ SecretPFDirt::SecretPFDirt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     const tbVector3 at = position + tbVector3(0.0f, kSecretPFDirtHalf, 0.0f);
     SetPosition(at);
     SetCullMode(kSecretPFDirtCullMode);
-    tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr;
-    const auto layerOf = [&](const char* key, bool required) {
-        const char* name = spawnPoint ? spawnPoint->GetProperty(key) : nullptr;
-        if (!name) {
-            if (!required) return -1;
-            name = kSecretPFDirtDefaultLayer;
-        }
-        if (!*name) name = kSecretPFDirtDefaultLayer;
-        const int32 index = layers ? layers->GetLayerIndex(name) : -1;
-        if (index < 0) tbLog("SecretPFDirt: \"%s\" names no tile layer (%s); skipped\n", key, name);
-        return index;
-    };
-    m_layer = layerOf("LAYER", true);
-    m_layer2 = layerOf("LAYER2", false);
-    m_layer3 = layerOf("LAYER3", false);
-    if (m_layer < 0 && m_layer2 < 0 && m_layer3 < 0) {
+    if (!FindLayers(env, spawnPoint)) {
         // Nothing to clear: the tile would be an invisible wall.
         SetFlag(kFlag_DestroyPending);
         return;
     }
-
-    if (spawnPoint) {
-        const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
-        const tbVector3 dir = screen ? screen->GetRoomEntryDirection() : tbVector3();
-        if (const char* side = spawnPoint->GetProperty("noSpawn")) {
-            if ((std::strcmp(side, "UP") == 0 && dir.y < -kSecretPFDirtDirection) ||
-                (std::strcmp(side, "LEFT") == 0 && dir.x > kSecretPFDirtDirection)) {
-                m_noSpawn = kNoSpawn_Break;
-            }
-            if (m_noSpawn == kNoSpawn_Break && spawnPoint->HasProperty("noSpawnDestroy")) m_noSpawn = kNoSpawn_Remove;
-        }
-    }
-
-    m_sound = new tbSoundComponent();
-    AddComponent(m_sound, true);
-    m_combat = new CombatCore(this);
-    AddComponent(m_combat, true);
-    m_combat->Init(env, nullptr, 1.0f, m_noSpawn ? 0 : kSecretPFDirtDefenseMask, 0);
-    m_combat->SetOwnerEntity(this);
-    AttackDef def;
-    def.m_damage = 1.0f;
-    def.m_force = 20.0f;
-    def.m_knockbackDir = tbVector3(1.0f, 1.0f, 0.0f);
-    def.m_type = kAttack_Tile;
-    def.m_invulnerableTime = 0.13333334f;
-    def.m_damageTimeout = 1.0f;
-    def.m_pAttacker = this;
-    m_combat->SetAttack(def);
-    if (!m_noSpawn) {
-        if (DefenseShape* defense = m_combat->GetDefenseShape()) {
-            const f32 half = m_block ? kSecretPFDirtTile : kSecretPFDirtHalf;
-            const tbVector3 centre = m_block ? at + tbVector3(kSecretPFDirtHalf, -kSecretPFDirtHalf, 0.0f) : at;
-            defense->SetBox(new tbShape(centre, half, half, kSecretPFDirtBoxDepth), 0);
-        }
-        if (!(spawnPoint && spawnPoint->HasProperty("NOATTACK"))) {
-            if (AttackShape* attack = m_combat->GetAttackShape()) {
-                attack->SetBox(new tbShape(at, kSecretPFDirtStrikeHalf, kSecretPFDirtStrikeHalf, kSecretPFDirtBoxDepth),
-                               0);
-            }
-        }
-    }
-
-    const bool noClimb = spawnPoint && spawnPoint->HasProperty("NOCLIMB");
-    const uint32 category = noClimb ? (kSecretPFDirtCategory | kSecretPFDirtNoClimb) : kSecretPFDirtCategory;
-    if (spawnPoint) {
-        if (const char* id = spawnPoint->GetProperty("ID")) m_id = atoi(id);
-    }
-    if (!(spawnPoint && spawnPoint->HasProperty("NOPHYSICS")) && !m_noSpawn) {
-        if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-            m_body = tbPhysicsUtils::CreateBoxBody(
-                world, this,
-                tbBoxBodyDef(at, tbVector3(kSecretPFDirtHalf, kSecretPFDirtHalf, kSecretPFDirtHalf))
-                    .Filter(category, 0)
-                    .Static());
-        }
-        if (m_body) {
-            m_body->SetUnitMass();
-            AttachPhysicsComponent(m_body, true);
-        }
-    }
+    if (spawnPoint) ReadNoSpawn(env, *spawnPoint);
+    MakeCombat(env, spawnPoint, at);
+    MakeBody(env, spawnPoint, at);
     for (const SecretPFDirtKindRow& row : kSecretPFDirtKinds) {
         if (spawnPoint && spawnPoint->HasProperty(row.key)) m_kind = (m_kind | row.set) & ~row.clear;
     }
-
     if (m_noSpawn == kNoSpawn_Break) {
         BreakOpen();
     } else if (m_noSpawn == kNoSpawn_Remove) {
@@ -196,6 +142,74 @@ SecretPFDirt::SecretPFDirt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         }
         ClearTiles(at);
         SetFlag(kFlag_DestroyPending);
+    }
+}
+
+bool SecretPFDirt::FindLayers(tbEnv* env, const tbSpawnPoint* spawnPoint) {
+    tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr;
+    m_layer = SecretPFDirtLayer(layers, spawnPoint, "LAYER", true);
+    m_layer2 = SecretPFDirtLayer(layers, spawnPoint, "LAYER2", false);
+    m_layer3 = SecretPFDirtLayer(layers, spawnPoint, "LAYER3", false);
+    return m_layer >= 0 || m_layer2 >= 0 || m_layer3 >= 0;
+}
+
+void SecretPFDirt::ReadNoSpawn(tbEnv* env, const tbSpawnPoint& spawnPoint) {
+    const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
+    const tbVector3 dir = screen ? screen->GetRoomEntryDirection() : tbVector3();
+    const char* side = spawnPoint.GetProperty("noSpawn");
+    if (!side) return;
+    if ((std::strcmp(side, "UP") == 0 && dir.y < -kSecretPFDirtDirection) ||
+        (std::strcmp(side, "LEFT") == 0 && dir.x > kSecretPFDirtDirection)) {
+        m_noSpawn = kNoSpawn_Break;
+    }
+    if (m_noSpawn == kNoSpawn_Break && spawnPoint.HasProperty("noSpawnDestroy")) m_noSpawn = kNoSpawn_Remove;
+}
+
+void SecretPFDirt::MakeCombat(tbEnv* env, const tbSpawnPoint* spawnPoint, const tbVector3& at) {
+    m_sound = new tbSoundComponent();
+    AddComponent(m_sound, true);
+    m_combat = new CombatCore(this);
+    AddComponent(m_combat, true);
+    m_combat->Init(env, nullptr, 1.0f, m_noSpawn ? 0 : kSecretPFDirtDefenseMask, 0);
+    m_combat->SetOwnerEntity(this);
+    AttackDef def;
+    def.m_damage = kSecretPFDirtStrikeDamage;
+    def.m_force = kSecretPFDirtStrikeForce;
+    def.m_knockbackDir = tbVector3(1.0f, 1.0f, 0.0f);
+    def.m_type = kAttack_Tile;
+    def.m_invulnerableTime = kSecretPFDirtStrikeInvulnerable;
+    def.m_damageTimeout = kSecretPFDirtStrikeTimeout;
+    def.m_pAttacker = this;
+    m_combat->SetAttack(def);
+    if (m_noSpawn) return;
+    if (DefenseShape* defense = m_combat->GetDefenseShape()) {
+        const f32 half = m_block ? kSecretPFDirtTile : kSecretPFDirtHalf;
+        const tbVector3 centre = m_block ? at + tbVector3(kSecretPFDirtHalf, -kSecretPFDirtHalf, 0.0f) : at;
+        defense->SetBox(new tbShape(centre, half, half, kSecretPFDirtBoxDepth), 0);
+    }
+    if (spawnPoint && spawnPoint->HasProperty("NOATTACK")) return;
+    if (AttackShape* attack = m_combat->GetAttackShape()) {
+        attack->SetBox(new tbShape(at, kSecretPFDirtStrikeHalf, kSecretPFDirtStrikeHalf, kSecretPFDirtBoxDepth), 0);
+    }
+}
+
+void SecretPFDirt::MakeBody(tbEnv* env, const tbSpawnPoint* spawnPoint, const tbVector3& at) {
+    const bool noClimb = spawnPoint && spawnPoint->HasProperty("NOCLIMB");
+    const uint32 category = noClimb ? (kSecretPFDirtCategory | kSecretPFDirtNoClimb) : kSecretPFDirtCategory;
+    if (spawnPoint) {
+        if (const char* id = spawnPoint->GetProperty("ID")) m_id = atoi(id);
+    }
+    if ((spawnPoint && spawnPoint->HasProperty("NOPHYSICS")) || m_noSpawn) return;
+    if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
+        m_body = tbPhysicsUtils::CreateBoxBody(
+            world, this,
+            tbBoxBodyDef(at, tbVector3(kSecretPFDirtHalf, kSecretPFDirtHalf, kSecretPFDirtHalf))
+                .Filter(category, 0)
+                .Static());
+    }
+    if (m_body) {
+        m_body->SetUnitMass();
+        AttachPhysicsComponent(m_body, true);
     }
 }
 

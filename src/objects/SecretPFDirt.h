@@ -60,6 +60,12 @@ public:
     static int32 GetCrumbleCount();
 
 private:
+    /// False when none of the spawn's layers names a tile layer.
+    bool FindLayers(tbEnv* env, const tbSpawnPoint* spawnPoint);
+    /// A tile entered from the side its spawn names opens (or goes) at once.
+    void ReadNoSpawn(tbEnv* env, const tbSpawnPoint& spawnPoint);
+    void MakeCombat(tbEnv* env, const tbSpawnPoint* spawnPoint, const tbVector3& at);
+    void MakeBody(tbEnv* env, const tbSpawnPoint* spawnPoint, const tbVector3& at);
     void ClearTiles(const tbVector3& at);
     void RaiseCrumble();
     void LowerCrumble();

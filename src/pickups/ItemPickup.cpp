@@ -69,6 +69,14 @@ constexpr int32 kItemPickupSongCount = 64;
 constexpr int32 kItemPickupFirstCurioRelic = 13;
 /// The second run of curios, glove to hammer, are relics from this one on.
 constexpr int32 kItemPickupFirstGloveRelic = 25;
+/// The relic an item of the first run stands for: the fire wand is relic 1, the chalices follow
+/// the bouncy ball.
+constexpr int32 ItemPickupRelicOf(int32 item) { return item - ItemDefines::kItem_FireWand + 1; }
+constexpr int32 kItemPickupRelic_FirstChalice = ItemPickupRelicOf(ItemDefines::kItem_Chalice);
+constexpr int32 kItemPickupRelic_SecondChalice = ItemPickupRelicOf(ItemDefines::kItem_ChaliceSecond);
+/// The caltrops are the last curio's relic.
+constexpr int32 kItemPickupRelic_Caltrops =
+    ItemDefines::kItem_Caltrops - ItemDefines::kItem_FirstCurio + kItemPickupFirstCurioRelic;
 /// The relics a chalice decree counts as: the first chalice's, then the second's.
 constexpr int32 kItemPickupRelic_FirstDecree = 35, kItemPickupRelic_SecondDecree = 36;
 /// The armour the two Redirav items stand for (1-based, as GrantArmor counts).
@@ -493,13 +501,16 @@ bool ItemPickup::ApplyTo(Player* collector) {
         return false;
     }
     const int32 id = m_itemId;
-    if (id >= 70 && id <= 101) {
+    if (InRun(id, ItemDefines::kItem_FirstAlchemyGear, ItemDefines::kItem_LastAlchemyGear)) {
         DevoveItemTable::SetOwned(g_saveSlot, id);
         Prompt();
         Found();
         CheckFullUpgrades(false);
     }
-    if (IsCampaign(kPlayerType_Devove) && ((id >= 35 && id <= 47) || id == 69)) Found();
+    if (IsCampaign(kPlayerType_Devove) && (InRun(id, ItemDefines::kItem_FireWand, ItemDefines::kItem_SpecialPickup) ||
+                                           id == ItemDefines::kItem_DevoveChalicePandemonium)) {
+        Found();
+    }
     if (m_promptDelay >= 0.0f) ShowCollectPrompt(m_promptDelay);
     return true;
 }
@@ -646,16 +657,19 @@ bool ItemPickup::GrantRelicItem(Player* collector, int32 id) {
     switch (id) {
         case kItem_Chalice:
         case kItem_ChaliceSecond:
-            GrantRelic(collector, HasRelic(11) ? 12 : 11, false);
+            GrantRelic(collector,
+                       HasRelic(kItemPickupRelic_FirstChalice) ? kItemPickupRelic_SecondChalice
+                                                               : kItemPickupRelic_FirstChalice,
+                       false);
             Prompt();
             CheckFullUpgrades(false);
             return true;
         case kItem_DevoveChalicePandemonium:
-            GrantRelic(collector, 12, false);
+            GrantRelic(collector, kItemPickupRelic_SecondChalice, false);
             Prompt();
             CheckFullUpgrades(false);
             return true;
-        case kItem_Caltrops: GrantRelic(collector, 24, true); return true;
+        case kItem_Caltrops: GrantRelic(collector, kItemPickupRelic_Caltrops, true); return true;
         case kItem_Decree:
         case kItem_DecreeSecond:
             GrantRelic(

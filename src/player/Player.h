@@ -1485,6 +1485,15 @@ protected:
     bool IsNotOnLockedPlatform() const { return true; }
     /// Places the player at height `y` (x unchanged).
     void PlaceAtHeight(f32 y);
+    /// The climb's steps by the way it goes; each returns the climbing speed `v` it leaves
+    /// (none where the climb stops). `top` is the ladder's top.
+    f32 StepLadderDown(f32 v);
+    f32 StepLadderUp(f32 top, f32 v);
+    /// The get-up pose turned back down; the climb resumes below the top once the pose ends.
+    f32 StepGetUpBack(f32 top, f32 v);
+    /// True once the get-up pose has ended and the player stands above the ladder.
+    bool StepGetUp(f32 top, f32* v);
+    void ApplyLadderSpeed(bool up, bool down, f32 v);
     f32 m_ladderSpeed = 6.0f;
     /// The heroes' pose helpers. A pose played once whose sequence the bundle lacks ends at once
     /// (`AnimEnded`) instead of holding the hero in its state.

@@ -97,63 +97,93 @@ void Player::UpdateLadderState() {
     const bool up = IsHoldingUp(), down = IsHoldingDown();
     f32 v = up ? m_ladderSpeed : (down ? -m_ladderSpeed : 0.0f);
     const f32 m = m_ladderCarry.y + v;
-    bool skipToSpeed = false;
-    if (m < 0.0f && !getUp) {
-        if (IsOnGround() && !IsNearLadderTop()) {
-            RequestState(kPlayerState_Idle);
-            m_displacer.SetMode(ProximityDisplacerListener::kMode_Push);
-            m_ladderCarry = tbVector3();
-            skipToSpeed = true;
-        } else if (!IsBelowLadderBottom(0.0f)) {
-            if (m_displacer.IsOverOther()) {
-                if (m_anim) m_anim->SetSpeed(1.0f);
-                SetVelocity(tbVector3());
-                v = 0.0f;
-                if (m_ladderCarry.y < 0.0f) m_ladderCarry.y = 0.0f;
-            }
+    if (getUp) {
+        if (m < 0.0f) {
+            v = StepGetUpBack(top, v);
         } else {
-            m_displacer.SetMode(ProximityDisplacerListener::kMode_Push);
-            RequestState(kPlayerState_Fall);
-            m_ladderRegrabDelay = kRegrabDelay;
+            if (StepGetUp(top, &v)) return;
+        }
+    } else if (m < 0.0f) {
+        v = StepLadderDown(v);
+    } else if (m > 0.0f) {
+        v = StepLadderUp(top, v);
+    }
+    ApplyLadderSpeed(up, down, v);
+    if (IsHoldingRight()) {
+        FaceRight();
+    } else if (IsHoldingLeft()) {
+        FaceLeft();
+    }
+    if (IsJumpPressed() && !up) {
+        m_jumpBuffer = 0;
+        m_displacer.SetMode(ProximityDisplacerListener::kMode_Push);
+        RequestState(kPlayerState_Fall);
+        m_ladderRegrabDelay = kRegrabDelay;
+    }
+}
+
+f32 Player::StepLadderDown(f32 v) {
+    if (IsOnGround() && !IsNearLadderTop()) {
+        RequestState(kPlayerState_Idle);
+        m_displacer.SetMode(ProximityDisplacerListener::kMode_Push);
+        m_ladderCarry = tbVector3();
+    } else if (!IsBelowLadderBottom(0.0f)) {
+        if (m_displacer.IsOverOther()) {
+            if (m_anim) m_anim->SetSpeed(1.0f);
+            SetVelocity(tbVector3());
             v = 0.0f;
             if (m_ladderCarry.y < 0.0f) m_ladderCarry.y = 0.0f;
         }
-    } else if (m < 0.0f && getUp) {
-        if (v < 0.0f) v = 0.0f;
-        if (m_anim && m_anim->HasFinished(kGetUp)) {
-            PlayAnim(kClimb, -1, 1.0f, 1);
-            PlaceAtHeight(top + kGetUpBackHeight);
-        }
+    } else {
+        m_displacer.SetMode(ProximityDisplacerListener::kMode_Push);
+        RequestState(kPlayerState_Fall);
+        m_ladderRegrabDelay = kRegrabDelay;
+        v = 0.0f;
+        if (m_ladderCarry.y < 0.0f) m_ladderCarry.y = 0.0f;
     }
-    if (!skipToSpeed && m > 0.0f && !getUp) {
-        if (IsNearLadderTop() && IsNotOnLockedPlatform()) {
-            PlaceAtHeight(top + kGetUpHeight);
-            PlayAnim(kGetUp, 1, 1.0f, 1);
-            v = 0.0f;
-            if (m_ladderCarry.y > 0.0f) m_ladderCarry.y = 0.0f;
-            skipToSpeed = true;
-        } else if (IsAtLadderTop() && !IsNotOnLockedPlatform()) {
-            PlaceAtHeight(top + kLockedTopClearance - 2.0f * (m_body ? m_body->GetHalfExtents().y : 0.0f));
-            PlayAnim(kClimb, -1, 1.0f, 1);
-            v = 0.0f;
-            if (m_ladderCarry.y > 0.0f) m_ladderCarry.y = 0.0f;
-            skipToSpeed = true;
-        } else if (m_displacer.IsUnderOther()) {
-            if (m_anim) m_anim->SetSpeed(1.0f);
-            v = 0.0f;
-            if (m_ladderCarry.y > 0.0f) m_ladderCarry.y = 0.0f;
-        }
-    } else if (!skipToSpeed && getUp && m >= 0.0f) {
-        // While getting up, climbing on is ignored; once the pose ends the player stands above.
-        if (v > 0.0f) v = 0.0f;
+    return v;
+}
+
+f32 Player::StepLadderUp(f32 top, f32 v) {
+    if (IsNearLadderTop() && IsNotOnLockedPlatform()) {
+        PlaceAtHeight(top + kGetUpHeight);
+        PlayAnim(kGetUp, 1, 1.0f, 1);
+        v = 0.0f;
+        if (m_ladderCarry.y > 0.0f) m_ladderCarry.y = 0.0f;
+    } else if (IsAtLadderTop() && !IsNotOnLockedPlatform()) {
+        PlaceAtHeight(top + kLockedTopClearance - 2.0f * (m_body ? m_body->GetHalfExtents().y : 0.0f));
+        PlayAnim(kClimb, -1, 1.0f, 1);
+        v = 0.0f;
+        if (m_ladderCarry.y > 0.0f) m_ladderCarry.y = 0.0f;
+    } else if (m_displacer.IsUnderOther()) {
         if (m_anim) m_anim->SetSpeed(1.0f);
-        if (m_anim && m_anim->HasFinished(kGetUp)) {
-            PlaceAtHeight(top + kGetUpDoneHeight);
-            RequestState(kPlayerState_Idle);
-            m_ladderCarry = tbVector3();
-            return;
-        }
+        v = 0.0f;
+        if (m_ladderCarry.y > 0.0f) m_ladderCarry.y = 0.0f;
     }
+    return v;
+}
+
+f32 Player::StepGetUpBack(f32 top, f32 v) {
+    if (v < 0.0f) v = 0.0f;
+    if (m_anim && m_anim->HasFinished(kGetUp)) {
+        PlayAnim(kClimb, -1, 1.0f, 1);
+        PlaceAtHeight(top + kGetUpBackHeight);
+    }
+    return v;
+}
+
+bool Player::StepGetUp(f32 top, f32* v) {
+    // While getting up, climbing on is ignored; once the pose ends the player stands above.
+    if (*v > 0.0f) *v = 0.0f;
+    if (m_anim) m_anim->SetSpeed(1.0f);
+    if (!(m_anim && m_anim->HasFinished(kGetUp))) return false;
+    PlaceAtHeight(top + kGetUpDoneHeight);
+    RequestState(kPlayerState_Idle);
+    m_ladderCarry = tbVector3();
+    return true;
+}
+
+void Player::ApplyLadderSpeed(bool up, bool down, f32 v) {
     if (up) {
         if (m_ladderEnterFlag != 0.0f) {
             m_flags.SetFlags(kCondition_LadderUp);
@@ -167,17 +197,6 @@ void Player::UpdateLadderState() {
     } else if (m_anim && m_anim->IsPlaying(kClimb)) {
         SetVelocity(tbVector3());
         m_anim->SetSpeed(0.0f);
-    }
-    if (IsHoldingRight()) {
-        FaceRight();
-    } else if (IsHoldingLeft()) {
-        FaceLeft();
-    }
-    if (IsJumpPressed() && !up) {
-        m_jumpBuffer = 0;
-        m_displacer.SetMode(ProximityDisplacerListener::kMode_Push);
-        RequestState(kPlayerState_Fall);
-        m_ladderRegrabDelay = kRegrabDelay;
     }
 }
 

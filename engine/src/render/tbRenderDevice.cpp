@@ -342,59 +342,9 @@ void tbRenderDevice::CreateWindow() {
         if (tbKeyboard::Exists()) tbKeyboard::GetInstance()->Clear();
         if (recreate) ReleaseAll();
     }
-
-    uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
-    if (m_windowMode == kMode_Fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
-    if (m_windowMode == kMode_Borderless || m_windowMode == kMode_Fullscreen) flags &= ~SDL_WINDOW_RESIZABLE;
-    if (m_windowMode == kMode_Borderless) flags |= SDL_WINDOW_BORDERLESS;
-
-    if ((m_glDefaultsPending && !m_windowCreated) || recreate) {
-        if (m_windowCreated) {
-            m_windowReady = false;
-            tbMessageBox::SetGameWindow(nullptr);
-            m_backend->DestroyWindow();
-            m_windowCreated = false;
-        }
-        const bool centred = (m_windowMode == kMode_Window && m_previousMode == kMode_Borderless) ||
-                             m_windowMode == kMode_Fullscreen || m_previousMode == kMode_Fullscreen;
-        int32 x = m_position[0], y = m_position[1];
-        if (centred) {
-            x = y = CentredOn(m_displayIndex);
-            if (m_windowMode == kMode_Fullscreen) m_position[0] = m_position[1] = x;
-        }
-        const bool created = m_backend->CreateWindow(WindowTitle(), x, y, m_windowSize[0], m_windowSize[1], flags);
-        TB_ASSERT(created, "SDL_CreateWindow failed");
-        m_windowCreated = created;
-        m_backend->GetDrawableSize(&m_windowSize[0], &m_windowSize[1]);
-        m_backend->DisableScreenSaver();
-        if (centred) m_backend->GetWindowPosition(&m_position[0], &m_position[1]);
-        m_backend->SetMinimumSize(kMinWindowWidth, kMinWindowHeight);
-        tbMessageBox::SetGameWindow(m_backend->GetSDLWindow());
-
-        const bool success =
-            m_backend->SetupGL(m_position[0], m_position[1], m_windowSize[0], m_windowSize[1], m_windowMode);
-        TB_ASSERT(success);
-
-        SetVsync(m_vsync);
-        m_settings.variableVSync = m_variableVsync ? 1 : 0;
-        m_backend->ClearWindow(m_windowSize[0], m_windowSize[1], kScreenClearColor);
-        m_backend->SwapBuffers();
-        m_backend->ShowCursor(false);
-    }
-
-    m_backend->SetMinimumSize(kMinWindowWidth, kMinWindowHeight);
-    if (m_windowMode == kMode_Fullscreen) {
-        m_backend->SetFullscreen(true);
-    } else {
-        if (m_windowMode == kMode_Window &&
-            (m_previousMode == kMode_Borderless || m_previousMode == kMode_Fullscreen)) {
-            m_position[1] += kLeaveFullscreenDrop;
-        }
-        m_backend->SetFullscreen(false);
-        m_backend->SetBordered(m_windowMode == kMode_Window && m_settings.border != 0);
-        m_backend->SetWindowPosition(m_position[0], m_position[1]);
-    }
-
+    const uint32 flags = WindowFlags();
+    if ((m_glDefaultsPending && !m_windowCreated) || recreate) OpenWindow(flags);
+    ApplyWindowMode();
     if (hadDrawn && recreate) {
         RestoreAll();
         m_glDefaultsPending = true;
@@ -402,6 +352,62 @@ void tbRenderDevice::CreateWindow() {
     m_recreatePending = false;
     m_windowReady = true;
     m_previousMode = m_windowMode;
+}
+
+uint32 tbRenderDevice::WindowFlags() const {
+    uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+    if (m_windowMode == kMode_Fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
+    if (m_windowMode == kMode_Borderless || m_windowMode == kMode_Fullscreen) flags &= ~SDL_WINDOW_RESIZABLE;
+    if (m_windowMode == kMode_Borderless) flags |= SDL_WINDOW_BORDERLESS;
+    return flags;
+}
+
+void tbRenderDevice::OpenWindow(uint32 flags) {
+    if (m_windowCreated) {
+        m_windowReady = false;
+        tbMessageBox::SetGameWindow(nullptr);
+        m_backend->DestroyWindow();
+        m_windowCreated = false;
+    }
+    const bool centred = (m_windowMode == kMode_Window && m_previousMode == kMode_Borderless) ||
+                         m_windowMode == kMode_Fullscreen || m_previousMode == kMode_Fullscreen;
+    int32 x = m_position[0], y = m_position[1];
+    if (centred) {
+        x = y = CentredOn(m_displayIndex);
+        if (m_windowMode == kMode_Fullscreen) m_position[0] = m_position[1] = x;
+    }
+    const bool created = m_backend->CreateWindow(WindowTitle(), x, y, m_windowSize[0], m_windowSize[1], flags);
+    TB_ASSERT(created, "SDL_CreateWindow failed");
+    m_windowCreated = created;
+    m_backend->GetDrawableSize(&m_windowSize[0], &m_windowSize[1]);
+    m_backend->DisableScreenSaver();
+    if (centred) m_backend->GetWindowPosition(&m_position[0], &m_position[1]);
+    m_backend->SetMinimumSize(kMinWindowWidth, kMinWindowHeight);
+    tbMessageBox::SetGameWindow(m_backend->GetSDLWindow());
+
+    const bool success =
+        m_backend->SetupGL(m_position[0], m_position[1], m_windowSize[0], m_windowSize[1], m_windowMode);
+    TB_ASSERT(success);
+
+    SetVsync(m_vsync);
+    m_settings.variableVSync = m_variableVsync ? 1 : 0;
+    m_backend->ClearWindow(m_windowSize[0], m_windowSize[1], kScreenClearColor);
+    m_backend->SwapBuffers();
+    m_backend->ShowCursor(false);
+}
+
+void tbRenderDevice::ApplyWindowMode() {
+    m_backend->SetMinimumSize(kMinWindowWidth, kMinWindowHeight);
+    if (m_windowMode == kMode_Fullscreen) {
+        m_backend->SetFullscreen(true);
+        return;
+    }
+    if (m_windowMode == kMode_Window && (m_previousMode == kMode_Borderless || m_previousMode == kMode_Fullscreen)) {
+        m_position[1] += kLeaveFullscreenDrop;
+    }
+    m_backend->SetFullscreen(false);
+    m_backend->SetBordered(m_windowMode == kMode_Window && m_settings.border != 0);
+    m_backend->SetWindowPosition(m_position[0], m_position[1]);
 }
 
 void tbRenderDevice::ClearWindowAfterResize() {

@@ -240,6 +240,12 @@ private:
     void LoadSettings();
     void SaveSettings();
     void CreateWindow();
+    /// The window's flags for its mode.
+    uint32 WindowFlags() const;
+    /// Makes the window (anew, after a mode change that needs one) and its GL context.
+    void OpenWindow(uint32 flags);
+    /// The mode's fullscreen, border and place for a window that exists.
+    void ApplyWindowMode();
     void ApplyGLDefaults();
     void ResetFrameSource();
     void SelectDisplayMode(int32 width, int32 height);

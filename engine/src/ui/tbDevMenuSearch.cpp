@@ -226,32 +226,33 @@ void tbDevMenuSearch::StartSelected() {
 }
 
 void tbDevMenuSearch::HandleKey(int32 key, bool shift) {
-    const bool selected = m_selection >= 0;
+    if (HandleStartKey(key) || HandleEraseKey(key) || HandleMoveKey(key)) return;
+    if (key == Key(SDLK_LALT)) {
+        m_rowsShown = !m_rowsShown;
+        PlaceRows();
+        return;
+    }
+    if (m_selection >= 0 && HandlePinKey(key)) return;
+    if (key != Key(SDLK_TAB) && key != Key(SDLK_PAGEUP) && key != Key(SDLK_PAGEDOWN)) TypeKey(key, shift);
+}
+
+bool tbDevMenuSearch::HandleStartKey(int32 key) {
     if (key == Key(SDLK_RETURN)) {
         StartSelected();
     } else if (key == Key(SDLK_SPACE)) {
-        if (selected)
+        if (m_selection >= 0)
             StartSelected();
         else
             Type(' ');
-    } else if (key == Key(SDLK_BACKSPACE)) {
-        if (m_cursor == 0) {
-            Select(-1);
-            return;
-        }
-        std::memmove(m_text + m_cursor - 1, m_text + m_cursor, size_t(m_length - m_cursor + 1));
-        --m_cursor;
-        --m_length;
-        Edited();
-    } else if (key == Key(SDLK_DELETE)) {
-        if (m_cursor == m_length) {
-            Select(-1);
-            return;
-        }
-        std::memmove(m_text + m_cursor, m_text + m_cursor + 1, size_t(m_length - m_cursor));
-        --m_length;
-        Edited();
-    } else if (key == Key(SDLK_UP)) {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool tbDevMenuSearch::HandleMoveKey(int32 key) {
+    const bool selected = m_selection >= 0;
+    if (key == Key(SDLK_UP)) {
         Select(m_selection - 1);
     } else if (key == Key(SDLK_DOWN)) {
         Select(m_selection + 1);
@@ -269,31 +270,63 @@ void tbDevMenuSearch::HandleKey(int32 key, bool shift) {
         m_cursor = 0;
     } else if (key == Key(SDLK_END)) {
         m_cursor = m_length;
-    } else if (key == Key(SDLK_LALT)) {
-        m_rowsShown = !m_rowsShown;
-        PlaceRows();
-    } else if (selected && key == Key(SDLK_i)) {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool tbDevMenuSearch::HandleEraseKey(int32 key) {
+    if (key == Key(SDLK_BACKSPACE)) {
+        if (m_cursor == 0) {
+            Select(-1);
+            return true;
+        }
+        std::memmove(m_text + m_cursor - 1, m_text + m_cursor, size_t(m_length - m_cursor + 1));
+        --m_cursor;
+    } else if (key == Key(SDLK_DELETE)) {
+        if (m_cursor == m_length) {
+            Select(-1);
+            return true;
+        }
+        std::memmove(m_text + m_cursor, m_text + m_cursor + 1, size_t(m_length - m_cursor));
+    } else {
+        return false;
+    }
+    --m_length;
+    Edited();
+    return true;
+}
+
+bool tbDevMenuSearch::HandlePinKey(int32 key) {
+    if (key == Key(SDLK_i)) {
         m_menu->GoToPinned();
-    } else if (selected && key == Key(SDLK_p)) {
+    } else if (key == Key(SDLK_p)) {
         m_menu->Pin(m_results[m_selection]);
-    } else if (selected && key == Key(SDLK_u)) {
+    } else if (key == Key(SDLK_u)) {
         m_menu->Unpin();
-    } else if (key != Key(SDLK_TAB) && key != Key(SDLK_PAGEUP) && key != Key(SDLK_PAGEDOWN)) {
-        char name[32];
-        tbKeyboard::GetKeyName(name, sizeof(name), key);
-        const char c = name[0];
-        if (name[1] != '\0' || c < '\'' || c > 'z') return;
-        if (!shift) {
-            Type(Lower(c));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void tbDevMenuSearch::TypeKey(int32 key, bool shift) {
+    char name[32];
+    tbKeyboard::GetKeyName(name, sizeof(name), key);
+    const char c = name[0];
+    // Only the printable keys with one-letter names type.
+    if (name[1] != '\0' || c < '\'' || c > 'z') return;
+    if (!shift) {
+        Type(Lower(c));
+        return;
+    }
+    for (const auto& pair : kShifted)
+        if (pair[0] == c) {
+            Type(pair[1]);
             return;
         }
-        for (const auto& pair : kShifted)
-            if (pair[0] == c) {
-                Type(pair[1]);
-                return;
-            }
-        Type(c);
-    }
+    Type(c);
 }
 
 void tbDevMenuSearch::Paste(const char* text) {

@@ -77,6 +77,13 @@ private:
     void Type(char c);
     void Edited();
     void StartSelected();
+    /// The key's steps, each false for a key that is not its own.
+    bool HandleStartKey(int32 key);
+    bool HandleMoveKey(int32 key);
+    bool HandleEraseKey(int32 key);
+    /// Go to, pin and unpin, only while a result is selected.
+    bool HandlePinKey(int32 key);
+    void TypeKey(int32 key, bool shift);
     void Draw(f32 dt);
     void ShowShapes(bool shown);
 

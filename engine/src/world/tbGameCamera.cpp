@@ -99,44 +99,11 @@ void tbGameCamera::Follow(f32 dt) {
     const f32 fromY = m_position.y;
     m_desiredPosition = m_position;
     if (m_followTargets && !m_targets.IsEmpty()) {
-        bool any = false;
-        tbShape box;
-        for (tbListNode* node = m_targets.GetHead(); node; node = node->GetNext()) {
-            const tbCameraTarget* target = node->Get<tbCameraTarget>();
-            if (!target->m_enabled) continue;
-            const tbVector3 p = target->GetTargetPosition();
-            const tbShape targetBox = tbShapeFromCorners(p + target->m_min, p + target->m_max);
-            if (!any) {
-                box = targetBox;
-                any = true;
-            } else {
-                box.Merge(targetBox);
-            }
-        }
-        m_desiredPosition = any ? box.GetCenterRef() : tbVector3();
+        m_desiredPosition = TargetsCentre();
         m_desiredZoom = m_zoom;
     }
     m_zoom = Clamp(m_desiredZoom, m_minZoom, m_maxZoom);
-
-    if (m_easeActive) {
-        const f32 step = m_easeSpeed * dt;
-        if (m_position.x < m_desiredPosition.x) {
-            m_position.x += step;
-            if (m_position.x >= m_desiredPosition.x) {
-                m_position.x = m_desiredPosition.x;
-                m_easeActive = 0;
-            }
-        } else if (m_position.x > m_desiredPosition.x) {
-            m_position.x -= step;
-            if (m_position.x <= m_desiredPosition.x) {
-                m_position.x = m_desiredPosition.x;
-                m_easeActive = 0;
-            }
-        }
-    } else {
-        m_position.x = m_desiredPosition.x;
-    }
-
+    FollowX(dt);
     if (m_verticalDeadZone > 0.0f) {
         const f32 d = m_verticalDeadZone;
         if (std::fabs(m_position.y - m_desiredPosition.y) >= d) {
@@ -148,17 +115,59 @@ void tbGameCamera::Follow(f32 dt) {
     m_position.z = m_desiredPosition.z;
 
     ClampToBounds(m_position, m_zoom);
-    // After a change of room the height is taken at the catch-up speed instead of at once.
-    if (m_verticalCatchUp > 0.0f && dt > 0.0f) {
-        const f32 step = m_verticalCatchUp * dt;
-        const f32 d = m_position.y - fromY;
-        if (d > step) {
-            m_position.y = fromY + step;
-        } else if (d < -step) {
-            m_position.y = fromY - step;
+    CatchUpY(fromY, dt);
+}
+
+tbVector3 tbGameCamera::TargetsCentre() const {
+    bool any = false;
+    tbShape box;
+    for (tbListNode* node = m_targets.GetHead(); node; node = node->GetNext()) {
+        const tbCameraTarget* target = node->Get<tbCameraTarget>();
+        if (!target->m_enabled) continue;
+        const tbVector3 p = target->GetTargetPosition();
+        const tbShape targetBox = tbShapeFromCorners(p + target->m_min, p + target->m_max);
+        if (!any) {
+            box = targetBox;
+            any = true;
         } else {
-            m_verticalCatchUp = 0.0f;
+            box.Merge(targetBox);
         }
+    }
+    return any ? box.GetCenterRef() : tbVector3();
+}
+
+void tbGameCamera::FollowX(f32 dt) {
+    if (!m_easeActive) {
+        m_position.x = m_desiredPosition.x;
+        return;
+    }
+    const f32 step = m_easeSpeed * dt;
+    if (m_position.x < m_desiredPosition.x) {
+        m_position.x += step;
+        if (m_position.x >= m_desiredPosition.x) {
+            m_position.x = m_desiredPosition.x;
+            m_easeActive = 0;
+        }
+    } else if (m_position.x > m_desiredPosition.x) {
+        m_position.x -= step;
+        if (m_position.x <= m_desiredPosition.x) {
+            m_position.x = m_desiredPosition.x;
+            m_easeActive = 0;
+        }
+    }
+}
+
+void tbGameCamera::CatchUpY(f32 fromY, f32 dt) {
+    // After a change of room the height is taken at the catch-up speed instead of at once.
+    if (!(m_verticalCatchUp > 0.0f && dt > 0.0f)) return;
+    const f32 step = m_verticalCatchUp * dt;
+    const f32 d = m_position.y - fromY;
+    if (d > step) {
+        m_position.y = fromY + step;
+    } else if (d < -step) {
+        m_position.y = fromY - step;
+    } else {
+        m_verticalCatchUp = 0.0f;
     }
 }
 

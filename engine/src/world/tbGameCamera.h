@@ -172,6 +172,11 @@ private:
     void UpdateShakes(f32 dt);
     /// Moves toward the targets within the bounds.
     void Follow(f32 dt);
+    /// The centre of the box round every enabled target; the origin when none is.
+    tbVector3 TargetsCentre() const;
+    /// Eases across to the desired x while an ease runs, else takes it at once.
+    void FollowX(f32 dt);
+    void CatchUpY(f32 fromY, f32 dt);
 
     uint8 m_followTargets = 1;
     f32 m_easeSpeed = 1.0f;

@@ -44,7 +44,47 @@ int32 Wrap(int32 v, int32 n) {
 /// A quad corner on the layer's plane.
 inline Vertex TileCorner(f32 x, f32 y, f32 u, f32 v) { return Vertex{x, y, 0.0f, u, v}; }
 
+/// A tile code (the stored tile value less one): its uv entry, the batch of its texture, its
+/// flips and whether it is drawn without blending.
+constexpr uint32 kTileCode_UvMask = 0xFFFu;
+constexpr uint32 kTileCode_BatchShift = 12;
+constexpr uint32 kTileCode_FlipX = 0x2000u, kTileCode_FlipY = 0x4000u, kTileCode_Opaque = 0x8000u;
+
+uint32 TileCodeBatch(uint32 code) { return (code >> kTileCode_BatchShift) & 1u; }
+
+/// A tile's centre and its half width either way.
+struct TilePlace {
+    f32 x, y, half;
+};
+
+/// Writes a tile's quad, flipped as its code says; `uv` holds its two uv pairs. A callback given
+/// bends the corners.
+void WriteTileQuad(Vertex* out, const TilePlace& place, uint32 code, const f32* uv,
+                   tbLayerState::VertexCallback callback) {
+    const f32 x = place.x, y = place.y, half = place.half;
+    const f32 fx = (code & kTileCode_FlipX) ? -1.0f : 1.0f;
+    const f32 fy = (code & kTileCode_FlipY) ? -1.0f : 1.0f;
+    const f32 u0 = uv[0], v0 = uv[1];
+    const f32 u1 = uv[2], v1 = uv[3];
+    const f32 hx = half * fx;
+    const f32 hy = half * fy;
+    Vertex quad[4] = {TileCorner(x - hx, y + hy, u0, v0), TileCorner(x + hx, y + hy, u1, v0),
+                      TileCorner(x - hx, y - hy, u0, v1), TileCorner(x + hx, y - hy, u1, v1)};
+    if (callback) {
+        for (Vertex& q : quad) callback(q.x, q.y, q.z);
+    }
+    std::memcpy(out, quad, sizeof(quad));
+}
+
 }  // namespace
+
+/// Where a layer's rebuild writes: each dynamic buffer's vertices, how far each is filled, and
+/// whether each has drawn only opaque tiles so far.
+struct tbLayerManager::RoomSink {
+    void* out[kVertBufferCount];  ///< vertices as the tile quads lay them out
+    int32* vertIndex;
+    bool* opaque;
+};
 
 tbLayerManager::tbLayerManager() : m_passKind12(&passWorld), m_passKind0(&passWorldBlend) {
     std::memset(m_modeName, 0, sizeof(m_modeName));
@@ -709,61 +749,63 @@ void tbLayerManager::BuildLayer(uint32 layer, int32 batchBase, bool clipped, int
     const f32 vh = m_camera->GetViewHeight();
     const f32 px = m_buildOrigin.x - h.m_originX - s.m_position.x;
     const f32 py = m_buildOrigin.y - h.m_originY - s.m_position.y;
+    // Only the rooms within a view's size of the build origin, unless the layer is built whole.
     const bool whole = s.m_batchFlag != 0;
     const int32 c0 = whole ? 0 : (int32)((px - vw) / rw);
     const int32 c1 = whole ? (int32)h.m_roomsAcross : (int32)((px + vw) / rw) + 1;
     const int32 r0 = whole ? 0 : (int32)(-(py + vh) / rh);
     const int32 r1 = whole ? (int32)h.m_roomsDown : 1 - (int32)((py - vh) / rh);
-    const f32 hx0 = kTileScale * 0.5f * ts;
 
-    Vertex* out[kVertBufferCount];
-    for (uint32 v = 0; v < kVertBufferCount; ++v) out[v] = static_cast<Vertex*>(m_dynamicBuffers[v]->GetWriteBuffer(0));
-
+    RoomSink sink;
+    for (uint32 v = 0; v < kVertBufferCount; ++v) {
+        sink.out[v] = m_dynamicBuffers[v]->GetWriteBuffer(0);
+    }
+    sink.vertIndex = vertIndex;
+    sink.opaque = opaque;
     for (int32 r = r0 < 0 ? 0 : r0; r < r1 && r < (int32)h.m_roomsDown; ++r) {
         for (int32 c = c0 < 0 ? 0 : c0; c < c1 && c < (int32)h.m_roomsAcross; ++c) {
-            const uint32 room = uint32(r) * h.m_roomsAcross + uint32(c);
-            const uint32 entry = m_rooms[h.m_firstRoom + room];
-            if (entry == 0) continue;
-            const uint16* tiles = &m_tiles[entry];
-            for (uint32 j = 0; j < m_roomH; ++j) {
-                const f32 y = h.m_originY - (f32)r * rh - (f32)j * ts;
-                if (clipped &&
-                    !((s.m_clipYMin == 0.0f || s.m_clipYMin <= y) && (s.m_clipYMax == 0.0f || y <= s.m_clipYMax)))
-                    continue;
-                for (uint32 i = 0; i < m_roomW; ++i) {
-                    const uint16 t = tiles[j * m_roomW + i];
-                    if (t == 0) continue;
-                    const f32 x = h.m_originX + (f32)c * rw + (f32)i * ts;
-                    if (clipped) {
-                        const f32 wx = s.m_position.x + x;
-                        if (!((m_clipXMin == 0.0f || m_clipXMin <= wx) && (m_clipXMax == 0.0f || wx <= m_clipXMax)))
-                            continue;
-                    }
-                    const uint32 v = t - 1u;
-                    const uint32 b = (v >> 12) & 1u;
-                    if (vertIndex[b] + 4 > kMaxVerts[b]) {
-                        // The buffer is full: the rest of this rebuild's tiles for it are dropped
-                        // instead of written past its end.
-                        ++m_droppedQuads;
-                        continue;
-                    }
-                    const f32 fx = (v & 0x2000u) ? -1.0f : 1.0f;
-                    const f32 fy = (v & 0x4000u) ? -1.0f : 1.0f;
-                    if (!(v & 0x8000u)) opaque[b] = false;
-                    const uint32 uv = m_batchUvBase[uint32(batchBase) + b] + 2u * (v & 0xFFFu);
-                    const f32 u0 = m_uvs[uv * 2], v0 = m_uvs[uv * 2 + 1];
-                    const f32 u1 = m_uvs[uv * 2 + 2], v1 = m_uvs[uv * 2 + 3];
-                    const f32 hx = hx0 * fx;
-                    const f32 hy = hx0 * fy;
-                    Vertex quad[4] = {TileCorner(x - hx, y + hy, u0, v0), TileCorner(x + hx, y + hy, u1, v0),
-                                      TileCorner(x - hx, y - hy, u0, v1), TileCorner(x + hx, y - hy, u1, v1)};
-                    if (clipped && s.m_vertexCallback) {
-                        for (Vertex& q : quad) s.m_vertexCallback(q.x, q.y, q.z);
-                    }
-                    std::memcpy(out[b] + vertIndex[b], quad, sizeof(quad));
-                    vertIndex[b] += 4;
-                }
+            BuildRoom(layer, r, c, batchBase, clipped, sink);
+        }
+    }
+}
+
+void tbLayerManager::BuildRoom(uint32 layer, int32 r, int32 c, int32 batchBase, bool clipped, RoomSink& sink) {
+    int32* vertIndex = sink.vertIndex;
+    const LayerHeader& h = m_headers[layer];
+    const tbLayerState& s = m_states[layer];
+    const uint32 room = uint32(r) * h.m_roomsAcross + uint32(c);
+    const uint32 entry = m_rooms[h.m_firstRoom + room];
+    if (entry == 0) return;
+    const f32 ts = m_tileSize;
+    const f32 rw = (f32)m_roomW * ts;
+    const f32 rh = (f32)m_roomH * ts;
+    const f32 half = kTileScale * 0.5f * ts;
+    const uint16* tiles = &m_tiles[entry];
+    for (uint32 j = 0; j < m_roomH; ++j) {
+        const f32 y = h.m_originY - (f32)r * rh - (f32)j * ts;
+        if (clipped && !((s.m_clipYMin == 0.0f || s.m_clipYMin <= y) && (s.m_clipYMax == 0.0f || y <= s.m_clipYMax)))
+            continue;
+        for (uint32 i = 0; i < m_roomW; ++i) {
+            const uint16 t = tiles[j * m_roomW + i];
+            if (t == 0) continue;
+            const f32 x = h.m_originX + (f32)c * rw + (f32)i * ts;
+            if (clipped) {
+                const f32 wx = s.m_position.x + x;
+                if (!((m_clipXMin == 0.0f || m_clipXMin <= wx) && (m_clipXMax == 0.0f || wx <= m_clipXMax))) continue;
             }
+            const uint32 code = t - 1u;
+            const uint32 b = TileCodeBatch(code);
+            if (vertIndex[b] + 4 > kMaxVerts[b]) {
+                // The buffer is full: the rest of this rebuild's tiles for it are dropped
+                // instead of written past its end.
+                ++m_droppedQuads;
+                continue;
+            }
+            if (!(code & kTileCode_Opaque)) sink.opaque[b] = false;
+            const uint32 uv = m_batchUvBase[uint32(batchBase) + b] + 2u * (code & kTileCode_UvMask);
+            WriteTileQuad(static_cast<Vertex*>(sink.out[b]) + vertIndex[b], TilePlace{x, y, half}, code, &m_uvs[uv * 2],
+                          clipped ? s.m_vertexCallback : nullptr);
+            vertIndex[b] += 4;
         }
     }
 }
@@ -812,9 +854,9 @@ const f32* tbLayerManager::GetTileAtPoint(int32 index, f32 x, f32 y, f32 z, uint
     // Decoded exactly as the build decodes it: the stored value is one more than the code.
     const LayerHeader& h = m_headers[uint32(index)];
     const uint32 v = value - 1u;
-    const uint32 b = h.m_batchStartIndex + ((v >> 12) & 1u);
+    const uint32 b = h.m_batchStartIndex + TileCodeBatch(v);
     if (outTexture) *outTexture = m_batchObjects[b]->GetCurrentTexture();
-    return &m_uvs[(m_batchUvBase[b] + 2u * (v & 0xFFFu)) * 2u];
+    return &m_uvs[(m_batchUvBase[b] + 2u * (v & kTileCode_UvMask)) * 2u];
 }
 
 uint16 tbLayerManager::SetTile(int32 index, f32 x, f32 y, f32 z, uint16 value, bool requestRebuild) {
@@ -825,9 +867,9 @@ uint16 tbLayerManager::SetTile(int32 index, f32 x, f32 y, f32 z, uint16 value, b
     if (value != 0) {
         // A new value must name uv entries and a batch the layer has, as the file's own do.
         const uint32 v = value - 1u;
-        const uint32 j = (v >> 12) & 1u;
+        const uint32 j = TileCodeBatch(v);
         if (j >= h.m_batchCount ||
-            m_batchUvBase[h.m_batchStartIndex + j] + 2u * (v & 0xFFFu) + 1u >= m_uvVerticesCount) {
+            m_batchUvBase[h.m_batchStartIndex + j] + 2u * (v & kTileCode_UvMask) + 1u >= m_uvVerticesCount) {
             TB_ASSERT_TEXT("tileIndex < (s32)m_uvVerticesCount", "tile value %04x", value);
             return *tile;
         }

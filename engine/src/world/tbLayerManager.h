@@ -234,6 +234,9 @@ private:
     uint16* FindTile(int32 index, f32 x, f32 y);
     void BuildLayer(uint32 layer, int32 batchBase, bool clipped, int32 vertStart[kVertBufferCount],
                     int32 vertIndex[kVertBufferCount], bool opaque[kVertBufferCount]);
+    struct RoomSink;
+    /// One room's tiles of a layer into the rebuild's buffers.
+    void BuildRoom(uint32 layer, int32 r, int32 c, int32 batchBase, bool clipped, RoomSink& sink);
     void BeginRebuild(int32 vertIndex[kVertBufferCount], bool opaque[kVertBufferCount]);
     void FinishRebuild(const int32 vertIndex[kVertBufferCount]);
     void BuildFromOrder(uint32 first, bool clipSelectFull, int32 vertStart[kVertBufferCount],
