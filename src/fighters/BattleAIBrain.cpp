@@ -206,6 +206,9 @@ void BattleAIBrain::Update(f32 dt) {
     m_input->Update(dt);
     btPlayer* self = m_fighter;
     TrackSpeedX(dt);
+    const bool specialOpen = self->GetFlags().HasAnyFlag(btPlayer::kAllow_Special);
+    m_specialJustOpen = specialOpen && !m_specialWasOpen;
+    m_specialWasOpen = specialOpen;
     if (!IsFighting(self) || m_held) {
         // Knocked out or waiting off the arena: nothing to press until the fighter is back.
         m_input->ReleaseAll();
@@ -1025,11 +1028,21 @@ void BattleAIBrain::PressSteer(const BattleAISteer& steer, tbActor* target, bool
     else
         m_input->Release(B::kButton_Down);
     PressJump(steer.jump || perch);
-    if (steer.special) {
-        if (m_recoverAge < 0.0f) m_recoverAge = 0.0f;
-        if (!m_input->IsDown(B::kButton_Item)) ++m_calls.recoveries;
-        m_input->Press(B::kButton_Item, kRecoverPress);
-    }
+    if (steer.special) PressRecovery();
+}
+
+void BattleAIBrain::PressRecovery() {
+    using B = BattleAICommandInput;
+    // The pad's special starts a move only on the update it goes down, and the pad keeps no
+    // press for a state that takes none (a person's is kept through a parry's miss). Asked for
+    // while a parry's miss or a move of the fighter's own slid it off a side platform's corner,
+    // it stayed held as the fighter came free in the air, and the recovery never started.
+    // Knocked off, the way back keeps its own time: the lightning sorcerer's teleport, pressed
+    // afresh as a blow's stun ended, went off out of view and stopped there.
+    if (m_specialJustOpen && !m_blownSinceGround) m_input->Release(B::kButton_Item);
+    if (m_recoverAge < 0.0f) m_recoverAge = 0.0f;
+    if (!m_input->IsDown(B::kButton_Item)) ++m_calls.recoveries;
+    m_input->Press(B::kButton_Item, kRecoverPress);
 }
 
 void BattleAIBrain::PressJump(bool jump) {

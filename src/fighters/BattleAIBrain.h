@@ -370,6 +370,9 @@ private:
     void KeepSteerOffDeadlyEnds(BattleAISteer* steer);
     /// Presses what `steer` asks for (facing `target` when it stands).
     void PressSteer(const BattleAISteer& steer, tbActor* target, bool perch);
+    /// Presses the recovery move's special, afresh on the first update the fighter's state takes
+    /// one: a press held on from a state that took none would never start it.
+    void PressRecovery();
     /// Asks the fighter for its movement choices from `from` to `to` and takes the first the
     /// brain can carry out.
     void ChooseMovement(const tbVector3& from, const tbVector3& to);
@@ -588,6 +591,10 @@ private:
     int32 m_groundJumpHeld = 0;
     /// The jump held now was pressed from a stand on the ground, and the fighter has not left it.
     bool m_jumpFromStand = false;
+    /// The fighter's state took a special press on the last update.
+    bool m_specialWasOpen = false;
+    /// It takes one on this update and took none on the last.
+    bool m_specialJustOpen = false;
     /// A dodge's jump is held this much longer.
     f32 m_dodgeHold = 0.0f;
     /// The threat a parry was last decided for.

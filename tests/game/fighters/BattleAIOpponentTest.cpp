@@ -4746,6 +4746,50 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     EXPECT_GT(recoveries, 0) << "the recovery move was never pressed";
 }
 
+// Off the arena in a state that takes no special (a parry's miss, as one slides a fighter off
+// a side platform's corner), the brain asks for its recovery all the same; the pad's special
+// starts a move only on the update it goes down, so the press goes down afresh once the state
+// takes one and the fighter rises back. (Held on from the miss, it never started, and the
+// fighter fell.)
+TEST_F(BattleAIOpponentTest, AComputerOffTheArenaRecoversAsAStateThatTookNoSpecialEnds) {
+    // Out and over the floor's top: the miss drifts the shield fighter in against the floor's
+    // face below the top, where the recovery is asked for before the miss ends.
+    constexpr KnockOff kBelowTheLedge = {3.0f, 2.0f, 0.0f, 0.0f};
+    for (f32 side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side < 0.0f ? "left" : "right");
+        StartStockMatch(kRisingRecovery, 0, 9, 5300u, GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        computer->GetBrain()->SetHeld(true);
+        for (int32 i = 0; i < 10 * 60 && !(computer->IsOnGround() && computer->GetState().GetState() == 0); ++i)
+            StepFrames(1);
+        const BattleNavGraph* graph = GetBattleNavigationData()->GetGraph(BattleAINavigator::MoverOf(computer));
+        ASSERT_TRUE(graph && graph->GetSurfaceCount() > 0);
+        const BattleNavGraph::Surface floor = Floor(*graph);
+        SetKnockedOff(person, computer, floor, kBelowTheLedge, side, 0.0f);
+        for (int32 i = 0; i < 5 && computer->IsOnGround(); ++i) StepFrames(1);
+        computer->GetState().ForceState(btPlayer::kStateParryMiss);
+        const int32 deaths = computer->GetDeathCount();
+        StepFrames(1);
+        ASSERT_EQ(computer->GetState().GetState(), btPlayer::kStateParryMiss);
+        ASSERT_FALSE(computer->GetFlags().HasAnyFlag(btPlayer::kAllow_Special)) << "the miss takes a special";
+        computer->GetBrain()->SetHeld(false);
+        bool asked = false, back = false;
+        for (int32 i = 0; i < 6 * 60 && !back; ++i) {
+            StepFrames(1);
+            computer = Fighter(1);
+            if (!computer || computer->GetDeathCount() != deaths) break;
+            const bool missing = computer->GetState().GetState() == btPlayer::kStateParryMiss;
+            asked = asked || (missing && computer->GetAIInput().IsDown(BattleAICommandInput::kButton_Item));
+            const f32 x = computer->GetPosition().x;
+            back = computer->IsOnGround() && x > floor.left - 0.5f && x < floor.right + 0.5f;
+        }
+        EXPECT_TRUE(asked) << "no recovery asked for in the miss: the case shows nothing";
+        EXPECT_TRUE(back) << "not back on the floor";
+    }
+}
+
 /// What a searched press holds on the pad (the stick is held toward the ledge throughout), and
 /// for how many frames.
 struct SearchCombo {
