@@ -730,7 +730,11 @@ bool btDarkRirir::IsAIRowLost(int32 row, int32 direction) const {
                             way);
     // One started over the void already is the way back's to judge.
     if (navigator.IsFallDeadly(GetPosition().x, feet)) return false;
-    return IsAIDiveLost(navigator, GetPosition().x, feet, way);
+    // The kick starts a frame after the press, and that frame carries him on as he moves: falling
+    // against the citadel's right block, the hop began 0.4 lower than where it was pressed, and
+    // the dive came down on the floor's end rather than past it.
+    const tbVector3 on = GetBodyVelocity() * kRiririAIFrame;
+    return IsAIDiveLost(navigator, GetPosition().x + on.x, feet + on.y, way);
 }
 
 bool btDarkRirir::IsAIDiveWide(const tbVector3& from, int32 way, const tbVector3& foe) {
@@ -765,7 +769,8 @@ bool btDarkRirir::IsAIRowWide(int32 row, int32 direction) const {
 }
 
 bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way) {
-    const AIDiveFlight flight{kRiririDiveVelocity.x, std::numeric_limits<f32>::max(), true, kRiririAIKickLandSlide};
+    const AIDiveFlight flight{kRiririDiveVelocity.x, std::numeric_limits<f32>::max(), true, kRiririAIKickLandSlide,
+                              true};
     return IsAIDiveLost(navigator, x, feet, way, flight);
 }
 
@@ -794,10 +799,15 @@ bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 fe
         // A wall stops him across, against its face; he goes on down beside it (a step short of
         // the face, his dives down at the floor's end from over the right platform read as coming
         // down on the platform's corner, and went down the gap between them).
-        if (graph.IsBodyClear(x + v.x * kRiririAIFrame, feet + kRiririAIDiveLookLift))
+        if (graph.IsBodyClear(x + v.x * kRiririAIFrame, feet + kRiririAIDiveLookLift)) {
             x += v.x * kRiririAIFrame;
-        else if (v.x != 0.0f)
+        } else if (v.x != 0.0f) {
             x = BattleAINavigator::SlideToWall(graph, x, feet + kRiririAIDiveLookLift, v.x < 0.0f ? -1.0f : 1.0f);
+            // A wall the hop back runs into stops it dead, rise and all: pressed against the
+            // citadel's right block, his dive went off from where he was, came down on the floor's
+            // end rather than over the gap on the right platform, and slid off it.
+            if (t < kRiririDiveHopTime && flight.hopStopsAtWall) v = tbVector3();
+        }
         if (v.y >= 0.0f) continue;
         const int32 below = graph.FindSurfaceBelow(x, lastFeet);
         if (below >= 0 && graph.GetSurface(below).y >= feet) {

@@ -69,12 +69,14 @@ public:
     /// How a dive flies for `IsAIDiveLost`: its slope's speed across, the height over which it
     /// passes through one-way tops (the boomerang fighter's body lets them by until it is back
     /// down near where it began), whether coming down on a hazard counts as lost, and how far
-    /// the landing slides him on the way it dived (the boomerang fighter's stops dead).
+    /// the landing slides him on the way it dived (the boomerang fighter's stops dead), and
+    /// whether a wall the hop back runs into stops the hop, rise and all.
     struct AIDiveFlight {
         f32 diveAcross;
         f32 passAbove;
         bool hazardLost;
         f32 landSlide = 0.0f;
+        bool hopStopsAtWall = false;
     };
     /// The same for a dive flown as `flight` says.
     static bool IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way, const AIDiveFlight& flight);

@@ -7072,6 +7072,36 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesNotWhereHisKickSlidesHimOffTheEnd
         EXPECT_EQ(btDarkRirir::IsAIDiveLost(navigator, d.x, d.y - half, d.way), d.lost) << d.why;
 }
 
+// The dark knight's kick starts a frame after the press, moving on as he moved, and a wall its hop
+// back runs into stops the hop dead, rise and all. Falling against the citadel's right block (its
+// face at 567.8, top -7.2), a dive right goes off from where he is and comes down on the floor's
+// right end (571, top -12.8), whose landing slide takes him down the side gap: lost. At rest at
+// the same place it goes off higher, clears the gap and slides to a stop on the right platform
+// (572.6 to 575, top -14.4); low against the wall it comes down on the floor short of the end.
+TEST_F(BattleAIOpponentTest, TheDarkKnightDivesNotOffAWallThatStopsHisHopAboveTheFloorsEnd) {
+    auto* computer = StartCitadelComputer<btDarkRirir>(btFighterFactory::kDarkKnight - 1, 4900u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kWallX = 568.51f, kHigh = -8.0f, kLow = -10.3f, kFalling = -25.6f;
+    const struct {
+        f32 feet, vy;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {kHigh, kFalling, true, "falling against the wall, down on the floor's end"},
+        {kHigh, 0.0f, false, "at rest against the wall, over the gap onto the platform"},
+        {kLow, kFalling, false, "low against the wall, down on the floor short of its end"},
+    };
+    for (const auto& c : cases) {
+        computer->GetAIInput().ReleaseAll();
+        SetDownForARowQuestion(computer, kWallX, c.feet, false);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, c.vy, 0.0f));
+        EXPECT_EQ(computer->IsAIRowLost(btDarkRirir::kAIDiveRow, 1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
 // The dark knight's dive kick hops back and up before it dives along its slope, so it flies past a
 // foe straight under him. On the alchemy lab, a foe standing on the middle floor (top -12.8) at 0:
 // high over it, a dive either way flies wide; from 5.9 to its left, high enough that the slope runs
