@@ -541,6 +541,15 @@ bool btHesmalin::IsAIClimbingRouteWall() const {
 }
 
 bool btHesmalin::IsAIDashLost(bool up, int32 side, bool closely) const {
+    bool barged = false;
+    if (IsAIDashFlightLost(up, side, closely, kHesmalinAIBargedDashShare, &barged)) return true;
+    // A body in her way may as well move off it as hold her back: one that jumped clear, or was
+    // pushed off, left her dashes down from beside the citadel's middle platform their whole run
+    // across, over the middle pit, where held back they read as coming down on the floor's lip.
+    return barged && IsAIDashFlightLost(up, side, closely, 1.0f, nullptr);
+}
+
+bool btHesmalin::IsAIDashFlightLost(bool up, int32 side, bool closely, f32 bargedShare, bool* barged) const {
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
     if (!graph || side == 0) return false;
@@ -555,7 +564,9 @@ bool btHesmalin::IsAIDashLost(bool up, int32 side, bool closely) const {
     // closely, a wall stops it across.
     for (f32 t = 0.0f; t < kHesmalinDashEnd; t += kAIDashStep) {
         const f32 lastFeet = feet;
-        const f32 share = closely && IsAIBodyInDashWay(x, feet, mover) ? kHesmalinAIBargedDashShare : 1.0f;
+        const bool through = closely && IsAIBodyInDashWay(x, feet, mover);
+        if (through && barged) *barged = true;
+        const f32 share = through ? bargedShare : 1.0f;
         const f32 nextX = x + f32(side) * share * kDashSpeed * kAIDashStep;
         feet += (up ? kDashRise : -kDashRise) * kAIDashStep;
         if (!closely || graph->IsBodyClear(nextX, feet)) {

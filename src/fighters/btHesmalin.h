@@ -102,7 +102,11 @@ public:
     /// the brain's last look at a row it starts and for her way back. Her own choice of row keeps
     /// the plainer flight: asked there, the closer one cost her level 9 a third of its ladder
     /// matches over level 7 on the gym.
+    /// A body in her way is flown both ways: holding her back and moving off it.
     bool IsAIDashLost(bool up, int32 side, bool closely) const;
+    /// One flight of `IsAIDashLost`: closely, her speed across through another fighter's body is
+    /// `bargedShare` of her dash's, and `barged` (if given) tells whether she met one.
+    bool IsAIDashFlightLost(bool up, int32 side, bool closely, f32 bargedShare, bool* barged) const;
     /// Whether her body at `x`, feet at `feet`, runs through another fighter's, which slows a dash.
     bool IsAIBodyInDashWay(f32 x, f32 feet, const BattleNavMover& mover) const;
     /// In the air on a route's jump, beside the face of a wall between her and the landing, her

@@ -7856,6 +7856,40 @@ TEST_F(BattleAIOpponentTest, TheSorceressDashDownThatMeetsTheFloorsEndBelowItsTo
     }
 }
 
+// A body in the sorceress's way may hold her dash back or move off it. Dashing down toward a foe
+// on her left from beside the citadel's middle platform's right end (552.6), through a body
+// standing on the platform, held back she comes down on the floor's lip (549.4); had the body
+// jumped clear she runs on over the middle pit: lost. Through a body on the floor's middle,
+// either way comes down on the floor.
+TEST_F(BattleAIOpponentTest, TheSorceressDashDownThroughABodyIsLostWhereItWouldRunOverThePitWereTheBodyToMoveOff) {
+    StartStockMatch(btFighterFactory::kFloatingSorceress - 1, 0, 9, 4100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    const f32 stand = BattleAINavigator::MoverOf(person).halfHeight + 0.05f;
+    constexpr f32 kFloor = -12.8f, kMiddlePlatform = -7.2f;
+    const struct {
+        f32 x, feet, bodyX, bodyY;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {556.6f, -6.8f, 552.0f, kMiddlePlatform + stand, true, "through a body on the middle platform's end"},
+        {556.6f, -6.8f, 530.0f, kMiddlePlatform + stand, true, "the same with the body far off"},
+        {545.0f, -8.5f, 541.5f, kFloor + stand, false, "through a body on the floor's middle"},
+    };
+    for (const auto& c : cases) {
+        MoveHero(person, tbVector3(c.bodyX, c.bodyY, 0.0f));
+        MoveHero(computer, tbVector3(c.x, c.feet + half, 0.0f));
+        StepFrames(1);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btHesmalin::kRowDashDown, -1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
 // The boomerang fighter's throws and recall stop him dead in the air: over the citadel's left
 // side gap (521.4 to 523, between the left platform and the floor) each is lost, his spin (which
 // keeps his drift) is not, and over the floor none is. His box holds on a top only with 0.2 of it
