@@ -8097,12 +8097,6 @@ TEST_F(BattleAIOpponentTest, TheShieldFighterTossesNothingOverTheVoidOnHisWayBac
     EXPECT_TRUE(stood) << "fell";
 }
 
-// A parry pressed at the rise of a jump of the fighter's own from the citadel's right platform
-// (572.6 to 575, top -14.4), its route leading on by a jump up to the floor's end (571, top
-// -12.8), steered by a navigator of the test's own: in the air near that jump's take-off the
-// navigator takes the jump for under way, but the parry holds the body where it is, so that
-// flight over the side gap is over and the parry's drift is not steered for its landing; the
-// fighter comes back down on the platform.
 // The shield fighter's air punch at a body in its way strikes it, and its push, held through the
 // blow's freeze, goes on behind that body as the blow knocks it away: run off the right end of
 // the citadel's middle platform (541.4 to 552.6, top -7.2) at a foe standing on it, he came down
@@ -8144,6 +8138,12 @@ TEST_F(BattleAIOpponentTest, TheShieldFighterPunchesNoFoeWhoseHeldPushCarriesHim
     }
 }
 
+// A parry pressed at the rise of a jump of the fighter's own from the citadel's right platform
+// (572.6 to 575, top -14.4), its route leading on by a jump up to the floor's end (571, top
+// -12.8), steered by a navigator of the test's own: in the air near that jump's take-off the
+// navigator takes the jump for under way, but the parry holds the body where it is, so that
+// flight over the side gap is over and the parry's drift is not steered for its landing; the
+// fighter comes back down on the platform.
 TEST_F(BattleAIOpponentTest, AParryAtTheRiseOfAJumpBesideTheCitadelsSideGapIsNotSteeredOverIt) {
     StartStockMatch(btFighterFactory::kDarkDigger - 1, 0, 9, 4750u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
