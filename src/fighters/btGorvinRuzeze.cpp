@@ -202,12 +202,55 @@ bool btGorvinRuzeze::AIQuery138(const BattleAIOpportunity& o) const {
 }
 
 bool btGorvinRuzeze::IsAIRowLost(int32 row, int32 direction) const {
+    if (row == kWandRow) return IsAIWandDriftLost(direction);
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
     if (row != kChargeRow || !graph || direction == 0 || !IsOnGround()) return false;
     const f32 x = GetPosition().x;
     return IsAIChargeSlashLost(*graph, x, direction) ||
            IsAIChargeSlashLost(*graph, x + f32(direction) * kGorvinAIChargeLookAhead, direction);
+}
+
+bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph) return false;
+    // On the ground the wand holds him where he stands; in a blow's recovery window the press
+    // bursts first, which lifts him into the wand's hang in the air.
+    const bool bursts = GetRecoveryWindow() > 0.0f;
+    if (IsOnGround() && !bursts) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const f32 x = GetPosition().x, stand = GetPosition().y - mover.halfHeight;
+    // One started over the void already is the way back's to judge.
+    if (!IsOnGround() && navigator.IsFallLost(x, stand)) return false;
+    // The hang holds his height, not his run: steered on the row's way at his run speed, out of
+    // a jump from the citadel's floor by the left goo and off the left block's end, he came down
+    // 3 and 3.4 on, in the goo and with his box's edge over it. The drift may be stopped anywhere
+    // on its way (a body beside him held one over the goo): looked at all along. Only a hazard
+    // counts: a drift over the void is left to the brain's steer as every move's is (held back
+    // there too, his line-up's matches lost more fighters than it spared him).
+    // The burst keeps a jump's rise, and the hang holds the height it reaches. A body on the
+    // ground stands a little into it: the walls that stop the drift are looked for a little higher.
+    const f32 feet = stand + (bursts ? std::fmax(0.0f, GetBodyVelocity().y) * kAIWandBurstHold : 0.0f);
+    const f32 reach = GetMovement().maxRunSpeed * (kWandHangTime + (bursts ? kAIWandBurstHold : 0.0f));
+    const auto lost = [&](f32 way) {
+        for (f32 d = 0.0f; d <= reach + 0.5f * kAIWandLookStep; d += kAIWandLookStep) {
+            const f32 at = x + way * std::fmin(d, reach);
+            if (!graph->IsBodyClear(at, feet + kAIWandWallLift)) return false;
+            const f32 fit = navigator.FitBody(at, feet);
+            if (navigator.IsFallDeadly(fit, feet) && !navigator.IsFallLost(fit, feet)) return true;
+        }
+        return false;
+    };
+    if (direction == 0) return lost(-1.0f) || lost(1.0f);
+    // The burst and the hang drift him the way the stick is held, which need not be the row's:
+    // pressed at a foe behind him on a route's jump from beside the left goo, the jump's stick
+    // still held on toward the goo carried him over it.
+    using B = BattleAICommandInput;
+    const int32 held = m_aiInput.IsDown(B::kButton_Right) ? 1 : (m_aiInput.IsDown(B::kButton_Left) ? -1 : 0);
+    if (held != 0 && held != (direction < 0 ? -1 : 1) && lost(f32(held))) return true;
+    return lost(direction < 0 ? -1.0f : 1.0f);
 }
 
 bool btGorvinRuzeze::IsAIChargeSlashLost(const BattleNavGraph& graph, f32 x, int32 side) const {

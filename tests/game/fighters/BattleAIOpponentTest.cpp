@@ -8411,6 +8411,53 @@ TEST_F(BattleAIOpponentTest, TheDiggersDigSlashInTheAirSlidesNoOneOffTheCitadels
           btDoderUvedir::kStateDigSlashAir, false);
 }
 
+// The digger's wand pressed in the air hangs him at his height while the stick steers him on at
+// his run speed, and one pressed in a blow's recovery window bursts him into that hang first:
+// out of a jump from the citadel's floor beside the left goo (the floor 531 to 535, top -12.8;
+// the goo 535 to 537.4, top -12.0), at a foe behind him, the jump's stick drifted him over the
+// goo, and out of a window on the left block's end (526.2 to 531, top -7.2) the row's way drifted
+// his box's edge over it. Such a wand is lost; toward the floor, or on the ground outside a
+// window (the wand holds him where he stands), it goes.
+TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandWhoseHangDriftsHimOverTheGoo) {
+    auto* computer = StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 4800u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr int32 kNoStick = -1;
+    constexpr f32 kFloor = -12.8f, kBlock = -7.2f, kAirFeet = -10.6f, kWindow = 0.5f, kFoeX = 527.0f;
+    const struct {
+        f32 x, feet;
+        bool ground, window;
+        int32 stick, way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {533.6f, kAirFeet, false, false, B::kButton_Right, -1, true, "in the air, the stick held toward the goo"},
+        {533.6f, kAirFeet, false, false, B::kButton_Left, -1, false, "in the air, the stick held the row's way"},
+        {533.6f, kAirFeet, false, false, kNoStick, 1, true, "in the air, the row's way toward the goo"},
+        {533.0f, kFloor, true, false, kNoStick, 1, false, "on the floor outside a window"},
+        {530.4f, kBlock, true, false, kNoStick, 1, false, "on the block's end outside a window"},
+        {530.9f, kBlock, true, true, kNoStick, 1, true, "on the block's end in a window, toward the goo"},
+    };
+    // The foe stands on the block's far side, where no route the brain takes meanwhile jumps.
+    btPlayer* person = Fighter(0);
+    const tbVector3 foeAt(kFoeX, kBlock + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f);
+    for (const auto& c : cases) {
+        computer->SetRecoveryWindow(0.0f);
+        computer->GetAIInput().ReleaseAll();
+        MoveHero(person, foeAt);
+        SetDownForARowQuestion(computer, c.x, c.feet, c.ground);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_EQ(computer->IsOnGround(), c.ground) << c.why;
+        computer->GetAIInput().ReleaseAll();
+        if (c.stick != kNoStick) computer->GetAIInput().Press(c.stick);
+        computer->SetRecoveryWindow(c.window ? kWindow : 0.0f);
+        EXPECT_EQ(computer->IsAIRowLost(btGorvinRuzeze::kWandRow, c.way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+    computer->SetRecoveryWindow(0.0f);
+    computer->GetAIInput().ReleaseAll();
+}
+
 // The dark digger's dive hops, drifting the way the stick is held, before it drops: begun on the
 // citadel's left floor's corner by the middle pit (the floor ends at 544.6, top -12.8) with the
 // stick toward a foe across the pit, it took him down the pit. The computer's stick is let go
