@@ -88,8 +88,8 @@ bool VudiPotionStandOff::IsSwingSpent(const btPlayer* self, const btPlayer* targ
     if (target->GetState().GetState() != btVudi::kStateBook) return false;
     // With the window after a blow still open, a swing comes out a burst later: hers, and the
     // opponent's next one.
-    const f32 late = self->GetRecoveryWindow() > 0.0f ? kBurstDelay : 0.0f;
-    const f32 until = kSpentUntil + (target->GetRecoveryWindow() > 0.0f ? kBurstDelay : 0.0f);
+    const f32 late = self->GetRecoveryWindow() > 0.0f ? btPlayer::kRecoveryBurstHold : 0.0f;
+    const f32 until = kSpentUntil + (target->GetRecoveryWindow() > 0.0f ? btPlayer::kRecoveryBurstHold : 0.0f);
     const f32 t = target->GetState().GetTimeInState() + late + lead;
     return t >= kSpentFrom && t <= until;
 }
@@ -625,8 +625,8 @@ f32 VudiPotionStandOff::LeapPressTime(const btVudi* self, const btPlayer* target
 
 bool VudiPotionStandOff::IsLeapPageFirst(const btVudi* self, const btPlayer* target) const {
     // Only on a beat: the last two swings each began within a beat (and a burst) of the one before.
-    if (m_swingPeriod <= 0.0f || m_swingPeriod > kSwingBeat + kBurstDelay + kBeatSlack ||
-        m_clock - m_swingBegan > kSwingBeat + kBurstDelay + kBeatSlack)
+    if (m_swingPeriod <= 0.0f || m_swingPeriod > kSwingBeat + btPlayer::kRecoveryBurstHold + kBeatSlack ||
+        m_clock - m_swingBegan > kSwingBeat + btPlayer::kRecoveryBurstHold + kBeatSlack)
         return false;
     // Each swing begins a beat after the last, a burst later while the window after a blow to it
     // is still open as it presses. The press is foreseen a little late, so that a swing beginning
@@ -636,7 +636,7 @@ bool VudiPotionStandOff::IsLeapPageFirst(const btVudi* self, const btPlayer* tar
     for (;;) {
         const f32 next = began + kSwingBeat;
         const f32 window = target->GetRecoveryWindow() - (next - m_clock);
-        const f32 swing = next + (window > 0.0f ? kBurstDelay : 0.0f);
+        const f32 swing = next + (window > 0.0f ? btPlayer::kRecoveryBurstHold : 0.0f);
         if (swing > pressAt) break;
         began = swing;
     }

@@ -50,9 +50,10 @@ public:
     /// the next can be out.
     static constexpr f32 kSpentFrom = 0.15f, kSpentUntil = 0.25f;
     /// A press while the window after a blow to her is open turns into a recovery burst first:
-    /// the swing comes this much later (the burst's hold), and from a step in she slides on
-    /// about this far through the burst (traced: 0.3 to 0.7, into the opponent's reach).
-    static constexpr f32 kBurstDelay = 1.0f / 15.0f, kBurstSlide = 0.45f;
+    /// the swing comes the burst's hold later (`btPlayer::kRecoveryBurstHold`), and from a step in
+    /// she slides on about this far through the burst (traced: 0.3 to 0.7, into the opponent's
+    /// reach).
+    static constexpr f32 kBurstSlide = 0.45f;
     /// Farther than this the stand-off is not hers to walk to: the brain travels.
     static constexpr f32 kFar = 12.0f;
     /// The most the two may stand apart in height on the same level, and how high an opponent

@@ -232,8 +232,8 @@ bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
     // there too, his line-up's matches lost more fighters than it spared him).
     // The burst keeps a jump's rise, and the hang holds the height it reaches. A body on the
     // ground stands a little into it: the walls that stop the drift are looked for a little higher.
-    const f32 feet = stand + (bursts ? std::fmax(0.0f, GetBodyVelocity().y) * kAIWandBurstHold : 0.0f);
-    const f32 reach = GetMovement().maxRunSpeed * (kWandHangTime + (bursts ? kAIWandBurstHold : 0.0f));
+    const f32 feet = stand + (bursts ? std::fmax(0.0f, GetBodyVelocity().y) * kRecoveryBurstHold : 0.0f);
+    const f32 reach = GetMovement().maxRunSpeed * (kWandHangTime + (bursts ? kRecoveryBurstHold : 0.0f));
     const auto lost = [&](f32 way) {
         for (f32 d = 0.0f; d <= reach + 0.5f * kAIWandLookStep; d += kAIWandLookStep) {
             const f32 at = x + way * std::fmin(d, reach);

@@ -65,11 +65,9 @@ public:
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether the wand toward `direction` (both ways where 0), pressed in the air or out of a
     /// blow's recovery window, drifts him at his run speed through its hang (and the burst's
-    /// `kAIWandBurstHold` first) where a straight drop comes down on a hazard, anywhere on the
+    /// `kRecoveryBurstHold` first) where a straight drop comes down on a hazard, anywhere on the
     /// way (looked at every `kAIWandLookStep`); one pressed over the void is the way back's.
     bool IsAIWandDriftLost(int32 direction) const;
-    /// The recovery burst's hold, in which the stick steers him before the pressed move starts.
-    static constexpr f32 kAIWandBurstHold = 1.0f / 15.0f;
     /// The wand's drift is looked at every this far, and a wall in its way this far over his feet.
     static constexpr f32 kAIWandLookStep = 0.1f, kAIWandWallLift = 0.1f;
     /// Whether the charge slash toward `side` let go with his middle at `x` is lost.

@@ -620,6 +620,9 @@ public:
     void OnAttackClash(CombatCore* other, uint32 flags);
     f32 GetHitStunTime() const { return m_hitStunTime; }
     f32 GetRecoveryWindow() const { return m_recoveryWindow; }
+    /// A press in the recovery window bursts first: the burst holds this long, the stick steering
+    /// the fighter, before the pressed move starts.
+    static constexpr f32 kRecoveryBurstHold = 1.0f / 15.0f;
     int32 GetHitFlashPalette() const { return m_hitFlashPalette; }
     bool IsLaunched() const { return m_launchFlag; }
     bool IsBlinking() const { return m_blinkOn; }

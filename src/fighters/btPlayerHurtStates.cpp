@@ -70,7 +70,6 @@ constexpr uint32 kLightBlack = 0xFF000000u, kLightWhite = 0xFFFFFFFFu;
 
 constexpr const char* kBurstBundle = "effects/battleRecoverCircle.anb";
 constexpr const char* kBurstSequence = "circle";
-constexpr f32 kBurstHold = 1.0f / 15.0f;
 constexpr f32 kBurstViewMargin = 1.0f;
 
 constexpr int32 kSound_ParryStart = 116;
@@ -469,7 +468,7 @@ void btPlayer::UpdateRecoverBurst(f32 dt, f32 t) {
         if (m_fallStore == 0.0f) m_fallStore = vy;
         SetVelocityY(0.0f);
     }
-    if (t > kBurstHold) {
+    if (t > kRecoveryBurstHold) {
         if (m_fallStore != 0.0f && !m_state.IsStatePending() && m_body) SetVelocityY(m_fallStore);
         int32 next = m_stateAfterRecover;
         if (next == -1 || next == 45 || next == kStateRespawn || next == kStateDeathCount || next == kStateKODown ||

@@ -460,11 +460,11 @@ bool btRadar::IsAIAirDropTurnedLost(int32 direction, f32 feet) const {
     // where the hang and the plunge went down it.
     const f32 speed = GetMovement().maxRunSpeed;
     const bool bursts = GetRecoveryWindow() > 0.0f;
-    if (bursts && direction != 0 && IsAIDropDriftLost(f32(direction) * speed * kAIDropBurstHold, feet)) return true;
+    if (bursts && direction != 0 && IsAIDropDriftLost(f32(direction) * speed * kRecoveryBurstHold, feet)) return true;
     // A body beside him pushes him off it through the burst and the hang, about as fast as his
     // stick would carry him, however the stick is held: beside the middle pit's left lip and over
     // the right gap's floor side, bodies rising or landing beside him pushed him 0.5 to 1.6 in.
-    const f32 pushed = speed * (kRadarDropHang + (bursts ? kAIDropBurstHold : 0.0f));
+    const f32 pushed = speed * (kRadarDropHang + (bursts ? kRecoveryBurstHold : 0.0f));
     for (const int32 side : {-1, 1}) {
         if (BattleAINavigator::IsBodyBeside(this, side, kAIStandPushNear, kAIStandPushHeadroom) &&
             IsAIDropDriftLost(-f32(side) * pushed, feet))

@@ -64,11 +64,9 @@ public:
     bool IsAIDropDriftLost(f32 drift, f32 feet) const;
     /// Whether the drop pressed in the air toward `direction` is lost where something other than
     /// his drift moves him first: in a blow's recovery window the burst steers him the row's way
-    /// for `kAIDropBurstHold`, and a body beside him (as `IsAIStandPushedOff` finds it) pushes him
+    /// for `kRecoveryBurstHold`, and a body beside him (as `IsAIStandPushedOff` finds it) pushes him
     /// off it through the burst and the hang, each at his run speed.
     bool IsAIAirDropTurnedLost(int32 direction, f32 feet) const;
-    /// The recovery burst's hold, in which the stick steers him before the pressed move starts.
-    static constexpr f32 kAIDropBurstHold = 1.0f / 15.0f;
     /// Whether the swing toward `direction` (the way he faces where 0), flinging him on between
     /// `kAISwingCarryShort` and `kAISwingCarryLong`, leaves him over a fall that is lost, looked
     /// at every `kAISwingCarryStep`.
