@@ -767,9 +767,7 @@ void OptionsMenu::BuildBindEditor() {
         }
     }
     const int32 previous = m_state.GetPreviousState();
-    ReturnSelection(previous == kState_BindOne   ? kItem_BindOne
-                    : previous == kState_BindAll ? kItem_BindAll
-                                                 : kItem_BindAll);
+    ReturnSelection(previous == kState_BindOne ? kItem_BindOne : kItem_BindAll);
 }
 
 void OptionsMenu::DeleteBindPrompt() {
