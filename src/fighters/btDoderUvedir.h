@@ -58,8 +58,9 @@ public:
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnEnterState() override;
     void UpdateState() override;
-    /// The computer's stick is let go, in the dig slash begun in the air, of the way its drift
-    /// would land him sliding over an end whose fall is lost (`KeepAIDigSlashOffLostSlide`).
+    /// The computer's stick is let go, in the dig slash begun in the air (drifting, or landed and
+    /// running on), of the way it would slide him over an end whose fall is lost
+    /// (`KeepAIDigSlashOffLostSlide`).
     void UpdateControl(f32 dt) override;
     /// On landing the dig slash slides on with the drift it came down with, under its friction
     /// alone (about 1.2 from a full drift of 9.7 a second): this far, with the landing's step.

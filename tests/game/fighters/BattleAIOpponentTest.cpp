@@ -8357,7 +8357,7 @@ TEST_F(BattleAIOpponentTest, AComputerWaitingToDropOntoABodyAtTheCitadelsSideGap
 // -14.4) with the stick toward the floor, it slid him past the platform's corner into the side
 // gap. The computer's stick is let go there, and he stays on the platform; over the wide floor
 // left of the right goo (549.4 to 556.6, top -12.8) it is kept, and he drifts on. The brain's
-// steering presses the stick again every frame (`held`): landed, the digger's slash ran on with
+// steering presses the stick again every frame (`held`): landed, either digger's slash ran on with
 // it from the platform's outer end over its inner corner.
 TEST_F(BattleAIOpponentTest, TheDiggersDigSlashInTheAirSlidesNoOneOffTheCitadelsRightPlatform) {
     using B = BattleAICommandInput;
@@ -8373,10 +8373,9 @@ TEST_F(BattleAIOpponentTest, TheDiggersDigSlashInTheAirSlidesNoOneOffTheCitadels
     };
     // The stick held left from a fall, the slash begun six frames on: the computer lands, and
     // where.
-    const auto check = [&](btPlayer* computer, int32 digSlashAir, bool pressedOn) {
+    const auto check = [&](btPlayer* computer, int32 digSlashAir) {
         ASSERT_TRUE(computer);
         for (const auto& c : cases) {
-            if (c.held && !pressedOn) continue;
             SCOPED_TRACE(c.why);
             SetDownHeldAfterAThink(computer, c.x, c.y - 6.4f);
             BattleAIBrain* brain = computer->GetBrain();
@@ -8405,10 +8404,10 @@ TEST_F(BattleAIOpponentTest, TheDiggersDigSlashInTheAirSlidesNoOneOffTheCitadels
             brain->SetPadScripted(false);
         }
     };
-    check(StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 5200u), btGorvinRuzeze::kStateDigSlashAir,
-          true);
+    check(StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 5200u),
+          btGorvinRuzeze::kStateDigSlashAir);
     check(StartCitadelComputer<btDoderUvedir>(btFighterFactory::kDarkDigger - 1, 5200u),
-          btDoderUvedir::kStateDigSlashAir, false);
+          btDoderUvedir::kStateDigSlashAir);
 }
 
 // The digger's wand pressed in the air hangs him at his height while the stick steers him on at
