@@ -8546,6 +8546,50 @@ TEST_F(BattleAIOpponentTest, TheDarkDiggersGroundStrikesAreLostWhereTheirSlideTa
     }
 }
 
+// The dark digger's parry in the air hangs him where he is within a few frames, and its miss
+// drops him straight down: pressed in a jump from the citadel's right platform (572.6 to 575, top
+// -14.4) to the floor (its end at 571, top -12.8), 0.4 over the platform's corner, it hung him over
+// the side gap's window and he fell. Just off an end of his own accord his computer lets go of
+// such a parry; over the floor or the platform it goes.
+TEST_F(BattleAIOpponentTest, TheDarkDiggersParryHangsHimOverNoCitadelSideGap) {
+    using B = BattleAICommandInput;
+    constexpr f32 kFloorTop = -12.8f, kFeet = -11.6f, kPersonX = 560.0f;
+    constexpr int32 kCooldownFrames = 300;
+    const struct {
+        f32 x;
+        bool parries;
+        const char* why;
+    } cases[] = {
+        {572.2f, false, "over the platform's corner, by the gap"},
+        {569.4f, true, "over the floor"},
+        {573.9f, true, "over the platform"},
+    };
+    auto* computer = StartCitadelComputer<btDoderUvedir>(btFighterFactory::kDarkDigger - 1, 5200u);
+    ASSERT_TRUE(computer && Fighter(0));
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        MoveHero(Fighter(0), tbVector3(kPersonX, kFloorTop + half + 0.05f, 0.0f));
+        SetDownHeldAfterAThink(computer, 570.0f, kFloorTop);
+        ASSERT_TRUE(computer->IsOnGround());
+        // A parry before leaves one to wait out.
+        for (int32 f = 0; f < kCooldownFrames && !computer->IsCooldownOver(); ++f) StepFrames(1);
+        MoveHero(computer, tbVector3(c.x, kFeet + half, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        // Held, the brain counts him just off the ground; the pad is the test's.
+        BattleAIBrain* brain = computer->GetBrain();
+        brain->SetPadScripted(true);
+        computer->GetAIInput().ReleaseAll();
+        computer->GetAIInput().Press(B::kButton_Parry);
+        StepFrames(1);
+        ASSERT_FALSE(computer->IsOnGround());
+        EXPECT_EQ(computer->GetState().GetState() == btPlayer::kStateParry, c.parries)
+            << "state " << computer->GetState().GetState() << " at " << computer->GetPosition().x;
+        computer->GetAIInput().ReleaseAll();
+        brain->SetPadScripted(false);
+    }
+}
+
 // Come down on the citadel's right platform's corner (572.6, top -14.4) with his middle past it,
 // the whip fighter lashed at a foe standing quiet on the platform, and the lash's stand slid him
 // down the side gap: on that lip his stand-off lash waits (the brain steps him back in); from the
