@@ -467,6 +467,7 @@ void btDoderUvedir::OnExitState() {
 
 void btDoderUvedir::UpdateControl(f32 dt) {
     KeepAIDigSlashOffLostSlide();
+    KeepAIParryOffLostFall();
     if (m_state.GetState() == kStateDive && !m_diveCancel) {
         const f32 hopLeft = kDoderDiveDropAt - m_state.GetTimeInState();
         KeepAIDiveOffLostDrop(hopLeft > 0.0f ? hopLeft : 0.0f);
@@ -477,8 +478,10 @@ void btDoderUvedir::UpdateControl(f32 dt) {
 void btDoderUvedir::KeepAIDigSlashOffLostSlide() {
     // In the air the slash drifts the way the stick is held, and down on ground it slides on
     // with that drift: pressed over the citadel's side platforms (2.4 wide) toward the floor, it
-    // carried him on past the platform's corner into the side gap.
-    if (m_state.GetState() == kStateDigSlashAir) ReleaseAIDriftOverLostSlide(kAIDigSlashSlide);
+    // carried him on past the platform's corner into the side gap. Landed, it runs on the way
+    // the stick is held and slides under its friction: come down out of a blow's burst by a side
+    // platform's inner corner, the steering pressed toward the floor again and ran him over it.
+    if (m_state.GetState() == kStateDigSlashAir) ReleaseAIStickOverLostSlide(kAIDigSlashSlide);
 }
 
 void btDoderUvedir::UpdateDigSlash(f32 t, f32 dt) {

@@ -8357,7 +8357,7 @@ TEST_F(BattleAIOpponentTest, AComputerWaitingToDropOntoABodyAtTheCitadelsSideGap
 // -14.4) with the stick toward the floor, it slid him past the platform's corner into the side
 // gap. The computer's stick is let go there, and he stays on the platform; over the wide floor
 // left of the right goo (549.4 to 556.6, top -12.8) it is kept, and he drifts on. The brain's
-// steering presses the stick again every frame (`held`): landed, the digger's slash ran on with
+// steering presses the stick again every frame (`held`): landed, either digger's slash ran on with
 // it from the platform's outer end over its inner corner.
 TEST_F(BattleAIOpponentTest, TheDiggersDigSlashInTheAirSlidesNoOneOffTheCitadelsRightPlatform) {
     using B = BattleAICommandInput;
@@ -8373,10 +8373,9 @@ TEST_F(BattleAIOpponentTest, TheDiggersDigSlashInTheAirSlidesNoOneOffTheCitadels
     };
     // The stick held left from a fall, the slash begun six frames on: the computer lands, and
     // where.
-    const auto check = [&](btPlayer* computer, int32 digSlashAir, bool pressedOn) {
+    const auto check = [&](btPlayer* computer, int32 digSlashAir) {
         ASSERT_TRUE(computer);
         for (const auto& c : cases) {
-            if (c.held && !pressedOn) continue;
             SCOPED_TRACE(c.why);
             SetDownHeldAfterAThink(computer, c.x, c.y - 6.4f);
             BattleAIBrain* brain = computer->GetBrain();
@@ -8405,10 +8404,10 @@ TEST_F(BattleAIOpponentTest, TheDiggersDigSlashInTheAirSlidesNoOneOffTheCitadels
             brain->SetPadScripted(false);
         }
     };
-    check(StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 5200u), btGorvinRuzeze::kStateDigSlashAir,
-          true);
+    check(StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 5200u),
+          btGorvinRuzeze::kStateDigSlashAir);
     check(StartCitadelComputer<btDoderUvedir>(btFighterFactory::kDarkDigger - 1, 5200u),
-          btDoderUvedir::kStateDigSlashAir, false);
+          btDoderUvedir::kStateDigSlashAir);
 }
 
 // The digger's wand pressed in the air hangs him at his height while the stick steers him on at
@@ -8544,6 +8543,50 @@ TEST_F(BattleAIOpponentTest, TheDarkDiggersGroundStrikesAreLostWhereTheirSlideTa
             EXPECT_EQ(computer->IsAIRowLost(row, way), c.lost)
                 << "row " << row << " at " << computer->GetPosition().x << ", " << computer->GetHorizontalSpeed();
         computer->GetBrain()->SetPadScripted(false);
+    }
+}
+
+// The dark digger's parry in the air hangs him where he is within a few frames, and its miss
+// drops him straight down: pressed in a jump from the citadel's right platform (572.6 to 575, top
+// -14.4) to the floor (its end at 571, top -12.8), 0.4 over the platform's corner, it hung him over
+// the side gap's window and he fell. Just off an end of his own accord his computer lets go of
+// such a parry; over the floor or the platform it goes.
+TEST_F(BattleAIOpponentTest, TheDarkDiggersParryHangsHimOverNoCitadelSideGap) {
+    using B = BattleAICommandInput;
+    constexpr f32 kFloorTop = -12.8f, kFeet = -11.6f, kPersonX = 560.0f;
+    constexpr int32 kCooldownFrames = 300;
+    const struct {
+        f32 x;
+        bool parries;
+        const char* why;
+    } cases[] = {
+        {572.2f, false, "over the platform's corner, by the gap"},
+        {569.4f, true, "over the floor"},
+        {573.9f, true, "over the platform"},
+    };
+    auto* computer = StartCitadelComputer<btDoderUvedir>(btFighterFactory::kDarkDigger - 1, 5200u);
+    ASSERT_TRUE(computer && Fighter(0));
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        MoveHero(Fighter(0), tbVector3(kPersonX, kFloorTop + half + 0.05f, 0.0f));
+        SetDownHeldAfterAThink(computer, 570.0f, kFloorTop);
+        ASSERT_TRUE(computer->IsOnGround());
+        // A parry before leaves one to wait out.
+        for (int32 f = 0; f < kCooldownFrames && !computer->IsCooldownOver(); ++f) StepFrames(1);
+        MoveHero(computer, tbVector3(c.x, kFeet + half, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        // Held, the brain counts him just off the ground; the pad is the test's.
+        BattleAIBrain* brain = computer->GetBrain();
+        brain->SetPadScripted(true);
+        computer->GetAIInput().ReleaseAll();
+        computer->GetAIInput().Press(B::kButton_Parry);
+        StepFrames(1);
+        ASSERT_FALSE(computer->IsOnGround());
+        EXPECT_EQ(computer->GetState().GetState() == btPlayer::kStateParry, c.parries)
+            << "state " << computer->GetState().GetState() << " at " << computer->GetPosition().x;
+        computer->GetAIInput().ReleaseAll();
+        brain->SetPadScripted(false);
     }
 }
 
