@@ -59,7 +59,8 @@ public:
     /// above: its air slash strikes first.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// No charge slash whose dash and hop, flown from where he stands (or from a step on, the
-    /// charge being walked toward the foe), come down nowhere, on a hazard or on a corner.
+    /// charge being walked toward the foe), come down nowhere, on a hazard (his box's edge in its
+    /// reach) or on a corner.
     /// No wand pressed in the air (or bursting into it out of a blow's window) whose hang's drift
     /// comes down onto a hazard (`IsAIWandDriftLost`).
     bool IsAIRowLost(int32 row, int32 direction) const override;
@@ -72,6 +73,13 @@ public:
     static constexpr f32 kAIWandLookStep = 0.1f, kAIWandWallLift = 0.1f;
     /// Whether the charge slash toward `side` let go with his middle at `x` is lost.
     bool IsAIChargeSlashLost(const BattleNavGraph& graph, f32 x, int32 side) const;
+    /// Whether the dash's step from `x` to `nextX`, the feet at `feet`, runs into a hazard's side.
+    bool IsAIDashIntoHazardSide(const BattleNavGraph& graph, f32 x, f32 nextX, f32 feet) const;
+    /// Whether his box, come down to `feet` at `x`, is over a hazard's run within its reach.
+    bool IsAIBoxInHazardReach(const BattleNavGraph& graph, f32 x, f32 feet) const;
+    /// The goo takes a body whose feet come down this near its top (1.14 over it in every hop
+    /// traced into it).
+    static constexpr f32 kAIHazardReach = 1.1f;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     bool CanBeHit(const AttackData& hit) override;
     void OnEnterState() override;

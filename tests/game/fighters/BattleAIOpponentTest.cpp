@@ -8458,6 +8458,24 @@ TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandWhoseHangDriftsHimOverTheGoo)
     computer->GetAIInput().ReleaseAll();
 }
 
+// The digger's charge slash hops and dashes the way it is let go, and the goo's side (its top 0.8
+// over the floors beside it) stops the dash until the hop lifts him over it: let go on the
+// citadel's right floor (559 to 563, top -12.8) against the right goo's wall (the goo 556.6 to
+// 559, top -12.0), toward a foe across the goo, it came down short, his middle over the floor
+// beyond and his box's edge in the goo. Such a slash is lost, by either goo; away from it, toward
+// the right block's wall, or off the left block onto the floor below, it goes.
+TEST_F(BattleAIOpponentTest, TheDiggerLetsGoNoChargeSlashWhoseHopComesDownOnTheGoosEdge) {
+    auto* computer = StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 4800u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kFloor = -12.8f, kBlock = -7.2f;
+    ExpectRowLostAt(computer, btGorvinRuzeze::kChargeRow,
+                    {{559.7f, kFloor, true, -1, true, "against the goo's wall, toward a foe across it"},
+                     {559.7f, kFloor, true, 1, false, "against the goo's wall, away from it"},
+                     {534.3f, kFloor, true, 1, true, "against the left goo's wall, toward it"},
+                     {561.0f, kFloor, true, 1, false, "on the right floor, toward the block's wall"},
+                     {528.5f, kBlock, true, -1, false, "on the left block, toward the floor below"}});
+}
+
 // The dark digger's dive hops, drifting the way the stick is held, before it drops: begun on the
 // citadel's left floor's corner by the middle pit (the floor ends at 544.6, top -12.8) with the
 // stick toward a foe across the pit, it took him down the pit. The computer's stick is let go
