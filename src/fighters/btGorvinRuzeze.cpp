@@ -215,11 +215,12 @@ bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
     if (!graph) return false;
-    // On the ground the wand holds him where he stands; in a blow's recovery window the press
-    // bursts first, which lifts him into the wand's hang in the air.
+    // On the ground the wand holds him where he stands, where only a body walking into him
+    // moves him; in a blow's recovery window the press bursts first, which lifts him into the
+    // wand's hang in the air.
     const bool bursts = GetRecoveryWindow() > 0.0f;
-    if (IsOnGround() && !bursts) return false;
     const BattleAINavigator& navigator = brain->GetNavigator();
+    if (IsOnGround() && !bursts) return IsAIWandPushedOff(navigator);
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     const f32 x = GetPosition().x, stand = GetPosition().y - mover.halfHeight;
     // One started over the void already is the way back's to judge.
@@ -251,6 +252,17 @@ bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
     const int32 held = m_aiInput.IsDown(B::kButton_Right) ? 1 : (m_aiInput.IsDown(B::kButton_Left) ? -1 : 0);
     if (held != 0 && held != (direction < 0 ? -1 : 1) && lost(f32(held))) return true;
     return lost(direction < 0 ? -1.0f : 1.0f);
+}
+
+bool btGorvinRuzeze::IsAIWandPushedOff(const BattleAINavigator& navigator) const {
+    // Held where he stands, he is pushed by a body walking into him: by the citadel's middle pit
+    // a foe pushed him over the left floor's lip through the wand's stance, 1.3 in 0.3 s.
+    for (const int32 side : {-1, 1}) {
+        if (BattleAINavigator::IsBodyBeside(this, -side, kAIWandPushNear, 0.0f) &&
+            navigator.IsEdgeDeadly(this, side, kAIWandPushReach))
+            return true;
+    }
+    return false;
 }
 
 bool btGorvinRuzeze::IsAIChargeSlashLost(const BattleNavGraph& graph, f32 x, int32 side) const {

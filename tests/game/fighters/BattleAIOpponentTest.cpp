@@ -8458,6 +8458,42 @@ TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandWhoseHangDriftsHimOverTheGoo)
     computer->GetAIInput().ReleaseAll();
 }
 
+// On the ground the digger's wand holds him where he stands, and a body walking into him pushes
+// him on: by the citadel's middle pit (the left floor 537.4 to 544.6, top -12.8) a foe against
+// his left side pushed him over the floor's lip through the wand's stance. Such a wand is lost,
+// toward the foe or away; with the foe a step off, or the lip farther than the push carries him,
+// it goes.
+TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandOnTheGroundWhereABodyPushesHimOverALip) {
+    auto* computer = StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 4800u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    constexpr f32 kFloor = -12.8f, kAgainst = 0.05f, kStepOff = 1.0f;
+    const f32 boxes =
+        BattleAINavigator::MoverOf(computer).FeetHalfWidth() + BattleAINavigator::MoverOf(person).FeetHalfWidth();
+    const struct {
+        f32 x, gap;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {543.9f, kAgainst, -1, true, "by the lip, the foe against him, toward the foe"},
+        {543.9f, kAgainst, 1, true, "by the lip, the foe against him, toward the pit"},
+        {543.9f, kStepOff, -1, false, "by the lip, the foe a step off"},
+        {541.0f, kAgainst, -1, false, "3.6 in from the lip, the foe against him"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const f32 foeX = c.x - boxes - c.gap;
+        MoveHero(person, {foeX, kFloor + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f});
+        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        ASSERT_TRUE(computer->IsOnGround() && person->IsOnGround());
+        computer->SetRecoveryWindow(0.0f);
+        EXPECT_EQ(computer->IsAIRowLost(btGorvinRuzeze::kWandRow, c.way), c.lost)
+            << "at " << computer->GetPosition().x << ", the foe at " << person->GetPosition().x;
+    }
+}
+
 // The digger's charge slash hops and dashes the way it is let go, and the goo's side (its top 0.8
 // over the floors beside it) stops the dash until the hop lifts him over it: let go on the
 // citadel's right floor (559 to 563, top -12.8) against the right goo's wall (the goo 556.6 to
