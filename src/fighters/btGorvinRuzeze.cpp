@@ -215,11 +215,12 @@ bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
     if (!graph) return false;
-    // On the ground the wand holds him where he stands; in a blow's recovery window the press
-    // bursts first, which lifts him into the wand's hang in the air.
+    // On the ground the wand holds him where he stands, where only a body walking into him
+    // moves him; in a blow's recovery window the press bursts first, which lifts him into the
+    // wand's hang in the air.
     const bool bursts = GetRecoveryWindow() > 0.0f;
-    if (IsOnGround() && !bursts) return false;
     const BattleAINavigator& navigator = brain->GetNavigator();
+    if (IsOnGround() && !bursts) return IsAIWandPushedOff(navigator);
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     const f32 x = GetPosition().x, stand = GetPosition().y - mover.halfHeight;
     // One started over the void already is the way back's to judge.
@@ -253,6 +254,17 @@ bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
     return lost(direction < 0 ? -1.0f : 1.0f);
 }
 
+bool btGorvinRuzeze::IsAIWandPushedOff(const BattleAINavigator& navigator) const {
+    // Held where he stands, he is pushed by a body walking into him: by the citadel's middle pit
+    // a foe pushed him over the left floor's lip through the wand's stance, 1.3 in 0.3 s.
+    for (const int32 side : {-1, 1}) {
+        if (BattleAINavigator::IsBodyBeside(this, -side, kAIWandPushNear, 0.0f) &&
+            navigator.IsEdgeDeadly(this, side, kAIWandPushReach))
+            return true;
+    }
+    return false;
+}
+
 bool btGorvinRuzeze::IsAIChargeSlashLost(const BattleNavGraph& graph, f32 x, int32 side) const {
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     const BattleAINavigator& navigator = GetBrain()->GetNavigator();
@@ -265,8 +277,9 @@ bool btGorvinRuzeze::IsAIChargeSlashLost(const BattleNavGraph& graph, f32 x, int
         // The dash runs on at its slow speed once its fast part has faded.
         const f32 fade = std::max(0.0f, 1.0f - t / kGorvinDashTime);
         const f32 nextX = x + f32(side) * (fade * kGorvinDashFast + kGorvinDashSlow) * step;
-        if (graph.IsBodyClear(nextX, feet)) x = nextX;
+        if (graph.IsBodyClear(nextX, feet) && !IsAIDashIntoHazardSide(graph, x, nextX, feet)) x = nextX;
         if (vy > 0.0f) continue;
+        if (IsAIBoxInHazardReach(graph, x, feet)) return true;
         for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
             const BattleNavGraph::Surface& s = graph.GetSurface(i);
             // Only a middle over the run stays up: a body down on a corner slips off it.
@@ -279,6 +292,30 @@ bool btGorvinRuzeze::IsAIChargeSlashLost(const BattleNavGraph& graph, f32 x, int
         }
     }
     return true;
+}
+
+bool btGorvinRuzeze::IsAIDashIntoHazardSide(const BattleNavGraph& graph, f32 x, f32 nextX, f32 feet) const {
+    // The goo's side stands above the floors beside it, a wall to the dash until the hop lifts
+    // his feet over its top (the graph's bodies pass it): from against it the dash lost its
+    // fastest frames there and came down short.
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const f32 box = mover.FeetHalfWidth(), top = feet + 2.0f * mover.halfHeight;
+    for (const BattleNavArena::Box& b : graph.GetArena().boxes) {
+        if (b.kind != BattleNavArena::kBox_Hazard || feet >= b.top || top <= b.bottom) continue;
+        if ((x >= b.right && nextX - box < b.right) || (x <= b.left && nextX + box > b.left)) return true;
+    }
+    return false;
+}
+
+bool btGorvinRuzeze::IsAIBoxInHazardReach(const BattleNavGraph& graph, f32 x, f32 feet) const {
+    // Let go against the right goo's wall toward a foe across it, the hop came down with his
+    // middle past the goo's far end, his feet still 0.3 over its top, and his box's edge took him.
+    const f32 box = BattleAINavigator::MoverOf(this).FeetHalfWidth();
+    for (const BattleNavArena::Box& b : graph.GetArena().boxes) {
+        if (b.kind != BattleNavArena::kBox_Hazard || feet >= b.top + kAIHazardReach || feet < b.bottom) continue;
+        if (x + box > b.left && x - box < b.right) return true;
+    }
+    return false;
 }
 
 void btGorvinRuzeze::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {

@@ -3,6 +3,7 @@
 #include "fighters/btPlayer.h"
 #include "scene/tbActorRef.h"
 
+class BattleAINavigator;
 class BattleNavGraph;
 class WizardFireball;
 
@@ -59,19 +60,33 @@ public:
     /// above: its air slash strikes first.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// No charge slash whose dash and hop, flown from where he stands (or from a step on, the
-    /// charge being walked toward the foe), come down nowhere, on a hazard or on a corner.
+    /// charge being walked toward the foe), come down nowhere, on a hazard (his box's edge in its
+    /// reach) or on a corner.
     /// No wand pressed in the air (or bursting into it out of a blow's window) whose hang's drift
-    /// comes down onto a hazard (`IsAIWandDriftLost`).
+    /// comes down onto a hazard (`IsAIWandDriftLost`), nor on the ground where a body against him
+    /// pushes him over a deadly end through it (`IsAIWandPushedOff`).
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether the wand toward `direction` (both ways where 0), pressed in the air or out of a
     /// blow's recovery window, drifts him at his run speed through its hang (and the burst's
     /// `kRecoveryBurstHold` first) where a straight drop comes down on a hazard, anywhere on the
-    /// way (looked at every `kAIWandLookStep`); one pressed over the void is the way back's.
+    /// way (looked at every `kAIWandLookStep`); one pressed over the void is the way back's. On
+    /// the ground outside a window, whether `IsAIWandPushedOff`.
     bool IsAIWandDriftLost(int32 direction) const;
+    /// Whether a body against him (within `kAIWandPushNear`) can push him, held in the wand's
+    /// stance on the ground, over a deadly end within `kAIWandPushReach` of his middle.
+    bool IsAIWandPushedOff(const BattleAINavigator& navigator) const;
+    static constexpr f32 kAIWandPushNear = 0.3f, kAIWandPushReach = 1.5f;
     /// The wand's drift is looked at every this far, and a wall in its way this far over his feet.
     static constexpr f32 kAIWandLookStep = 0.1f, kAIWandWallLift = 0.1f;
     /// Whether the charge slash toward `side` let go with his middle at `x` is lost.
     bool IsAIChargeSlashLost(const BattleNavGraph& graph, f32 x, int32 side) const;
+    /// Whether the dash's step from `x` to `nextX`, the feet at `feet`, runs into a hazard's side.
+    bool IsAIDashIntoHazardSide(const BattleNavGraph& graph, f32 x, f32 nextX, f32 feet) const;
+    /// Whether his box, come down to `feet` at `x`, is over a hazard's run within its reach.
+    bool IsAIBoxInHazardReach(const BattleNavGraph& graph, f32 x, f32 feet) const;
+    /// The goo takes a body whose feet come down this near its top (1.14 over it in every hop
+    /// traced into it).
+    static constexpr f32 kAIHazardReach = 1.1f;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     bool CanBeHit(const AttackData& hit) override;
     void OnEnterState() override;

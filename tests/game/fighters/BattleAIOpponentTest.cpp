@@ -8457,6 +8457,60 @@ TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandWhoseHangDriftsHimOverTheGoo)
     computer->GetAIInput().ReleaseAll();
 }
 
+// On the ground the digger's wand holds him where he stands, and a body walking into him pushes
+// him on: by the citadel's middle pit (the left floor 537.4 to 544.6, top -12.8) a foe against
+// his left side pushed him over the floor's lip through the wand's stance. Such a wand is lost,
+// toward the foe or away; with the foe a step off, or the lip farther than the push carries him,
+// it goes.
+TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandOnTheGroundWhereABodyPushesHimOverALip) {
+    auto* computer = StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 4800u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    constexpr f32 kFloor = -12.8f, kAgainst = 0.05f, kStepOff = 1.0f;
+    const f32 boxes =
+        BattleAINavigator::MoverOf(computer).FeetHalfWidth() + BattleAINavigator::MoverOf(person).FeetHalfWidth();
+    const struct {
+        f32 x, gap;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {543.9f, kAgainst, -1, true, "by the lip, the foe against him, toward the foe"},
+        {543.9f, kAgainst, 1, true, "by the lip, the foe against him, toward the pit"},
+        {543.9f, kStepOff, -1, false, "by the lip, the foe a step off"},
+        {541.0f, kAgainst, -1, false, "3.6 in from the lip, the foe against him"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const f32 foeX = c.x - boxes - c.gap;
+        MoveHero(person, {foeX, kFloor + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f});
+        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        ASSERT_TRUE(computer->IsOnGround() && person->IsOnGround());
+        computer->SetRecoveryWindow(0.0f);
+        EXPECT_EQ(computer->IsAIRowLost(btGorvinRuzeze::kWandRow, c.way), c.lost)
+            << "at " << computer->GetPosition().x << ", the foe at " << person->GetPosition().x;
+    }
+}
+
+// The digger's charge slash hops and dashes the way it is let go, and the goo's side (its top 0.8
+// over the floors beside it) stops the dash until the hop lifts him over it: let go on the
+// citadel's right floor (559 to 563, top -12.8) against the right goo's wall (the goo 556.6 to
+// 559, top -12.0), toward a foe across the goo, it came down short, his middle over the floor
+// beyond and his box's edge in the goo. Such a slash is lost, by either goo; away from it, toward
+// the right block's wall, or off the left block onto the floor below, it goes.
+TEST_F(BattleAIOpponentTest, TheDiggerLetsGoNoChargeSlashWhoseHopComesDownOnTheGoosEdge) {
+    auto* computer = StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 4800u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kFloor = -12.8f, kBlock = -7.2f;
+    ExpectRowLostAt(computer, btGorvinRuzeze::kChargeRow,
+                    {{559.7f, kFloor, true, -1, true, "against the goo's wall, toward a foe across it"},
+                     {559.7f, kFloor, true, 1, false, "against the goo's wall, away from it"},
+                     {534.3f, kFloor, true, 1, true, "against the left goo's wall, toward it"},
+                     {561.0f, kFloor, true, 1, false, "on the right floor, toward the block's wall"},
+                     {528.5f, kBlock, true, -1, false, "on the left block, toward the floor below"}});
+}
+
 // The dark digger's dive hops, drifting the way the stick is held, before it drops: begun on the
 // citadel's left floor's corner by the middle pit (the floor ends at 544.6, top -12.8) with the
 // stick toward a foe across the pit, it took him down the pit. The computer's stick is let go
