@@ -94,6 +94,10 @@ private:
     /// Whether the slam's hop, facing `facing` and drifting at `drift` a second, comes down
     /// within the landing's nudge of a fall that kills.
     bool IsAISlamHopLost(f32 facing, f32 drift) const;
+    /// Whether the dash pressed now toward `direction`, stopped as soon as the computer can,
+    /// slides him over a fall that kills along the way at his feet's height (down off the ends
+    /// it passes, up to a wall).
+    bool IsAIPlowSlideLost(int32 direction) const;
     /// Whether either side of his box is over ground that holds, or he stands.
     bool IsAIBoxOverGround() const;
     void StartJitter();

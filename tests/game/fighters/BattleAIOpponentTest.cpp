@@ -6504,10 +6504,10 @@ TEST_F(BattleAIOpponentTest, TheKingRollsOutOfNoBashWhoseRollRunsIntoTheCitadels
 
 // The spade knight's slam hops him on 3.2 the way he faces (and at the speed he has), then
 // plunges straight down; a landing within 1.28 of an end is nudged off it. His dash, stopped as
-// soon as the computer does, slides him on about 5.7. On the citadel a slam whose landing or
-// nudge comes over a fall that kills (past the right platform, 572.6 to 575, or into the middle
-// pit, 544.6 to 549.4) is not started, nor a dash that slides into the pit; along the floor,
-// both are.
+// soon as the computer does, slides him on about 9 (the stop's push rides on the run's). On the
+// citadel a slam whose landing or nudge comes over a fall that kills (past the right platform,
+// 572.6 to 575, or into the middle pit, 544.6 to 549.4) is not started, nor a dash that slides
+// into the pit, from anywhere on the floor beside it; along the floor, both are.
 TEST_F(BattleAIOpponentTest, TheSpadeKnightStartsNoSlamOrDashThatEndsOffTheCitadelsEnds) {
     auto* computer = StartCitadelComputer<btVezadIzivav>(btFighterFactory::kSpadeKnight - 1, 4400u);
     ASSERT_TRUE(computer);
@@ -6531,7 +6531,7 @@ TEST_F(BattleAIOpponentTest, TheSpadeKnightStartsNoSlamOrDashThatEndsOffTheCitad
         {kSlam, 543.0f, kFloor, 0.0f, -1.0f, -1, false, "a slam facing away from the pit, pressed away"},
         {kDash, 553.2f, kFloor, 0.0f, -1.0f, -1, true, "a dash toward the pit from 3.8 short of it"},
         {kDash, 553.2f, kFloor, 0.0f, 1.0f, 1, false, "a dash away from the pit"},
-        {kDash, 538.0f, kFloor, 0.0f, 1.0f, 1, false, "a dash toward the pit from 6.6 short of it"},
+        {kDash, 538.0f, kFloor, 0.0f, 1.0f, 1, true, "a dash toward the pit from 6.6 short of it"},
     };
     for (const auto& c : cases) {
         SetDownForARowQuestion(computer, c.x, c.feet, c.feet != kAir);
@@ -6550,6 +6550,25 @@ TEST_F(BattleAIOpponentTest, TheSpadeKnightStartsNoSlamOrDashThatEndsOffTheCitad
         EXPECT_EQ(computer->IsAIRowLost(c.row, c.way), c.lost)
             << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
     }
+}
+
+// The spade knight's dash stop slides on off the ends it passes onto lower ground: on the citadel
+// from the step beside the floor (556.6 to 559, top -12) into the middle pit (544.6 to 549.4),
+// from the ledge over the floor by the right gap (563 to 567.8, top -7.2; the floor under its end
+// stops at 571) into the gap, and from a charge held as he comes down onto the floor. Away from
+// the pit, and along the long ledge over it (541.4 to 552.6), the dash goes.
+TEST_F(BattleAIOpponentTest, TheSpadeKnightDashesNowhereItsStopSlidesOffLowerGroundIntoAFallThatKills) {
+    auto* computer = StartCitadelComputer<btVezadIzivav>(btFighterFactory::kSpadeKnight - 1, 4400u);
+    ASSERT_TRUE(computer);
+    ExpectRowLostAt(computer, btVezadIzivav::kPlowRow,
+                    {
+                        {557.0f, -12.0f, true, -1, true, "on the goo strip beside the floor, toward the pit"},
+                        {567.1f, -7.2f, true, 1, true, "on the ledge, toward the gap past the floor's end"},
+                        {556.0f, -10.5f, false, -1, true, "coming down onto the floor, toward the pit"},
+                        {557.0f, -12.0f, true, 1, false, "on the goo strip, away from the pit"},
+                        {566.0f, -7.2f, true, -1, false, "on the ledge, away from the gap"},
+                        {542.0f, -7.2f, true, 1, false, "along the long ledge over the pit"},
+                    });
 }
 
 // The spade knight's slam turns him to a stick held as its hop starts and drifts him on its way at
