@@ -1,5 +1,6 @@
 #include "fighters/btVezadIzivav.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -351,15 +352,50 @@ bool btVezadIzivav::IsAIBoxOverGround() const {
 }
 
 bool btVezadIzivav::IsAISlamHopLost(f32 facing, f32 drift) const {
-    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
     // The hop carries him on at his speed and its push the way he faces; the plunge then comes
-    // straight down, too fast for the drift to bring it back. Where it lands within the nudge's
-    // reach of an end, the nudge puts him off it: on the citadel, slams from beside the side
-    // platforms came down on their outer corners and were nudged into the kill box.
+    // straight down, too fast for the drift to bring it back.
+    return IsAISlamLandingLost(GetPosition().x + (drift + facing * kSpadeHopPush) * kSpadeHopTime);
+}
+
+bool btVezadIzivav::IsAISlamLandingLost(f32 x) const {
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    // Where it lands within the nudge's reach of an end, the nudge puts him off it: on the
+    // citadel, slams from beside the side platforms came down on their outer corners and were
+    // nudged into the kill box.
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    const f32 x = GetPosition().x + (drift + facing * kSpadeHopPush) * kSpadeHopTime;
     return navigator.IsFallDeadly(x, feet) || navigator.IsFallDeadly(x - kSpadeNudgeAhead, feet) ||
            navigator.IsFallDeadly(x + kSpadeNudgeAhead, feet);
+}
+
+void btVezadIzivav::UpdateControl(f32 dt) {
+    KeepAISlamDriftOffLostFall();
+    btPlayer::UpdateControl(dt);
+}
+
+void btVezadIzivav::KeepAISlamDriftOffLostFall() {
+    // Through the hop, its hang and the plunge the slam drifts him at his full run speed the way
+    // the stick is held, whenever it is pressed (the drift left in the hang is reckoned, as the
+    // hop's is): the travel's steer pressed a few frames after a slam from beside the citadel's
+    // middle pit drifted him 6 over to its lip, where the plunge slipped in.
+    if (m_state.GetState() != kStateDownThrust || !ReadsVirtualPad() || !GetBrain()->GetNavigator().GetGraph()) return;
+    const f32 t = m_state.GetTimeInState();
+    // Once let go, the stick stays let go down the plunge: near the hop's top a one-way top just
+    // over his feet reads as ground to come down on, which the plunge goes through.
+    if (!m_aiSlamDriftLetGo && t >= kSpadeHangTime) return;
+    const f32 push = ApplyFacing(kSpadeHopPush) * std::max(0.0f, kSpadeHopTime - t);
+    const f32 drift = m_move.maxRunSpeed * std::max(0.0f, kSpadeHangTime - t);
+    // Let go, he comes down where the push alone takes him; one lost that way too is the way back's.
+    const f32 letGo = GetPosition().x + push;
+    if (!m_aiSlamDriftLetGo && IsAISlamLandingLost(letGo)) return;
+    using B = BattleAICommandInput;
+    for (const int32 side : {-1, 1}) {
+        const int32 button = side < 0 ? B::kButton_Left : B::kButton_Right;
+        if (!m_aiInput.IsDown(button)) continue;
+        if (m_aiSlamDriftLetGo || IsAISlamLandingLost(letGo + f32(side) * drift)) {
+            m_aiInput.Release(button);
+            m_aiSlamDriftLetGo = true;
+        }
+    }
 }
 
 bool btVezadIzivav::IsAISlamLost(int32 direction) const {
@@ -524,6 +560,7 @@ void btVezadIzivav::EnterDownThrust(int32 previous) {
     m_combat.SetAttackEnabled(false);
     m_knockback.SetSpeed(0.0f);
     m_landingNudges = 0;
+    m_aiSlamDriftLetGo = false;
     m_plungeHitCeiling = false;
     m_plungeGliding = false;
 }

@@ -6571,6 +6571,56 @@ TEST_F(BattleAIOpponentTest, TheSpadeKnightDashesNowhereItsStopSlidesOffLowerGro
                     });
 }
 
+// The spade knight's slam drifts him at his full run speed the way the stick is held through its
+// hop and hang, however late it is pressed: from the citadel's floor 6.4 short of the middle pit
+// (549.4 to 556.6, top -12.8), the steer pressed toward the pit every frame from the fourth on
+// drifted him over to its lip, where the plunge slipped in. The computer's stick is let go there,
+// and he lands on the floor; from the long ledge over the pit (541.4 to 552.6, top -7.2) the same
+// drift takes him down onto the floor beyond the pit and is kept.
+TEST_F(BattleAIOpponentTest, TheSpadeKnightsSlamDriftsNotOverAFallThatKillsOnASteerPressedLate) {
+    auto* computer = StartCitadelComputer<btVezadIzivav>(btFighterFactory::kSpadeKnight - 1, 4400u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr f32 kPitRight = 549.4f, kDriftOn = 4.0f;
+    constexpr int32 kLateFrames = 4;
+    const struct {
+        f32 x, feet;
+        bool keeps;
+        const char* why;
+    } cases[] = {
+        {555.8f, -12.8f, false, "on the floor beside the pit"},
+        {548.0f, -7.2f, true, "on the long ledge over the pit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetDownForARowQuestion(computer, c.x, c.feet, true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        BattleAIBrain* brain = computer->GetBrain();
+        brain->SetPadScripted(true);
+        computer->GetAIInput().ReleaseAll();
+        if (!computer->IsFacingLeft()) computer->FlipFacing();
+        ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Down));
+        StepFrames(1);
+        ASSERT_EQ(computer->GetState().GetState(), btVezadIzivav::kStateDownThrust);
+        const int32 deaths = computer->GetDeathCount();
+        for (int32 f = 0;
+             f < 120 && Fighter(1) == computer && computer->GetDeathCount() == deaths &&
+             !(computer->IsOnGround() && computer->GetState().GetState() != btVezadIzivav::kStateDownThrust);
+             ++f) {
+            if (f >= kLateFrames) computer->GetAIInput().Press(B::kButton_Left);
+            StepFrames(1);
+        }
+        ASSERT_TRUE(Fighter(1) == computer && computer->GetDeathCount() == deaths && computer->IsOnGround())
+            << "fell, at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        if (c.keeps)
+            EXPECT_LT(computer->GetPosition().x, c.x - kDriftOn) << "the drift was stopped";
+        else
+            EXPECT_GE(computer->GetPosition().x, kPitRight) << "off the floor";
+        computer->GetAIInput().ReleaseAll();
+        brain->SetPadScripted(false);
+    }
+}
+
 // The spade knight's slam turns him to a stick held as its hop starts and drifts him on its way at
 // his full speed, 7.1 in all with the hop's push: the travel's steer held on through the slam, or
 // the brain's own turn toward the way it is pressed. From the citadel's floor by its right end
