@@ -1,5 +1,6 @@
 #include "fighters/btVezadIzivav.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -62,10 +63,18 @@ constexpr f32 kSpadeSnowAhead = 1.6f, kSpadeSnowSpeed = 16.0f, kSpadeSnowGuard =
 constexpr f32 kSpadeRunAnimSpeed = 1.5f, kSpadeHitStop = 0.15f, kSpadeKnockbackScale = 0.6f;
 constexpr f32 kSpadeNudgeWidth = 0.15f, kSpadeCarryGround = 0.2f;
 /// The dash runs about this long before the computer's stick held back stops it (2 to 7 frames
-/// seen on the citadel), and the stop slides on at the dash's friction: the least way it goes.
+/// seen on the citadel).
 constexpr f32 kSpadeAIDashReadTime = 0.1f;
-constexpr f32 kSpadeAIDashLeast = btVezadIzivav::kDashSpeed * (kSpadeAIDashReadTime + kSpadeStopEnd) -
-                                  0.5f * kSpadeDashFriction * kSpadeStopEnd * kSpadeStopEnd;
+/// The stop's own push rides on the run's, so it slides him at twice the speed it keeps as its
+/// friction wears the dash's off (6.8 measured from a dash stopped as it starts).
+constexpr f32 kSpadeAIStopSlide =
+    2.0f * (btVezadIzivav::kDashSpeed * kSpadeStopEnd - 0.5f * kSpadeDashFriction * kSpadeStopEnd * kSpadeStopEnd);
+/// The least way a dash stopped as soon as the computer can carries him.
+constexpr f32 kSpadeAIDashLeast = btVezadIzivav::kDashSpeed * kSpadeAIDashReadTime + kSpadeAIStopSlide;
+/// The dash's slide is looked along in these steps, the box raised this far off the ground it
+/// leaves (the navigator's box stands a little deeper than his) so that only a wall stops the
+/// look and a one-way top holds the fall.
+constexpr f32 kSpadeAISlideStep = 0.25f, kSpadeAISlideLift = 0.2f;
 constexpr int32 kSpadeSoundThrust = 109, kSpadeSoundLand = 346, kSpadeSoundLandThud = 199, kSpadeSoundDash = 341;
 constexpr int32 kSpadeSoundStop = 808, kSpadeSoundWall = 785, kSpadeSoundSlash = 312, kSpadeSoundKick = 340;
 constexpr int32 kSpadeSoundBounce = 310;
@@ -294,8 +303,26 @@ bool btVezadIzivav::IsAIRowLost(int32 row, int32 direction) const {
     // The dash turns him to the stick as it charges; however soon it is stopped, its stop slides
     // him on: on the citadel, dashes toward the middle pit from 3.8 and 4.7 short of it slid in.
     if (row == kPlowRow)
-        return IsOnGround() && direction != 0 && navigator.IsEdgeDeadly(this, direction, kSpadeAIDashLeast);
+        return direction != 0 && ((IsOnGround() && navigator.IsEdgeDeadly(this, direction, kSpadeAIDashLeast)) ||
+                                  IsAIPlowSlideLost(direction));
     return row == kSlamRow && IsAISlamLost(direction);
+}
+
+bool btVezadIzivav::IsAIPlowSlideLost(int32 direction) const {
+    // The slide goes on past an end onto lower ground, as off a step or a ledge over the floor,
+    // and a charge held as he comes down lets go on landing: on the citadel, dashes from the
+    // step beside the floor, from the ledge over the right gap's floor and from a charge held
+    // down onto the floor ran on into the middle pit or the gap.
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    const BattleNavGraph& graph = *navigator.GetGraph();
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight + kSpadeAISlideLift;
+    for (f32 d = kSpadeAISlideStep; d <= kSpadeAIDashLeast; d += kSpadeAISlideStep) {
+        const f32 x = GetPosition().x + f32(direction) * d;
+        // A wall ends the stop's slide (its hop back comes down where it started).
+        if (!graph.IsBodyClear(x, feet)) return false;
+        if (navigator.IsFallLost(x, feet)) return true;
+    }
+    return false;
 }
 
 bool btVezadIzivav::IsAIClimbLost(int32 row, int32 direction) const {
@@ -325,15 +352,50 @@ bool btVezadIzivav::IsAIBoxOverGround() const {
 }
 
 bool btVezadIzivav::IsAISlamHopLost(f32 facing, f32 drift) const {
-    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
     // The hop carries him on at his speed and its push the way he faces; the plunge then comes
-    // straight down, too fast for the drift to bring it back. Where it lands within the nudge's
-    // reach of an end, the nudge puts him off it: on the citadel, slams from beside the side
-    // platforms came down on their outer corners and were nudged into the kill box.
+    // straight down, too fast for the drift to bring it back.
+    return IsAISlamLandingLost(GetPosition().x + (drift + facing * kSpadeHopPush) * kSpadeHopTime);
+}
+
+bool btVezadIzivav::IsAISlamLandingLost(f32 x) const {
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    // Where it lands within the nudge's reach of an end, the nudge puts him off it: on the
+    // citadel, slams from beside the side platforms came down on their outer corners and were
+    // nudged into the kill box.
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    const f32 x = GetPosition().x + (drift + facing * kSpadeHopPush) * kSpadeHopTime;
     return navigator.IsFallDeadly(x, feet) || navigator.IsFallDeadly(x - kSpadeNudgeAhead, feet) ||
            navigator.IsFallDeadly(x + kSpadeNudgeAhead, feet);
+}
+
+void btVezadIzivav::UpdateControl(f32 dt) {
+    KeepAISlamDriftOffLostFall();
+    btPlayer::UpdateControl(dt);
+}
+
+void btVezadIzivav::KeepAISlamDriftOffLostFall() {
+    // Through the hop, its hang and the plunge the slam drifts him at his full run speed the way
+    // the stick is held, whenever it is pressed (the drift left in the hang is reckoned, as the
+    // hop's is): the travel's steer pressed a few frames after a slam from beside the citadel's
+    // middle pit drifted him 6 over to its lip, where the plunge slipped in.
+    if (m_state.GetState() != kStateDownThrust || !ReadsVirtualPad() || !GetBrain()->GetNavigator().GetGraph()) return;
+    const f32 t = m_state.GetTimeInState();
+    // Once let go, the stick stays let go down the plunge: near the hop's top a one-way top just
+    // over his feet reads as ground to come down on, which the plunge goes through.
+    if (!m_aiSlamDriftLetGo && t >= kSpadeHangTime) return;
+    const f32 push = ApplyFacing(kSpadeHopPush) * std::max(0.0f, kSpadeHopTime - t);
+    const f32 drift = m_move.maxRunSpeed * std::max(0.0f, kSpadeHangTime - t);
+    // Let go, he comes down where the push alone takes him; one lost that way too is the way back's.
+    const f32 letGo = GetPosition().x + push;
+    if (!m_aiSlamDriftLetGo && IsAISlamLandingLost(letGo)) return;
+    using B = BattleAICommandInput;
+    for (const int32 side : {-1, 1}) {
+        const int32 button = side < 0 ? B::kButton_Left : B::kButton_Right;
+        if (!m_aiInput.IsDown(button)) continue;
+        if (m_aiSlamDriftLetGo || IsAISlamLandingLost(letGo + f32(side) * drift)) {
+            m_aiInput.Release(button);
+            m_aiSlamDriftLetGo = true;
+        }
+    }
 }
 
 bool btVezadIzivav::IsAISlamLost(int32 direction) const {
@@ -498,6 +560,7 @@ void btVezadIzivav::EnterDownThrust(int32 previous) {
     m_combat.SetAttackEnabled(false);
     m_knockback.SetSpeed(0.0f);
     m_landingNudges = 0;
+    m_aiSlamDriftLetGo = false;
     m_plungeHitCeiling = false;
     m_plungeGliding = false;
 }

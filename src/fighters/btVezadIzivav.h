@@ -42,6 +42,7 @@ public:
     ~btVezadIzivav() override;
 
     void PostUpdate(f32 dt) override;
+    void UpdateControl(f32 dt) override;
     void OnWrapped(const tbVector3& offset) override;
     bool RequestAction(int32 kind) override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
@@ -94,6 +95,16 @@ private:
     /// Whether the slam's hop, facing `facing` and drifting at `drift` a second, comes down
     /// within the landing's nudge of a fall that kills.
     bool IsAISlamHopLost(f32 facing, f32 drift) const;
+    /// Whether the slam's plunge, come down straight at `x`, is within the landing's nudge of a
+    /// fall that kills.
+    bool IsAISlamLandingLost(f32 x) const;
+    /// In the slam's hop and hang, lets go of a stick held that would drift him where the plunge
+    /// is lost, where letting go lands him.
+    void KeepAISlamDriftOffLostFall();
+    /// Whether the dash pressed now toward `direction`, stopped as soon as the computer can,
+    /// slides him over a fall that kills along the way at his feet's height (down off the ends
+    /// it passes, up to a wall).
+    bool IsAIPlowSlideLost(int32 direction) const;
     /// Whether either side of his box is over ground that holds, or he stands.
     bool IsAIBoxOverGround() const;
     void StartJitter();
@@ -133,6 +144,8 @@ private:
     bool m_plungeHitCeiling = false;
     bool m_plungeGliding = false;
     int32 m_landingNudges = 0;
+    /// The computer's stick was let go in this slam's hop, its drift lost.
+    bool m_aiSlamDriftLetGo = false;
     f32 m_bounceSpeed = kBounceSpeed;
     KnockbackComponent m_dashCarry;
     int32 m_dashAttackId = 0;

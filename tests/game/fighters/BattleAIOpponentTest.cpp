@@ -6504,10 +6504,10 @@ TEST_F(BattleAIOpponentTest, TheKingRollsOutOfNoBashWhoseRollRunsIntoTheCitadels
 
 // The spade knight's slam hops him on 3.2 the way he faces (and at the speed he has), then
 // plunges straight down; a landing within 1.28 of an end is nudged off it. His dash, stopped as
-// soon as the computer does, slides him on about 5.7. On the citadel a slam whose landing or
-// nudge comes over a fall that kills (past the right platform, 572.6 to 575, or into the middle
-// pit, 544.6 to 549.4) is not started, nor a dash that slides into the pit; along the floor,
-// both are.
+// soon as the computer does, slides him on about 9 (the stop's push rides on the run's). On the
+// citadel a slam whose landing or nudge comes over a fall that kills (past the right platform,
+// 572.6 to 575, or into the middle pit, 544.6 to 549.4) is not started, nor a dash that slides
+// into the pit, from anywhere on the floor beside it; along the floor, both are.
 TEST_F(BattleAIOpponentTest, TheSpadeKnightStartsNoSlamOrDashThatEndsOffTheCitadelsEnds) {
     auto* computer = StartCitadelComputer<btVezadIzivav>(btFighterFactory::kSpadeKnight - 1, 4400u);
     ASSERT_TRUE(computer);
@@ -6531,7 +6531,7 @@ TEST_F(BattleAIOpponentTest, TheSpadeKnightStartsNoSlamOrDashThatEndsOffTheCitad
         {kSlam, 543.0f, kFloor, 0.0f, -1.0f, -1, false, "a slam facing away from the pit, pressed away"},
         {kDash, 553.2f, kFloor, 0.0f, -1.0f, -1, true, "a dash toward the pit from 3.8 short of it"},
         {kDash, 553.2f, kFloor, 0.0f, 1.0f, 1, false, "a dash away from the pit"},
-        {kDash, 538.0f, kFloor, 0.0f, 1.0f, 1, false, "a dash toward the pit from 6.6 short of it"},
+        {kDash, 538.0f, kFloor, 0.0f, 1.0f, 1, true, "a dash toward the pit from 6.6 short of it"},
     };
     for (const auto& c : cases) {
         SetDownForARowQuestion(computer, c.x, c.feet, c.feet != kAir);
@@ -6549,6 +6549,75 @@ TEST_F(BattleAIOpponentTest, TheSpadeKnightStartsNoSlamOrDashThatEndsOffTheCitad
         computer->GetBrain()->SetPadScripted(false);
         EXPECT_EQ(computer->IsAIRowLost(c.row, c.way), c.lost)
             << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
+// The spade knight's dash stop slides on off the ends it passes onto lower ground: on the citadel
+// from the step beside the floor (556.6 to 559, top -12) into the middle pit (544.6 to 549.4),
+// from the ledge over the floor by the right gap (563 to 567.8, top -7.2; the floor under its end
+// stops at 571) into the gap, and from a charge held as he comes down onto the floor. Away from
+// the pit, and along the long ledge over it (541.4 to 552.6), the dash goes.
+TEST_F(BattleAIOpponentTest, TheSpadeKnightDashesNowhereItsStopSlidesOffLowerGroundIntoAFallThatKills) {
+    auto* computer = StartCitadelComputer<btVezadIzivav>(btFighterFactory::kSpadeKnight - 1, 4400u);
+    ASSERT_TRUE(computer);
+    ExpectRowLostAt(computer, btVezadIzivav::kPlowRow,
+                    {
+                        {557.0f, -12.0f, true, -1, true, "on the goo strip beside the floor, toward the pit"},
+                        {567.1f, -7.2f, true, 1, true, "on the ledge, toward the gap past the floor's end"},
+                        {556.0f, -10.5f, false, -1, true, "coming down onto the floor, toward the pit"},
+                        {557.0f, -12.0f, true, 1, false, "on the goo strip, away from the pit"},
+                        {566.0f, -7.2f, true, -1, false, "on the ledge, away from the gap"},
+                        {542.0f, -7.2f, true, 1, false, "along the long ledge over the pit"},
+                    });
+}
+
+// The spade knight's slam drifts him at his full run speed the way the stick is held through its
+// hop and hang, however late it is pressed: from the citadel's floor 6.4 short of the middle pit
+// (549.4 to 556.6, top -12.8), the steer pressed toward the pit every frame from the fourth on
+// drifted him over to its lip, where the plunge slipped in. The computer's stick is let go there,
+// and he lands on the floor; from the long ledge over the pit (541.4 to 552.6, top -7.2) the same
+// drift takes him down onto the floor beyond the pit and is kept.
+TEST_F(BattleAIOpponentTest, TheSpadeKnightsSlamDriftsNotOverAFallThatKillsOnASteerPressedLate) {
+    auto* computer = StartCitadelComputer<btVezadIzivav>(btFighterFactory::kSpadeKnight - 1, 4400u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr f32 kPitRight = 549.4f, kDriftOn = 4.0f;
+    constexpr int32 kLateFrames = 4;
+    const struct {
+        f32 x, feet;
+        bool keeps;
+        const char* why;
+    } cases[] = {
+        {555.8f, -12.8f, false, "on the floor beside the pit"},
+        {548.0f, -7.2f, true, "on the long ledge over the pit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetDownForARowQuestion(computer, c.x, c.feet, true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        BattleAIBrain* brain = computer->GetBrain();
+        brain->SetPadScripted(true);
+        computer->GetAIInput().ReleaseAll();
+        if (!computer->IsFacingLeft()) computer->FlipFacing();
+        ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Down));
+        StepFrames(1);
+        ASSERT_EQ(computer->GetState().GetState(), btVezadIzivav::kStateDownThrust);
+        const int32 deaths = computer->GetDeathCount();
+        for (int32 f = 0;
+             f < 120 && Fighter(1) == computer && computer->GetDeathCount() == deaths &&
+             !(computer->IsOnGround() && computer->GetState().GetState() != btVezadIzivav::kStateDownThrust);
+             ++f) {
+            if (f >= kLateFrames) computer->GetAIInput().Press(B::kButton_Left);
+            StepFrames(1);
+        }
+        ASSERT_TRUE(Fighter(1) == computer && computer->GetDeathCount() == deaths && computer->IsOnGround())
+            << "fell, at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        if (c.keeps)
+            EXPECT_LT(computer->GetPosition().x, c.x - kDriftOn) << "the drift was stopped";
+        else
+            EXPECT_GE(computer->GetPosition().x, kPitRight) << "off the floor";
+        computer->GetAIInput().ReleaseAll();
+        brain->SetPadScripted(false);
     }
 }
 
