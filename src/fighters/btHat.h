@@ -90,7 +90,8 @@ public:
     /// with it within the blow's window, nothing: his own cane hop or air attack is the way back.
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
     /// The saucer holds him still across: off the arena it waits while his drift toward the
-    /// ledge alone brings him down on ground, unless a blow is still carrying him.
+    /// ledge alone brings him down on ground, unless a blow is still carrying him. The military
+    /// form's special is no way back while every javelin is out (it only staggers him).
     bool CanAIRecover() const override;
     /// The saucer (`kAISaucerRow`) holds him still across in the air: lost where he would hang
     /// over a fall that is lost, and on a route's jump or drop across the void. A row whose press

@@ -36,6 +36,7 @@
 #include "fighters/btZadorazirOdader.h"
 #include "fighters/btZerodivoz.h"
 #include "fighters/btHat.h"
+#include "fighters/btHatJavelin.h"
 #include "fighters/btRirozudoRuzeze.h"
 #include "fighters/btSunfelRuzeze.h"
 #include "fighters/btRadar.h"
@@ -7292,6 +7293,41 @@ TEST_F(BattleAIOpponentTest, TheHatKnightsSaucerWaitsWhileHisDriftBringsHimBack)
         EXPECT_EQ(computer->CanAIRecover(), c.recovers)
             << c.why << " from " << computer->GetPosition().x << "," << computer->GetPosition().y;
     }
+}
+
+// The military hat knight's special throws a javelin, and with both of his out it only staggers
+// him, which takes the jump he is winding up and lets him drop: pressed as the way back as he
+// slipped off the citadel's middle pit's lips (544.6 and 549.4, the floor's top at -12.8), it
+// cut that jump and he fell into the pit. It is his way back while a javelin is left to throw.
+TEST_F(BattleAIOpponentTest, TheMilitaryHatKnightsWayBackPressesNoSpecialWithBothJavelinsOut) {
+    auto* computer = StartCitadelComputer<btHat>(btFighterFactory::kHatKnight - 1, 4900u);
+    ASSERT_TRUE(computer);
+    computer->SetForm(btHat::kForm_Military);
+    constexpr f32 kX = 549.1f, kY = -10.5f, kJavelinX = 540.0f, kJavelinY = -12.3f;
+    const int32 capacity = FighterData::GetCapacity(btHat::kGroup_Javelin);
+    ASSERT_GT(capacity, 0);
+    for (int32 out = 0; out <= capacity; ++out) {
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(computer, tbVector3(kX, kY, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, -2.0f, 0.0f));
+        // A frame for the body to leave the ground it stood on.
+        StepFrames(1);
+        computer->SetRecoveryWindow(0.0f);
+        ASSERT_FALSE(computer->IsOnGround()) << out << " out";
+        ASSERT_EQ(computer->GetObjectRefs().AreAllSet(btHat::kGroup_Javelin), out == capacity) << out << " out";
+        EXPECT_EQ(computer->CanAIRecover(), out < capacity) << out << " javelins out";
+        if (out == capacity) break;
+        auto* javelin = new btHatJavelin(computer->GetEnv(), tbVector3(kJavelinX + f32(out), kJavelinY, 0.0f),
+                                         computer->GetPosition(), tbVector3(0.0f, -1.0f, 0.0f));
+        javelin->SetOwner(computer);
+        computer->GetEnv()->AddActor(javelin);
+        ASSERT_FALSE(computer->GetObjectRefs().Add(btHat::kGroup_Javelin, javelin));
+    }
+    // What the hook reads: that special, pressed now, is the stagger.
+    computer->RequestAction(btPlayer::kAction_Special);
+    StepFrames(1);
+    EXPECT_EQ(computer->GetState().GetState(), btPlayer::kStateStagger);
+    computer->GetBrain()->SetHeld(false);
 }
 
 // The fancy hat knight's saucer holds him still across in the air: pressed over the citadel's
