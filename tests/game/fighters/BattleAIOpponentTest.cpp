@@ -7432,6 +7432,50 @@ TEST_F(BattleAIOpponentTest, TheHatKnightsSlashIsLostWhereItsSlideTakesHimOffThe
     }
 }
 
+// The military hat knight's javelin throw holds him still in the air, and on the ground keeps the
+// speed across he has under twice the slash's friction (39 a second each second): thrown as he
+// walked at the citadel's middle pit's right lip (549.4, the floor's top at -12.8) it slid him
+// off, and one pressed on a jump over the pit hung him there; he came down in it both times. A
+// throw whose slide passes the lip, or that hangs him over the pit, is lost; running away, from
+// farther off (where the slash's longer slide is still lost), over the floor, or in the fancy
+// form (whose special is the saucer, judged as its own row) it goes.
+TEST_F(BattleAIOpponentTest, TheHatKnightsJavelinThrowIsLostWhereItSlidesOrHangsHimOverTheMiddlePit) {
+    auto* computer = StartCitadelComputer<btHat>(btFighterFactory::kHatKnight - 1, 4900u);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
+    constexpr f32 kFloor = -12.8f;
+    constexpr int32 kJavelinRow = 8, kSlashRow = 6;
+    const struct {
+        f32 x, feet, vx, foe;
+        bool landed, military, lost, slashLost;
+        const char* why;
+    } cases[] = {
+        {550.0f, kFloor, -12.0f, 555.0f, true, true, true, true, "running left 0.6 right of the pit"},
+        {550.0f, kFloor, 12.0f, 555.0f, true, true, false, false, "running right, away from it"},
+        {551.5f, kFloor, -12.0f, 555.5f, true, true, false, true, "running left 2.1 right of the pit"},
+        {547.0f, -10.0f, 0.0f, 555.0f, false, true, true, false, "in the air over the pit"},
+        {553.0f, -10.0f, 0.0f, 555.5f, false, true, false, false, "in the air over the floor"},
+        {547.0f, -10.0f, 0.0f, 555.0f, false, false, false, false, "the fancy form over the pit"},
+    };
+    const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+    for (const auto& c : cases) {
+        computer->SetForm(c.military ? btHat::kForm_Military : btHat::kForm_Fancy);
+        MoveHero(person, tbVector3(c.foe, kFloor + half + 0.05f, 0.0f));
+        // The free update may start a jump of the brain's own: set down again then.
+        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        for (int32 again = 0; again < 3 && computer->IsOnGround() != c.landed; ++again)
+            SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
+        computer->SetHorizontalSpeed(c.vx);
+        const int32 way = c.vx < 0.0f ? -1 : 1;
+        EXPECT_EQ(computer->IsAIRowLost(kJavelinRow, way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        if (c.landed && c.military) {
+            EXPECT_EQ(computer->IsAIRowLost(kSlashRow, way), c.slashLost) << "slash, " << c.why;
+        }
+    }
+}
+
 // The claw digger's belly slide flies level on past the end it leaves for 7 to 19: from the
 // citadel's right block (563 to 567.8, top -7.2) it flew over the floor below, the side gap and
 // the right platform and came down past the arena's end; from the floor right of the hazard
