@@ -90,12 +90,13 @@ public:
     /// with it within the blow's window, nothing: his own cane hop or air attack is the way back.
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
     /// The saucer holds him still across: off the arena it waits while his drift toward the
-    /// ledge alone brings him down on ground, unless a blow is still carrying him.
+    /// ledge alone brings him down on ground, unless a blow is still carrying him. The military
+    /// form's special is no way back while every javelin is out (it only staggers him).
     bool CanAIRecover() const override;
-    /// The saucer (`kAISaucerRow`) holds him still across in the air: lost where he would hang
-    /// over a fall that is lost, and on a route's jump or drop across the void. A row whose press
-    /// comes out as the teacup dodge or the slash is lost where the dodge's leap back or the
-    /// slash's slide would leave him over such a fall.
+    /// The saucer (`kAISaucerRow`) and the javelin throw hold him still across in the air: lost
+    /// where he would hang over a fall that is lost, and on a route's jump or drop across the void.
+    /// A row whose press comes out as the teacup dodge, the slash or the throw on the ground is
+    /// lost where the dodge's leap back or the slide would leave him over such a fall.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     static constexpr int32 kAISaucerRow = 3;
     static constexpr int32 kAICupTossRow = 0, kAICupTossAirRow = 1, kAIDodgeRow = 2;
@@ -111,6 +112,15 @@ public:
     /// fall that is lost, from where he stands or comes down: the way he moves, or at that speed
     /// toward `direction`, the way it is pressed.
     bool IsAISlashSlideLost(int32 direction) const;
+    /// Whether `row` pressed now comes out as the military form's javelin throw, which holds him
+    /// still in the air and on the ground slides him on under twice the slash's friction.
+    bool IsAIJavelinPress(int32 row) const;
+    /// Whether `direction`, or the way he moves, slides him over a fall that is lost with his speed
+    /// across spent under `brake` (see `IsAISlashSlideLost`).
+    bool IsAISlideLost(int32 direction, f32 brake) const;
+    /// Whether a move that holds him still where he is in the air leaves him over a fall that is
+    /// lost, or on a route's flight across the void.
+    bool IsAIHangLost() const;
     /// Whether the hop, let go now or held as the computer holds it (steered all the way down at
     /// `target` when it is not a tosser), would come down lost or on a hazard.
     bool IsAIHopFallDeadly(const BattleAIBrain& brain, const btPlayer* target) const;

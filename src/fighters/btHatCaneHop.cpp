@@ -335,10 +335,12 @@ bool btHat::CanAIRecover() const {
     // end was gone and the saucer's slide took him off it. Where that drift alone lands him it is
     // not pressed. Within a blow's window, or flown away from the ledge, the blow carries him and
     // the drift is not what brings him back: the saucer is his as before.
+    // The military form's special with every javelin out is a stagger that takes his jump and
+    // drops him: pressed as the way back as he slipped off the citadel's middle pit's lips, it
+    // cut the jump winding up there and he fell into the pit.
+    if (m_form == kForm_Military) return !m_objectRefs.AreAllSet(kGroup_Javelin);
     const BattleAIBrain* brain = GetBrain();
-    if (m_form != kForm_Fancy || IsOnGround() || GetRecoveryWindow() > 0.0f || !brain ||
-        !brain->GetNavigator().GetGraph())
-        return true;
+    if (IsOnGround() || GetRecoveryWindow() > 0.0f || !brain || !brain->GetNavigator().GetGraph()) return true;
     tbVector3 toLedge;
     if (!brain->FindWayBack(&toLedge)) return true;
     const f32 vx = GetBodyVelocity().x;

@@ -1,6 +1,6 @@
 // The computer hat knight's moves whose carry would leave him over a fall that kills: the
-// saucer that holds him still in the air, the teacup dodge that leaps him back, and the slash
-// that slides him on with the speed he had.
+// saucer and the javelin throw that hold him still in the air, the teacup dodge that leaps him
+// back, and the slash and the throw that slide him on with the speed he had.
 
 #include <cmath>
 
@@ -21,6 +21,8 @@ constexpr f32 kAIDodgeLeapShort = 3.2f, kAIDodgeLeapLong = 5.0f;
 constexpr f32 kAIDodgeRise = 4.5f;
 /// The slash's friction on the ground: the speed across it brakes in a second.
 constexpr f32 kAISlashBrake = 19.5f;
+/// The javelin throw's friction on the ground, twice the slash's.
+constexpr f32 kAIThrowBrake = 39.0f;
 /// The looks along a leap go in steps this long; a look goes from this far over the feet (which
 /// may stand a hair inside the ground's top).
 constexpr f32 kAILookStep = 0.25f, kAILookLift = 0.1f;
@@ -32,11 +34,16 @@ bool btHat::IsAIRowLost(int32 row, int32 direction) const {
     if (!brain || !brain->GetNavigator().GetGraph()) return false;
     if (IsAIDodgePress(row)) return IsAIDodgeLeapLost(direction);
     if (IsAISlashPress(row)) return IsAISlashSlideLost(direction);
+    if (IsAIJavelinPress(row)) return IsOnGround() ? IsAISlideLost(direction, kAIThrowBrake) : IsAIHangLost();
     if (row != kAISaucerRow || m_form != kForm_Fancy || IsOnGround()) return false;
+    return IsAIHangLost();
+}
+
+bool btHat::IsAIHangLost() const {
     // Pressed on a route's jump off the citadel's floor end over the middle pit, the saucer hung
-    // him over the pit and he came down in it. Looked at the graph's margin either side, where
-    // the body fits.
-    const BattleAINavigator& navigator = brain->GetNavigator();
+    // him over the pit and he came down in it; the javelin throw, pressed so, did the same. Looked
+    // at the graph's margin either side, where the body fits.
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     const f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
     if (navigator.IsFlightOverVoid(x, feet)) return true;
@@ -100,18 +107,28 @@ bool btHat::IsAISlashPress(int32 row) const {
     }
 }
 
+bool btHat::IsAIJavelinPress(int32 row) const {
+    if (m_form != kForm_Military) return false;
+    const BattleAIAttackEntry* entry = GetAttacks().GetRow(row);
+    return entry && entry->HasState(kState_JavelinThrow);
+}
+
 bool btHat::IsAISlashSlideLost(int32 direction) const {
     // The slash keeps the speed across he has and brakes it under its own friction: slashing as he
     // ran at the citadel's middle pit's lips or the floor's right end, or landing there in the air
     // slash with his drift, it slid him 2 to 2.5 on and off the end. Begun in the air it slides
-    // from where he comes down; over nothing, it is the way back's to judge. A drift whose stick
-    // flipped each frame read the other way as the row was chosen, and the press then drifted him
-    // on toward it: that way is looked along at the same speed too.
+    // from where he comes down; over nothing, it is the way back's to judge.
+    return IsAISlideLost(direction, kAISlashBrake);
+}
+
+bool btHat::IsAISlideLost(int32 direction, f32 brake) const {
+    // A drift whose stick flipped each frame read the other way as the row was chosen, and the
+    // press then drifted him on toward it: that way is looked along at the same speed too.
     const BattleAINavigator& navigator = GetBrain()->GetNavigator();
     // His own run and drift are the move's speed, not the body's (which shows only a blow's).
     const f32 vx = GetHorizontalSpeed();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight + kAILookLift;
-    const f32 slide = vx * vx / (2.0f * kAISlashBrake);
+    const f32 slide = vx * vx / (2.0f * brake);
     const int32 way = vx < 0.0f ? -1 : 1;
     if (navigator.IsLandingSlideLost(GetPosition().x, feet, way, slide)) return true;
     return direction != 0 && direction != way && navigator.IsLandingSlideLost(GetPosition().x, feet, direction, slide);

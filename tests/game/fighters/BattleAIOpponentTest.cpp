@@ -36,6 +36,7 @@
 #include "fighters/btZadorazirOdader.h"
 #include "fighters/btZerodivoz.h"
 #include "fighters/btHat.h"
+#include "fighters/btHatJavelin.h"
 #include "fighters/btRirozudoRuzeze.h"
 #include "fighters/btSunfelRuzeze.h"
 #include "fighters/btRadar.h"
@@ -7363,6 +7364,41 @@ TEST_F(BattleAIOpponentTest, TheHatKnightsSaucerWaitsWhileHisDriftBringsHimBack)
     }
 }
 
+// The military hat knight's special throws a javelin, and with both of his out it only staggers
+// him, which takes the jump he is winding up and lets him drop: pressed as the way back as he
+// slipped off the citadel's middle pit's lips (544.6 and 549.4, the floor's top at -12.8), it
+// cut that jump and he fell into the pit. It is his way back while a javelin is left to throw.
+TEST_F(BattleAIOpponentTest, TheMilitaryHatKnightsWayBackPressesNoSpecialWithBothJavelinsOut) {
+    auto* computer = StartCitadelComputer<btHat>(btFighterFactory::kHatKnight - 1, 4900u);
+    ASSERT_TRUE(computer);
+    computer->SetForm(btHat::kForm_Military);
+    constexpr f32 kX = 549.1f, kY = -10.5f, kJavelinX = 540.0f, kJavelinY = -12.3f;
+    const int32 capacity = FighterData::GetCapacity(btHat::kGroup_Javelin);
+    ASSERT_GT(capacity, 0);
+    for (int32 out = 0; out <= capacity; ++out) {
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(computer, tbVector3(kX, kY, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, -2.0f, 0.0f));
+        // A frame for the body to leave the ground it stood on.
+        StepFrames(1);
+        computer->SetRecoveryWindow(0.0f);
+        ASSERT_FALSE(computer->IsOnGround()) << out << " out";
+        ASSERT_EQ(computer->GetObjectRefs().AreAllSet(btHat::kGroup_Javelin), out == capacity) << out << " out";
+        EXPECT_EQ(computer->CanAIRecover(), out < capacity) << out << " javelins out";
+        if (out == capacity) break;
+        auto* javelin = new btHatJavelin(computer->GetEnv(), tbVector3(kJavelinX + f32(out), kJavelinY, 0.0f),
+                                         computer->GetPosition(), tbVector3(0.0f, -1.0f, 0.0f));
+        javelin->SetOwner(computer);
+        computer->GetEnv()->AddActor(javelin);
+        ASSERT_FALSE(computer->GetObjectRefs().Add(btHat::kGroup_Javelin, javelin));
+    }
+    // What the hook reads: that special, pressed now, is the stagger.
+    computer->RequestAction(btPlayer::kAction_Special);
+    StepFrames(1);
+    EXPECT_EQ(computer->GetState().GetState(), btPlayer::kStateStagger);
+    computer->GetBrain()->SetHeld(false);
+}
+
 // The fancy hat knight's saucer holds him still across in the air: pressed over the citadel's
 // middle pit (544.6 to 549.4) it hung him there and he came down in it. It is lost in the air over
 // the pit or the left side gap (521.4 to 523), not over the floor, nor on the ground at the pit's
@@ -7462,6 +7498,50 @@ TEST_F(BattleAIOpponentTest, TheHatKnightsSlashIsLostWhereItsSlideTakesHimOffThe
         computer->SetHorizontalSpeed(c.vx);
         EXPECT_EQ(computer->IsAIRowLost(kSlashRow, c.vx < 0.0f ? -1 : 1), c.lost)
             << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
+// The military hat knight's javelin throw holds him still in the air, and on the ground keeps the
+// speed across he has under twice the slash's friction (39 a second each second): thrown as he
+// walked at the citadel's middle pit's right lip (549.4, the floor's top at -12.8) it slid him
+// off, and one pressed on a jump over the pit hung him there; he came down in it both times. A
+// throw whose slide passes the lip, or that hangs him over the pit, is lost; running away, from
+// farther off (where the slash's longer slide is still lost), over the floor, or in the fancy
+// form (whose special is the saucer, judged as its own row) it goes.
+TEST_F(BattleAIOpponentTest, TheHatKnightsJavelinThrowIsLostWhereItSlidesOrHangsHimOverTheMiddlePit) {
+    auto* computer = StartCitadelComputer<btHat>(btFighterFactory::kHatKnight - 1, 4900u);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
+    constexpr f32 kFloor = -12.8f;
+    constexpr int32 kJavelinRow = 8, kSlashRow = 6;
+    const struct {
+        f32 x, feet, vx, foe;
+        bool landed, military, lost, slashLost;
+        const char* why;
+    } cases[] = {
+        {550.0f, kFloor, -12.0f, 555.0f, true, true, true, true, "running left 0.6 right of the pit"},
+        {550.0f, kFloor, 12.0f, 555.0f, true, true, false, false, "running right, away from it"},
+        {551.5f, kFloor, -12.0f, 555.5f, true, true, false, true, "running left 2.1 right of the pit"},
+        {547.0f, -10.0f, 0.0f, 555.0f, false, true, true, false, "in the air over the pit"},
+        {553.0f, -10.0f, 0.0f, 555.5f, false, true, false, false, "in the air over the floor"},
+        {547.0f, -10.0f, 0.0f, 555.0f, false, false, false, false, "the fancy form over the pit"},
+    };
+    const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+    for (const auto& c : cases) {
+        computer->SetForm(c.military ? btHat::kForm_Military : btHat::kForm_Fancy);
+        MoveHero(person, tbVector3(c.foe, kFloor + half + 0.05f, 0.0f));
+        // The free update may start a jump of the brain's own: set down again then.
+        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        for (int32 again = 0; again < 3 && computer->IsOnGround() != c.landed; ++again)
+            SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
+        computer->SetHorizontalSpeed(c.vx);
+        const int32 way = c.vx < 0.0f ? -1 : 1;
+        EXPECT_EQ(computer->IsAIRowLost(kJavelinRow, way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        if (c.landed && c.military) {
+            EXPECT_EQ(computer->IsAIRowLost(kSlashRow, way), c.slashLost) << "slash, " << c.why;
+        }
     }
 }
 
