@@ -1,8 +1,8 @@
 // The computer reaper's dash slash at the arena's ends. Armed in the air, his attack is the dash:
 // it flies a fixed slope (three down, or up, for four across) about 8.2 across whatever the
-// stick does, and then he falls from where it stopped, carried on its way. Started over the floor near an end (a
-// jump from beside the citadel's right gap, a step off its left block), it ran him past the
-// side platforms and down beyond them.
+// stick does, and then he falls from where it stopped, carried on its way. Started over the
+// floor near an end (a jump from beside the citadel's right gap, a step off its left block), it
+// ran him past the side platforms and down beyond them.
 #include <algorithm>
 #include <cmath>
 
