@@ -81,12 +81,20 @@ public:
     /// In the air with the dash slash armed, his strikes are that dash: lost where it would run
     /// him on along its slope past an end.
     bool IsAIRowLost(int32 row, int32 direction) const override;
-    /// Whether his dash slash started from here toward `side` (-1, +1) along its slope (up or
-    /// down as `up` says) ends over nothing but a fall that kills.
+    /// Whether his dash slash pressed now toward `side` (-1, +1) along its slope (up or down as
+    /// `up` says) ends where the fall it carries him on into kills.
     bool IsAIDashLost(const BattleNavGraph& graph, int32 side, bool up) const;
     /// Whether the body at (x, feet) stands on a surface's corner only by its box, its middle
     /// past the surface's end.
     static bool IsAIDashOverPassedCorner(const BattleNavGraph& graph, f32 x, f32 feet);
+    /// Where a dash pressed now starts, his feet there: where his flight takes him before the
+    /// wind-up holds him, in a blow's recovery window after the burst the press turns into first.
+    void FindAIDashStart(const BattleNavGraph& graph, f32* x, f32* feet) const;
+    /// Whether a dash pressed now comes after a recovery burst (in a blow's window, not yet in it).
+    bool IsAIDashBurstFirst() const;
+    /// Whether the fall from the dash's end at (x, feet), carried on toward `side` and rising
+    /// or sinking as the dash went, is lost or ends on a hazard.
+    bool IsAIDashEndLost(const BattleNavGraph& graph, f32 x, f32 feet, int32 side, bool up) const;
     /// Keeps the computer's pad from starting, in the air over ground, an armed dash slash whose
     /// slope runs him past an end: whatever pressed it (a row, a route's jump with a row).
     void KeepAIDashOffLostFall();

@@ -1,8 +1,8 @@
 // The computer reaper's dash slash at the arena's ends. Armed in the air, his attack is the dash:
-// it flies a fixed slope (three down, or up, for four across) about 7.6 across whatever the
-// stick does, and then he falls from where it stopped. Started over the floor near an end (a
-// jump from beside the citadel's right gap, a step off its left block), it ran him past the
-// side platforms and down beyond them.
+// it flies a fixed slope (three down, or up, for four across) about 8.2 across whatever the
+// stick does, and then he falls from where it stopped, carried on its way. Started over the
+// floor near an end (a jump from beside the citadel's right gap, a step off its left block), it
+// ran him past the side platforms and down beyond them.
 #include <algorithm>
 #include <cmath>
 
@@ -22,13 +22,32 @@ constexpr f32 kReaperAIDashSlope = 0.75f;
 constexpr f32 kReaperAIHalfPi = 1.5707964f;
 /// The rows whose press in the air starts the armed dash: the slash and the dash slash.
 constexpr int32 kReaperAISlashRow = 0, kReaperAIDashRow = 1;
+/// The speed up the dash's end leaves him with (`EndDash`), aimed up and aimed down.
+constexpr f32 kReaperAIDashEndRise = 10.0f, kReaperAIDashEndSink = -4.0f;
+/// How far the graph's body may have its feet into a top and still be clear of it.
+constexpr f32 kReaperAIFeetSink = 0.05f;
+/// How long his own speed across carries him on after the dash is looked at for the last time:
+/// the frame it is taken in and the first of its state, before the wind-up holds him still.
+constexpr f32 kReaperAIDashLead = 2.0f * BattleNavGraph::kFlightStep;
 
-/// The dash's speed `t` seconds after its wind-up ends.
+/// The dash's speed `t` seconds after its wind-up ends. The state sets the speed before it
+/// steps the tween, so the slowing reaches the body a frame late: the dash runs 8.2 across,
+/// not the 7.8 that the tween's own time gives.
 f32 DashSpeed(f32 t) {
-    const f32 slowing = t - (btDaveravEruzar::kDashFastUntil - btDaveravEruzar::kDashWindUp);
+    const f32 slowing =
+        t - (btDaveravEruzar::kDashFastUntil - btDaveravEruzar::kDashWindUp) - BattleNavGraph::kFlightStep;
     if (slowing <= 0.0f) return kReaperAIDashFast;
     const f32 eased = std::sin(kReaperAIHalfPi * std::min(1.0f, slowing / btDaveravEruzar::kDashTweenTime));
     return (1.0f - eased) * (kReaperAIDashFast - kReaperAIDashSlow) + kReaperAIDashSlow;
+}
+
+/// How far the carry the dash's end leaves him takes him on before it slows to `runSpeed` and is
+/// handed over to his air steering, braked all the way by the stick held against it.
+f32 DashCarryReach(f32 runSpeed) {
+    const f32 carry = btDaveravEruzar::kDashCarry;
+    if (runSpeed >= carry) return 0.0f;
+    return (carry * carry - runSpeed * runSpeed) /
+           (2.0f * (btDaveravEruzar::kCarryDecay + btDaveravEruzar::kCarryBrake));
 }
 
 f32 DashTime() {
@@ -40,8 +59,8 @@ f32 DashTime() {
 bool btDaveravEruzar::IsAIDashLost(const BattleNavGraph& graph, int32 side, bool up) const {
     const BattleAIBrain* brain = GetBrain();
     if (!brain || side == 0) return false;
-    const BattleAINavigator& navigator = brain->GetNavigator();
-    f32 x = GetPosition().x, feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    f32 x = 0.0f, feet = 0.0f;
+    FindAIDashStart(graph, &x, &feet);
     constexpr f32 step = BattleNavGraph::kFlightStep;
     for (f32 t = 0.0f; t < DashTime(); t += step) {
         const f32 across = DashSpeed(t) * step;
@@ -59,11 +78,48 @@ bool btDaveravEruzar::IsAIDashLost(const BattleNavGraph& graph, int32 side, bool
         x = nextX;
         feet = nextFeet;
     }
-    return navigator.IsFallDeadly(navigator.FitBody(x, feet), feet);
+    return IsAIDashEndLost(graph, x, feet, side, up);
+}
+
+void btDaveravEruzar::FindAIDashStart(const BattleNavGraph& graph, f32* x, f32* feet) const {
+    *x = GetPosition().x;
+    *feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    // In a blow's recovery window the press turns into the burst first, which keeps his flight
+    // for its hold (pressed on a jump after a blow, the dash went 1 on and 1.7 higher than where
+    // it was last looked at). The dash's own start stills the body at once, but his own speed
+    // across, which carries him in the air and which the body's velocity does not show, only
+    // a little later.
+    const f32 rise = IsAIDashBurstFirst() ? kRecoveryBurstHold : 0.0f;
+    const f32 across = GetBodyVelocity().x + (m_carrySpeed != 0.0f ? m_carrySpeed : m_speedX);
+    const f32 leadX = *x + across * (rise + kReaperAIDashLead), leadFeet = *feet + GetBodyVelocity().y * rise;
+    if (!graph.IsBodyClear(leadX, leadFeet)) return;
+    *x = leadX;
+    *feet = leadFeet;
+}
+
+bool btDaveravEruzar::IsAIDashBurstFirst() const {
+    return GetRecoveryWindow() > 0.0f && m_state.GetState() != kStateRecoverBurst;
+}
+
+bool btDaveravEruzar::IsAIDashEndLost(const BattleNavGraph& graph, f32 x, f32 feet, int32 side, bool up) const {
+    // The dash's end carries him on its way whatever the stick does (`UpdateCarry`), rising or
+    // sinking as it went: stopped 0.8 past the middle pit's lip, where a straight fall had his
+    // box's edge on the corner, it took him 2.1 on into the pit.
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    BattleNavGraph::Launch launch;
+    launch.x = navigator.FitBody(x, feet);
+    launch.feetY = feet;
+    launch.vy = up ? kReaperAIDashEndRise : kReaperAIDashEndSink;
+    launch.steerX = launch.x + f32(side) * DashCarryReach(GetMovement().maxRunSpeed);
+    const BattleNavGraph::Flight flight = graph.Fly(launch);
+    if (flight.lost) return true;
+    // Down on a corner by no more than his box's edge he slips off it; on a hazard he is lost.
+    return flight.surface >= 0 && navigator.IsFallDeadly(flight.bodyX, flight.feetY);
 }
 
 bool btDaveravEruzar::IsAIDashOverPassedCorner(const BattleNavGraph& graph, f32 x, f32 feet) {
-    const int32 below = graph.FindSurfaceBelow(x, feet);
+    // A step of the slope may leave the feet a little into the top, where the box is still clear.
+    const int32 below = graph.FindSurfaceBelow(x, feet + kReaperAIFeetSink);
     if (below < 0) return false;
     const BattleNavGraph::Surface& s = graph.GetSurface(below);
     return x < s.left || x > s.right;
@@ -74,18 +130,24 @@ bool btDaveravEruzar::IsAIRowLost(int32 row, int32 direction) const {
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
     if (!graph || IsOnGround() || !m_dashSlashArmed || (row != kReaperAISlashRow && row != kReaperAIDashRow))
         return false;
-    // One pressed over a fall already lost is the way back's to judge.
+    // One pressed over a fall already lost is the way back's to judge; over a hazard, whose
+    // fall only hurts, it is not (jumping from beside the citadel's left hazard toward the middle
+    // pit, the dash ran him into it).
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    if (brain->GetNavigator().IsFallDeadly(GetPosition().x, feet)) return false;
-    return IsAIDashLost(*graph, direction, m_aimUp);
+    if (brain->GetNavigator().IsFallLost(GetPosition().x, feet)) return false;
+    if (IsAIDashLost(*graph, direction, m_aimUp)) return true;
+    // The burst lifts or drops him on past the foe's height, and the dash aims from where it
+    // leaves him: aimed up as it was pressed on a jump, it went down into the middle pit.
+    return IsAIDashBurstFirst() && IsAIDashLost(*graph, direction, !m_aimUp);
 }
 
 void btDaveravEruzar::KeepAIDashOffLostFall() {
     using B = BattleAICommandInput;
     if (!GetBrain() || !ReadsVirtualPad() || !m_aiInput.IsDown(B::kButton_Attack)) return;
     if (m_state.GetState() == kStateDashSlash) return;
-    // A blow's reel or its window: the dash may be the way back, and the fall is the blow's.
-    if (GetRecoveryWindow() > 0.0f) return;
+    // In a blow's reel the dash may be the way back, and the fall is the blow's. Out of it, in
+    // the window the blow leaves, the fall is his own (the dash is reckoned from the burst's end).
+    if (IsReeling()) return;
     const int32 side = m_aimFacing < 0.0f ? -1 : 1;
     if (IsAIRowLost(kReaperAIDashRow, side)) m_aiInput.Release(B::kButton_Attack);
 }

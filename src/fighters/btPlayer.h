@@ -620,6 +620,11 @@ public:
     void OnAttackClash(CombatCore* other, uint32 flags);
     f32 GetHitStunTime() const { return m_hitStunTime; }
     f32 GetRecoveryWindow() const { return m_recoveryWindow; }
+    /// Whether a blow has the fighter now (hurt or stunned), not only the window it leaves.
+    bool IsReeling() const {
+        const int32 state = m_state.GetState();
+        return state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned;
+    }
     /// A press in the recovery window bursts first: the burst holds this long, the stick steering
     /// the fighter, before the pressed move starts.
     static constexpr f32 kRecoveryBurstHold = 1.0f / 15.0f;

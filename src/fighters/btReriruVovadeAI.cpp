@@ -170,11 +170,6 @@ constexpr int32 kAIHoldLevel = 5;
 /// it. Levels 5, 7 and 8 won fewer or as many with the jump.
 constexpr int32 kAIHoldJumpLevel = 9;
 
-bool IsReeling(const btPlayer* f) {
-    const int32 state = f->GetState().GetState();
-    return state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy || state == btPlayer::kStateStunned;
-}
-
 }  // namespace
 
 bool btReriruVovade::IsAIParryTurnedToFoe() const {
@@ -189,7 +184,7 @@ bool btReriruVovade::IsAIParryStillStuck() const {
     return false;
 }
 
-bool btReriruVovade::IsAIFree() const { return m_state.GetState() < kStateFirstOwn && !IsReeling(this); }
+bool btReriruVovade::IsAIFree() const { return m_state.GetState() < kStateFirstOwn && !IsReeling(); }
 
 const btReriruVovade* btReriruVovade::AINearestShieldFoe() const {
     // The nearest one, not the brain's target: the first shield flies before the first think.
@@ -271,7 +266,7 @@ bool btReriruVovade::IsAIOverFoeBelow() const {
     // A foe leaving the ground under him is jumping up at him: the wait goes on, to parry it.
     const bool foeGrounded = foe && (foe->IsOnGround() || m_aiOverFoeHeld > 0.0f);
     if (!foe || brain->GetLevel() < kAIHoldLevel || !foe->IsActive() || foe->IsInDeathState() || !foeGrounded ||
-        IsReeling(foe) || !IsOnGround() || !IsAIFree())
+        foe->IsReeling() || !IsOnGround() || !IsAIFree())
         return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
     if (d.y < kAIHoldBelowLow || d.y > kAIHoldBelowHigh || std::fabs(d.x) > kAIHoldAcross) return false;
@@ -458,7 +453,7 @@ bool btReriruVovade::AIQuery138(const BattleAIOpportunity& o) const {
     if (brain && AITossesIntoToss(o, brain->GetLevel())) return false;
     if ((o.row != kRushRow && o.row != kRushUpRow) || !foe || !brain || brain->GetLevel() > kAIRushGateLast)
         return true;
-    if (IsReeling(foe)) return true;
+    if (foe->IsReeling()) return true;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     if (o.row == kRushRow) return std::fabs(d.x) >= kAIRushNear;
     return d.y >= kAIRushUpAbove || (!foe->IsOnGround() && d.y <= -kAIRushUpJumpBelow && IsAIOnSolidGround());

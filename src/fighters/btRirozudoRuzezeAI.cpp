@@ -50,10 +50,6 @@ constexpr f32 kAISlamDrift = 3.0f, kAISlamJumpLead = 1.4f;
 /// them is no wall.
 constexpr f32 kAISlamLookStep = 0.1f, kAISlamWallLift = 0.1f;
 
-bool IsReeling(int32 state) {
-    return state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy || state == btPlayer::kStateStunned;
-}
-
 /// The way the computer's stick is held: -1 left, 1 right, 0 neither (or both).
 int32 HeldStickSide(const BattleAICommandInput& input) {
     const bool left = input.IsDown(BattleAICommandInput::kButton_Left);
@@ -86,7 +82,7 @@ bool btRirozudoRuzeze::AIQuery138(const BattleAIOpportunity& o) const {
     if (o.row == kRowSlam) return !brain || brain->GetLevel() < kAIAnchorUpFromLevel || !IsAISlamUnderFoe(o);
     if (o.row != kRowAnchorUp || !brain || brain->GetLevel() < kAIAnchorUpFromLevel) return true;
     const auto* foe = dynamic_cast<const btPlayer*>(o.target);
-    if (!foe || IsReeling(foe->GetState().GetState())) return true;
+    if (!foe || foe->IsReeling()) return true;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     return std::fabs(d.x) >= kAIAnchorUpNear || d.y <= kAIAnchorUpAbove;
 }

@@ -8991,7 +8991,9 @@ TEST_F(BattleAIOpponentTest, AComputerPumbisHopsItsTankOntoGroundItCanStopOn) {
 // citadel's floor by an end it runs him past the side platforms (519 to 521.4 and 572.6 to 575,
 // top -14.4) and down beyond them; one that ends over ground, or against a block's face over the
 // floor, is not lost. Its slope coming down on the middle pit's left lip (544.6) with his middle
-// past it catches only his box's edge on the corner, and it runs on over the pit.
+// past it catches only his box's edge on the corner, and it runs on over the pit. It runs 8.2
+// along its slope, and its end carries him on its way as he falls: ended 0.8 past that lip, or
+// 0.7 past the right platform's end, it takes him down there.
 TEST_F(BattleAIOpponentTest, TheReapersDashSlashPastTheCitadelsEndsIsLost) {
     auto* reaper = StartCitadelComputer<btDaveravEruzar>(btFighterFactory::kReaper - 1, 5300u);
     ASSERT_TRUE(reaper);
@@ -9008,6 +9010,8 @@ TEST_F(BattleAIOpponentTest, TheReapersDashSlashPastTheCitadelsEndsIsLost) {
         {561.0f, -9.0f, 1, false, false, "into the right block's face, over the floor"},
         {569.9f, -9.0f, -1, false, false, "back over the floor"},
         {538.9f, -8.24f, 1, false, true, "over the floor, down past the middle pit's left lip"},
+        {537.35f, -6.63f, 1, false, true, "over the floor, ended past the middle pit's left lip"},
+        {567.4f, -3.54f, 1, false, true, "over the right block's end, ended past the right platform"},
     };
     for (const auto& c : cases) {
         SetDownForARowQuestion(reaper, c.x, c.feet, false);
@@ -9015,6 +9019,51 @@ TEST_F(BattleAIOpponentTest, TheReapersDashSlashPastTheCitadelsEndsIsLost) {
         ASSERT_TRUE(graph);
         EXPECT_EQ(reaper->IsAIDashLost(*graph, c.side, c.up), c.lost) << c.why;
     }
+}
+
+// Armed over the citadel's left hazard (535 to 537.4, top -12), whose fall only hurts, the
+// reaper's dash is still his to judge: aimed down at a foe on the floor past it, it runs him
+// past the middle pit's left lip (544.6) and into the pit. Aimed up at a foe on the platform
+// above (535.8 to 540.6, top -2.4) it comes down on ground; but in a blow's recovery window the
+// press turns into a burst first, and the dash aims from where that leaves him: either way may
+// go then. The pad lets go of an attack that would start a lost one, in a blow's window too.
+TEST_F(BattleAIOpponentTest, TheReaperJudgesHisArmedDashOverAHazardAndAfterTheBurst) {
+    StartStockMatch(btFighterFactory::kReaper - 1, 0, 9, 5300u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* reaper = dynamic_cast<btDaveravEruzar*>(Fighter(1));
+    ASSERT_TRUE(person && reaper && reaper->GetBrain());
+    constexpr f32 kFloor = -12.8f, kHighPlatform = -2.4f, kOverHazardX = 537.35f, kOverHazardFeet = -6.63f;
+    constexpr f32 kWindow = 1.0f;
+    constexpr int32 kDashRow = 1;
+    const struct {
+        f32 foeX, foeFeet, window;
+        bool up, lost;
+        const char* why;
+    } cases[] = {
+        {541.5f, kFloor, 0.0f, false, true, "aimed down at a foe on the floor past the hazard"},
+        {539.0f, kHighPlatform, 0.0f, true, false, "aimed up at a foe on the platform above"},
+        {539.0f, kHighPlatform, kWindow, true, true, "the same in a blow's window, the burst first"},
+    };
+    for (const auto& c : cases) {
+        MoveHero(person, tbVector3(c.foeX, c.foeFeet + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+        if (reaper->IsFacingLeft()) reaper->FlipFacing();
+        SetDownForARowQuestion(reaper, kOverHazardX, kOverHazardFeet, false);
+        reaper->SetRecoveryWindow(c.window);
+        ASSERT_TRUE(reaper->IsDashSlashArmed()) << c.why;
+        ASSERT_EQ(reaper->IsAimUp(), c.up) << c.why;
+        EXPECT_EQ(reaper->IsAIRowLost(kDashRow, 1), c.lost) << c.why;
+    }
+    // Whatever pressed the attack, the pad lets go of it there, in a blow's window too once the
+    // blow's reel is over.
+    using B = BattleAICommandInput;
+    MoveHero(person, tbVector3(cases[0].foeX, kFloor + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+    SetDownForARowQuestion(reaper, kOverHazardX, kOverHazardFeet, false);
+    reaper->SetRecoveryWindow(kWindow);
+    ASSERT_TRUE(reaper->IsDashSlashArmed() && !reaper->IsReeling());
+    reaper->GetAIInput().Press(B::kButton_Attack);
+    reaper->KeepAIDashOffLostFall();
+    EXPECT_FALSE(reaper->GetAIInput().IsDown(B::kButton_Attack));
 }
 
 // The alchemist girl's side burst carries her about 16 the way the stick is held as its wind-up
