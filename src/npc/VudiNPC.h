@@ -304,6 +304,11 @@ private:
     void StatePreCreditsTalk();
     void StateMinionsCome();
     void StateEverybodyLeaves();
+    void WalkCastAway(f32 dt);
+    void WalkHostHome(f32 dt);
+    /// The last lever: it shows, he pulls it, the castle shakes and it is back.
+    void PullLastLever();
+    void WalkHostAway(f32 dt);
     void StateAfterCredits();
     void MakeMinions(const tbVector3& base, f32 spacing, f32 firstDelay, f32 stepDelay, bool faceLeft);
     void MakeCompanion(const tbVector3& at);
