@@ -85,7 +85,31 @@ constexpr f32 kUnlockShowOtherSpacing = 0.4f, kUnlockShowOtherY = 0.2f;
 constexpr int32 kUnlockShowCostumeIcons = 2;
 constexpr f32 kUnlockShowCostumeIconGap = 7.0f, kUnlockShowCostumeIconShift = 1.5f;
 constexpr f32 kUnlockShowCostumeIconRow = 6.0f, kUnlockShowCostumeIconDrop = 6.3f;
+/// The rays' phase runs down at this rate. The first fighter's rays build up this long, the
+/// next's at once; his figure comes this long after them, the dash sound after that, and he
+/// is shown after that.
+constexpr f32 kUnlockShowRayPhaseRate = 0.8f, kUnlockShowRevealSoundAt = 0.1f;
+constexpr f32 kUnlockShowRayBuild = 0.5f, kUnlockShowRayAtOnce = 0.001f;
+constexpr f32 kUnlockShowFigureAfter = 0.5f, kUnlockShowDashAfter = 0.6f, kUnlockShowShownAfter = 0.75f;
+/// The shown fighter's controller light blinks for the first half of each period.
+constexpr f32 kUnlockShowBlinkPeriod = 0.2f, kUnlockShowBlinkHalf = 0.1f;
+/// Leaving a fighter the rays fade over this long through their palettes from this one on,
+/// and the next unlock comes after this long.
+constexpr f32 kUnlockShowRayFadeTime = 0.33f, kUnlockShowRayFadeSteps = 3.0f, kUnlockShowLeaveTime = 0.4f;
+constexpr int32 kUnlockShowRayFadeFirst = 775;
+/// The other unlocks' text box: its kind of frame, size in tiles, top left corner and depth, and
+/// the time each row takes to open.
+constexpr int32 kUnlockShowBoxType = 2, kUnlockShowBoxColumns = 17, kUnlockShowBoxRows = 13;
+constexpr f32 kUnlockShowBoxLeft = -13.6f, kUnlockShowBoxTop = 10.4f, kUnlockShowBoxDepth = -9.5f;
+constexpr f32 kUnlockShowBoxRowTime = 1.0f / 30.0f;
 enum UnlockShowSound : int32 {
+    kUnlockShowSound_SlideUp = 386,
+    kUnlockShowSound_SlideDown = 385,
+    kUnlockShowSound_Stop = 387,
+    kUnlockShowSound_Wind = 446,
+    kUnlockShowSound_Dash = 243,
+    kUnlockShowSound_Slam = 421,
+    kUnlockShowSound_Forward = 78,
     kUnlockShowSound_NewItem = 384,
     kUnlockShowSound_Scroll = 291,
     kUnlockShowSound_Food = 284,
@@ -504,73 +528,36 @@ void BattleUnlockShowEnv::EnterState(int32 state) {
 }
 
 void BattleUnlockShowEnv::UpdateState(f32 before, f32 t, f32 dt) {
-    const auto passed = [&](f32 at) { return before < at && t >= at; };
-    m_rayPhase -= 0.8f * dt;
+    m_rayPhase -= kUnlockShowRayPhaseRate * dt;
     switch (m_state) {
-        case kState_CharacterReveal: {
-            if (passed(0.1f)) MenuSound::Play(m_sound, 386, MenuSound::kScene_Game);
-            if (t < 0.5f && m_previousState != kState_CharacterLeaves) m_rayCounter += dt;
-            if (t >= 0.5f || m_previousState == kState_CharacterLeaves) {
-                for (tbAnimComponent* ray : m_rays) ray->SetVisible(true);
-            }
-            const f32 d = m_previousState == kState_CharacterLeaves ? 0.001f : m_rayCounter + 0.5f;
-            m_rayDuration = d;
-            SetRayPalette(GetRayPalette(t, d));
-            if (passed(d + 0.5f) || (before == 0.0f && t >= d + 0.5f)) {
-                StartFigure(true);
-                MenuSound::Play(m_sound, 446, MenuSound::kScene_Game);
-                MenuSound::Play(m_sound, 386, MenuSound::kScene_Game);
-            }
-            if (passed(d + 0.6f)) MenuSound::Play(m_sound, 243, MenuSound::kScene_Game);
-            if (t >= d + 0.75f) {
-                MenuSound::Play(m_sound, 421, MenuSound::kScene_Game);
-                MenuSound::Play(m_sound, 387, MenuSound::kScene_Game);
-                SetState(kState_CharacterShown);
-            }
-            break;
-        }
+        case kState_CharacterReveal: UpdateCharacterReveal(before, t, dt); break;
         case kState_CharacterShown:
             if (tbInput::Exists()) {
-                const bool blink = std::fmod(t, 0.2f) < 0.1f;
+                const bool blink = std::fmod(t, kUnlockShowBlinkPeriod) < kUnlockShowBlinkHalf;
                 ControllerLight::SetColorAll(blink ? kUnlockShowBlink : kUnlockShowWhite,
                                              ControllerLight::kPriority_Normal);
             }
             if (t >= kAdvanceDelay && AdvancePressed()) {
                 m_frame->SetVisible(false);
                 m_description->SetVisible(false);
-                MenuSound::Play(m_sound, 385, MenuSound::kScene_Game);
+                MenuSound::Play(m_sound, kUnlockShowSound_SlideDown, MenuSound::kScene_Game);
                 SetState(kState_CharacterLeaves);
             }
             break;
         case kState_CharacterLeaves:
             if (m_next >= 0 && CategoryOf(m_next) != BattleUnlocks::kCategory_Character) {
+                // Toward another kind of unlock the stage shows again and the rays fade away.
                 m_stage.SetLayersVisible(true);
-                const f32 f = t >= 0.33f ? 1.0f : t / 0.33f;
-                SetRayPalette(775 + int32(f * 3.0f));
+                const f32 f = t >= kUnlockShowRayFadeTime ? 1.0f : t / kUnlockShowRayFadeTime;
+                SetRayPalette(kUnlockShowRayFadeFirst + int32(f * kUnlockShowRayFadeSteps));
             }
-            if (t >= 0.4f)
+            if (t >= kUnlockShowLeaveTime)
                 SetState(m_next < 0 ? kState_Leave
                                     : (CategoryOf(m_next) == BattleUnlocks::kCategory_Character ? kState_CharacterReveal
                                                                                                 : kState_OtherReveal));
             break;
         case kState_OtherReveal:
-            if (!m_frameOpened && t >= kAdvanceDelay) {
-                m_frameOpened = true;
-                if (!m_textBox) {
-                    m_textBox = new TiledRectAnim(2);
-                    m_textBox->SetRenderList(&passMenu);
-                    m_textBox->SetSize(17, 13, true);
-                    // Behind the preview, the frame and the icons it holds (the nearer is drawn
-                    // later).
-                    m_textBox->SetPosition(-13.6f, 10.4f, -9.5f);
-                    AddComponent(m_textBox, true);
-                }
-                m_textBox->m_stepInterval = 1.0f / 30.0f;
-                m_textBox->m_rowsShown = 0;
-                m_textBox->SetVisible(true);
-                m_textBox->StartGrowRows();
-                MenuSound::Play(m_sound, 386, MenuSound::kScene_Game);
-            }
+            if (!m_frameOpened && t >= kAdvanceDelay) OpenTextBox();
             if (m_frameOpened && (!m_textBox || !m_textBox->IsAnimating())) SetState(kState_OtherShown);
             break;
         case kState_OtherShown:
@@ -581,7 +568,7 @@ void BattleUnlockShowEnv::UpdateState(f32 before, f32 t, f32 dt) {
             }
             if (t >= kAdvanceDelay && AdvancePressed()) {
                 HideOtherPieces();
-                MenuSound::Play(m_sound, 78, MenuSound::kScene_Game);
+                MenuSound::Play(m_sound, kUnlockShowSound_Forward, MenuSound::kScene_Game);
                 SetState(kState_Next);
             }
             break;
@@ -596,6 +583,49 @@ void BattleUnlockShowEnv::UpdateState(f32 before, f32 t, f32 dt) {
             break;
         default: break;
     }
+}
+
+void BattleUnlockShowEnv::UpdateCharacterReveal(f32 before, f32 t, f32 dt) {
+    const auto passed = [&](f32 at) { return before < at && t >= at; };
+    if (passed(kUnlockShowRevealSoundAt)) MenuSound::Play(m_sound, kUnlockShowSound_SlideUp, MenuSound::kScene_Game);
+    // The first fighter's rays build up for a while; the next fighter's come at once.
+    const bool following = m_previousState == kState_CharacterLeaves;
+    if (t < kUnlockShowRayBuild && !following) m_rayCounter += dt;
+    if (t >= kUnlockShowRayBuild || following) {
+        for (tbAnimComponent* ray : m_rays) ray->SetVisible(true);
+    }
+    const f32 d = following ? kUnlockShowRayAtOnce : m_rayCounter + kUnlockShowRayBuild;
+    m_rayDuration = d;
+    SetRayPalette(GetRayPalette(t, d));
+    if (passed(d + kUnlockShowFigureAfter) || (before == 0.0f && t >= d + kUnlockShowFigureAfter)) {
+        StartFigure(true);
+        MenuSound::Play(m_sound, kUnlockShowSound_Wind, MenuSound::kScene_Game);
+        MenuSound::Play(m_sound, kUnlockShowSound_SlideUp, MenuSound::kScene_Game);
+    }
+    if (passed(d + kUnlockShowDashAfter)) MenuSound::Play(m_sound, kUnlockShowSound_Dash, MenuSound::kScene_Game);
+    if (t >= d + kUnlockShowShownAfter) {
+        MenuSound::Play(m_sound, kUnlockShowSound_Slam, MenuSound::kScene_Game);
+        MenuSound::Play(m_sound, kUnlockShowSound_Stop, MenuSound::kScene_Game);
+        SetState(kState_CharacterShown);
+    }
+}
+
+void BattleUnlockShowEnv::OpenTextBox() {
+    m_frameOpened = true;
+    if (!m_textBox) {
+        m_textBox = new TiledRectAnim(kUnlockShowBoxType);
+        m_textBox->SetRenderList(&passMenu);
+        m_textBox->SetSize(kUnlockShowBoxColumns, kUnlockShowBoxRows, true);
+        // Behind the preview, the frame and the icons it holds (the nearer is drawn
+        // later).
+        m_textBox->SetPosition(kUnlockShowBoxLeft, kUnlockShowBoxTop, kUnlockShowBoxDepth);
+        AddComponent(m_textBox, true);
+    }
+    m_textBox->m_stepInterval = kUnlockShowBoxRowTime;
+    m_textBox->m_rowsShown = 0;
+    m_textBox->SetVisible(true);
+    m_textBox->StartGrowRows();
+    MenuSound::Play(m_sound, kUnlockShowSound_SlideUp, MenuSound::kScene_Game);
 }
 
 void BattleUnlockShowEnv::Update(float dt) {

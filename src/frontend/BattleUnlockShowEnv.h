@@ -76,6 +76,10 @@ private:
     void SetState(int32 state) { m_requested = state; }
     void EnterState(int32 state);
     void UpdateState(f32 before, f32 t, f32 dt);
+    /// The rays burst open and the fighter's figure enters.
+    void UpdateCharacterReveal(f32 before, f32 t, f32 dt);
+    /// The text box of a stage, palette, costume or other unlock grows open.
+    void OpenTextBox();
     void ShowOther();
     void ShowStageUnlock(const BattleUnlocks::Entry* e, int32 language);
     /// A palette or costume unlock: the character's icons in their new looks.
