@@ -170,6 +170,11 @@ private:
     // States (ArmoryBattleStates.cpp).
     void EnterIdle();
     void EnterBattleCall();
+    void EnterApproach(Player* hero);
+    void EnterMinions();
+    void EnterLiftOff();
+    void EnterGone();
+    void EnterFarewell();
     void EnterBattle();
     void EnterDone();
     void UpdateApproach();

@@ -37,6 +37,9 @@ constexpr f32 kArmoryStatesBossLift = 2.4f;
 constexpr f32 kArmoryStatesCameraRise = 22.4f;
 constexpr uint32 kArmoryStatesCameraCurve = 2;
 constexpr f32 kArmoryStatesCameraTime = 3.0f;
+/// The ship shakes lightly as it lifts off and hard as it leaves.
+constexpr f32 kArmoryStatesLiftOffShake = 2.0f, kArmoryStatesLiftOffShakeTime = 3.0f;
+constexpr f32 kArmoryStatesDepartureShake = 8.0f, kArmoryStatesDepartureShakeTime = 3.5f;
 /// A checkpoint stands a little below the hero.
 constexpr f32 kArmoryStatesCheckpointDrop = 1.2f;
 /// The screen walls that close the battle in: left and right, reaching 500 up, 8 thick.
@@ -116,8 +119,6 @@ void ArmoryBattle::PlaySound(int32 event, f32 volume) {
 
 void ArmoryBattle::OnEnterState() {
     Player* hero = Hero();
-    gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
-    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     switch (m_state.GetState()) {
         case kState_Idle: EnterIdle(); return;
         case kState_SetUp:
@@ -140,77 +141,86 @@ void ArmoryBattle::OnEnterState() {
             }
             return;
         case kState_RightCrowd: SpawnRightRuzezes(false); return;
-        case kState_Approach: {
-            if (hero) hero->ClearScriptedInput();
-            CheerRuzezes();
-            m_secondDialogueShown = false;
-            tbSpawnManager* spawns = Spawns();
-            const bool found = spawns && spawns->FindMarker("marker_respawn");
-            if (!found) tbLog("ArmoryBattle: the level has no marker \"marker_respawn\"; the hero is walked to x 0\n");
-            m_respawnX = found ? spawns->GetMarkerPosition("marker_respawn").x : 0.0f;
-            return;
-        }
+        case kState_Approach: EnterApproach(hero); return;
         case kState_BattleCall: EnterBattleCall(); return;
         case kState_Battle: EnterBattle(); return;
         case kState_Victory:
             RemoveCrowds();
             if (hero) hero->SetInputEnabled(false);
-            if (world) world->StopMusic();
+            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
             m_campaignSoundPlayed = false;
             m_thirdDialogueShown = false;
             return;
-        case kState_Minions:
-            if (auto* env = dynamic_cast<gkEnv*>(GetEnv())) {
-                env->RemoveScreenWalls(kArmoryStatesWallLeft);
-                env->RemoveScreenWalls(kArmoryStatesWallRight);
-            }
-            SetLayerCollision("collision_soft", kArmoryStatesSoftCategory, 0);
-            SetLayerCollision("ladder", 0, 0);
-            RespawnArmorerMinions();
-            PlaySound(kArmoryStatesSoundMinions);
-            m_fourthDialogueShown = false;
-            return;
-        case kState_LiftOff: {
-            const tbVector3 from = CameraPosition();
-            if (camera) {
-                camera->SetFollowTargets(false);
-                camera->SetIgnoreBounds(true);
-                camera->ClearShakes();
-                camera->AddShake(2.0f, 3.0f);
-            }
-            StartCameraTween(from, from + tbVector3(0.0f, kArmoryStatesCameraRise, 0.0f));
-            MarkDone();
-            SpawnDeckNPCs();
-            return;
-        }
+        case kState_Minions: EnterMinions(); return;
+        case kState_LiftOff: EnterLiftOff(); return;
         case kState_Departure:
             ShowPostBattleNPCs(false, true);
             m_shipVelocity = tbVector3();
-            if (camera) camera->AddShake(8.0f, 3.5f);
+            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+                camera->AddShake(kArmoryStatesDepartureShake, kArmoryStatesDepartureShakeTime);
             PlaySound(kArmoryStatesSoundLiftOff);
             return;
-        case kState_Gone: {
-            ShowPostBattleNPCs(false, false);
-            SetShipLayersVisible(false);
-            m_sound.StopAll(true);
-            PlaySound(kArmoryStatesSoundGone);
-            const tbVector3 back = m_cameraStart;
-            StartCameraTween(CameraPosition(), back);
-            return;
-        }
-        case kState_Farewell:
-            RemoveTownsfolk();
-            ShowPostBattleNPCs(false, false);
-            if (camera) {
-                camera->SetFollowTargets(true);
-                camera->SetIgnoreBounds(false);
-            }
-            ShowDialogue("armoryBattleIntro5_01");
-            if (world) world->PlayMusic(kArmoryStatesMusicFarewell);
-            return;
+        case kState_Gone: EnterGone(); return;
+        case kState_Farewell: EnterFarewell(); return;
         case kState_Done: EnterDone(); return;
         default: return;
     }
+}
+
+void ArmoryBattle::EnterApproach(Player* hero) {
+    if (hero) hero->ClearScriptedInput();
+    CheerRuzezes();
+    m_secondDialogueShown = false;
+    tbSpawnManager* spawns = Spawns();
+    const bool found = spawns && spawns->FindMarker("marker_respawn");
+    if (!found) tbLog("ArmoryBattle: the level has no marker \"marker_respawn\"; the hero is walked to x 0\n");
+    m_respawnX = found ? spawns->GetMarkerPosition("marker_respawn").x : 0.0f;
+}
+
+void ArmoryBattle::EnterMinions() {
+    if (auto* env = dynamic_cast<gkEnv*>(GetEnv())) {
+        env->RemoveScreenWalls(kArmoryStatesWallLeft);
+        env->RemoveScreenWalls(kArmoryStatesWallRight);
+    }
+    SetLayerCollision("collision_soft", kArmoryStatesSoftCategory, 0);
+    SetLayerCollision("ladder", 0, 0);
+    RespawnArmorerMinions();
+    PlaySound(kArmoryStatesSoundMinions);
+    m_fourthDialogueShown = false;
+}
+
+void ArmoryBattle::EnterLiftOff() {
+    const tbVector3 from = CameraPosition();
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        camera->SetFollowTargets(false);
+        camera->SetIgnoreBounds(true);
+        camera->ClearShakes();
+        camera->AddShake(kArmoryStatesLiftOffShake, kArmoryStatesLiftOffShakeTime);
+    }
+    StartCameraTween(from, from + tbVector3(0.0f, kArmoryStatesCameraRise, 0.0f));
+    MarkDone();
+    SpawnDeckNPCs();
+}
+
+void ArmoryBattle::EnterGone() {
+    ShowPostBattleNPCs(false, false);
+    SetShipLayersVisible(false);
+    m_sound.StopAll(true);
+    PlaySound(kArmoryStatesSoundGone);
+    // The camera goes back down to where the lift-off's pan began.
+    const tbVector3 back = m_cameraStart;
+    StartCameraTween(CameraPosition(), back);
+}
+
+void ArmoryBattle::EnterFarewell() {
+    RemoveTownsfolk();
+    ShowPostBattleNPCs(false, false);
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        camera->SetFollowTargets(true);
+        camera->SetIgnoreBounds(false);
+    }
+    ShowDialogue("armoryBattleIntro5_01");
+    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kArmoryStatesMusicFarewell);
 }
 
 void ArmoryBattle::EnterIdle() {

@@ -83,6 +83,25 @@ constexpr f32 kGigaHesmalinDebris[5][2] = {{5.0f, 5.0f}, {-5.0f, -5.0f}, {-10.0f
 /// The companion's states in which she is busy with a shield platform.
 constexpr int32 kGigaHesmalinCompanionPlatformJump = 15, kGigaHesmalinCompanionPlatformHold = 16;
 
+/// At or below this share of her health she sweeps across instead of bobbing.
+constexpr f32 kGigaHesmalinSweepHealth = 0.85f;
+/// The intro: the shake on each of her eyes' shake frames, how long the eyes look, and the
+/// health meter's fill rate and delay as she appears.
+constexpr f32 kGigaHesmalinEyesShake = 5.0f, kGigaHesmalinEyesShakeTime = 0.25f, kGigaHesmalinEyesTime = 3.0f;
+constexpr f32 kGigaHesmalinMeterRate = 0.5f, kGigaHesmalinMeterDelay = 0.4f, kGigaHesmalinAppearTime = 2.4f;
+/// The mouth has no raise animation to wait for; it opens after this long.
+constexpr f32 kGigaHesmalinMouthRaiseTime = 0.5f;
+/// The stomp: how much of the tremble shows while she aims, how far down the fall she starts
+/// to hurt, and how long the landing hurts and lasts.
+constexpr f32 kGigaHesmalinAimTrembleScale = 0.04f, kGigaHesmalinFallHurtsFrom = 0.75f;
+constexpr f32 kGigaHesmalinStompHurtTime = 0.1f, kGigaHesmalinStompTime = 0.75f;
+/// The ending: her tremble as she sinks, the wait before and the length of the first, mighty
+/// roar and of the last one, the pause between them and the carry out.
+constexpr f32 kGigaHesmalinDeathTremble = 0.25f;
+constexpr f32 kGigaHesmalinMightyRoarWait = 0.6f, kGigaHesmalinMightyRoarTime = 2.0f;
+constexpr f32 kGigaHesmalinLastRoarWait = 0.5f, kGigaHesmalinLastRoarTime = 0.5f, kGigaHesmalinRoarPause = 0.7f;
+constexpr f32 kGigaHesmalinCarryTime = 5.4f;
+
 const tbTexture* GigaHesmalinPalette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
@@ -1289,95 +1308,121 @@ void GigaHesmalinBoss::UpdateState() {
     m_sinceRise += dt;
     UpdateRumble(dt);
     m_sincePogoHit += dt;
-    if (state < kState_AimStomp || state > kState_Rise) m_phase = HealthFraction() <= 0.85f ? kPhase_Sweep : kPhase_Bob;
+    if (state < kState_AimStomp || state > kState_Rise) {
+        m_phase = HealthFraction() <= kGigaHesmalinSweepHealth ? kPhase_Sweep : kPhase_Bob;
+    }
     UpdateBouncers();
 
-    switch (state) {
-        case kState_EyesIntro:
-            if (m_eyes && m_eyes->HasFrameChanged() && m_eyes->HasNode("shake")) {
-                Shake(5.0f, 0.25f);
-                PlaySound(kGigaHesmalinSound_EyesShake);
-            }
-            if (t > 3.0f) m_state.SetState(kState_FadeIn);
-            break;
-        case kState_FadeIn: UpdateFadeIn(t); break;
-        case kState_Appear:
-            RevealHealthMeter(0.5f, 0.4f);
-            if (t > 2.4f) m_state.SetState(kState_BattleStart);
-            break;
-        case kState_Hover:
-            Hover(dt);
-            ChooseAttack(dt);
-            break;
-        case kState_Raise:
-            if (m_handKind != kHand_Mouth) Hover(dt);
-            if (m_handKind == kHand_Mouth ? t > 0.5f : AnimEnded()) m_state.SetState(kState_Attack);
-            break;
-        case kState_Attack: UpdateAttackState(t, dt); break;
-        case kState_Lower:
-            if (m_handKind != kHand_Mouth) Hover(dt);
-            m_pattern = 0;
-            if (AnimEnded()) m_state.SetState(kState_Hover);
-            break;
-        case kState_AimStomp:
-            Hover(dt);
-            m_tremble.Update(dt);
-            if (m_pAnim) m_pAnim->SetOffset(m_bodyOffset + m_tremble.GetOffset() * 0.04f);
-            if (m_tremble.GetTimeLeft() <= 0.0f && m_hoverX.IsDone()) m_state.SetState(kState_Fall);
-            break;
-        case kState_Fall:
-            if (m_hoverY.m_value > 0.75f) SetAttackFlags(1);
-            Hover(dt);
-            if (m_hoverY.IsDone() && !m_retarget) m_state.SetState(kState_Stomp);
-            break;
-        case kState_Stomp:
-            if (t > 0.1f) SetAttackFlags(0);
-            if (t > 0.75f) m_state.SetState(kState_Rise);
-            break;
-        case kState_Rise:
-            Hover(dt);
-            if (m_hoverY.IsDone() && !m_retarget) m_state.SetState(kState_Hover);
-            break;
-        case kState_KnockedAway: UpdateKnockedAway(dt); break;
-        case kState_Death:
-            Sink(dt);
-            Tremble(dt, 0.25f);
-            if (IsDeathFinished(-1)) m_state.SetState(kState_Shatter);
-            break;
-        case kState_Shatter: UpdateShatter(dt); break;
-        case kState_Gather: UpdateGather(); break;
-        case kState_Dialogue: UpdateDialogueWait(dt); break;
-        case kState_RoarIntro:
-            if (t > (m_roar ? 0.6f : 0.5f)) m_state.SetState(kState_Roar);
-            break;
-        case kState_Roar:
-            UpdateAttack(dt);
-            if (m_roar ? t > 2.0f : t > 0.5f) m_state.SetState(m_roar ? kState_RoarAgain : kState_CarrierRuns);
-            break;
-        case kState_RoarPause:
-            if (t > 0.7f) m_state.SetState(kState_RoarIntro);
-            break;
-        case kState_CarrierRuns: UpdateCarrierRuns(dt); break;
-        case kState_CarrierToHero: UpdateCarrierToHero(dt); break;
-        case kState_CarrierTalk:
-            UpdateAttack(dt);
-            if (DialogueManager::GetInstance().IsFinished()) m_state.SetState(kState_Carry);
-            break;
-        case kState_Carry:
-            UpdateCarry();
-            UpdateDissolve(dt);
-            UpdateAttack(dt);
-            if (t > 5.4f) m_state.SetState(kState_End);
-            break;
-        case kState_End: UpdateEnd(dt); break;
-        default:
-            if (state < kState_FirstOwn) EnemyEntity::UpdateState();
-            break;
-    }
+    const bool handled = UpdateIntroState(state, t) || UpdateHandState(state, t, dt) ||
+                         UpdateStompState(state, t, dt) || UpdateEndingState(state, t, dt);
+    if (!handled && state < kState_FirstOwn) EnemyEntity::UpdateState();
 
     m_previousPosition = m_currentPosition;
     m_currentPosition = GetPosition();
     CarryPlayer();
+}
+
+bool GigaHesmalinBoss::UpdateIntroState(int32 state, f32 t) {
+    switch (state) {
+        case kState_EyesIntro:
+            if (m_eyes && m_eyes->HasFrameChanged() && m_eyes->HasNode("shake")) {
+                Shake(kGigaHesmalinEyesShake, kGigaHesmalinEyesShakeTime);
+                PlaySound(kGigaHesmalinSound_EyesShake);
+            }
+            if (t > kGigaHesmalinEyesTime) m_state.SetState(kState_FadeIn);
+            return true;
+        case kState_FadeIn: UpdateFadeIn(t); return true;
+        case kState_Appear:
+            RevealHealthMeter(kGigaHesmalinMeterRate, kGigaHesmalinMeterDelay);
+            if (t > kGigaHesmalinAppearTime) m_state.SetState(kState_BattleStart);
+            return true;
+        default: return false;
+    }
+}
+
+bool GigaHesmalinBoss::UpdateHandState(int32 state, f32 t, f32 dt) {
+    switch (state) {
+        case kState_Hover:
+            Hover(dt);
+            ChooseAttack(dt);
+            return true;
+        case kState_Raise:
+            if (m_handKind != kHand_Mouth) Hover(dt);
+            if (m_handKind == kHand_Mouth ? t > kGigaHesmalinMouthRaiseTime : AnimEnded())
+                m_state.SetState(kState_Attack);
+            return true;
+        case kState_Attack: UpdateAttackState(t, dt); return true;
+        case kState_Lower:
+            if (m_handKind != kHand_Mouth) Hover(dt);
+            m_pattern = 0;
+            if (AnimEnded()) m_state.SetState(kState_Hover);
+            return true;
+        case kState_KnockedAway: UpdateKnockedAway(dt); return true;
+        default: return false;
+    }
+}
+
+bool GigaHesmalinBoss::UpdateStompState(int32 state, f32 t, f32 dt) {
+    switch (state) {
+        case kState_AimStomp:
+            Hover(dt);
+            m_tremble.Update(dt);
+            if (m_pAnim) m_pAnim->SetOffset(m_bodyOffset + m_tremble.GetOffset() * kGigaHesmalinAimTrembleScale);
+            if (m_tremble.GetTimeLeft() <= 0.0f && m_hoverX.IsDone()) m_state.SetState(kState_Fall);
+            return true;
+        case kState_Fall:
+            if (m_hoverY.m_value > kGigaHesmalinFallHurtsFrom) SetAttackFlags(1);
+            Hover(dt);
+            if (m_hoverY.IsDone() && !m_retarget) m_state.SetState(kState_Stomp);
+            return true;
+        case kState_Stomp:
+            if (t > kGigaHesmalinStompHurtTime) SetAttackFlags(0);
+            if (t > kGigaHesmalinStompTime) m_state.SetState(kState_Rise);
+            return true;
+        case kState_Rise:
+            Hover(dt);
+            if (m_hoverY.IsDone() && !m_retarget) m_state.SetState(kState_Hover);
+            return true;
+        default: return false;
+    }
+}
+
+bool GigaHesmalinBoss::UpdateEndingState(int32 state, f32 t, f32 dt) {
+    switch (state) {
+        case kState_Death:
+            Sink(dt);
+            Tremble(dt, kGigaHesmalinDeathTremble);
+            if (IsDeathFinished(-1)) m_state.SetState(kState_Shatter);
+            return true;
+        case kState_Shatter: UpdateShatter(dt); return true;
+        case kState_Gather: UpdateGather(); return true;
+        case kState_Dialogue: UpdateDialogueWait(dt); return true;
+        case kState_RoarIntro:
+            if (t > (m_roar ? kGigaHesmalinMightyRoarWait : kGigaHesmalinLastRoarWait)) m_state.SetState(kState_Roar);
+            return true;
+        case kState_Roar:
+            UpdateAttack(dt);
+            if (m_roar ? t > kGigaHesmalinMightyRoarTime : t > kGigaHesmalinLastRoarTime)
+                m_state.SetState(m_roar ? kState_RoarAgain : kState_CarrierRuns);
+            return true;
+        case kState_RoarPause:
+            if (t > kGigaHesmalinRoarPause) m_state.SetState(kState_RoarIntro);
+            return true;
+        case kState_CarrierRuns: UpdateCarrierRuns(dt); return true;
+        case kState_CarrierToHero: UpdateCarrierToHero(dt); return true;
+        case kState_CarrierTalk:
+            UpdateAttack(dt);
+            if (DialogueManager::GetInstance().IsFinished()) m_state.SetState(kState_Carry);
+            return true;
+        case kState_Carry:
+            UpdateCarry();
+            UpdateDissolve(dt);
+            UpdateAttack(dt);
+            if (t > kGigaHesmalinCarryTime) m_state.SetState(kState_End);
+            return true;
+        case kState_End: UpdateEnd(dt); return true;
+        default: return false;
+    }
 }
 
 void GigaHesmalinBoss::UpdateRumble(f32 dt) {

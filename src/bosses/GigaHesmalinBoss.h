@@ -202,6 +202,11 @@ private:
     void UpdateShatter(f32 dt);
     void UpdateRumble(f32 dt);
     void UpdateFadeIn(f32 t);
+    /// Each plays one group of states; false when the state is not in its group.
+    bool UpdateIntroState(int32 state, f32 t);
+    bool UpdateHandState(int32 state, f32 t, f32 dt);
+    bool UpdateStompState(int32 state, f32 t, f32 dt);
+    bool UpdateEndingState(int32 state, f32 t, f32 dt);
     void UpdateAttackState(f32 t, f32 dt);
     void UpdateKnockedAway(f32 dt);
     void UpdateDialogueWait(f32 dt);

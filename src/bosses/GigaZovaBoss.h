@@ -52,7 +52,22 @@ public:
         kState_FinalRest = 26,
         kState_Explosions = 27,
         kState_OutroFirst = 28,
-        kState_OutroLast = 39,
+        /// The outro, one state per beat: the heroes stand on the winch, the camera pans down
+        /// (further the more followers were freed) and back, the sorceress flies in and talks,
+        /// the pan comes again, the marchers come, she bursts and the level starts over.
+        kState_OutroWinch = kState_OutroFirst,
+        kState_OutroPanToCrew = 29,
+        kState_OutroPanBack = 30,
+        kState_OutroHesmalinArrives = 31,
+        kState_OutroTalk = 32,
+        kState_OutroHeroesTurn = 33,
+        kState_OutroPanToCrewAgain = 34,
+        kState_OutroPanBackAgain = 35,
+        kState_OutroAfterword = 36,
+        kState_OutroMarch = 37,
+        kState_OutroHesmalinBursts = 38,
+        kState_OutroRestart = 39,
+        kState_OutroLast = kState_OutroRestart,
         kState_IntroLaugh = 20,
         kState_Laugh = 40,
         kState_HeadBreak = 41,
@@ -274,6 +289,10 @@ private:
     void UpdateFinalDefeat(f32 t);
     void UpdateExplosions(f32 t);
     void EnterOutro(int32 state);
+    void EnterOutroWinch();
+    void EnterOutroHesmalin();
+    void EnterOutroMarch();
+    void EnterOutroMarcher(int32 i, const tbVector3& p, bool japanese);
     void UpdateOutro(int32 state, f32 t);
     void UpdateMarch(f32 t);
     void SetHandsSolid(bool solid, bool inFront);

@@ -124,6 +124,15 @@ constexpr f32 kGigaZovaSecondHealth = 20.0f;
 /// The pickups the king hero collects once the fight is won, and how many of each are searched.
 constexpr int32 kGigaZovaLootType = 446, kGigaZovaGemType = 441;
 constexpr uint32 kGigaZovaMostLoot = 64;
+/// The outro's first pan down to the winch, and where the heroes stand on it, in a row.
+constexpr f32 kGigaZovaWinchPanTime = 2.5f, kGigaZovaWinchPanDrop = 24.0f;
+constexpr f32 kGigaZovaWinchHeroX = 8.0f, kGigaZovaWinchHeroGap = 1.5f, kGigaZovaWinchHeroY = 4.8f;
+/// The pans down and back, as far as the freed followers reach; the second way back is quicker.
+constexpr f32 kGigaZovaCrewPanTime = 3.0f, kGigaZovaCrewPanBackAgainTime = 2.0f;
+/// Where the sorceress comes in from, above and left of the leftmost hero.
+const tbVector3 kGigaZovaHesmalinArrival(-6.4f, 18.0f, 0.0f);
+/// The shake as she bursts.
+constexpr f32 kGigaZovaBurstShake = 5.0f, kGigaZovaBurstShakeTime = 0.4f;
 constexpr uint32 kGigaZovaLinear = 40, kGigaZovaSineIn = 16, kGigaZovaSineOut = 17, kGigaZovaSineInOut = 18,
                  kGigaZovaQuadOut = 1, kGigaZovaQuadInOut = 2, kGigaZovaBackInOut = 34;
 
@@ -167,6 +176,11 @@ void GigaZovaFaceAll(bool right) {
             actor->FaceLeft();
         }
     }
+}
+
+/// The first active hero, whom the outro's afterword and march turn to; null when none plays.
+tbActor* GigaZovaFirstHero() {
+    return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
 }
 
 }  // namespace
@@ -864,120 +878,126 @@ void GigaZovaBoss::UpdateExplosions(f32 t) {
 // --- Outro ---------------------------------------------------------------------------------------
 
 void GigaZovaBoss::EnterOutro(int32 state) {
-    tbEnv* env = GetEnv();
     const f32 d = GetOutroPanDistance();
-    tbActor* first = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
-    const int32 count = PlayerUtil::GetPlayerActiveCount();
     switch (state) {
-        case 28: {
-            StartPan(kGigaZovaLinear, 2.5f, -24.0f);
-            PlayerUtil::SetInputEnabledAllActive(false);
-            tbSpawnPoint* winch = FindLinkedPoint("winch");
-            if (winch) {
-                winch->Spawn(env ? env->GetRootActor() : nullptr, false);
-                for (int32 i = 0; i < count; ++i) {
-                    tbActor* actor = PlayerUtil::GetPlayerActiveEntity(i);
-                    if (!actor) continue;
-                    actor->SetPosition(winch->GetPosition() + tbVector3(8.0f + 1.5f * f32(i), 4.8f, 0.0f));
-                    actor->FaceLeft();
-                }
-            } else {
-                static bool s_noWinch = false;
-                tbLogOnce(s_noWinch,
-                          "GigaZovaBoss: no spawn point \"winch\" is linked; the heroes stay where they are\n");
-            }
-            break;
-        }
-        case 29: StartPan(kGigaZovaSineInOut, 3.0f, -d); break;
-        case 30: StartPan(kGigaZovaSineInOut, 3.0f, d); break;
-        case 31: {
-            tbVector3 left;
-            PlayerUtil::GetLeftmostActivePlayerPosition(&left);
-            if (env) {
-                auto* hesmalin = new HesmalinNPC(env, left + tbVector3(-6.4f, 18.0f, 0.0f), 0);
-                hesmalin->FaceLeft();
-                env->AddActor(hesmalin);
-                hesmalin->GetStateComponent().SetState(16);
-                m_hesmalin.Set(hesmalin);
-            }
-            break;
-        }
-        case 32:
+        case kState_OutroWinch: EnterOutroWinch(); break;
+        case kState_OutroPanToCrew: StartPan(kGigaZovaSineInOut, kGigaZovaCrewPanTime, -d); break;
+        case kState_OutroPanBack: StartPan(kGigaZovaSineInOut, kGigaZovaCrewPanTime, d); break;
+        case kState_OutroHesmalinArrives: EnterOutroHesmalin(); break;
+        case kState_OutroTalk:
             DialogueManager::GetInstance().ShowDialogue("Enc_GigaOutro_01", true, false);
             PlayerUtil::SetItemUseFlagAllActive(false);
             GigaZovaFaceAll(true);
             break;
-        case 33:
+        case kState_OutroHeroesTurn:
             GigaZovaFaceAll(false);
             PlayerUtil::PlayAnimAllActive("idle", -1, 1.0f, 0);
             break;
-        case 34: StartPan(kGigaZovaSineInOut, 3.0f, -d); break;
-        case 35: StartPan(kGigaZovaSineInOut, 2.0f, d); break;
-        case 36:
+        case kState_OutroPanToCrewAgain: StartPan(kGigaZovaSineInOut, kGigaZovaCrewPanTime, -d); break;
+        case kState_OutroPanBackAgain: StartPan(kGigaZovaSineInOut, kGigaZovaCrewPanBackAgainTime, d); break;
+        case kState_OutroAfterword: {
             DialogueManager::GetInstance().ShowDialogue("Enc_GigaOutroPost_01", true, false);
-            if (first) first->FaceRight();
-            break;
-        case 37: {
-            if (first) first->FaceLeft();
-            const tbVector3 p = first ? first->GetPosition() : GetPosition();
-            const bool japanese = GigaZovaSession() && GigaZovaSession()->IsJapanese();
-            for (int32 i = 0; i < kOutroActors && env; ++i) {
-                const GigaZovaMarcher& row = kGigaZovaMarchers[i];
-                // A marcher whose bundle the data lacks stays away; the others march.
-                tbActorComponent* walker = tbFileReader::IsAvailable(row.bundle)
-                                               ? ObjectUtil::SpawnSimpleActor(env, p + row.start, row.bundle)
-                                               : nullptr;
-                if (!walker || !walker->GetActor()) {
-                    static bool s_noMarcher = false;
-                    tbLogOnce(s_noMarcher,
-                              "GigaZovaBoss: an outro marcher's bundle is not in the data; it is left out\n");
-                    continue;
-                }
-                if (tbAnimComponent* anim = walker->GetAnim()) {
-                    anim->PlaySequence(row.sequence, -1, 1.0f, true);
-                    if (row.frame) anim->SetFrame(row.frame);
-                    if (row.ironPalette) {
-                        PaletteManager* manager = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
-                        const int32 palette = japanese ? kGigaZovaIronPaletteJapanese : kGigaZovaIronPalette;
-                        anim->SetOverridePalette(manager ? manager->GetPalette(palette, true) : nullptr);
-                    }
-                }
-                walker->SetSpeed(row.speed);
-                const tbVector3 start = p + row.start;
-                const tbVector3 to = row.targetHasYZ ? p + row.target : tbVector3(p.x + row.target.x, start.y, start.z);
-                walker->MoveTo(to.x, to.y, to.z);
-                m_outroActors[i].Set(walker->GetActor());
-                m_outroWalkers[i] = walker;
-            }
+            if (tbActor* first = GigaZovaFirstHero()) first->FaceRight();
             break;
         }
-        case 38:
-            Shake(5.0f, 0.4f);
+        case kState_OutroMarch: EnterOutroMarch(); break;
+        case kState_OutroHesmalinBursts:
+            Shake(kGigaZovaBurstShake, kGigaZovaBurstShakeTime);
             if (HesmalinNPC* hesmalin = static_cast<HesmalinNPC*>(m_hesmalin.Get()))
-                hesmalin->GetStateComponent().SetState(6);
+                hesmalin->GetStateComponent().SetState(HesmalinNPC::kState_Burst);
             break;
-        case 39:
+        case kState_OutroRestart:
             if (gkEnv* screen = GetScreen()) screen->RestartLevel(false);
             break;
         default: break;
     }
 }
 
+void GigaZovaBoss::EnterOutroWinch() {
+    tbEnv* env = GetEnv();
+    const int32 count = PlayerUtil::GetPlayerActiveCount();
+    StartPan(kGigaZovaLinear, kGigaZovaWinchPanTime, -kGigaZovaWinchPanDrop);
+    PlayerUtil::SetInputEnabledAllActive(false);
+    tbSpawnPoint* winch = FindLinkedPoint("winch");
+    if (!winch) {
+        static bool s_noWinch = false;
+        tbLogOnce(s_noWinch, "GigaZovaBoss: no spawn point \"winch\" is linked; the heroes stay where they are\n");
+        return;
+    }
+    winch->Spawn(env ? env->GetRootActor() : nullptr, false);
+    for (int32 i = 0; i < count; ++i) {
+        tbActor* actor = PlayerUtil::GetPlayerActiveEntity(i);
+        if (!actor) continue;
+        const tbVector3 stand(kGigaZovaWinchHeroX + kGigaZovaWinchHeroGap * f32(i), kGigaZovaWinchHeroY, 0.0f);
+        actor->SetPosition(winch->GetPosition() + stand);
+        actor->FaceLeft();
+    }
+}
+
+void GigaZovaBoss::EnterOutroHesmalin() {
+    tbVector3 left;
+    PlayerUtil::GetLeftmostActivePlayerPosition(&left);
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    auto* hesmalin = new HesmalinNPC(env, left + kGigaZovaHesmalinArrival, HesmalinNPC::kVariant_Hesmalin);
+    hesmalin->FaceLeft();
+    env->AddActor(hesmalin);
+    hesmalin->GetStateComponent().SetState(HesmalinNPC::kState_FlyDownRight);
+    m_hesmalin.Set(hesmalin);
+}
+
+void GigaZovaBoss::EnterOutroMarch() {
+    tbActor* first = GigaZovaFirstHero();
+    if (first) first->FaceLeft();
+    const tbVector3 p = first ? first->GetPosition() : GetPosition();
+    const bool japanese = GigaZovaSession() && GigaZovaSession()->IsJapanese();
+    if (!GetEnv()) return;
+    for (int32 i = 0; i < kOutroActors; ++i) EnterOutroMarcher(i, p, japanese);
+}
+
+void GigaZovaBoss::EnterOutroMarcher(int32 i, const tbVector3& p, bool japanese) {
+    const GigaZovaMarcher& row = kGigaZovaMarchers[i];
+    // A marcher whose bundle the data lacks stays away; the others march.
+    tbActorComponent* walker = tbFileReader::IsAvailable(row.bundle)
+                                   ? ObjectUtil::SpawnSimpleActor(GetEnv(), p + row.start, row.bundle)
+                                   : nullptr;
+    if (!walker || !walker->GetActor()) {
+        static bool s_noMarcher = false;
+        tbLogOnce(s_noMarcher, "GigaZovaBoss: an outro marcher's bundle is not in the data; it is left out\n");
+        return;
+    }
+    if (tbAnimComponent* anim = walker->GetAnim()) {
+        anim->PlaySequence(row.sequence, -1, 1.0f, true);
+        if (row.frame) anim->SetFrame(row.frame);
+        if (row.ironPalette) {
+            PaletteManager* manager = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
+            const int32 palette = japanese ? kGigaZovaIronPaletteJapanese : kGigaZovaIronPalette;
+            anim->SetOverridePalette(manager ? manager->GetPalette(palette, true) : nullptr);
+        }
+    }
+    walker->SetSpeed(row.speed);
+    const tbVector3 start = p + row.start;
+    const tbVector3 to = row.targetHasYZ ? p + row.target : tbVector3(p.x + row.target.x, start.y, start.z);
+    walker->MoveTo(to.x, to.y, to.z);
+    m_outroActors[i].Set(walker->GetActor());
+    m_outroWalkers[i] = walker;
+}
+
 void GigaZovaBoss::UpdateOutro(int32 state, f32 t) {
     switch (state) {
-        case 28:
-            if (UpdatePan(4.0f)) m_state.SetState(29);
+        case kState_OutroWinch:
+            if (UpdatePan(4.0f)) m_state.SetState(kState_OutroPanToCrew);
             break;
-        case 29:
-            if (UpdatePan(5.0f)) m_state.SetState(30);
+        case kState_OutroPanToCrew:
+            if (UpdatePan(5.0f)) m_state.SetState(kState_OutroPanBack);
             break;
-        case 30:
-            if (UpdatePan(3.0f)) m_state.SetState(31);
+        case kState_OutroPanBack:
+            if (UpdatePan(3.0f)) m_state.SetState(kState_OutroHesmalinArrives);
             break;
-        case 31:
-            if (t > 3.0f) m_state.SetState(32);
+        case kState_OutroHesmalinArrives:
+            if (t > 3.0f) m_state.SetState(kState_OutroTalk);
             break;
-        case 32: {
+        case kState_OutroTalk: {
             DialogueManager& dialogue = DialogueManager::GetInstance();
             if (const char* trigger = dialogue.GetCurrentEntry()) {
                 if (std::strcmp(trigger, "face") == 0) {
@@ -990,10 +1010,10 @@ void GigaZovaBoss::UpdateOutro(int32 state, f32 t) {
                     dialogue.ClearCurrentEntry();
                 }
             }
-            if (dialogue.IsFinished()) m_state.SetState(33);
+            if (dialogue.IsFinished()) m_state.SetState(kState_OutroHeroesTurn);
             break;
         }
-        case 33: {
+        case kState_OutroHeroesTurn: {
             const int32 count = PlayerUtil::GetPlayerActiveCount();
             for (int32 i = 0; i < count; ++i) {
                 gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
@@ -1008,26 +1028,26 @@ void GigaZovaBoss::UpdateOutro(int32 state, f32 t) {
                     player->ClearScriptedInput();
                 }
             }
-            if (t > 3.0f) m_state.SetState(34);
+            if (t > 3.0f) m_state.SetState(kState_OutroPanToCrewAgain);
             break;
         }
-        case 34:
-            if (UpdatePan(8.0f)) m_state.SetState(35);
+        case kState_OutroPanToCrewAgain:
+            if (UpdatePan(8.0f)) m_state.SetState(kState_OutroPanBackAgain);
             break;
-        case 35:
-            if (UpdatePan(3.0f)) m_state.SetState(36);
+        case kState_OutroPanBackAgain:
+            if (UpdatePan(3.0f)) m_state.SetState(kState_OutroAfterword);
             break;
-        case 36:
-            if (DialogueManager::GetInstance().IsFinished()) m_state.SetState(37);
+        case kState_OutroAfterword:
+            if (DialogueManager::GetInstance().IsFinished()) m_state.SetState(kState_OutroMarch);
             break;
-        case 37: UpdateMarch(t); break;
-        case 38:
+        case kState_OutroMarch: UpdateMarch(t); break;
+        case kState_OutroHesmalinBursts:
             if (m_state.PassedTime(0.8f)) {
                 Shake(10.0f, 0.4f);
                 if (tbActor* hesmalin = m_hesmalin.Get()) hesmalin->SetFlag(kFlag_DestroyPending);
                 m_hesmalin.Set(nullptr);
             }
-            if (t > 2.0f) m_state.SetState(39);
+            if (t > 2.0f) m_state.SetState(kState_OutroRestart);
             break;
         default: break;
     }
@@ -1075,5 +1095,5 @@ void GigaZovaBoss::UpdateMarch(f32 t) {
         PlayerUtil::PlayAnimAllActive("proclamationIdle", -1, 1.0f, 0);
         GigaZovaPlayMusic(kGigaZovaOutroMusic);
     }
-    if (t > 7.0f) m_state.SetState(38);
+    if (t > 7.0f) m_state.SetState(kState_OutroHesmalinBursts);
 }

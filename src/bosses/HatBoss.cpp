@@ -65,9 +65,8 @@ constexpr int32 kHatRevisitGameState = 118;
 constexpr int32 kHatNoKnockbackAttack = 4;
 constexpr f32 kHatKnockSpeed = 18.0f, kHatKnockDecel = 100.0f, kHatKnockTime = 1.0f / 6.0f;
 constexpr f32 kHatShopShift = 24.0f;
-/// The king campaign's progress marks at which he comes back for the fight, and the mark from
-/// which the others' shop is a visit.
-constexpr f32 kHatProgressReEntry = 6.0f, kHatProgressReEntryLate = 7.0f, kHatProgressVisit = 1.0f;
+/// The mark from which the others' shop is a visit.
+constexpr f32 kHatProgressVisit = 1.0f;
 constexpr f32 kHatReEntryTalkLevel = 2.0f;
 constexpr f32 kHatBossGravityFactor = 3.0f, kHatBossFriction = 1.0f;
 constexpr uint32 kHatAttackMask = 5;
@@ -197,7 +196,7 @@ HatBoss::HatBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     MakeBodyAndCombat(env, position);
 
     const f32 progress = GetProgress();
-    if (m_zovaCampaign && (progress == kHatProgressReEntry || progress == kHatProgressReEntryLate || challenge)) {
+    if (m_zovaCampaign && (progress == kProgressReEntry || progress == kProgressReEntryLate || challenge)) {
         SetTalkLevel(kHatReEntryTalkLevel);
         m_state.SetState(kState_ReEntry);
     }

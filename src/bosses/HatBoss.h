@@ -46,6 +46,9 @@ public:
     static constexpr f32 kGravity = -96.0f;
     static constexpr int32 kHatSlots = 6;
     static constexpr int32 kMarkerCount = 7;
+    /// The king campaign's progress marks at which he comes back for the fight; at the late one
+    /// he enters declaring his crown.
+    static constexpr f32 kProgressReEntry = 6.0f, kProgressReEntryLate = 7.0f;
     /// Below this health the king's fight turns to the crown at the next swap.
     static constexpr f32 kCrownHealth = 6.0f;
     /// The orbiting hats' kinds: the fancy hat, the military helmet, the crown.
@@ -264,6 +267,12 @@ private:
 
     // Scenes before the fight.
     void EnterScene(int32 state);
+    void EnterLurk();
+    void EnterStalk();
+    void EnterRopeRide();
+    void EnterDrop();
+    void EnterReEntry();
+    void EnterFightReady(gkEnv* screen);
     void UpdateScene(int32 state);
     void UpdateShop();
     void UpdateIntro();

@@ -48,6 +48,17 @@ constexpr int32 kHatScenesRetryFrames = 5;
 constexpr int32 kHatScenesDropPlayerState = 4;
 constexpr int32 kHatScenesChallengeIdleState = 35;
 constexpr f32 kHatScenesCheckpointLift = 0.00075f;
+/// His depth as he lurks in the shop's room, in front of the level on the stalk, and behind it
+/// on the rope.
+constexpr f32 kHatScenesLurkDepth = 2.0f, kHatScenesStalkDepth = 11.0f, kHatScenesRopeDepth = -10.0f;
+/// The markers of the rope ride's start and of the arena he drops into.
+constexpr int32 kHatScenesRopeMarker = 6, kHatScenesArenaMarker = 5;
+/// The camera's pan up with the ride and back down with the drop.
+constexpr f32 kHatScenesRideTime = 2.0f, kHatScenesDropPanTime = 1.0f;
+/// The defense boxes that take hits once the fight is on.
+constexpr uint32 kHatScenesFightDefenseMask = 2;
+/// The arena's walls stand one wall unit left of the room's, the floor grown by this much.
+constexpr f32 kHatScenesWallShift = -1.0f, kHatScenesFloorGrow = 1.6f;
 
 RatRopeBalloon* HatScenesBalloon(tbEnv* env) {
     return env ? static_cast<RatRopeBalloon*>(env->FindActorByType(RatRopeBalloon::kTypeKey)) : nullptr;
@@ -68,72 +79,13 @@ void HatScenesHaltFacingLeft() {
 }  // namespace
 
 void HatBoss::EnterScene(int32 state) {
-    gkEnv* screen = GetScreen();
-    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     switch (state) {
         case kState_Shop: Play("idle", -1); break;
-        case kState_Lurk:
-            // The stalk is played out while the view slides between rooms: only such a cull
-            // mode keeps him stepping through the slide, and he stays if he lands in the new room.
-            SetCullMode(kCull_OutsideNewArea);
-            SetGravity(0.0f);
-            GetRoomBounds(&m_arenaBounds, GetPosition());
-            m_arenaCenter = m_arenaBounds.GetCenterRef();
-            m_inRoom = true;
-            SetDepth(2.0f);
-            FaceRight();
-            if (m_npc) m_npc->SetTalkEnabled(true);
-            break;
-        case kState_Stalk:
-            SetCullMode(kCull_OutsideNewArea);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            if (m_npc) m_npc->SetTalkEnabled(false);
-            m_inRoom = true;
-            SetDepth(11.0f);
-            FaceRight();
-            m_ropeTimer = -1.0f;
-            m_stalkStep = m_prevStalkStep = 0;
-            SetGravity(0.0f);
-            break;
-        case kState_RopeRide:
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            Play("holdingRope", -1);
-            SetDepth(-10.0f);
-            FaceLeft();
-            PlaceAt(GetHatMarkerPosition(6));
-            if (camera) {
-                m_cameraFrom = m_cameraTo = camera->GetPosition();
-                m_cameraTo.y += kHatScenesCameraRise;
-                camera->SetFollowTargets(false);
-            }
-            m_tween.m_begin = 0.0f;
-            m_tween.m_change = 1.0f;
-            m_tween.Start(2, 2.0f);
-            break;
-        case kState_Drop: {
-            Play("jumpRise", -1);
-            SetGravity(kHatScenesDropGravity);
-            SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), GetHatMarkerPosition(5),
-                                                              kHatScenesDropGravity, kHatScenesDropUp, true));
-            std::swap(m_cameraFrom, m_cameraTo);
-            m_tween.m_begin = 0.0f;
-            m_tween.m_change = 1.0f;
-            m_tween.Start(2, 1.0f);
-            if (RatRopeBalloon* balloon = HatScenesBalloon(GetEnv()))
-                balloon->RequestState(RatRopeBalloon::kState_HatRopeSnaps);
-            Sound(kHatScenesSound_Drop);
-            m_landed = false;
-            break;
-        }
-        case kState_ReEntry:
-            Play(GetProgress() == 7.0f ? "crownDeclare" : "jumpLand", 1);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            PlaceAt(GetHatMarkerPosition(5));
-            FaceRight();
-            PlayerUtil::FaceAllActiveLeft();
-            m_retryCount = kHatScenesRetryFrames;
-            PlayerUtil::SetInputEnabledAllActive(false);
-            break;
+        case kState_Lurk: EnterLurk(); break;
+        case kState_Stalk: EnterStalk(); break;
+        case kState_RopeRide: EnterRopeRide(); break;
+        case kState_Drop: EnterDrop(); break;
+        case kState_ReEntry: EnterReEntry(); break;
         case kState_CrownBrandish:
             Play("crownSummonBrandish", 1);
             Sound(kHatScenesSound_Crown);
@@ -145,25 +97,96 @@ void HatBoss::EnterScene(int32 state) {
             PlayerUtil::FaceAllActiveTowardX(GetPosition().x);
             m_talkStarted = false;
             break;
-        case kState_FightReady:
-            if (m_npc) {
-                m_npc->SetTalkEnabled(false);
-                m_npc->SetDialogueKey(" ");
-                m_npc->SetTalkRequested(false);
-            }
-            SetCullMode(kCull_Never);
-            Play(m_state.GetPreviousState() == kState_CrownBrandish ? "crownIdle" : "militaryIdle", -1);
-            g_saveSlot.uDialogueFlags |= kHatScenesIntroSeenFlag;
-            SetGravity(kGravity);
-            m_combat.SetDefenseMask(2);
-            if (!m_zovaCampaign && screen) {
-                screen->AddScreenWallsAt(8, -1.0f, 0.0f, 0.0f, 0);
-                screen->AddScreenWallsAt(1, -1.0f, 1.6f, 0.0f, 0);
-            }
-            BindHealthMeter(kHatScenesMeterRate);
-            break;
+        case kState_FightReady: EnterFightReady(GetScreen()); break;
         default: break;
     }
+}
+
+void HatBoss::EnterLurk() {
+    // The stalk is played out while the view slides between rooms: only such a cull
+    // mode keeps him stepping through the slide, and he stays if he lands in the new room.
+    SetCullMode(kCull_OutsideNewArea);
+    SetGravity(0.0f);
+    GetRoomBounds(&m_arenaBounds, GetPosition());
+    m_arenaCenter = m_arenaBounds.GetCenterRef();
+    m_inRoom = true;
+    SetDepth(kHatScenesLurkDepth);
+    FaceRight();
+    if (m_npc) m_npc->SetTalkEnabled(true);
+}
+
+void HatBoss::EnterStalk() {
+    SetCullMode(kCull_OutsideNewArea);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    if (m_npc) m_npc->SetTalkEnabled(false);
+    m_inRoom = true;
+    SetDepth(kHatScenesStalkDepth);
+    FaceRight();
+    m_ropeTimer = -1.0f;
+    m_stalkStep = m_prevStalkStep = 0;
+    SetGravity(0.0f);
+}
+
+void HatBoss::EnterRopeRide() {
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    Play("holdingRope", -1);
+    SetDepth(kHatScenesRopeDepth);
+    FaceLeft();
+    PlaceAt(GetHatMarkerPosition(kHatScenesRopeMarker));
+    if (camera) {
+        m_cameraFrom = m_cameraTo = camera->GetPosition();
+        m_cameraTo.y += kHatScenesCameraRise;
+        camera->SetFollowTargets(false);
+    }
+    m_tween.m_begin = 0.0f;
+    m_tween.m_change = 1.0f;
+    m_tween.Start(kTweenCurve_InOutQuad, kHatScenesRideTime);
+}
+
+void HatBoss::EnterDrop() {
+    Play("jumpRise", -1);
+    SetGravity(kHatScenesDropGravity);
+    SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), GetHatMarkerPosition(kHatScenesArenaMarker),
+                                                      kHatScenesDropGravity, kHatScenesDropUp, true));
+    // The camera pans back down the way the ride took it up.
+    std::swap(m_cameraFrom, m_cameraTo);
+    m_tween.m_begin = 0.0f;
+    m_tween.m_change = 1.0f;
+    m_tween.Start(kTweenCurve_InOutQuad, kHatScenesDropPanTime);
+    if (RatRopeBalloon* balloon = HatScenesBalloon(GetEnv()))
+        balloon->RequestState(RatRopeBalloon::kState_HatRopeSnaps);
+    Sound(kHatScenesSound_Drop);
+    m_landed = false;
+}
+
+void HatBoss::EnterReEntry() {
+    Play(GetProgress() == kProgressReEntryLate ? "crownDeclare" : "jumpLand", 1);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    PlaceAt(GetHatMarkerPosition(kHatScenesArenaMarker));
+    FaceRight();
+    PlayerUtil::FaceAllActiveLeft();
+    m_retryCount = kHatScenesRetryFrames;
+    PlayerUtil::SetInputEnabledAllActive(false);
+}
+
+void HatBoss::EnterFightReady(gkEnv* screen) {
+    if (m_npc) {
+        m_npc->SetTalkEnabled(false);
+        m_npc->SetDialogueKey(" ");
+        m_npc->SetTalkRequested(false);
+    }
+    SetCullMode(kCull_Never);
+    Play(m_state.GetPreviousState() == kState_CrownBrandish ? "crownIdle" : "militaryIdle", -1);
+    g_saveSlot.uDialogueFlags |= kHatScenesIntroSeenFlag;
+    SetGravity(kGravity);
+    m_combat.SetDefenseMask(kHatScenesFightDefenseMask);
+    // Outside the king campaign the arena is walled in on its right and below.
+    if (!m_zovaCampaign && screen) {
+        screen->AddScreenWallsAt(gkEnv::kWall_Right, kHatScenesWallShift, 0.0f, 0.0f, 0);
+        screen->AddScreenWallsAt(gkEnv::kWall_Bottom, kHatScenesWallShift, kHatScenesFloorGrow, 0.0f, 0);
+    }
+    BindHealthMeter(kHatScenesMeterRate);
 }
 
 void HatBoss::UpdateScene(int32 state) {

@@ -262,6 +262,11 @@ private:
     /// floor (shake, impact, thud done).
     bool SlamStep(f32 recover, f32 lift, f32 fallSpeed, bool harder);
     void UpdateGroundSlam();
+    void UpdateRun(f32 t);
+    void UpdateSkid(f32 t);
+    /// Hanging in the air he fires the anchor, then lets it pull him until he is near enough.
+    void UpdateAirAnchor(f32 t);
+    void UpdateCoinBarrage();
     void UpdateVolley();
     void UpdateChestToss();
     void UpdateJumpSlam(f32 dt);

@@ -56,6 +56,10 @@ enum RirozudoRuzezeBossAttackSound : int32 {
 /// The anchor hangs ahead of him and above as he slams down; the coin barrage fires three coins.
 constexpr f32 kRzkSlamFallAnchorAhead = 2.8f, kRzkSlamFallAnchorHeight = 3.2f;
 constexpr int32 kRzkCoinShots = 3;
+/// The coins leave a little ahead of and below the gun's point.
+const tbVector3 kRzkBarrageMuzzle(0.2f, -2.2f, 0.0f);
+/// A pulling anchor drags him only once it has pulled this long.
+constexpr f32 kRzkAirPullDelay = 0.2f;
 
 void RirozudoRuzezeBossStartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
@@ -189,31 +193,8 @@ bool RirozudoRuzezeBoss::UpdateAttack(int32 state, f32 dt) {
         case kRzk_ChestToss:
         case kRzk_ChestWait:
         case kRzk_DiamondRain: UpdateChestToss(); return true;
-        case kRzk_Run: {
-            MoveByVelocity(tbVector3(ApplyFacing(kRzkRunSpeed), 0.0f, 0.0f));
-            if (IsTouchingWallAhead()) Turn();
-            if (t < kRzkRunFrom) return true;
-            if (!IsTargetInRangeX(kRzkRunReachX, false) || !IsCycleStepInterruptible()) {
-                NextCyclePattern();
-            } else if (t > kRzkRunLong || m_hitSinceShot) {
-                m_jumpMode = kJumpMode_Far;
-                m_state.SetState(kRzk_Skid);
-            }
-            return true;
-        }
-        case kRzk_Skid: {
-            const f32 left = 1.0f - (t < kRzkSkidTime ? t / kRzkSkidTime : 1.0f);
-            MoveByVelocity(tbVector3(ApplyFacing(kRzkRunSpeed * left), 0.0f, 0.0f));
-            if (t > kRzkSkidTurn) {
-                Turn();
-                if (m_jumpMode == kJumpMode_Far) {
-                    m_state.SetState(kRzk_Jump);
-                } else {
-                    NextCyclePattern();
-                }
-            }
-            return true;
-        }
+        case kRzk_Run: UpdateRun(t); return true;
+        case kRzk_Skid: UpdateSkid(t); return true;
         case kRzk_Jump:
             if (m_jumpMode == kJumpMode_Far) {
                 m_tweenA.Update(dt);
@@ -223,57 +204,80 @@ bool RirozudoRuzezeBoss::UpdateAttack(int32 state, f32 dt) {
             if (GetVelocity().y < kRzkJumpTop)
                 m_state.SetState(m_jumpMode == kJumpMode_Anchor ? kRzk_AirAnchor : kRzk_SlamFall);
             return true;
-        case kRzk_AirAnchor: {
-            if (IsPlaying("shootFwdAirAnchor")) {
-                if (SpawnAnchorIfDue(MakeFacingVector(1.0f, 0.0f), false))
-                    GetAnchor()->SetFlightSpeed(kRzkAirAnchorSpeed);
-                if (HasFinished("shootFwdAirAnchor")) Play("shootFwdAirHold");
-                return true;
-            }
-            RirozudoRuzezeAnchor* anchor = GetAnchor();
-            if (t > kRzkAirAnchorTime) {
-                const bool nearTarget = IsFacingTarget() && IsTargetInRangeX(kRzkAirNearTarget, false);
-                const bool nearAnchor =
-                    anchor && std::fabs(anchor->GetPosition().x - GetPosition().x) <= kRzkAirNearAnchor;
-                if (nearTarget || nearAnchor || !anchor || anchor->IsDone()) {
-                    m_state.SetState(kRzk_SlamFall);
-                    return true;
-                }
-            }
-            if (!anchor) return true;
-            if (anchor->IsPulling()) {
-                Play("shootFwdAirHold");
-                if (m_pBody && anchor->GetStateComponent().GetTimeInState() > 0.2f) {
-                    m_pBody->AddMovementX(ApplyFacing(kRzkAirPull));
-                }
-            } else if (anchor->GetStuckTime() >= kRzkAirStuck) {
-                anchor->StartPull();
-            }
-            return true;
-        }
+        case kRzk_AirAnchor: UpdateAirAnchor(t); return true;
         case kRzk_SlamFall: UpdateSlamFall(dt); return true;
         case kRzk_JumpSlam: UpdateJumpSlam(dt); return true;
-        case kRzk_CoinBarrage: {
-            if (m_state.PassedTime(kRzkBarrageReady)) Play("shootFwdLoop", 3);
-            if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->GetBoolNode("shoot", false) && m_shotCounter > 0 &&
-                GetEnv()) {
-                --m_shotCounter;
-                PlaySound(kRzkAttackSound_Fire);
-                const tbVector3 v = BarrageVelocity(m_shotCounter + 1);
-                const tbVector3 at =
-                    GetPosition() + NodeOffset("gun_point") + tbVector3(ApplyFacing(0.2f), -2.2f, 0.0f);
-                GetEnv()->AddActor(
-                    new RirozudoRuzezeCoinProjectile(GetEnv(), at, tbVector3(ApplyFacing(v.x), v.y, 0.0f)));
-            }
-            if (IsPlaying("shootFwdLoop") && HasFinished("shootFwdLoop")) {
-                Play("shootFwdLoopDone", 1);
-            } else if (IsPlaying("shootFwdLoopDone") && HasFinished("shootFwdLoopDone")) {
-                SetTouchAttack(false);
-                m_state.SetState(kRzk_Idle);
-            }
-            return true;
-        }
+        case kRzk_CoinBarrage: UpdateCoinBarrage(); return true;
         default: return false;
+    }
+}
+
+void RirozudoRuzezeBoss::UpdateRun(f32 t) {
+    MoveByVelocity(tbVector3(ApplyFacing(kRzkRunSpeed), 0.0f, 0.0f));
+    if (IsTouchingWallAhead()) Turn();
+    if (t < kRzkRunFrom) return;
+    if (!IsTargetInRangeX(kRzkRunReachX, false) || !IsCycleStepInterruptible()) {
+        NextCyclePattern();
+    } else if (t > kRzkRunLong || m_hitSinceShot) {
+        m_jumpMode = kJumpMode_Far;
+        m_state.SetState(kRzk_Skid);
+    }
+}
+
+void RirozudoRuzezeBoss::UpdateSkid(f32 t) {
+    const f32 left = 1.0f - (t < kRzkSkidTime ? t / kRzkSkidTime : 1.0f);
+    MoveByVelocity(tbVector3(ApplyFacing(kRzkRunSpeed * left), 0.0f, 0.0f));
+    if (t <= kRzkSkidTurn) return;
+    Turn();
+    if (m_jumpMode == kJumpMode_Far) {
+        m_state.SetState(kRzk_Jump);
+    } else {
+        NextCyclePattern();
+    }
+}
+
+void RirozudoRuzezeBoss::UpdateAirAnchor(f32 t) {
+    if (IsPlaying("shootFwdAirAnchor")) {
+        if (SpawnAnchorIfDue(MakeFacingVector(1.0f, 0.0f), false)) GetAnchor()->SetFlightSpeed(kRzkAirAnchorSpeed);
+        if (HasFinished("shootFwdAirAnchor")) Play("shootFwdAirHold");
+        return;
+    }
+    RirozudoRuzezeAnchor* anchor = GetAnchor();
+    if (t > kRzkAirAnchorTime) {
+        const bool nearTarget = IsFacingTarget() && IsTargetInRangeX(kRzkAirNearTarget, false);
+        const bool nearAnchor = anchor && std::fabs(anchor->GetPosition().x - GetPosition().x) <= kRzkAirNearAnchor;
+        if (nearTarget || nearAnchor || !anchor || anchor->IsDone()) {
+            m_state.SetState(kRzk_SlamFall);
+            return;
+        }
+    }
+    if (!anchor) return;
+    if (anchor->IsPulling()) {
+        Play("shootFwdAirHold");
+        if (m_pBody && anchor->GetStateComponent().GetTimeInState() > kRzkAirPullDelay) {
+            m_pBody->AddMovementX(ApplyFacing(kRzkAirPull));
+        }
+    } else if (anchor->GetStuckTime() >= kRzkAirStuck) {
+        anchor->StartPull();
+    }
+}
+
+void RirozudoRuzezeBoss::UpdateCoinBarrage() {
+    if (m_state.PassedTime(kRzkBarrageReady)) Play("shootFwdLoop", kRzkCoinShots);
+    if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->GetBoolNode("shoot", false) && m_shotCounter > 0 &&
+        GetEnv()) {
+        --m_shotCounter;
+        PlaySound(kRzkAttackSound_Fire);
+        const tbVector3 v = BarrageVelocity(m_shotCounter + 1);
+        const tbVector3 at = GetPosition() + NodeOffset("gun_point") +
+                             tbVector3(ApplyFacing(kRzkBarrageMuzzle.x), kRzkBarrageMuzzle.y, 0.0f);
+        GetEnv()->AddActor(new RirozudoRuzezeCoinProjectile(GetEnv(), at, tbVector3(ApplyFacing(v.x), v.y, 0.0f)));
+    }
+    if (IsPlaying("shootFwdLoop") && HasFinished("shootFwdLoop")) {
+        Play("shootFwdLoopDone", 1);
+    } else if (IsPlaying("shootFwdLoopDone") && HasFinished("shootFwdLoopDone")) {
+        SetTouchAttack(false);
+        m_state.SetState(kRzk_Idle);
     }
 }
 

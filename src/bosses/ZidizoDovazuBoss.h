@@ -432,6 +432,8 @@ private:
     // The machine.
     void EnterMachineState(int32 state);
     void UpdateMachineState(int32 state, f32 dt, f32 t);
+    void UpdateMachineWalk(f32 dt);
+    void UpdateMachineReturn(f32 dt, f32 t);
     void EnterMachineFightStart();
     void EnterMachineDestroyed();
     void StartMachineSway();

@@ -54,6 +54,19 @@ constexpr f32 kMachineCrumbleStep = 0.02f;
 constexpr f32 kMachineChaseCannonNext[3] = {0.85f, 0.85f, 6.1f};
 constexpr f32 kMachineChaseBallPause = 7.333333f, kMachineChaseVolleyPause = 2.5f;
 constexpr uint16 kMachineWreckPalette = 9;
+/// A sway lasts this long at least, and up to this much longer.
+constexpr f32 kMachineSwayShortest = 10.0f, kMachineSwaySpread = 10.0f;
+/// The rumble's share on the rig and on the knight aboard: rolling along, and revving in place.
+constexpr f32 kMachineRollRumble = 0.025f, kMachineRollKnightRumble = 0.01f, kMachineRevRumble = 0.1f;
+/// The charge: it winds up, backs off to the right edge, fires its barrage, charges to this
+/// far from the left edge, waits and rolls back home; the treads turn this fast.
+constexpr f32 kMachineWindUpTime = 0.2f, kMachineWindUpCannonWait = 1.0f;
+constexpr f32 kMachineBackOffMargin = 1.6f, kMachineBackOffSpeed = 30.0f, kMachineBarrageTime = 1.2f;
+constexpr f32 kMachineChargeStop = 14.4f, kMachineChargeSpeed = 18.0f, kMachineTreadSpeed = 5.0f;
+constexpr f32 kMachineReturnWait = 1.0f, kMachineReturnSpeed = 5.0f;
+constexpr f32 kMachineReturnUpperSpeed = -1.0f, kMachineReturnTreadSpeed = -3.0f;
+/// The wreck's drop in: this far, and a little further to the ground; the landing's wait.
+constexpr f32 kMachineDropFall = 25.6f, kMachineDropLand = 1.6f, kMachineLandingTime = 0.85f;
 constexpr int32 kMachineFollowAll =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 
@@ -215,7 +228,7 @@ tbVector3 ZidizoDovazuBoss::UpperNode(const char* node) const {
 
 void ZidizoDovazuBoss::StartMachineSway() {
     m_swayAmplitude = m_chaseVariant ? kMachineChaseSwayAmplitude : kMachineSwayAmplitude;
-    m_swayDuration = 10.0f + 10.0f * tbRandom::UnitF();
+    m_swayDuration = kMachineSwayShortest + kMachineSwaySpread * tbRandom::UnitF();
     m_sway.m_begin = 0.0f;
     m_sway.m_change = 1.0f;
     m_sway.Start(kTweenCurve_Linear, m_swayDuration);
@@ -229,7 +242,7 @@ void ZidizoDovazuBoss::UpdateMachineSway(f32 dt) {
     m_sway.Update(dt);
     if (m_sway.m_value >= 1.0f) {
         m_swayAmplitude = m_chaseVariant ? kMachineChaseSwayAmplitude : kMachineSwayAmplitude;
-        m_swayDuration = 10.0f + 10.0f * tbRandom::UnitF();
+        m_swayDuration = kMachineSwayShortest + kMachineSwaySpread * tbRandom::UnitF();
         m_sway.Start(kTweenCurve_Linear, m_swayDuration);
         m_swayReverse = !m_swayReverse;
     }
@@ -549,45 +562,19 @@ void ZidizoDovazuBoss::EnterMachineState(int32 s) {
 }
 
 void ZidizoDovazuBoss::UpdateMachineState(int32 s, f32 dt, f32 t) {
-    const f32 left = m_bounds.GetMin().x, right = m_bounds.GetMax().x;
     switch (s) {
-        case kState_Walk: {
-            const f32 before = m_swayOffset;
-            UpdateMachineSway(dt);
-            const f32 pace = 1.0f + 0.5f * (1.0f - (m_swayDuration - 10.0f) / 10.0f);
-            if (m_lower) m_lower->SetSpeed(m_swayOffset > before ? pace : -pace);
-            MoveMachineTo(tbVector3(m_machineBase.x - m_swayOffset, m_machineBase.y, m_machineBase.z), dt);
-            ShakeMachineParts(0.025f, 0.01f, dt);
-            FireMissileVolley(dt);
-            if (m_round == 1) {
-                FireCannonMissile(dt);
-            } else if (m_roundDelay > 0.0f) {
-                m_roundDelay -= dt;
-            } else if (m_round == 2) {
-                FireAlternatingCannon(dt);
-            } else {
-                FireCannonBall(dt);
-            }
-            const f32 health = m_combat.GetHealthFraction();
-            if ((m_round == 1 && health < kMachineThresholdRound1) ||
-                (m_round == 2 && health < kMachineThresholdRound2)) {
-                m_cannonTimer = 1.0f;
-                m_cannonCount = 0;
-                m_state.SetState(kState_WindUp);
-            }
-            break;
-        }
+        case kState_Walk: UpdateMachineWalk(dt); break;
         case kState_WindUp:
             SetVelocity(tbVector3());
             if (m_lower) m_lower->SetSpeed(0.0f);
-            ShakeMachineParts(0.1f, 0.1f, dt);
-            if (t >= 0.2f) m_state.SetState(kState_BackOff);
+            ShakeMachineParts(kMachineRevRumble, kMachineRevRumble, dt);
+            if (t >= kMachineWindUpTime) m_state.SetState(kState_BackOff);
             break;
         case kState_BackOff: {
-            if (m_lower) m_lower->SetSpeed(-5.0f);
-            ShakeMachineParts(0.025f, 0.01f, dt);
-            const f32 goal = right - 1.6f;
-            const f32 x = std::fmin(goal, GetPosition().x + 30.0f * dt);
+            if (m_lower) m_lower->SetSpeed(-kMachineTreadSpeed);
+            ShakeMachineParts(kMachineRollRumble, kMachineRollKnightRumble, dt);
+            const f32 goal = m_bounds.GetMax().x - kMachineBackOffMargin;
+            const f32 x = std::fmin(goal, GetPosition().x + kMachineBackOffSpeed * dt);
             MoveMachineTo(tbVector3(x, m_machineBase.y, m_machineBase.z), dt);
             if (x >= goal) m_state.SetState(kState_Barrage);
             break;
@@ -596,51 +583,78 @@ void ZidizoDovazuBoss::UpdateMachineState(int32 s, f32 dt, f32 t) {
             SetVelocity(tbVector3());
             FireMissileBurst(dt);
             if (m_lower) m_lower->SetSpeed(0.0f);
-            ShakeMachineParts(0.1f, 0.1f, dt);
-            if (t >= 1.2f) m_state.SetState(kState_Charge);
+            ShakeMachineParts(kMachineRevRumble, kMachineRevRumble, dt);
+            if (t >= kMachineBarrageTime) m_state.SetState(kState_Charge);
             break;
         case kState_Charge: {
-            if (m_lower) m_lower->SetSpeed(5.0f);
-            ShakeMachineParts(0.025f, 0.01f, dt);
-            const f32 goal = left + 14.4f;
-            const f32 x = std::fmax(goal, GetPosition().x - 18.0f * dt);
+            if (m_lower) m_lower->SetSpeed(kMachineTreadSpeed);
+            ShakeMachineParts(kMachineRollRumble, kMachineRollKnightRumble, dt);
+            const f32 goal = m_bounds.GetMin().x + kMachineChargeStop;
+            const f32 x = std::fmax(goal, GetPosition().x - kMachineChargeSpeed * dt);
             MoveMachineTo(tbVector3(x, m_machineBase.y, m_machineBase.z), dt);
             if (x <= goal) m_state.SetState(kState_Return);
             break;
         }
-        case kState_Return: {
-            ShakeMachineParts(0.025f, 0.01f, dt);
-            if (t < 1.0f) {
-                SetVelocity(tbVector3());
-                if (m_lower) m_lower->SetSpeed(0.0f);
-                break;
-            }
-            m_beltVelocity = BeltVelocityFor(kState_Return);
-            if (m_upper) m_upper->SetSpeed(-1.0f);
-            if (m_lower) m_lower->SetSpeed(-3.0f);
-            FireMissileRain(dt);
-            const f32 x = std::fmin(m_machineBase.x, GetPosition().x + 5.0f * dt);
-            MoveMachineTo(tbVector3(x, m_machineBase.y, m_machineBase.z), dt);
-            if (x >= m_machineBase.x) m_state.SetState(kState_Walk);
-            break;
-        }
+        case kState_Return: UpdateMachineReturn(dt, t); break;
         case kState_DropIn: {
             m_surprise.Update(dt);
             const f32 k = m_surprise.m_value;
             const tbVector3 from = m_machineDrop;
-            const tbVector3 to(from.x, from.y - 25.6f - 1.6f, from.z);
+            const tbVector3 to(from.x, from.y - kMachineDropFall - kMachineDropLand, from.z);
             m_wreck.SetPosition(from + (to - from) * k);
             if (m_surprise.IsDone()) m_state.SetState(kState_Landing);
             break;
         }
         case kState_Landing:
-            if (t >= 0.85f) m_state.SetState(kState_JumpIn);
+            if (t >= kMachineLandingTime) m_state.SetState(kState_JumpIn);
             break;
         case kState_JumpIn:
             if (GetVelocity().y <= 0.0f && t > 0.0f) m_state.SetState(kState_Aboard);
             break;
         default: break;
     }
+}
+
+void ZidizoDovazuBoss::UpdateMachineWalk(f32 dt) {
+    const f32 before = m_swayOffset;
+    UpdateMachineSway(dt);
+    // The treads turn faster on a shorter sway.
+    const f32 pace = 1.0f + 0.5f * (1.0f - (m_swayDuration - kMachineSwayShortest) / kMachineSwaySpread);
+    if (m_lower) m_lower->SetSpeed(m_swayOffset > before ? pace : -pace);
+    MoveMachineTo(tbVector3(m_machineBase.x - m_swayOffset, m_machineBase.y, m_machineBase.z), dt);
+    ShakeMachineParts(kMachineRollRumble, kMachineRollKnightRumble, dt);
+    FireMissileVolley(dt);
+    if (m_round == 1) {
+        FireCannonMissile(dt);
+    } else if (m_roundDelay > 0.0f) {
+        m_roundDelay -= dt;
+    } else if (m_round == 2) {
+        FireAlternatingCannon(dt);
+    } else {
+        FireCannonBall(dt);
+    }
+    const f32 health = m_combat.GetHealthFraction();
+    if ((m_round == 1 && health < kMachineThresholdRound1) || (m_round == 2 && health < kMachineThresholdRound2)) {
+        m_cannonTimer = kMachineWindUpCannonWait;
+        m_cannonCount = 0;
+        m_state.SetState(kState_WindUp);
+    }
+}
+
+void ZidizoDovazuBoss::UpdateMachineReturn(f32 dt, f32 t) {
+    ShakeMachineParts(kMachineRollRumble, kMachineRollKnightRumble, dt);
+    if (t < kMachineReturnWait) {
+        SetVelocity(tbVector3());
+        if (m_lower) m_lower->SetSpeed(0.0f);
+        return;
+    }
+    m_beltVelocity = BeltVelocityFor(kState_Return);
+    if (m_upper) m_upper->SetSpeed(kMachineReturnUpperSpeed);
+    if (m_lower) m_lower->SetSpeed(kMachineReturnTreadSpeed);
+    FireMissileRain(dt);
+    const f32 x = std::fmin(m_machineBase.x, GetPosition().x + kMachineReturnSpeed * dt);
+    MoveMachineTo(tbVector3(x, m_machineBase.y, m_machineBase.z), dt);
+    if (x >= m_machineBase.x) m_state.SetState(kState_Walk);
 }
 
 // --- The wreck ------------------------------------------------------------------------------

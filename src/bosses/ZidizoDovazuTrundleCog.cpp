@@ -29,6 +29,18 @@ constexpr f32 kCogDrop = 0.6f, kCogTossX = 14.0f, kCogTossY = 12.0f;
 constexpr f32 kCogJitter = 0.1f, kCogShake = 20.0f;
 constexpr uint32 kCogRiderCategory = 0x10004;
 constexpr int32 kCogDebrisType = 67;
+/// Turning into a wheel it throws debris up from behind it.
+constexpr f32 kCogDebrisDepth = -2.0f;
+const tbVector3 kCogDebrisVelocity(0.0f, 3.0f, 0.0f);
+/// Unfolding it steps back and up a little and its gear sits at this offset.
+constexpr f32 kCogUnfoldShift = 0.2f;
+const tbVector3 kCogGearOffset(0.0f, -0.8f, 1.2f);
+/// The idle gear's defense boxes; its ratchet folds away in this long, and a rider's ratchet
+/// moves over this long.
+constexpr uint32 kCogIdleDefenseMask = 4;
+constexpr f32 kCogRatchetFoldTime = 2.0f, kCogRiddenRatchetTime = 0.5f;
+/// The effect kind of the wrecked gear's blast.
+constexpr int32 kCogBlastEffect = 0;
 enum TrundleCogSound : int32 {
     kCogSound_BridgeIn = 170,
     kCogSound_BridgeExtend = 167,
@@ -206,55 +218,25 @@ void ZidizoDovazuTrundleCog::UpdateRatchetBar(f32 dt) {
 
 void ZidizoDovazuTrundleCog::OnEnterState() {
     const int32 s = m_state.GetState();
-    const bool fromRidden = m_state.GetPreviousState() == kState_Ridden;
     SetBodyFilter(0, 0);
     switch (s) {
         case kState_Box:
             if (m_gear) m_gear->PlaySequence("box", -1, 1.0f, true);
             if (m_body) m_body->SetVelocity(tbVector3(kCogTossX * FacingSign(), kCogTossY, 0.0f));
-            SetBodyFilter(0, 1);
+            SetBodyFilter(0, kPhysCategory_Level);
             break;
-        case kState_Unfold:
-            if (m_body) m_body->SetVelocity(tbVector3());
-            m_core.SetAttackEnabled(false);
-            SetPosition(GetPosition() + tbVector3(-0.2f * FacingSign(), 0.2f, 0.0f));
-            if (m_body) m_body->SetPosition(GetPosition());
-            if (m_gear) {
-                m_gear->SetOffset(tbVector3(0.0f, -0.8f, 1.2f));
-                m_restOffset = m_gear->GetOffset();
-                m_gear->PlaySequence("move", -1, 0.0f, true);
-            }
-            SetBodyFilter(0, 1);
-            Poof();
-            Play(kCogSound_Spawn);
-            break;
-        case kState_Idle:
-            if (m_gear) m_gear->PlaySequence("move", -1, 0.0f, true);
-            m_core.SetDefenseMask(4);
-            // Left by its rider it stays passable to the players, but it still stands on the
-            // level: a gear with no filter at all would fall out of the world.
-            if (fromRidden) {
-                SetBodyFilter(0, 1);
-            } else {
-                SetBodyFilter(2, 0x82C7);
-            }
-            SetRatchetExtension(0.0f, 2.0f);
-            m_core.SetAttackEnabled(false);
-            break;
-        case kState_Ridden: {
+        case kState_Unfold: EnterUnfold(); break;
+        case kState_Idle: EnterIdle(m_state.GetPreviousState() == kState_Ridden); break;
+        case kState_Ridden:
             if (m_gear) m_gear->PlaySequence("fire", -1, 1.0f, true);
             Play(kCogSound_Move);
-            AttackDef riding = kRidingAttack;
-            riding.m_pAttacker = this;
-            m_core.SetAttack(riding);
-            m_core.SetAttackEnabled(true);
-            m_ratchet.m_curve = 0;
-            m_ratchet.SetDuration(0.5f);
+            ArmRidingAttack();
+            m_ratchet.m_curve = kTweenCurve_InQuad;
+            m_ratchet.SetDuration(kCogRiddenRatchetTime);
             m_core.SetDefenseMask(0);
             m_shake.SetMagnitude(kCogShake);
-            SetBodyFilter(0, 1);
+            SetBodyFilter(0, kPhysCategory_Level);
             break;
-        }
         case kState_Folding:
             if (m_gear) m_gear->PlaySequence("move", -1, 1.0f, true);
             Play(kCogSound_Move);
@@ -262,42 +244,78 @@ void ZidizoDovazuTrundleCog::OnEnterState() {
             if (m_body) m_body->SetVelocity(tbVector3());
             m_core.SetAttackEnabled(false);
             break;
-        case kState_Wheel: {
-            if (m_gear) m_gear->PlaySequence("fire", -1, 1.0f, true);
-            if (m_top) {
-                m_top->PlaySequence("top", -1, 1.0f, true);
-                m_top->SetVisible(true);
-                if (m_gear) m_gear->SetOffset(m_top->GetOffset());
-            }
-            Play(kCogSound_Move);
-            AttackDef riding = kRidingAttack;
-            riding.m_pAttacker = this;
-            m_core.SetAttack(riding);
-            m_core.SetAttackEnabled(true);
-            m_core.SetDefenseMask(0);
-            if (tbEnv* env = GetEnv()) {
-                const tbVector3 at = GetPosition() + m_restOffset + tbVector3(0.0f, 0.0f, -2.0f);
-                env->AddActor(new DebrisEffect(env, at, tbVector3(0.0f, 3.0f, 0.0f), kCogDebrisType, nullptr));
-            }
-            break;
-        }
+        case kState_Wheel: EnterWheel(); break;
         case kState_Struck:
             Play(kCogSound_Wall);
             if (m_body) m_body->SetVelocity(tbVector3());
             m_shake.SetMagnitude(kCogShake);
             break;
-        case kState_Destroyed:
-            Play(kCogSound_Crash);
-            m_core.SetMasks(0, 0);
-            m_barCore.SetMasks(0, 0);
-            if (tbEnv* env = GetEnv()) {
-                auto* blast = new (std::nothrow) AnimEffect(env, GetPosition(), 0, false);
-                if (blast) env->AddActor(blast);
-            }
-            SetFlag(kFlag_DestroyPending);
-            break;
+        case kState_Destroyed: EnterDestroyed(); break;
         default: break;
     }
+}
+
+void ZidizoDovazuTrundleCog::ArmRidingAttack() {
+    AttackDef riding = kRidingAttack;
+    riding.m_pAttacker = this;
+    m_core.SetAttack(riding);
+    m_core.SetAttackEnabled(true);
+}
+
+void ZidizoDovazuTrundleCog::EnterUnfold() {
+    if (m_body) m_body->SetVelocity(tbVector3());
+    m_core.SetAttackEnabled(false);
+    SetPosition(GetPosition() + tbVector3(-kCogUnfoldShift * FacingSign(), kCogUnfoldShift, 0.0f));
+    if (m_body) m_body->SetPosition(GetPosition());
+    if (m_gear) {
+        m_gear->SetOffset(kCogGearOffset);
+        m_restOffset = m_gear->GetOffset();
+        m_gear->PlaySequence("move", -1, 0.0f, true);
+    }
+    SetBodyFilter(0, kPhysCategory_Level);
+    Poof();
+    Play(kCogSound_Spawn);
+}
+
+void ZidizoDovazuTrundleCog::EnterIdle(bool fromRidden) {
+    if (m_gear) m_gear->PlaySequence("move", -1, 0.0f, true);
+    m_core.SetDefenseMask(kCogIdleDefenseMask);
+    // Left by its rider it stays passable to the players, but it still stands on the
+    // level: a gear with no filter at all would fall out of the world.
+    if (fromRidden) {
+        SetBodyFilter(0, kPhysCategory_Level);
+    } else {
+        SetBodyFilter(kPhysCategory_Soft, kPhysMask_Solid);
+    }
+    SetRatchetExtension(0.0f, kCogRatchetFoldTime);
+    m_core.SetAttackEnabled(false);
+}
+
+void ZidizoDovazuTrundleCog::EnterWheel() {
+    if (m_gear) m_gear->PlaySequence("fire", -1, 1.0f, true);
+    if (m_top) {
+        m_top->PlaySequence("top", -1, 1.0f, true);
+        m_top->SetVisible(true);
+        if (m_gear) m_gear->SetOffset(m_top->GetOffset());
+    }
+    Play(kCogSound_Move);
+    ArmRidingAttack();
+    m_core.SetDefenseMask(0);
+    if (tbEnv* env = GetEnv()) {
+        const tbVector3 at = GetPosition() + m_restOffset + tbVector3(0.0f, 0.0f, kCogDebrisDepth);
+        env->AddActor(new DebrisEffect(env, at, kCogDebrisVelocity, kCogDebrisType, nullptr));
+    }
+}
+
+void ZidizoDovazuTrundleCog::EnterDestroyed() {
+    Play(kCogSound_Crash);
+    m_core.SetMasks(0, 0);
+    m_barCore.SetMasks(0, 0);
+    if (tbEnv* env = GetEnv()) {
+        auto* blast = new (std::nothrow) AnimEffect(env, GetPosition(), kCogBlastEffect, false);
+        if (blast) env->AddActor(blast);
+    }
+    SetFlag(kFlag_DestroyPending);
 }
 
 void ZidizoDovazuTrundleCog::UpdateState() {

@@ -81,6 +81,11 @@ private:
     void UpdateRatchetBar(f32 dt);
     void Jitter(f32 t);
     void Poof();
+    void ArmRidingAttack();
+    void EnterUnfold();
+    void EnterIdle(bool fromRidden);
+    void EnterWheel();
+    void EnterDestroyed();
     void Play(int32 event);
     void SetBodyFilter(uint32 category, uint32 mask);
     f32 FacingSign() const { return IsFacingLeft() ? -1.0f : 1.0f; }

@@ -56,7 +56,10 @@ const char* const kRunnerReportTexts[CardMatchRunner::kEndReasonCount] = {
     "end because out of cards: %d\n",
     "end because center full: %d\n",
     "end because no valid moves: %d\n"};
-const char* const kRunnerMoveTexts[5] = {
+/// The cards a hand holds, and the kinds of move the opponent makes (four pushes and a place).
+constexpr int32 kRunnerHandSize = 3;
+constexpr int32 kRunnerMoveKinds = 5;
+const char* const kRunnerMoveTexts[kRunnerMoveKinds] = {
     "Move: Push up at %d, %d with card %d\n", "Move: Push left at %d, %d with card %d\n",
     "Move: Push down at %d, %d with card %d\n", "Move: Push right at %d, %d with card %d\n",
     "Move: Place at %d, %d with card %d\n"};
@@ -552,12 +555,54 @@ void CardMatchRunner::DrawObstacles(CardBoardModel& model, const CardBattleRecor
     }
 }
 
+/// A simulated round's board, decks and hands. Hand A is always the mover's and the model is
+/// seen from the mover's side; both swap after every move.
+struct CardMatchRunner::RoundPlay {
+    CardBoardModel model;
+    int32 decks[2][kCardDeckSize] = {};
+    uint32 handA[kRunnerHandSize] = {}, handB[kRunnerHandSize] = {};
+    int32 mover = 0, turn = 0;
+    /// Once the round is over: the side leading on the board, and the side the model was seen from.
+    int32 leader = -1, viewSide = 0;
+};
+
 int32 CardMatchRunner::PlayRound(const CardBoardModel& start, const CardAIRecord* profiles[2],
                                  const CardBattleRecord* battle, int32 round, int32* reason) {
-    const Settings& s = s_runnerSettings;
-    const int32 logLevel = s.logLevel;
-    CardBoardModel model = start;
-    int32 decks[2][kCardDeckSize] = {};
+    const int32 logLevel = s_runnerSettings.logLevel;
+    RoundPlay play;
+    play.model = start;
+    BuildRoundDecks(battle, play.decks);
+    tbRandomStream stream(tbRandom::Next());
+    play.mover = int32((stream.Next() >> 8) & 1u);
+    if (battle && battle->opponentOrder < 0) {
+        for (int32 i = 0; i < kCardDeckSize; ++i)
+            std::swap(play.decks[1][i], play.decks[1][(stream.Next() >> 8) % kCardDeckSize]);
+    }
+    DrawObstacles(play.model, battle, stream);
+    if (logLevel > 0) {
+        RunnerLogDeck(0, play.decks[0]);
+        RunnerLogDeck(1, play.decks[1]);
+    }
+    DealHands(play);
+    play.viewSide = play.mover;
+    *reason = kEnd_Unknown;
+    for (;; ++play.turn) {
+        *reason = PlayTurn(play, *profiles[play.mover], stream);
+        if (*reason != kEnd_Unknown) break;
+        play.mover = 1 - play.mover;
+    }
+    int32 winner = play.mover;
+    if (*reason != kEnd_AIWinner)
+        winner = play.leader < 0 ? -1 : (play.leader == 0 ? play.viewSide : 1 - play.viewSide);
+    if (logLevel > 0) {
+        tbLog("Sim round %d result: winner = %d turns = %d\n", round, winner, play.turn);
+        tbLog("%s", kRunnerEndTexts[*reason]);
+        CardGameAI(play.model).LogBoard("End of game");
+    }
+    return winner;
+}
+
+void CardMatchRunner::BuildRoundDecks(const CardBattleRecord* battle, int32 decks[2][kCardDeckSize]) {
     BuildDeck(0, decks[0]);
     if (battle) {
         const CardDeckRecord& deck = battle->GetOpponentDeck();
@@ -565,91 +610,73 @@ int32 CardMatchRunner::PlayRound(const CardBoardModel& start, const CardAIRecord
     } else {
         BuildDeck(1, decks[1]);
     }
-    tbRandomStream stream(tbRandom::Next());
-    int32 mover = int32((stream.Next() >> 8) & 1u);
-    if (battle && battle->opponentOrder < 0) {
-        for (int32 i = 0; i < kCardDeckSize; ++i)
-            std::swap(decks[1][i], decks[1][(stream.Next() >> 8) % kCardDeckSize]);
-    }
-    DrawObstacles(model, battle, stream);
-    if (logLevel > 0) {
-        RunnerLogDeck(0, decks[0]);
-        RunnerLogDeck(1, decks[1]);
-    }
-    uint32 hands[2][3] = {};
+}
+
+void CardMatchRunner::DealHands(RoundPlay& play) {
+    uint32 hands[2][kRunnerHandSize] = {};
     for (int32 side = 0; side < 2; ++side)
-        for (uint32& card : hands[side]) card = RunnerDraw(decks[side]);
-    // Hand A is always the mover's: the first mover starts with its own cards.
-    uint32 handA[3], handB[3];
-    for (int32 i = 0; i < 3; ++i) {
-        handA[i] = hands[mover][i];
-        handB[i] = hands[1 - mover][i];
+        for (uint32& card : hands[side]) card = RunnerDraw(play.decks[side]);
+    // The first mover starts with its own cards.
+    for (int32 i = 0; i < kRunnerHandSize; ++i) {
+        play.handA[i] = hands[play.mover][i];
+        play.handB[i] = hands[1 - play.mover][i];
     }
-    int32 turn = 0, leader = -1, viewSide = mover;
-    *reason = kEnd_Unknown;
-    int32 winner = -1;
-    for (;; ++turn) {
-        CardBoardModel view = model;
-        for (int32 i = 0; i < 3; ++i) {
-            view.hands[0][i] = handA[i];
-            view.hands[1][i] = handB[i] ? (handB[i] | Model::kWord_Other) : 0;
-        }
-        CardGameAI ai(view);
-        if (logLevel >= 2) {
-            tbLog("Turn %d, player %d / opponent %d: ", turn, mover, 1 - mover);
-            if (logLevel >= 3)
-                ai.LogBoard("");
-            else
-                tbLog("\n");
-        }
-        const CardAIMove move = ai.ChooseMove(*profiles[mover], &stream, 0);
-        if (move.winning) {
-            *reason = kEnd_AIWinner;
-            winner = mover;
-            break;
-        }
-        if (move.type == CardGameAI::kType_None) {
-            if (logLevel >= 2) tbLog("Move: Blocked\n");
-            *reason = kEnd_Blocked;
-            leader = CardGameAI(view).LeadingSide();
-            viewSide = mover;
-            break;
-        }
-        if (logLevel >= 2 && move.type >= 0 && move.type <= 4)
-            tbLog(kRunnerMoveTexts[move.type], move.x, move.y, move.handSlot);
-        const int32 slot = RunnerClamp(move.handSlot, 0, 2);
-        CardGameAI apply(view);
-        apply.ApplyMove(CardGameAI::MoveWord(move.x, move.y, move.type), handA[slot]);
-        model = apply.Model();
-        handA[slot] = RunnerDraw(decks[mover]);
-        const bool playedOut = !handA[0] && !handA[1] && !handA[2];
-        for (int32 i = 0; i < 3; ++i) std::swap(handA[i], handB[i]);
-        for (uint32& cell : model.cells)
-            if (cell & Model::kWord_Present) cell ^= Model::kWord_Other;
-        const CardGameAI after(model);
-        if (!after.IsOpen())
-            *reason = kEnd_GemsLocked;
-        else if (playedOut)
-            *reason = kEnd_OutOfCards;
-        else if (after.IsBoardFull())
-            *reason = kEnd_CenterFull;
-        else if (!after.HasAnyMove(handA))
-            *reason = kEnd_NoValidMoves;
-        if (*reason != kEnd_Unknown) {
-            leader = after.LeadingSide();
-            // The model is now seen from the next mover's side.
-            viewSide = 1 - mover;
-            break;
-        }
-        mover = 1 - mover;
+}
+
+int32 CardMatchRunner::PlayTurn(RoundPlay& play, const CardAIRecord& profile, tbRandomStream& stream) {
+    const int32 logLevel = s_runnerSettings.logLevel;
+    CardBoardModel view = play.model;
+    for (int32 i = 0; i < kRunnerHandSize; ++i) {
+        view.hands[0][i] = play.handA[i];
+        view.hands[1][i] = play.handB[i] ? (play.handB[i] | Model::kWord_Other) : 0;
     }
-    if (*reason != kEnd_AIWinner) winner = leader < 0 ? -1 : (leader == 0 ? viewSide : 1 - viewSide);
-    if (logLevel > 0) {
-        tbLog("Sim round %d result: winner = %d turns = %d\n", round, winner, turn);
-        tbLog("%s", kRunnerEndTexts[*reason]);
-        CardGameAI(model).LogBoard("End of game");
+    CardGameAI ai(view);
+    if (logLevel >= 2) {
+        tbLog("Turn %d, player %d / opponent %d: ", play.turn, play.mover, 1 - play.mover);
+        if (logLevel >= 3)
+            ai.LogBoard("");
+        else
+            tbLog("\n");
     }
-    return winner;
+    const CardAIMove move = ai.ChooseMove(profile, &stream, 0);
+    if (move.winning) return kEnd_AIWinner;
+    if (move.type == CardGameAI::kType_None) {
+        if (logLevel >= 2) tbLog("Move: Blocked\n");
+        play.leader = CardGameAI(view).LeadingSide();
+        play.viewSide = play.mover;
+        return kEnd_Blocked;
+    }
+    if (logLevel >= 2 && move.type >= 0 && move.type < kRunnerMoveKinds)
+        tbLog(kRunnerMoveTexts[move.type], move.x, move.y, move.handSlot);
+    return ApplyTurnMove(play, view, move);
+}
+
+int32 CardMatchRunner::ApplyTurnMove(RoundPlay& play, const CardBoardModel& view, const CardAIMove& move) {
+    const int32 slot = RunnerClamp(move.handSlot, 0, kRunnerHandSize - 1);
+    CardGameAI apply(view);
+    apply.ApplyMove(CardGameAI::MoveWord(move.x, move.y, move.type), play.handA[slot]);
+    play.model = apply.Model();
+    play.handA[slot] = RunnerDraw(play.decks[play.mover]);
+    const bool playedOut = !play.handA[0] && !play.handA[1] && !play.handA[2];
+    for (int32 i = 0; i < kRunnerHandSize; ++i) std::swap(play.handA[i], play.handB[i]);
+    for (uint32& cell : play.model.cells)
+        if (cell & Model::kWord_Present) cell ^= Model::kWord_Other;
+    const CardGameAI after(play.model);
+    int32 reason = kEnd_Unknown;
+    if (!after.IsOpen())
+        reason = kEnd_GemsLocked;
+    else if (playedOut)
+        reason = kEnd_OutOfCards;
+    else if (after.IsBoardFull())
+        reason = kEnd_CenterFull;
+    else if (!after.HasAnyMove(play.handA))
+        reason = kEnd_NoValidMoves;
+    if (reason != kEnd_Unknown) {
+        play.leader = after.LeadingSide();
+        // The model is now seen from the next mover's side.
+        play.viewSide = 1 - play.mover;
+    }
+    return reason;
 }
 
 CardMatchRunner::Tally CardMatchRunner::Simulate() {

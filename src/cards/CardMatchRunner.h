@@ -125,6 +125,13 @@ private:
     static void DrawObstacles(CardBoardModel& model, const CardBattleRecord* battle, tbRandomStream& stream);
     static int32 PlayRound(const CardBoardModel& start, const CardAIRecord* profiles[2], const CardBattleRecord* battle,
                            int32 round, int32* reason);
+    struct RoundPlay;
+    /// The first side's deck by its mode; the second's is the battle's opponent deck if one is set.
+    static void BuildRoundDecks(const CardBattleRecord* battle, int32 decks[2][kCardDeckSize]);
+    static void DealHands(RoundPlay& play);
+    /// One move of the mover; the round's end reason, or kEnd_Unknown while it goes on.
+    static int32 PlayTurn(RoundPlay& play, const CardAIRecord& profile, tbRandomStream& stream);
+    static int32 ApplyTurnMove(RoundPlay& play, const CardBoardModel& view, const CardAIMove& move);
     void Report(const Tally& tally);
     void RefreshLines();
     tbTextComponent* MakeText(const char* text, f32 x, f32 y, f32 scale);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 #include "anim/tbAnimComponent.h"
 #include "cards/CardCursor.h"
@@ -57,6 +58,24 @@ constexpr int32 kFramePalettes[4] = {741, 742, 743, 744};
 constexpr int32 kTwoPlayerGems[CardMatchSetup::kTwoPlayerBoards] = {2, 3, 2, 4, 2, 3, 4, 3, 2, 2, 4, 3, 4, 4};
 constexpr int32 kTwoPlayerObstacles[CardMatchSetup::kTwoPlayerBoards] = {3, 3, 1, 4, 2, 2, 4, 2, 1, 1, 4, 4, 4, 4};
 constexpr f32 kTableTile = 1.6f;
+/// The two-player tables: the plain wood, then the citadel, hawfel and tower that their
+/// levels open, and the cardia table of its own board.
+enum TwoPlayerTheme : int32 {
+    kTheme_Wood,
+    kTheme_Citadel,
+    kTheme_Hawfel,
+    kTheme_Tower,
+    kTheme_Cardia,
+    kThemeCount,
+};
+constexpr int32 kThemeLevels[] = {55, 68, 78};
+constexpr int32 kCardiaBoard = 1;
+/// A two-player board of this many gems or more may lose one or two (each one in this many),
+/// one of this many or more may lose one (one in this many); one in this many has no obstacles.
+constexpr int32 kManyGems = 4, kSomeGems = 2;
+constexpr uint32 kFewerGemsOdds = 4, kOneFewerGemOdds = 3, kNoObstaclesOdds = 4;
+/// How much of the king's two-player palette shows on his portrait.
+constexpr f32 kTwoPlayerKingPaletteMix = 0.1f;
 constexpr int32 kFirstSeven = 7;
 
 bool NameIs(uint32 hash, const char* word) { return hash == tbHash::HashString(word); }
@@ -504,6 +523,34 @@ void CardMatchSetup::SetUpTwoPlayer() {
     m.m_isTwoPlayer = true;
     if (m.m_pauseMenu) m.m_pauseMenu->m_giveUpForfeits = true;
     CardMultiplayerSettings& settings = g_sessionManager.RefCardMultiplayer();
+    TwoPlayerPortraits(settings);
+    const int32 board = m_params.boardIndex;
+    if (board != 0) {
+        if (g_cardData.IsLoaded() && board > 0 && board < g_cardData.GetBoardCount()) {
+            m.SetUpBoard(g_cardData.GetBoard(board), m_preplaced);
+        } else {
+            tbLog("CardMatchSetup: board %d is not in the card data; the match plays the standard board\n", board);
+        }
+    }
+    const int32 theme = ChooseTwoPlayerTheme(settings.theme, board);
+    // The music follows the theme played, but the session keeps the player's own choice.
+    const int32 savedTheme = settings.theme;
+    settings.theme = theme;
+    m.PlayMatchMusic(CardMatchParams::kBattleTwoPlayer);
+    settings.theme = savedTheme;
+    if (board < kTwoPlayerBoards) DrawTwoPlayerGems(board);
+    m.m_rockCount = 0;
+    m.m_pitCount = 0;
+    m_randomPitCount = 0;
+    m_rocksAvoidGems = true;
+    m_randomGems = m.m_gemSlotCount > 0;
+    DrawTwoPlayerTable(theme, board);
+    m_randomRocks = m.m_rockCount > 0;
+    m_randomRockCount = int32(m.m_rockCount);
+    m_randomPits = m_randomPitCount > 0;
+}
+
+void CardMatchSetup::TwoPlayerPortraits(const CardMultiplayerSettings& settings) {
     DialogueManager& dialogue = DialogueManager::GetInstance();
     const bool japanese = g_sessionManager.IsJapanese();
     const bool king = g_saveSlot.uPlayerType == kHeroKing;
@@ -520,7 +567,7 @@ void CardMatchSetup::SetUpTwoPlayer() {
             if (g_sessionManager.IsFlagSet(kFlagKingPortrait) && king) {
                 if (settings.palette[side] == kPaletteTwoPlayerKing) {
                     palette = kPaletteTwoPlayerKing;
-                    mix = 0.1f;
+                    mix = kTwoPlayerKingPaletteMix;
                 }
             } else {
                 palette = settings.palette[side];
@@ -529,71 +576,54 @@ void CardMatchSetup::SetUpTwoPlayer() {
         MakePortrait(side, portrait, palette, mix);
         m.m_sideNames[side] = row && row->displayName ? row->displayName : "";
     }
-    const int32 board = m_params.boardIndex;
-    if (board != 0) {
-        if (g_cardData.IsLoaded() && board > 0 && board < g_cardData.GetBoardCount()) {
-            m.SetUpBoard(g_cardData.GetBoard(board), m_preplaced);
-        } else {
-            tbLog("CardMatchSetup: board %d is not in the card data; the match plays the standard board\n", board);
-        }
-    }
+}
 
+int32 CardMatchSetup::ChooseTwoPlayerTheme(int32 chosen, int32 board) {
     // The themes the slot has opened; the session's choice indexes them.
-    int32 themes[5] = {0};
+    int32 themes[kThemeCount] = {kTheme_Wood};
     int32 themeCount = 1;
     const bool all = g_sessionManager.IsFlagSet(kFlagAllThemes);
-    const int32 houses[3] = {55, 68, 78};
-    for (int32 i = 0; i < 3; ++i) {
-        if (all || gkEnvLevelEnd::IsLevelCompleted(houses[i])) themes[themeCount++] = i + 1;
+    for (int32 i = 0; i < int32(std::size(kThemeLevels)); ++i) {
+        if (all || gkEnvLevelEnd::IsLevelCompleted(kThemeLevels[i])) themes[themeCount++] = kTheme_Citadel + i;
     }
-    if (all || (board == 1 && ZovaDefines::IsAbilityOwned(kAbilityCardiaTheme))) themes[themeCount++] = 4;
-    const int32 chosen = settings.theme;
-    int32 theme;
-    if (chosen >= 0 && chosen < themeCount && (themes[chosen] != 4 || board == 1)) {
-        theme = themes[chosen];
-    } else {
-        theme = themes[tbRandom::Next() % uint32(themeCount)];
-    }
-    const int32 savedTheme = settings.theme;
-    settings.theme = theme;
-    m.PlayMatchMusic(CardMatchParams::kBattleTwoPlayer);
-    settings.theme = savedTheme;
+    // The cardia table fits its own board only.
+    if (all || (board == kCardiaBoard && ZovaDefines::IsAbilityOwned(kAbilityCardiaTheme)))
+        themes[themeCount++] = kTheme_Cardia;
+    if (chosen >= 0 && chosen < themeCount && (themes[chosen] != kTheme_Cardia || board == kCardiaBoard))
+        return themes[chosen];
+    return themes[tbRandom::Next() % uint32(themeCount)];
+}
 
-    if (board < kTwoPlayerBoards) {
-        int32 gems = TwoPlayerGemCount(board);
-        if (gems < 0) gems = m.m_gemSlotCount;
-        if (gems >= 4) {
-            if (tbRandom::Next() % 4u == 0) gems -= 2;
-            if (tbRandom::Next() % 4u == 0) gems -= 1;
-        } else if (gems >= 2 && tbRandom::Next() % 3u == 0) {
-            gems -= 1;
-        }
-        m.m_gemSlotCount = gems;
+void CardMatchSetup::DrawTwoPlayerGems(int32 board) {
+    // The board's gem count, now and then a gem or two fewer.
+    int32 gems = TwoPlayerGemCount(board);
+    if (gems < 0) gems = m.m_gemSlotCount;
+    if (gems >= kManyGems) {
+        if (tbRandom::Next() % kFewerGemsOdds == 0) gems -= 2;
+        if (tbRandom::Next() % kFewerGemsOdds == 0) gems -= 1;
+    } else if (gems >= kSomeGems && tbRandom::Next() % kOneFewerGemOdds == 0) {
+        gems -= 1;
     }
-    m.m_rockCount = 0;
-    m.m_pitCount = 0;
-    m_randomPitCount = 0;
-    m_rocksAvoidGems = true;
-    m_randomGems = m.m_gemSlotCount > 0;
+    m.m_gemSlotCount = gems;
+}
 
+void CardMatchSetup::DrawTwoPlayerTable(int32 theme, int32 board) {
+    // Up to the board's limit of the theme's obstacle, and now and then none at all.
     int32 limit = TwoPlayerObstacleLimit(board);
-    if (tbRandom::Next() % 4u == 0) limit = 0;
+    if (tbRandom::Next() % kNoObstaclesOdds == 0) limit = 0;
     switch (theme) {
-        case 2:
+        case kTheme_Hawfel:
             LoadTable(CardGameManager::kTable_Hawfel);
             if (limit >= 1) m_randomPitCount = int32(tbRandom::Next() % uint32(limit)) + 1;
             break;
-        case 3: LoadTable(CardGameManager::kTable_Tower); break;
-        case 4: LoadTable(CardGameManager::kTable_Cardia); break;
-        case 1:
+        case kTheme_Tower: LoadTable(CardGameManager::kTable_Tower); break;
+        case kTheme_Cardia: LoadTable(CardGameManager::kTable_Cardia); break;
+        case kTheme_Citadel:
             LoadTable(CardGameManager::kTable_CinderCitadel);
             if (limit >= 1) m.m_rockCount = uint32(tbRandom::Next() % uint32(limit)) + 1;
             break;
         default: LoadTable(CardGameManager::kTable_Wood); break;
     }
-    m_randomRocks = m.m_rockCount > 0;
-    m_randomRockCount = int32(m.m_rockCount);
-    m_randomPits = m_randomPitCount > 0;
 }
 
 // ---- the board's extent and the table ----------------------------------------------------------

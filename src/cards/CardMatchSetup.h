@@ -10,6 +10,7 @@ class CardGameCard;
 class CardGameManager;
 class tbAnimComponent;
 struct CardBattleRecord;
+struct CardMultiplayerSettings;
 struct CardPiece;
 struct DialogueSpeaker;
 
@@ -41,6 +42,12 @@ private:
     void SetUpBattle(int32 battle);
     void SetUpPlain();
     void SetUpTwoPlayer();
+    void TwoPlayerPortraits(const CardMultiplayerSettings& settings);
+    /// The theme the session chose if the slot has opened it, else one of the opened at random.
+    int32 ChooseTwoPlayerTheme(int32 chosen, int32 board);
+    void DrawTwoPlayerGems(int32 board);
+    /// The theme's table and, now and then, its obstacles: the citadel's rocks, the hawfel's pits.
+    void DrawTwoPlayerTable(int32 theme, int32 board);
     void PlaceListedGems(const CardBattleRecord& r);
     void PlaceListedRocks(const CardBattleRecord& r);
     void PlaceListedPits(const CardBattleRecord& r);

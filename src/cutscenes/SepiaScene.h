@@ -149,6 +149,8 @@ private:
     void UpdateShield(int32 state);
     void AfterCampTalk();
     void EnterDeath(int32 state);
+    void EnterDeathThrow();
+    void EnterDeathImpact(const tbVector3& hero);
     void UpdateDeath(int32 state, f32 dt);
     void UpdateThrow();
     void UpdateImpact(f32 dt);

@@ -37,6 +37,35 @@ constexpr int32 kSepiaSparkType = 29;
 constexpr int32 kImpactSparkRow = 8;
 constexpr f32 kSepiaSparkReach = 30.0f, kSepiaSparkSpeed = 65.0f, kSepiaSparkArrivedSq = 1.6f;
 constexpr f32 kSepiaSlowScale = 0.15f;
+/// The death's sounds, by what they are.
+enum SepiaDeathSound : int32 {
+    kSepiaSound_Thunder = 410,
+    kSepiaSound_Liftoff = 136,
+    kSepiaSound_BigStrike = 125,
+    kSepiaSound_Reappear = 399,
+    kSepiaSound_Summon = 397,
+    kSepiaSound_RumbleEnd = 435,
+    kSepiaSound_Anvil = 382,
+    kSepiaSound_Charge = 175,
+    kSepiaSound_RumbleLoop = 436,
+};
+constexpr f32 kSepiaRumbleEndVolume = 0.6f;
+constexpr f32 kSepiaStrikeShake = 8.0f, kSepiaStrikeShakeTime = 1.5f;
+/// The strike's white flash: one quad just in front of the view, and how long it lasts on impact.
+constexpr int32 kSepiaFlashTriangles = 2;
+constexpr f32 kSepiaFlashDepth = -10.0f, kSepiaImpactFlashTime = 0.05f;
+/// On impact the scythe flies to this far inside the view's left edge, the locket is thrown
+/// this far from the hero, and the sparks fly rightwards.
+constexpr f32 kSepiaScytheFlyTime = 0.4f, kSepiaScytheEdgeInset = 2.4f, kSepiaLocketFlyTime = 2.0f;
+const tbVector3 kSepiaLocketThrow(6.4f, -0.32000002f, 0.0f);
+constexpr f32 kSepiaSparkRightward = 1.0f;
+constexpr f32 kSepiaScytheSpinSpeed = 1.25f;
+/// The locket rises by this much as it transforms, then floats back to the hero's hands.
+constexpr f32 kSepiaLocketLiftTime = 1.5f, kSepiaLocketBackTime = 3.0f;
+const tbVector3 kSepiaLocketLift(2.4f, 1.6f, 0.0f);
+const tbVector3 kSepiaLocketHeld(1.2800001f, 0.4f, 0.0f);
+/// The outro lasts at least this long, however soon its talk ends.
+constexpr f32 kSepiaOutroTime = 3.0f;
 constexpr uint32 kFlashColour = 0xFFFFFFFFu;
 constexpr const char* kEndActions[] = {"buttonA", "buttonB", "buttonC", "start", "select"};
 
@@ -159,82 +188,44 @@ void SepiaScene::EnterDeath(int32 state) {
             break;
         case kState_DeathVova: Dialogue("hesmalinConvert_Vova01"); break;
         case kState_DeathStrike:
-            Shake(8.0f, 1.5f);
-            PlaySound(410);
+            Shake(kSepiaStrikeShake, kSepiaStrikeShakeTime);
+            PlaySound(kSepiaSound_Thunder);
             break;
         case kState_DeathIntro:
             Dialogue("hesmalinConvert_Intro01");
             LightningOff();
             break;
-        case kState_DeathThrow: {
-            if (PlayerUtil::GetPlayerActiveCount() > 0 && PlayerUtil::GetPlayerActive(0))
-                PlayerUtil::GetPlayerActive(0)->RequestPlayerState(kPlayer_Struck);
-            if (m_flash) {
-                RemoveComponent(m_flash);
-                delete m_flash;
-            }
-            m_flash = new tbShapeDraw(&passWorld, 2, 0);
-            m_flash->SetPosition(tbVector3(0.0f, 0.0f, -10.0f));
-            AddComponent(m_flash, true);
-            m_flashTimer = 0.0f;
-            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kStrikeMusic);
-            PlaySound(136);
-            break;
-        }
-        case kState_DeathImpact: {
-            if (GetEnv()) GetEnv()->SetSlowMotion(kSepiaSlowScale);
-            m_flashTimer = 0.05f;
-            m_tweenS.Start(40, 0.4f);
-            m_scytheStart = m_scytheEnd;
-            tbShape view;
-            if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
-                camera->GetViewBounds(view);
-            m_scytheEnd.x = CameraPosition().x - view.GetSize().x * 0.5f + 2.4f;
-            if (m_locket) {
-                m_locket->SetVisible(true);
-                PlaceSprite(m_locket, hero);
-            }
-            m_tweenX.Start(5, 2.0f);
-            m_locketStart = hero;
-            m_locketEnd = hero + tbVector3(6.4f, -0.32000002f, 0.0f);
-            PlaySound(125);
-            PlaySound(399);
-            if (GetEnv()) {
-                if (auto* spark = new (std::nothrow) SpakEffect(GetEnv(), hero, 1.0f, kImpactSparkRow, 0.0f))
-                    GetEnv()->AddActor(spark);
-            }
-            PlayAll("deathRiseImpact");
-            break;
-        }
+        case kState_DeathThrow: EnterDeathThrow(); break;
+        case kState_DeathImpact: EnterDeathImpact(hero); break;
         case kState_DeathGetScythe:
             PlayerUtil::RequestStateAllActive(kPlayer_HeldPose);
             PlayAll("deathRiseGetScythe");
             if (m_scythe) m_scythe->PlaySequence("scytheShake", -1, 1.0f, true);
-            PlaySound(397);
-            PlaySound(435, 0.6f);
+            PlaySound(kSepiaSound_Summon);
+            PlaySound(kSepiaSound_RumbleEnd, kSepiaRumbleEndVolume);
             break;
         case kState_DeathScytheSpin:
-            PlayAll("deathRiseScytheSpin", 1, 1.25f);
+            PlayAll("deathRiseScytheSpin", 1, kSepiaScytheSpinSpeed);
             if (m_scythe) m_scythe->SetVisible(false);
-            PlaySound(382);
+            PlaySound(kSepiaSound_Anvil);
             break;
         case kState_DeathTransform:
-            m_tweenX.Start(1, 1.5f);
-            m_tweenY.Start(1, 1.5f);
+            m_tweenX.Start(kTweenCurve_OutQuad, kSepiaLocketLiftTime);
+            m_tweenY.Start(kTweenCurve_OutQuad, kSepiaLocketLiftTime);
             m_locketStart = SpritePosition(m_locket);
-            m_locketEnd = m_locketStart + tbVector3(2.4f, 1.6f, 0.0f);
+            m_locketEnd = m_locketStart + kSepiaLocketLift;
             if (m_hesmalin) m_hesmalin->PlaySequence("liftIntro", 1);
-            PlaySound(175);
-            PlaySound(436);
+            PlaySound(kSepiaSound_Charge);
+            PlaySound(kSepiaSound_RumbleLoop);
             break;
         case kState_DeathLocketBack:
-            m_tweenX.Start(2, 3.0f);
-            m_tweenY.Start(6, 3.0f);
+            m_tweenX.Start(kTweenCurve_InOutQuad, kSepiaLocketBackTime);
+            m_tweenY.Start(kTweenCurve_InOutCubic, kSepiaLocketBackTime);
             m_locketStart = SpritePosition(m_locket);
-            m_locketEnd = hero + tbVector3(1.2800001f, 0.4f, 0.0f);
+            m_locketEnd = hero + kSepiaLocketHeld;
             break;
         case kState_DeathOutro:
-            m_tweenW.Start(2, 3.0f);
+            m_tweenW.Start(kTweenCurve_InOutQuad, kSepiaOutroTime);
             Dialogue("hesmalinConvert_Outro01");
             break;
         case kState_DeathLeave:
@@ -243,6 +234,46 @@ void SepiaScene::EnterDeath(int32 state) {
             break;
         default: break;
     }
+}
+
+void SepiaScene::EnterDeathThrow() {
+    if (PlayerUtil::GetPlayerActiveCount() > 0 && PlayerUtil::GetPlayerActive(0))
+        PlayerUtil::GetPlayerActive(0)->RequestPlayerState(kPlayer_Struck);
+    if (m_flash) {
+        RemoveComponent(m_flash);
+        delete m_flash;
+    }
+    m_flash = new tbShapeDraw(&passWorld, kSepiaFlashTriangles, 0);
+    m_flash->SetPosition(tbVector3(0.0f, 0.0f, kSepiaFlashDepth));
+    AddComponent(m_flash, true);
+    m_flashTimer = 0.0f;
+    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kStrikeMusic);
+    PlaySound(kSepiaSound_Liftoff);
+}
+
+void SepiaScene::EnterDeathImpact(const tbVector3& hero) {
+    if (GetEnv()) GetEnv()->SetSlowMotion(kSepiaSlowScale);
+    m_flashTimer = kSepiaImpactFlashTime;
+    // The scythe flies on from where it struck to just inside the view's left edge.
+    m_tweenS.Start(kTweenCurve_Linear, kSepiaScytheFlyTime);
+    m_scytheStart = m_scytheEnd;
+    tbShape view;
+    if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->GetViewBounds(view);
+    m_scytheEnd.x = CameraPosition().x - view.GetSize().x * 0.5f + kSepiaScytheEdgeInset;
+    if (m_locket) {
+        m_locket->SetVisible(true);
+        PlaceSprite(m_locket, hero);
+    }
+    m_tweenX.Start(kTweenCurve_OutCubic, kSepiaLocketFlyTime);
+    m_locketStart = hero;
+    m_locketEnd = hero + kSepiaLocketThrow;
+    PlaySound(kSepiaSound_BigStrike);
+    PlaySound(kSepiaSound_Reappear);
+    if (GetEnv()) {
+        if (auto* spark = new (std::nothrow) SpakEffect(GetEnv(), hero, kSepiaSparkRightward, kImpactSparkRow, 0.0f))
+            GetEnv()->AddActor(spark);
+    }
+    PlayAll("deathRiseImpact");
 }
 
 void SepiaScene::UpdateDeath(int32 state, f32 dt) {

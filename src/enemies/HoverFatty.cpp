@@ -93,6 +93,11 @@ AttackDef SlamAttack() {
 
 f32 HoverFattyClamp(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+/// It swoops once or twice before its first blow.
+constexpr uint32 kSwoopsBeforeBlowSpread = 2;
+/// Its path turns around at each end.
+constexpr int32 kPathTurnAround = 2;
+
 }  // namespace
 
 HoverFatty::HoverFatty(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale)
@@ -117,39 +122,57 @@ HoverFatty::HoverFatty(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_blower.Wind().m_maxSpeed = WindSource::kDefaultMaxSpeed;
     m_spawnedFacingLeft = scale.x < 0.0f;
 
-    const tbSpawnPoint* sp = spawnPoint;
-    bool triggered = false;
-    if (sp) {
-        m_blower.Wind().m_maxSpeed = sp->GetPropertyFloat("VELCAP", WindSource::kDefaultMaxSpeed);
-        m_fromBottom = sp->HasProperty("BOTTOM");
-        if (sp->HasProperty("TRIGGER_RANGE_X")) {
-            m_triggerRangeX = sp->GetPropertyFloat("TRIGGER_RANGE_X", 0.0f) * kHoverFattyTile;
-            triggered = true;
-        }
-        if (sp->HasProperty("TRIGGER_RANGE_Y")) {
-            m_triggerRangeY = sp->GetPropertyFloat("TRIGGER_RANGE_Y", 0.0f) * kHoverFattyTile;
-            triggered = true;
-        }
-        if (const char* marker = sp->GetProperty("TRIGGER_MARKER")) {
-            // A marker the level lacks leaves the zero point.
-            const gkEnv* screen = GetScreen();
-            const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
-            m_triggerPoint = spawns ? spawns->GetMarkerPosition(marker) : tbVector3();
-            m_hasTriggerMarker = triggered = true;
-        }
-        if (sp->HasProperty("DISTANCE"))
-            m_blower.m_blowDistance = sp->GetPropertyFloat("DISTANCE", 0.0f) * kHoverFattyTile;
-        if (const char* behavior = sp->GetProperty("BEHAVIOR")) {
-            if (std::strcmp(behavior, "STRAIGHT") == 0) m_behavior = kBehavior_Straight;
-            if (std::strcmp(behavior, "TRACK") == 0) m_behavior = kBehavior_Track;
-        }
-        m_moveDuringWind = sp->HasProperty("MOVEDURINGWIND");
-        m_blower.m_suck = sp->HasProperty("SUCK");
-        m_blowTime = sp->GetPropertyFloat("IDLE", m_blowTime);
-        m_velocity.y = sp->GetPropertyFloat("VEL_Y", 0.0f);
-        m_velocity.x = sp->GetPropertyFloat("VEL_X", 0.0f);
-        m_cooldown = sp->GetPropertyFloat("COOLDOWN", m_cooldown);
+    const bool triggered = spawnPoint && ReadSpawnKeys(*spawnPoint);
+    AimBlower(spawnPoint, position, triggered);
+    m_swoopsBeforeBlow = int32(tbRandom::Next() % kSwoopsBeforeBlowSpread) + 1;
+    AttachParts(env, anim);
+    SetPosition(m_home);
+
+    m_state.SetState(triggered ? kState_Lurk : kState_Hover);
+    m_endingFlyby = tbGameFlow::GetState() == GAMESTATE_CINEMA_ENDING_FLYBY_START;
+    // The fly-by swoops without choosing in the hover state: it starts with one slam left.
+    if (m_endingFlyby) {
+        m_slamsLeft = 1;
+        m_state.SetState(kState_EndingFlyby);
     }
+    if (m_spawnedFacingLeft) FaceLeft();
+}
+
+bool HoverFatty::ReadSpawnKeys(const tbSpawnPoint& sp) {
+    bool triggered = false;
+    m_blower.Wind().m_maxSpeed = sp.GetPropertyFloat("VELCAP", WindSource::kDefaultMaxSpeed);
+    m_fromBottom = sp.HasProperty("BOTTOM");
+    if (sp.HasProperty("TRIGGER_RANGE_X")) {
+        m_triggerRangeX = sp.GetPropertyFloat("TRIGGER_RANGE_X", 0.0f) * kHoverFattyTile;
+        triggered = true;
+    }
+    if (sp.HasProperty("TRIGGER_RANGE_Y")) {
+        m_triggerRangeY = sp.GetPropertyFloat("TRIGGER_RANGE_Y", 0.0f) * kHoverFattyTile;
+        triggered = true;
+    }
+    if (const char* marker = sp.GetProperty("TRIGGER_MARKER")) {
+        // A marker the level lacks leaves the zero point.
+        const gkEnv* screen = GetScreen();
+        const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+        m_triggerPoint = spawns ? spawns->GetMarkerPosition(marker) : tbVector3();
+        m_hasTriggerMarker = triggered = true;
+    }
+    if (sp.HasProperty("DISTANCE")) m_blower.m_blowDistance = sp.GetPropertyFloat("DISTANCE", 0.0f) * kHoverFattyTile;
+    if (const char* behavior = sp.GetProperty("BEHAVIOR")) {
+        if (std::strcmp(behavior, "STRAIGHT") == 0) m_behavior = kBehavior_Straight;
+        if (std::strcmp(behavior, "TRACK") == 0) m_behavior = kBehavior_Track;
+    }
+    m_moveDuringWind = sp.HasProperty("MOVEDURINGWIND");
+    m_blower.m_suck = sp.HasProperty("SUCK");
+    m_blowTime = sp.GetPropertyFloat("IDLE", m_blowTime);
+    m_velocity.y = sp.GetPropertyFloat("VEL_Y", 0.0f);
+    m_velocity.x = sp.GetPropertyFloat("VEL_X", 0.0f);
+    m_cooldown = sp.GetPropertyFloat("COOLDOWN", m_cooldown);
+    return triggered;
+}
+
+void HoverFatty::AimBlower(const tbSpawnPoint* sp, const tbVector3& position, bool triggered) {
+    // A triggered blower blows the way it faces unless the level says otherwise.
     uint8 dir = WindBlower::kBlowDir_XDir;
     if (triggered) dir = m_spawnedFacingLeft ? WindBlower::kBlowDir_Left : WindBlower::kBlowDir_Right;
     m_blower.m_blowDir = WindBlower::ReadDirectionKeys(sp, dir);
@@ -158,8 +181,9 @@ HoverFatty::HoverFatty(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     }
     m_blower.m_triggerDir = m_blower.m_blowDir;
     m_blower.OrientBlowSize();
-    m_swoopsBeforeBlow = int32(tbRandom::Next() % 2u) + 1;
+}
 
+void HoverFatty::AttachParts(tbEnv* env, tbAnimComponent* anim) {
     m_blower.Wind().SetActive(false);
     AddComponent(&m_blower.Wind(), false);
     m_knockback.SetTargets(env, nullptr);
@@ -175,21 +199,11 @@ HoverFatty::HoverFatty(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
         }
     }
     EntitySplineParams params;
-    params.m_loopMode = 2;
+    params.m_loopMode = kPathTurnAround;
     m_spline = new (std::nothrow) EntitySplineComponent(this, params);
     if (m_spline) AddComponent(m_spline, true);
     m_lightningFlash.SetTargets(this, anim);
     AddComponent(&m_lightningFlash, false);
-    SetPosition(m_home);
-
-    m_state.SetState(triggered ? kState_Lurk : kState_Hover);
-    m_endingFlyby = tbGameFlow::GetState() == GAMESTATE_CINEMA_ENDING_FLYBY_START;
-    // The fly-by swoops without choosing in the hover state: it starts with one slam left.
-    if (m_endingFlyby) {
-        m_slamsLeft = 1;
-        m_state.SetState(kState_EndingFlyby);
-    }
-    if (m_spawnedFacingLeft) FaceLeft();
 }
 
 HoverFatty::~HoverFatty() {

@@ -73,6 +73,10 @@ public:
     bool IsEndingFlyby() const { return m_endingFlyby; }
 
 private:
+    /// The spawn point's trigger, wind and flight keys; true when a trigger wakes it.
+    bool ReadSpawnKeys(const tbSpawnPoint& sp);
+    void AimBlower(const tbSpawnPoint* sp, const tbVector3& position, bool triggered);
+    void AttachParts(tbEnv* env, tbAnimComponent* anim);
     f32 Dt() const { return m_state.GetDeltaTime(); }
     void StopBlowEffects();
     /// Plays `sequence` with the sprite shown.

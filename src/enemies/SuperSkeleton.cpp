@@ -24,6 +24,19 @@ constexpr f32 kWakeRange = 16.0f;
 constexpr int32 kCollapsedFrame = 7, kCollapseSoundFrame = 3, kShakeUntilFrame = 6;
 constexpr f32 kShakeFactor = 0.04f;
 constexpr uint32 kCreditsMaskBit = 0x2;
+/// The defense boxes that take hits once he stands again.
+constexpr uint32 kSuperSkeletonDefenseMask = 2;
+/// After a landing he pauses a random while: at least this long, up to this much longer, and
+/// a draw that reaches the cap pauses the least.
+constexpr f32 kLandPauseMin = 0.1f, kLandPauseSpread = 0.7f, kLandPauseCap = 0.8f;
+/// The collapse shakes the camera and his bones.
+constexpr f32 kCollapseCameraShake = 7.0f, kCollapseCameraShakeTime = 0.3f;
+constexpr f32 kCollapseShake = 20.0f, kCollapseShakeTime = 0.5f;
+/// His death flashes and explodes for this long: three bursts over a box centred 3 above a
+/// point 2 below him, 3 by 4 in half size.
+constexpr f32 kDeathTime = 1.8f, kDeathDrop = 2.0f;
+constexpr tbVector3 kDeathBoxCentre(0.0f, 3.0f, 0.0f);
+constexpr f32 kDeathBoxHalfWidth = 3.0f, kDeathBoxHalfHeight = 4.0f, kDeathBursts = 3.0f, kDeathBurstGap = 0.3f;
 
 enum SuperSkeletonSound : int32 {
     kSuperSound_Jump = 245,
@@ -43,6 +56,9 @@ struct SuperJumpRow {
 };
 constexpr SuperJumpRow kShortJump = {9.0f, 25.0f}, kBackJump = {-12.0f, 25.0f}, kLongJump = {12.0f, 36.0f},
                        kLongJumpAfterBack = {16.0f, 36.0f};
+/// The credits' leap off the screen, drawn in front of the scenery.
+constexpr SuperJumpRow kCreditsJump = {24.0f, 34.0f};
+constexpr f32 kCreditsJumpDepth = -0.6f;
 
 }  // namespace
 
@@ -144,26 +160,8 @@ void SuperSkeleton::OnEnterState() {
             anim->PlaySequence("jumpAir", -1, 1.0f);
             m_collapsed = false;
             break;
-        case kSuperState_Land:
-            anim->PlaySequence("jumpLand", 1, 1.0f, true);
-            SetVelocityX(0.0f);
-            m_landingPause = 0.1f + tbRandom::UnitF() * 0.7f;
-            if (m_landingPause >= 0.8f) m_landingPause = 0.1f;
-            m_collapsed = false;
-            PlaySound(kSuperSound_Land);
-            break;
-        case kSuperState_Collapse:
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(7.0f, 0.3f);
-            anim->PlaySequence("crumbleIntro", 1, 1.0f, true);
-            SetVelocityX(0.0f);
-            m_storedOffset = anim->GetOffset();
-            m_shake.SetMagnitude(20.0f);
-            m_shake.SetDuration(0.5f);
-            m_shake.m_shakeX = 1;
-            m_shake.m_shakeY = 1;
-            m_collapsed = false;
-            PlaySound(kSuperSound_Slam);
-            break;
+        case kSuperState_Land: EnterLand(); break;
+        case kSuperState_Collapse: EnterCollapse(); break;
         case kSuperState_Pile:
             anim->PlaySequence("crumbleIdle", -1, 1.0f);
             m_crumbleWait = tbRandom::UnitF();
@@ -177,46 +175,69 @@ void SuperSkeleton::OnEnterState() {
             break;
         case kSuperState_Rebuild:
             anim->PlaySequence("crumbleOutro", 1, 1.0f, true);
-            m_combat.SetDefenseMask(2);
+            m_combat.SetDefenseMask(kSuperSkeletonDefenseMask);
             m_collapsed = true;
             PlaySound(kSuperSound_Rise);
             break;
         case kSuperState_CreditsPose: break;
-        case kSuperState_CreditsJump: {
-            anim->PlaySequence("jumpAir", -1, 1.0f);
-            tbVector3 offset = anim->GetOffset();
-            offset.z = -0.6f;
-            anim->SetOffset(offset);
-            SetVelocity(tbVector3(ApplyFacing(24.0f), 34.0f, 0.0f));
-            if (m_pBody) m_pBody->SetMaskBits(m_pBody->GetMaskBits() & ~kCreditsMaskBit);
-            break;
-        }
-        case kState_Death: {
-            SetGravity(0.0f);
-            SetVelocity(tbVector3());
-            m_combat.SetAttackMask(0);
-            if (anim) anim->SetSpeed(0.0f);
-            StartHurtFlash(1.8f, -1);
-            RecordKill();
-            const tbVector3 at = GetPosition() - tbVector3(0.0f, 2.0f, 0.0f);
-            const int32 money = TakeMoneyValue();
-            // Three bursts over a box centred 3 above its point, 3 by 4 in half size.
-            auto* death =
-                new ExplodingDeath(GetEnv(), ExplodingDeath::Def(at, 1.8f)
-                                                 .Drop(ExplodingDeath::kDrop_Nothing, uint32(money > 0 ? money : 0))
-                                                 .Box(tbVector3(0.0f, 3.0f, 0.0f), 3.0f, 4.0f)
-                                                 .Bursts(3.0f, 0.3f));
-            if (m_uDeathFlags & kDeath_BeforeDisplay) {
-                death->EnableGamePlusDrop();
-            } else if (m_uDeathFlags & kDeath_BonusMoney) {
-                death->EnableLootDrop();
-            }
-            AddComponent(death, true);
-            m_collapsed = false;
-            break;
-        }
+        case kSuperState_CreditsJump: EnterCreditsJump(); break;
+        case kState_Death: EnterDeath(); break;
         default: EnemyEntity::OnEnterState(); break;
     }
+}
+
+void SuperSkeleton::EnterLand() {
+    m_pAnim->PlaySequence("jumpLand", 1, 1.0f, true);
+    SetVelocityX(0.0f);
+    m_landingPause = kLandPauseMin + tbRandom::UnitF() * kLandPauseSpread;
+    if (m_landingPause >= kLandPauseCap) m_landingPause = kLandPauseMin;
+    m_collapsed = false;
+    PlaySound(kSuperSound_Land);
+}
+
+void SuperSkeleton::EnterCollapse() {
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+        camera->AddShake(kCollapseCameraShake, kCollapseCameraShakeTime);
+    m_pAnim->PlaySequence("crumbleIntro", 1, 1.0f, true);
+    SetVelocityX(0.0f);
+    m_storedOffset = m_pAnim->GetOffset();
+    m_shake.SetMagnitude(kCollapseShake);
+    m_shake.SetDuration(kCollapseShakeTime);
+    m_shake.m_shakeX = 1;
+    m_shake.m_shakeY = 1;
+    m_collapsed = false;
+    PlaySound(kSuperSound_Slam);
+}
+
+void SuperSkeleton::EnterCreditsJump() {
+    m_pAnim->PlaySequence("jumpAir", -1, 1.0f);
+    tbVector3 offset = m_pAnim->GetOffset();
+    offset.z = kCreditsJumpDepth;
+    m_pAnim->SetOffset(offset);
+    SetVelocity(tbVector3(ApplyFacing(kCreditsJump.speedX), kCreditsJump.speedY, 0.0f));
+    if (m_pBody) m_pBody->SetMaskBits(m_pBody->GetMaskBits() & ~kCreditsMaskBit);
+}
+
+void SuperSkeleton::EnterDeath() {
+    SetGravity(0.0f);
+    SetVelocity(tbVector3());
+    m_combat.SetAttackMask(0);
+    if (m_pAnim) m_pAnim->SetSpeed(0.0f);
+    StartHurtFlash(kDeathTime, -1);
+    RecordKill();
+    const tbVector3 at = GetPosition() - tbVector3(0.0f, kDeathDrop, 0.0f);
+    const int32 money = TakeMoneyValue();
+    auto* death = new ExplodingDeath(GetEnv(), ExplodingDeath::Def(at, kDeathTime)
+                                                   .Drop(ExplodingDeath::kDrop_Nothing, uint32(money > 0 ? money : 0))
+                                                   .Box(kDeathBoxCentre, kDeathBoxHalfWidth, kDeathBoxHalfHeight)
+                                                   .Bursts(kDeathBursts, kDeathBurstGap));
+    if (m_uDeathFlags & kDeath_BeforeDisplay) {
+        death->EnableGamePlusDrop();
+    } else if (m_uDeathFlags & kDeath_BonusMoney) {
+        death->EnableLootDrop();
+    }
+    AddComponent(death, true);
+    m_collapsed = false;
 }
 
 void SuperSkeleton::UpdateState() {

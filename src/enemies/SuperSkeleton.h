@@ -54,6 +54,10 @@ public:
     f32 GetCrumbleWait() const { return m_crumbleWait; }
 
 private:
+    void EnterLand();
+    void EnterCollapse();
+    void EnterCreditsJump();
+    void EnterDeath();
     void StartJump();
     void Shake(f32 factor);
 

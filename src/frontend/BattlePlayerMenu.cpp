@@ -94,6 +94,12 @@ constexpr int32 kBoxBadgeSteps[] = {1, 5, 10, 25, 50, 75};
 /// A text of the box; a `wrap` width above 0 breaks its lines within that width.
 /// How far a box's labels stand right of the character grid.
 constexpr f32 kLabelClearance = 0.4f;
+/// A blinking line is lit for the second half of each of these periods.
+constexpr f32 kBoxBlinkPeriod = 0.2f, kBoxBlinkLitFrom = 0.1f;
+/// The versus input setting under which a joining player is first asked for his key layout.
+constexpr int32 kBoxAskLayoutConfig = 1;
+
+bool BoxBlinkLit(f32 t) { return std::fmod(t, kBoxBlinkPeriod) > kBoxBlinkLitFrom; }
 
 tbTextComponent* BoxMakeText(tbComponentContainer* owner, const tbVector3& at, uint32 align, f32 wrap = 0.0f) {
     tbTextComponent* text = new tbTextComponent();
@@ -1080,51 +1086,10 @@ void BattlePlayerMenu::UpdateState() {
     const int32 s = GetMenuState();
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
-    BattleSettings::Slot* slot = BattleSettings::GetSlot(m_playerIndex);
     switch (s) {
-        case kState_Emptying: {
-            const bool closed = !m_frame || m_frame->GetLoopsRemaining() == 0;
-            const tbController* controller = Controller();
-            const bool pressed =
-                controller && (controller->AnyButtonPressed(false, true) || controller->AnyKeyPressed());
-            if (closed && !pressed) m_state.SetState(kState_Waiting);
-            break;
-        }
-        case kState_Waiting: {
-            if (m_releasePending && m_screen) {
-                m_releasePending = false;
-                m_screen->ReleaseController(m_playerIndex);
-            }
-            if (!m_screen || !m_screen->IsCharacterInputOpen() || !tbInput::Exists() || m_computerSetup) break;
-            int32 candidate = -1;
-            for (int32 channel = 0; channel < tbInput::kKeyboardChannel && candidate < 0; ++channel) {
-                if (m_screen->IsControllerTaken(channel)) continue;
-                const tbController* pad = tbInput::GetController(channel);
-                if (pad && pad->AnyButtonPressed(false, true)) candidate = channel;
-            }
-            const tbController* keyboard = tbInput::GetController(tbInput::kKeyboardChannel);
-            if (keyboard && keyboard->AnyKeyPressed() && !m_screen->IsControllerTaken(tbInput::kKeyboardChannel))
-                candidate = tbInput::kKeyboardChannel;
-            if (candidate >= 0 && m_screen->AssignController(m_playerIndex, candidate)) {
-                tbInput::GetController(candidate)->LoadActionMap(tbInput::kActionMapFile);
-                // The press that joined is not also a press inside the box.
-                m_lastControlPlayer = -1;
-                m_state.SetState(kState_Joining);
-            }
-            break;
-        }
-        case kState_Joined: {
-            const bool white = std::fmod(t, 0.2f) > 0.1f;
-            if (m_prompt) m_prompt->SetColor(white ? kWhite : SlotColor());
-            if (tbInput::Exists())
-                ControllerLight::SetColor(tbInput::GetControllerForPlayer(m_playerIndex), white ? kWhite : SlotColor(),
-                                          ControllerLight::kPriority_Normal);
-            if (m_autoJoined || t >= kJoinedTime) {
-                m_autoJoined = false;
-                m_state.SetState(g_saveRecord.sBattleInputConfig == 1 ? kState_BindQuestion : kState_Choosing);
-            }
-            break;
-        }
+        case kState_Emptying: UpdateEmptying(); break;
+        case kState_Waiting: UpdateWaiting(); break;
+        case kState_Joined: UpdateJoined(t); break;
         case kState_LeavePrompt: UpdateLeavePrompt(); break;
         case kState_Choosing:
         case kState_Ready: UpdateChoosing(dt); break;
@@ -1140,11 +1105,10 @@ void BattlePlayerMenu::UpdateState() {
                 m_waitingForComputer = false;
             if (!m_waitingForComputer) m_state.SetState(kState_ComputerDone);
             break;
-        case kState_ComputerDone: {
-            if (m_prompt) m_prompt->SetVisible(m_visible && std::fmod(t, 0.2f) < 0.1f);
+        case kState_ComputerDone:
+            if (m_prompt) m_prompt->SetVisible(m_visible && std::fmod(t, kBoxBlinkPeriod) < kBoxBlinkLitFrom);
             if (t >= kJoinedTime) m_state.SetState(m_returnState);
             break;
-        }
         case kState_ComputerJoin:
         case kState_ComputerEdit:
             if (t >= kComputerInputDelay) UpdateComputerMove();
@@ -1170,7 +1134,49 @@ void BattlePlayerMenu::UpdateState() {
             break;
     }
     DrawMeter();
-    (void)slot;
+}
+
+void BattlePlayerMenu::UpdateEmptying() {
+    const bool closed = !m_frame || m_frame->GetLoopsRemaining() == 0;
+    const tbController* controller = Controller();
+    const bool pressed = controller && (controller->AnyButtonPressed(false, true) || controller->AnyKeyPressed());
+    if (closed && !pressed) m_state.SetState(kState_Waiting);
+}
+
+void BattlePlayerMenu::UpdateWaiting() {
+    if (m_releasePending && m_screen) {
+        m_releasePending = false;
+        m_screen->ReleaseController(m_playerIndex);
+    }
+    if (!m_screen || !m_screen->IsCharacterInputOpen() || !tbInput::Exists() || m_computerSetup) return;
+    int32 candidate = -1;
+    for (int32 channel = 0; channel < tbInput::kKeyboardChannel && candidate < 0; ++channel) {
+        if (m_screen->IsControllerTaken(channel)) continue;
+        const tbController* pad = tbInput::GetController(channel);
+        if (pad && pad->AnyButtonPressed(false, true)) candidate = channel;
+    }
+    const tbController* keyboard = tbInput::GetController(tbInput::kKeyboardChannel);
+    if (keyboard && keyboard->AnyKeyPressed() && !m_screen->IsControllerTaken(tbInput::kKeyboardChannel))
+        candidate = tbInput::kKeyboardChannel;
+    if (candidate >= 0 && m_screen->AssignController(m_playerIndex, candidate)) {
+        tbInput::GetController(candidate)->LoadActionMap(tbInput::kActionMapFile);
+        // The press that joined is not also a press inside the box.
+        m_lastControlPlayer = -1;
+        m_state.SetState(kState_Joining);
+    }
+}
+
+void BattlePlayerMenu::UpdateJoined(f32 t) {
+    const bool white = BoxBlinkLit(t);
+    if (m_prompt) m_prompt->SetColor(white ? kWhite : SlotColor());
+    if (tbInput::Exists())
+        ControllerLight::SetColor(tbInput::GetControllerForPlayer(m_playerIndex), white ? kWhite : SlotColor(),
+                                  ControllerLight::kPriority_Normal);
+    if (m_autoJoined || t >= kJoinedTime) {
+        m_autoJoined = false;
+        m_state.SetState(g_saveRecord.sBattleInputConfig == kBoxAskLayoutConfig ? kState_BindQuestion
+                                                                                : kState_Choosing);
+    }
 }
 
 void BattlePlayerMenu::DrawMeter() {

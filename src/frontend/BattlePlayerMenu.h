@@ -257,6 +257,11 @@ private:
     void PlaceWidgets();
     void BindGlyphs();
     void UpdateChoosing(f32 dt);
+    /// The closing box waits for its frame to close and for no button to be pressed.
+    void UpdateEmptying();
+    /// An empty box: the first free controller whose button is pressed joins it.
+    void UpdateWaiting();
+    void UpdateJoined(f32 t);
     void UpdateComputerMove();
     void UpdateComputerEdit();
     /// A question with two answers in the prompt, the cursor's answer marked.

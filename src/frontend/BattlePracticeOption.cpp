@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ constexpr const char* kPracticeTitles[BattlePracticeOption::kKindCount] = {
 constexpr int32 kPracticeFighterMax = 64;
 constexpr int32 kPracticeFirstHiddenFighter = 20, kPracticeLastHiddenFighter = 22;
 constexpr int32 kPracticeDifficultySteps = 9;
+/// The character table's last entries, which the practice's fighter lists leave out.
+constexpr int32 kPracticeTrailingEntries = 2;
 
 int32* PracticeBinding(int32 kind, int32* proxy) {
     BattleSettings::PracticeOptions& p = BattleSettings::GetPracticeOptions();
@@ -83,46 +86,18 @@ void BattlePracticeOption::BuildList() {
             return;
         }
         case kKind_PlayerCharacter:
-        case kKind_EnemyCharacter: {
-            const int32 slot = m_kind == kKind_PlayerCharacter ? 0 : 1;
-            const BattleSettings::Slot* record = BattleSettings::GetSlot(slot);
-            if (p.chosen[slot] == BattleSettings::kNoCharacter && record) {
-                p.chosen[slot] = record->activeCharacter != BattleSettings::kNoCharacter ? record->activeCharacter
-                                                                                         : record->character;
-            }
-            std::vector<std::string> names;
-            std::vector<int32> ids;
-            const int32 count = std::min(BattleSettings::GetCharacterEntryCount() - 2, kPracticeFighterMax);
-            for (int32 id = 0; id < count; ++id) {
-                if (id >= kPracticeFirstHiddenFighter && id <= kPracticeLastHiddenFighter) continue;
-                if (BattleSettings::GetCharacterAvailability(id) != BattleSettings::kAvailable) continue;
-                const char* name = BattleSettings::GetCharacterName(id);
-                char fallback[32];
-                std::snprintf(fallback, sizeof fallback, "%d", id + 1);
-                names.push_back(name && *name ? name : fallback);
-                ids.push_back(id);
-            }
-            if (ids.empty()) {
-                // Without the character entries only the chosen fighter can be shown.
-                ids.push_back(p.chosen[slot]);
-                names.push_back(" ");
-            }
-            std::vector<Option> options;
-            for (size_t i = 0; i < ids.size(); ++i) options.push_back({names[i].c_str(), f32(ids[i])});
-            SetOptions(int32(options.size()), options.data(), 0, true);
-            break;
-        }
+        case kKind_EnemyCharacter: BuildFighterList(m_kind == kKind_PlayerCharacter ? 0 : 1); break;
         case kKind_Health: {
             const Option options[] = {{"battle_practice_health_normal", 0.0f},
                                       {"battle_practice_health_infinite", 1.0f}};
-            SetOptions(2, options, 0, false);
+            SetOptions(int32(std::size(options)), options, 0, false);
             m_proxy = p.infiniteHealth ? 1 : 0;
             break;
         }
         case kKind_EnemyControl: {
             const Option options[] = {{"battle_practice_enemyControl_AI", 0.0f},
                                       {"battle_practice_enemyControl_Player2", 1.0f}};
-            SetOptions(2, options, 0, false);
+            SetOptions(int32(std::size(options)), options, 0, false);
             break;
         }
         case kKind_EnemyState: {
@@ -130,28 +105,20 @@ void BattlePracticeOption::BuildList() {
                                       {"battle_practice_enemyState_jump", 1.0f},
                                       {"battle_practice_enemyState_moving", 2.0f},
                                       {"battle_practice_enemyState_attacking", 3.0f}};
-            SetOptions(4, options, 0, false);
+            SetOptions(int32(std::size(options)), options, 0, false);
             break;
         }
-        case kKind_EnemyDifficulty: {
-            std::vector<std::string> numbers;
-            for (int32 n = 1; n <= kPracticeDifficultySteps; ++n) numbers.push_back(std::to_string(n));
-            std::vector<Option> options;
-            for (int32 n = 0; n < kPracticeDifficultySteps; ++n)
-                options.push_back({numbers[size_t(n)].c_str(), f32(n)});
-            SetOptions(kPracticeDifficultySteps, options.data(), 0, true);
-            break;
-        }
+        case kKind_EnemyDifficulty: BuildDifficultyList(); break;
         case kKind_EnemyParry: {
             const Option options[] = {{"battle_practice_enemyParry_Default", 0.0f},
                                       {"battle_practice_enemyParry_Always", 1.0f},
                                       {"battle_practice_enemyParry_Never", 2.0f}};
-            SetOptions(3, options, 0, false);
+            SetOptions(int32(std::size(options)), options, 0, false);
             break;
         }
         case kKind_Hazards: {
             const Option options[] = {{"option_off", 0.0f}, {"option_on", 1.0f}};
-            SetOptions(2, options, 0, false);
+            SetOptions(int32(std::size(options)), options, 0, false);
             m_proxy = BattleSettings::GetHazardOption() != BattleSettings::kHazards_Off ? 1 : 0;
             break;
         }
@@ -164,6 +131,44 @@ void BattlePracticeOption::BuildList() {
             if (GetValue() == *m_boundInt) break;
         }
     }
+}
+
+void BattlePracticeOption::BuildFighterList(int32 slot) {
+    BattleSettings::PracticeOptions& p = BattleSettings::GetPracticeOptions();
+    const BattleSettings::Slot* record = BattleSettings::GetSlot(slot);
+    if (p.chosen[slot] == BattleSettings::kNoCharacter && record) {
+        p.chosen[slot] =
+            record->activeCharacter != BattleSettings::kNoCharacter ? record->activeCharacter : record->character;
+    }
+    std::vector<std::string> names;
+    std::vector<int32> ids;
+    const int32 count =
+        std::min(BattleSettings::GetCharacterEntryCount() - kPracticeTrailingEntries, kPracticeFighterMax);
+    for (int32 id = 0; id < count; ++id) {
+        if (id >= kPracticeFirstHiddenFighter && id <= kPracticeLastHiddenFighter) continue;
+        if (BattleSettings::GetCharacterAvailability(id) != BattleSettings::kAvailable) continue;
+        const char* name = BattleSettings::GetCharacterName(id);
+        char fallback[32];
+        std::snprintf(fallback, sizeof fallback, "%d", id + 1);
+        names.push_back(name && *name ? name : fallback);
+        ids.push_back(id);
+    }
+    if (ids.empty()) {
+        // Without the character entries only the chosen fighter can be shown.
+        ids.push_back(p.chosen[slot]);
+        names.push_back(" ");
+    }
+    std::vector<Option> options;
+    for (size_t i = 0; i < ids.size(); ++i) options.push_back({names[i].c_str(), f32(ids[i])});
+    SetOptions(int32(options.size()), options.data(), 0, true);
+}
+
+void BattlePracticeOption::BuildDifficultyList() {
+    std::vector<std::string> numbers;
+    for (int32 n = 1; n <= kPracticeDifficultySteps; ++n) numbers.push_back(std::to_string(n));
+    std::vector<Option> options;
+    for (int32 n = 0; n < kPracticeDifficultySteps; ++n) options.push_back({numbers[size_t(n)].c_str(), f32(n)});
+    SetOptions(kPracticeDifficultySteps, options.data(), 0, true);
 }
 
 bool BattlePracticeOption::IsKindEnabled(int32 kind) {

@@ -61,6 +61,9 @@ public:
 
 private:
     void BuildList();
+    /// The fighters one may practise with or against; with none chosen yet, the slot's own is.
+    void BuildFighterList(int32 slot);
+    void BuildDifficultyList();
     void Flash(uint32 early, uint32 late);
 
     BattlePracticeMenu* m_owner;

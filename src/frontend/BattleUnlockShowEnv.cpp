@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
@@ -70,6 +71,50 @@ constexpr f32 kUnlockShowOutlineNearer = 0.05f;
 constexpr const char* kUnlockShowSizeIndicators[3] = {"sizeIndicatorSM", "sizeIndicatorMID", "sizeIndicatorLG"};
 /// The stage's name stands as a caption under its frame, this far below the frame's edge.
 constexpr f32 kUnlockShowCaptionGap = 0.3f;
+/// The texts' depth and heights: the title (higher for the scripts whose glyphs run taller),
+/// the name and the prompt.
+constexpr f32 kUnlockShowTextDepth = -10.0f;
+constexpr f32 kUnlockShowTitleY = 8.2f, kUnlockShowTitleCjkY = 8.4f, kUnlockShowNameY = 6.7f,
+              kUnlockShowPromptY = -10.1f;
+/// The quick line's box width, line spacing and height under a stage, a costume and another unlock.
+constexpr f32 kUnlockShowStageLineWidth = 25.6f, kUnlockShowStageLineSpacing = 0.2f, kUnlockShowStageLineY = -6.6f;
+constexpr f32 kUnlockShowCostumeLineWidth = 22.4f, kUnlockShowCostumeLineSpacing = 0.3f,
+              kUnlockShowCostumeLineY = -5.2f;
+constexpr f32 kUnlockShowOtherSpacing = 0.4f, kUnlockShowOtherY = 0.2f;
+/// A costume shows two icons side by side: this far apart, and where the pair sits.
+constexpr int32 kUnlockShowCostumeIcons = 2;
+constexpr f32 kUnlockShowCostumeIconGap = 7.0f, kUnlockShowCostumeIconShift = 1.5f;
+constexpr f32 kUnlockShowCostumeIconRow = 6.0f, kUnlockShowCostumeIconDrop = 6.3f;
+/// The rays' phase runs down at this rate. The first fighter's rays build up this long, the
+/// next's at once; his figure comes this long after them, the dash sound after that, and he
+/// is shown after that.
+constexpr f32 kUnlockShowRayPhaseRate = 0.8f, kUnlockShowRevealSoundAt = 0.1f;
+constexpr f32 kUnlockShowRayBuild = 0.5f, kUnlockShowRayAtOnce = 0.001f;
+constexpr f32 kUnlockShowFigureAfter = 0.5f, kUnlockShowDashAfter = 0.6f, kUnlockShowShownAfter = 0.75f;
+/// The shown fighter's controller light blinks for the first half of each period.
+constexpr f32 kUnlockShowBlinkPeriod = 0.2f, kUnlockShowBlinkHalf = 0.1f;
+/// Leaving a fighter the rays fade over this long through their palettes from this one on,
+/// and the next unlock comes after this long.
+constexpr f32 kUnlockShowRayFadeTime = 0.33f, kUnlockShowRayFadeSteps = 3.0f, kUnlockShowLeaveTime = 0.4f;
+constexpr int32 kUnlockShowRayFadeFirst = 775;
+/// The other unlocks' text box: its kind of frame, size in tiles, top left corner and depth, and
+/// the time each row takes to open.
+constexpr int32 kUnlockShowBoxType = 2, kUnlockShowBoxColumns = 17, kUnlockShowBoxRows = 13;
+constexpr f32 kUnlockShowBoxLeft = -13.6f, kUnlockShowBoxTop = 10.4f, kUnlockShowBoxDepth = -9.5f;
+constexpr f32 kUnlockShowBoxRowTime = 1.0f / 30.0f;
+enum UnlockShowSound : int32 {
+    kUnlockShowSound_SlideUp = 386,
+    kUnlockShowSound_SlideDown = 385,
+    kUnlockShowSound_Stop = 387,
+    kUnlockShowSound_Wind = 446,
+    kUnlockShowSound_Dash = 243,
+    kUnlockShowSound_Slam = 421,
+    kUnlockShowSound_Forward = 78,
+    kUnlockShowSound_NewItem = 384,
+    kUnlockShowSound_Scroll = 291,
+    kUnlockShowSound_Food = 284,
+    kUnlockShowSound_Weapon = 290,
+};
 
 bool UnlockShowIn(int32 entry, const int32* list, size_t n) {
     for (size_t i = 0; i < n; ++i) {
@@ -79,6 +124,12 @@ bool UnlockShowIn(int32 entry, const int32* list, size_t n) {
 }
 
 bool UnlockShowCjk(int32 language) { return language == 5 || (language >= 9 && language <= 11); }
+
+tbVector3 UnlockShowCostumeIconPlace(int32 k) {
+    return tbVector3(0.5f - f32(k % 2) * kUnlockShowCostumeIconGap - kUnlockShowCostumeIconShift,
+                     (0.5f - f32(k / 2)) * kUnlockShowCostumeIconRow - kUnlockShowCostumeIconDrop,
+                     kUnlockShowTextDepth);
+}
 
 /// The height on the flat camera `flat`, at depth `z` and x 0, of the point `at` seen through
 /// the camera `seen`: the frame is drawn on the sprites' pass and the texts on their own, whose
@@ -307,99 +358,105 @@ void BattleUnlockShowEnv::HideOtherPieces() {
 
 void BattleUnlockShowEnv::ShowOther() {
     const int32 language = tbPlatform::GetInstance().GetLanguage();
-    m_title->SetPosition(tbVector3(0.0f, UnlockShowCjk(language) ? 8.4f : 8.2f, -10.0f));
-    m_name->SetPosition(tbVector3(0.0f, 6.7f, -10.0f));
+    m_title->SetPosition(
+        tbVector3(0.0f, UnlockShowCjk(language) ? kUnlockShowTitleCjkY : kUnlockShowTitleY, kUnlockShowTextDepth));
+    m_name->SetPosition(tbVector3(0.0f, kUnlockShowNameY, kUnlockShowTextDepth));
     m_name->SetVisible(false);
     m_current = m_next;
     m_next = TakeNext(m_category);
-    m_prompt->SetPosition(tbVector3(0.0f, -10.1f, -10.0f));
+    m_prompt->SetPosition(tbVector3(0.0f, kUnlockShowPromptY, kUnlockShowTextDepth));
     m_prompt->SetText(String(m_next < 0 ? "battle_new_unlock_done" : "battle_new_unlock_next"));
     m_prompt->SetVisible(true);
     const BattleUnlocks::Entry* e = BattleUnlocks::GetEntry(m_current);
     const int32 category = CategoryOf(m_current);
-    char name[64] = "";
-    if (e) BattleUnlocks::GetEntryName(m_current, name, int32(sizeof(name)));
     switch (category) {
-        case BattleUnlocks::kCategory_Stage: {
-            m_title->SetText(String("battle_new_unlock_stage"));
-            const BattleStage* stage = e ? BattleStageTable::Find(e->value) : nullptr;
-            char line[128];
-            std::snprintf(line, sizeof(line), String("map_stage_display"),
-                          stage && stage->nameKey ? String(stage->nameKey) : "");
-            // Korean and Chinese names run on one line.
-            if (language >= 9 && language <= 11) {
-                for (char* c = line; *c; ++c) {
-                    if (*c == '\n') *c = ' ';
-                }
-            }
-            m_name->SetText(line);
-            PlaceStageCaption();
-            m_name->SetVisible(true);
-            if (stage && stage->previewAnim && m_stagePreview->CanPlaySequence(stage->previewAnim))
-                m_stagePreview->PlaySequence(stage->previewAnim, -1, 1.0f, true);
-            m_stagePreview->SetVisible(true);
-            const int32 size = stage ? stage->sizeClass : 0;
-            if (m_stageFrame->CanPlaySequence(kUnlockShowSizeIndicators[size < 0 || size > 2 ? 0 : size]))
-                m_stageFrame->PlaySequence(kUnlockShowSizeIndicators[size < 0 || size > 2 ? 0 : size], -1, 1.0f, true);
-            m_stageFrame->SetVisible(true);
-            MenuSound::Play(m_sound, 384, MenuSound::kScene_Game);
-            m_quick->SetBox(true, 25.6f, 0.0f, nullptr);
-            m_quick->SetSpacing(0.2f);
-            m_quick->SetPosition(tbVector3(0.0f, -6.6f, -10.0f));
-            m_quick->SetText(String(GetStageLineKey(m_current)));
-            m_quick->SetVisible(true);
-            break;
-        }
+        case BattleUnlocks::kCategory_Stage: ShowStageUnlock(e, language); break;
         case BattleUnlocks::kCategory_Palette:
-        case BattleUnlocks::kCategory_Costume: {
-            const bool palette = category == BattleUnlocks::kCategory_Palette;
-            m_title->SetText(String(palette ? "battle_new_unlock_pal" : "battle_new_unlock_costume"));
-            m_name->SetText(String(name));
-            m_name->SetVisible(true);
-            const int32 owner = e ? e->value : 0;
-            const char* icon = BattleCharacterTable::GetEntryCell(owner, BattleCharacterTable::kIconColumn);
-            const int32 icons = palette ? kIconCount : 2;
-            for (int32 k = 0; k < icons; ++k) {
-                if (icon && MenuAnim::Load(m_icons[k], icon) && m_icons[k]->CanPlaySequence(kUnlockShowIconSequence))
-                    m_icons[k]->PlaySequence(kUnlockShowIconSequence, -1, 1.0f, true);
-                const tbVector3 at =
-                    palette ? GetPaletteIconPlace(k)
-                            : tbVector3(0.5f - f32(k % 2) * 7.0f - 1.5f, (0.5f - f32(k / 2)) * 6.0f - 6.3f, -10.0f);
-                m_icons[k]->SetOffset(at);
-                const int32 base = BattleSettings::GetCharacterPalette(owner);
-                if (PaletteManager::Exists() && base >= 0) {
-                    const int32 index = palette ? base + kUnlockShowFirstIconPalette + k : base + (k == 0 ? 1 : 0);
-                    const tbTexture* texture = PaletteManager::GetInstance()->GetPalette(index, true);
-                    m_icons[k]->GetRenderObject().m_palette =
-                        texture ? texture : PaletteManager::GetInstance()->GetPalette(base, true);
-                }
-                m_icons[k]->SetVisible(true);
-            }
-            if (palette) {
-                MenuSound::Play(m_sound, 291, MenuSound::kScene_Game);
-            } else {
-                m_quick->SetBox(true, 22.4f, 0.0f, nullptr);
-                m_quick->SetSpacing(0.3f);
-                m_quick->SetPosition(tbVector3(0.0f, -5.2f, -10.0f));
-                m_quick->SetText(String("battle_new_unlock_quick"));
-                m_quick->SetVisible(true);
-                MenuSound::Play(m_sound, 284, MenuSound::kScene_Game);
-                MenuSound::Play(m_sound, 290, MenuSound::kScene_Game);
-            }
-            break;
-        }
+        case BattleUnlocks::kCategory_Costume: ShowLookUnlock(e, category == BattleUnlocks::kCategory_Palette); break;
         default: {
             m_title->SetText(String("battle_unlock_message_title"));
             const int32 other = m_current - BattleUnlocks::kFirstOtherEntry;
-            m_quick->SetSpacing(0.4f);
-            m_quick->SetPosition(tbVector3(0.0f, 0.2f, -10.0f));
-            m_quick->SetText(other >= 0 && other < 7 ? String(kUnlockShowOtherLines[other]) : "");
+            const bool known = other >= 0 && other < int32(std::size(kUnlockShowOtherLines));
+            m_quick->SetSpacing(kUnlockShowOtherSpacing);
+            m_quick->SetPosition(tbVector3(0.0f, kUnlockShowOtherY, kUnlockShowTextDepth));
+            m_quick->SetText(known ? String(kUnlockShowOtherLines[other]) : "");
             m_quick->SetVisible(true);
-            MenuSound::Play(m_sound, 291, MenuSound::kScene_Game);
+            MenuSound::Play(m_sound, kUnlockShowSound_Scroll, MenuSound::kScene_Game);
             break;
         }
     }
     m_title->SetVisible(true);
+}
+
+void BattleUnlockShowEnv::ShowStageUnlock(const BattleUnlocks::Entry* e, int32 language) {
+    m_title->SetText(String("battle_new_unlock_stage"));
+    const BattleStage* stage = e ? BattleStageTable::Find(e->value) : nullptr;
+    char line[128];
+    std::snprintf(line, sizeof(line), String("map_stage_display"),
+                  stage && stage->nameKey ? String(stage->nameKey) : "");
+    // Korean and Chinese names run on one line.
+    if (language >= kLanguage_Korean && language <= kLanguage_ChineseTraditional) {
+        for (char* c = line; *c; ++c) {
+            if (*c == '\n') *c = ' ';
+        }
+    }
+    m_name->SetText(line);
+    PlaceStageCaption();
+    m_name->SetVisible(true);
+    if (stage && stage->previewAnim && m_stagePreview->CanPlaySequence(stage->previewAnim))
+        m_stagePreview->PlaySequence(stage->previewAnim, -1, 1.0f, true);
+    m_stagePreview->SetVisible(true);
+    // A size class the table does not know shows as small.
+    const int32 size = stage ? stage->sizeClass : 0;
+    const char* indicator =
+        kUnlockShowSizeIndicators[size < 0 || size >= int32(std::size(kUnlockShowSizeIndicators)) ? 0 : size];
+    if (m_stageFrame->CanPlaySequence(indicator)) m_stageFrame->PlaySequence(indicator, -1, 1.0f, true);
+    m_stageFrame->SetVisible(true);
+    MenuSound::Play(m_sound, kUnlockShowSound_NewItem, MenuSound::kScene_Game);
+    m_quick->SetBox(true, kUnlockShowStageLineWidth, 0.0f, nullptr);
+    m_quick->SetSpacing(kUnlockShowStageLineSpacing);
+    m_quick->SetPosition(tbVector3(0.0f, kUnlockShowStageLineY, kUnlockShowTextDepth));
+    m_quick->SetText(String(GetStageLineKey(m_current)));
+    m_quick->SetVisible(true);
+}
+
+void BattleUnlockShowEnv::ShowLookUnlock(const BattleUnlocks::Entry* e, bool palette) {
+    char name[64] = "";
+    if (e) BattleUnlocks::GetEntryName(m_current, name, int32(sizeof(name)));
+    m_title->SetText(String(palette ? "battle_new_unlock_pal" : "battle_new_unlock_costume"));
+    m_name->SetText(String(name));
+    m_name->SetVisible(true);
+    const int32 owner = e ? e->value : 0;
+    const char* icon = BattleCharacterTable::GetEntryCell(owner, BattleCharacterTable::kIconColumn);
+    const int32 icons = palette ? kIconCount : kUnlockShowCostumeIcons;
+    for (int32 k = 0; k < icons; ++k) ShowLookIcon(k, owner, icon, palette);
+    if (palette) {
+        MenuSound::Play(m_sound, kUnlockShowSound_Scroll, MenuSound::kScene_Game);
+        return;
+    }
+    m_quick->SetBox(true, kUnlockShowCostumeLineWidth, 0.0f, nullptr);
+    m_quick->SetSpacing(kUnlockShowCostumeLineSpacing);
+    m_quick->SetPosition(tbVector3(0.0f, kUnlockShowCostumeLineY, kUnlockShowTextDepth));
+    m_quick->SetText(String("battle_new_unlock_quick"));
+    m_quick->SetVisible(true);
+    MenuSound::Play(m_sound, kUnlockShowSound_Food, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, kUnlockShowSound_Weapon, MenuSound::kScene_Game);
+}
+
+void BattleUnlockShowEnv::ShowLookIcon(int32 k, int32 owner, const char* icon, bool palette) {
+    if (icon && MenuAnim::Load(m_icons[k], icon) && m_icons[k]->CanPlaySequence(kUnlockShowIconSequence))
+        m_icons[k]->PlaySequence(kUnlockShowIconSequence, -1, 1.0f, true);
+    m_icons[k]->SetOffset(palette ? GetPaletteIconPlace(k) : UnlockShowCostumeIconPlace(k));
+    // The palette unlock shows the owner's new palettes; the costume unlock the old look and
+    // the new one.
+    const int32 base = BattleSettings::GetCharacterPalette(owner);
+    if (PaletteManager::Exists() && base >= 0) {
+        const int32 index = palette ? base + kUnlockShowFirstIconPalette + k : base + (k == 0 ? 1 : 0);
+        const tbTexture* texture = PaletteManager::GetInstance()->GetPalette(index, true);
+        m_icons[k]->GetRenderObject().m_palette =
+            texture ? texture : PaletteManager::GetInstance()->GetPalette(base, true);
+    }
+    m_icons[k]->SetVisible(true);
 }
 
 void BattleUnlockShowEnv::PlaceStageCaption() {
@@ -471,73 +528,36 @@ void BattleUnlockShowEnv::EnterState(int32 state) {
 }
 
 void BattleUnlockShowEnv::UpdateState(f32 before, f32 t, f32 dt) {
-    const auto passed = [&](f32 at) { return before < at && t >= at; };
-    m_rayPhase -= 0.8f * dt;
+    m_rayPhase -= kUnlockShowRayPhaseRate * dt;
     switch (m_state) {
-        case kState_CharacterReveal: {
-            if (passed(0.1f)) MenuSound::Play(m_sound, 386, MenuSound::kScene_Game);
-            if (t < 0.5f && m_previousState != kState_CharacterLeaves) m_rayCounter += dt;
-            if (t >= 0.5f || m_previousState == kState_CharacterLeaves) {
-                for (tbAnimComponent* ray : m_rays) ray->SetVisible(true);
-            }
-            const f32 d = m_previousState == kState_CharacterLeaves ? 0.001f : m_rayCounter + 0.5f;
-            m_rayDuration = d;
-            SetRayPalette(GetRayPalette(t, d));
-            if (passed(d + 0.5f) || (before == 0.0f && t >= d + 0.5f)) {
-                StartFigure(true);
-                MenuSound::Play(m_sound, 446, MenuSound::kScene_Game);
-                MenuSound::Play(m_sound, 386, MenuSound::kScene_Game);
-            }
-            if (passed(d + 0.6f)) MenuSound::Play(m_sound, 243, MenuSound::kScene_Game);
-            if (t >= d + 0.75f) {
-                MenuSound::Play(m_sound, 421, MenuSound::kScene_Game);
-                MenuSound::Play(m_sound, 387, MenuSound::kScene_Game);
-                SetState(kState_CharacterShown);
-            }
-            break;
-        }
+        case kState_CharacterReveal: UpdateCharacterReveal(before, t, dt); break;
         case kState_CharacterShown:
             if (tbInput::Exists()) {
-                const bool blink = std::fmod(t, 0.2f) < 0.1f;
+                const bool blink = std::fmod(t, kUnlockShowBlinkPeriod) < kUnlockShowBlinkHalf;
                 ControllerLight::SetColorAll(blink ? kUnlockShowBlink : kUnlockShowWhite,
                                              ControllerLight::kPriority_Normal);
             }
             if (t >= kAdvanceDelay && AdvancePressed()) {
                 m_frame->SetVisible(false);
                 m_description->SetVisible(false);
-                MenuSound::Play(m_sound, 385, MenuSound::kScene_Game);
+                MenuSound::Play(m_sound, kUnlockShowSound_SlideDown, MenuSound::kScene_Game);
                 SetState(kState_CharacterLeaves);
             }
             break;
         case kState_CharacterLeaves:
             if (m_next >= 0 && CategoryOf(m_next) != BattleUnlocks::kCategory_Character) {
+                // Toward another kind of unlock the stage shows again and the rays fade away.
                 m_stage.SetLayersVisible(true);
-                const f32 f = t >= 0.33f ? 1.0f : t / 0.33f;
-                SetRayPalette(775 + int32(f * 3.0f));
+                const f32 f = t >= kUnlockShowRayFadeTime ? 1.0f : t / kUnlockShowRayFadeTime;
+                SetRayPalette(kUnlockShowRayFadeFirst + int32(f * kUnlockShowRayFadeSteps));
             }
-            if (t >= 0.4f)
+            if (t >= kUnlockShowLeaveTime)
                 SetState(m_next < 0 ? kState_Leave
                                     : (CategoryOf(m_next) == BattleUnlocks::kCategory_Character ? kState_CharacterReveal
                                                                                                 : kState_OtherReveal));
             break;
         case kState_OtherReveal:
-            if (!m_frameOpened && t >= kAdvanceDelay) {
-                m_frameOpened = true;
-                if (!m_textBox) {
-                    m_textBox = new TiledRectAnim(2);
-                    m_textBox->SetRenderList(&passMenu);
-                    m_textBox->SetSize(17, 13, true);
-                    // Behind the preview, the frame and the icons it holds (the nearer is drawn
-                    // later).
-                    m_textBox->SetPosition(-13.6f, 10.4f, -9.5f);
-                    AddComponent(m_textBox, true);
-                }
-                m_textBox->m_stepInterval = 1.0f / 30.0f;
-                m_textBox->m_rowsShown = 0;
-                m_textBox->SetVisible(true);
-                m_textBox->StartGrowRows();
-                MenuSound::Play(m_sound, 386, MenuSound::kScene_Game);
-            }
+            if (!m_frameOpened && t >= kAdvanceDelay) OpenTextBox();
             if (m_frameOpened && (!m_textBox || !m_textBox->IsAnimating())) SetState(kState_OtherShown);
             break;
         case kState_OtherShown:
@@ -548,7 +568,7 @@ void BattleUnlockShowEnv::UpdateState(f32 before, f32 t, f32 dt) {
             }
             if (t >= kAdvanceDelay && AdvancePressed()) {
                 HideOtherPieces();
-                MenuSound::Play(m_sound, 78, MenuSound::kScene_Game);
+                MenuSound::Play(m_sound, kUnlockShowSound_Forward, MenuSound::kScene_Game);
                 SetState(kState_Next);
             }
             break;
@@ -563,6 +583,49 @@ void BattleUnlockShowEnv::UpdateState(f32 before, f32 t, f32 dt) {
             break;
         default: break;
     }
+}
+
+void BattleUnlockShowEnv::UpdateCharacterReveal(f32 before, f32 t, f32 dt) {
+    const auto passed = [&](f32 at) { return before < at && t >= at; };
+    if (passed(kUnlockShowRevealSoundAt)) MenuSound::Play(m_sound, kUnlockShowSound_SlideUp, MenuSound::kScene_Game);
+    // The first fighter's rays build up for a while; the next fighter's come at once.
+    const bool following = m_previousState == kState_CharacterLeaves;
+    if (t < kUnlockShowRayBuild && !following) m_rayCounter += dt;
+    if (t >= kUnlockShowRayBuild || following) {
+        for (tbAnimComponent* ray : m_rays) ray->SetVisible(true);
+    }
+    const f32 d = following ? kUnlockShowRayAtOnce : m_rayCounter + kUnlockShowRayBuild;
+    m_rayDuration = d;
+    SetRayPalette(GetRayPalette(t, d));
+    if (passed(d + kUnlockShowFigureAfter) || (before == 0.0f && t >= d + kUnlockShowFigureAfter)) {
+        StartFigure(true);
+        MenuSound::Play(m_sound, kUnlockShowSound_Wind, MenuSound::kScene_Game);
+        MenuSound::Play(m_sound, kUnlockShowSound_SlideUp, MenuSound::kScene_Game);
+    }
+    if (passed(d + kUnlockShowDashAfter)) MenuSound::Play(m_sound, kUnlockShowSound_Dash, MenuSound::kScene_Game);
+    if (t >= d + kUnlockShowShownAfter) {
+        MenuSound::Play(m_sound, kUnlockShowSound_Slam, MenuSound::kScene_Game);
+        MenuSound::Play(m_sound, kUnlockShowSound_Stop, MenuSound::kScene_Game);
+        SetState(kState_CharacterShown);
+    }
+}
+
+void BattleUnlockShowEnv::OpenTextBox() {
+    m_frameOpened = true;
+    if (!m_textBox) {
+        m_textBox = new TiledRectAnim(kUnlockShowBoxType);
+        m_textBox->SetRenderList(&passMenu);
+        m_textBox->SetSize(kUnlockShowBoxColumns, kUnlockShowBoxRows, true);
+        // Behind the preview, the frame and the icons it holds (the nearer is drawn
+        // later).
+        m_textBox->SetPosition(kUnlockShowBoxLeft, kUnlockShowBoxTop, kUnlockShowBoxDepth);
+        AddComponent(m_textBox, true);
+    }
+    m_textBox->m_stepInterval = kUnlockShowBoxRowTime;
+    m_textBox->m_rowsShown = 0;
+    m_textBox->SetVisible(true);
+    m_textBox->StartGrowRows();
+    MenuSound::Play(m_sound, kUnlockShowSound_SlideUp, MenuSound::kScene_Game);
 }
 
 void BattleUnlockShowEnv::Update(float dt) {

@@ -12,6 +12,9 @@ class TiledRectAnim;
 class tbAnimComponent;
 class tbShapeDraw;
 class tbTextComponent;
+namespace BattleUnlocks {
+struct Entry;
+}
 
 /// The screen that presents the versus unlocks earned since the last visit, one at a time and
 /// by category: fighters first in a burst of rays, then stages, palettes, costumes and the other
@@ -73,7 +76,15 @@ private:
     void SetState(int32 state) { m_requested = state; }
     void EnterState(int32 state);
     void UpdateState(f32 before, f32 t, f32 dt);
+    /// The rays burst open and the fighter's figure enters.
+    void UpdateCharacterReveal(f32 before, f32 t, f32 dt);
+    /// The text box of a stage, palette, costume or other unlock grows open.
+    void OpenTextBox();
     void ShowOther();
+    void ShowStageUnlock(const BattleUnlocks::Entry* e, int32 language);
+    /// A palette or costume unlock: the character's icons in their new looks.
+    void ShowLookUnlock(const BattleUnlocks::Entry* e, bool palette);
+    void ShowLookIcon(int32 k, int32 owner, const char* icon, bool palette);
     /// Puts the stage's name under its frame.
     void PlaceStageCaption();
     void HideOtherPieces();

@@ -233,6 +233,9 @@ private:
     void UpdateRappelSection();
     void UpdateFarewellReturn(f32 t);
     bool EnterFight(int32 state);
+    /// The punch, the big boot, the ram and the elbow drop; false for other states.
+    bool EnterBlow(int32 state);
+    void EnterMorphLeap();
     bool UpdateFight(int32 state, f32 t, f32 dt);
     bool UpdateBrake(f32 t, const f32 facingSign);
     bool UpdateDash(const f32 facingSign);

@@ -16,6 +16,17 @@ constexpr f32 kBrakkleApproachSpeed = 14.5f;
 constexpr f32 kBrakkleFarAway = 9.6f;
 constexpr int32 kBrakkleBossSound_Jump = 300, kBrakkleBossSound_Punch = 340, kBrakkleBossSound_Ram = 248;
 constexpr int32 kBrakkleSound_Elbow = 240, kBrakkleSound_ElbowLand = 346, kBrakkleSound_Point = 604;
+/// The approach locks onto its target this long; a brake and a dash play the run slower and faster.
+constexpr f32 kBrakkleTargetLock = 1.0f, kBrakkleBrakeAnimSpeed = 0.5f, kBrakkleDashAnimSpeed = 3.0f;
+/// The blows' lengths, over which their push forward eases off, and the ram's shake and leap.
+constexpr f32 kBrakklePunchTime = 0.9f, kBrakkleBootTime = 1.0f, kBrakkleRamTime = 0.6f;
+constexpr f32 kBrakkleRamShake = 6.0f, kBrakkleRamShakeTime = 0.6f, kBrakkleRamLift = 16.0f;
+/// The elbow drop rises this far first; its landing shakes and eases out.
+constexpr f32 kBrakkleElbowRise = 3.2f, kBrakkleElbowRiseTime = 0.6f;
+constexpr f32 kBrakkleElbowShake = 8.0f, kBrakkleElbowShakeTime = 0.75f, kBrakkleElbowLandTime = 1.4f;
+/// The morph leap lands this far past the arena's centre, leaping this fast; a leap shorter
+/// than the turn distance keeps his facing.
+constexpr f32 kBrakkleMorphReach = 10.4f, kBrakkleMorphUp = 32.0f, kBrakkleMorphTurnFrom = 1.6f;
 
 }  // namespace
 
@@ -36,15 +47,16 @@ void BrakkleBoss::EndBlow() {
 }
 
 bool BrakkleBoss::EnterFight(int32 state) {
+    if (EnterBlow(state)) return true;
     switch (state) {
         case kState_Approach:
             if (m_state.GetPreviousState() == kState_Point) FaceScreenCenter();
             Play("run", -1, false, 1.0f);
             m_jumpKind = kJump_Hop;
-            if (GetTarget()) SetTargetLockTime(1.0f);
+            if (GetTarget()) SetTargetLockTime(kBrakkleTargetLock);
             return true;
         case kState_Brake:
-        case kState_DashBrake: Play("run", -1, false, 0.5f); return true;
+        case kState_DashBrake: Play("run", -1, false, kBrakkleBrakeAnimSpeed); return true;
         case kState_Stand:
             FaceTarget(0.0f);
             Play("idle", -1);
@@ -52,7 +64,7 @@ bool BrakkleBoss::EnterFight(int32 state) {
             return true;
         case kState_Dash:
             ++m_dashCounter;
-            Play("run", -1, false, 3.0f);
+            Play("run", -1, false, kBrakkleDashAnimSpeed);
             PlaySound(kSound_Dash);
             return true;
         case kState_Jump:
@@ -61,10 +73,22 @@ bool BrakkleBoss::EnterFight(int32 state) {
             m_groundTime = 0.0f;
             PlaySound(kBrakkleBossSound_Jump);
             return true;
+        case kState_Point:
+        case kState_Summon:
+            Play("pointing", 1, true, 0.0f);
+            FaceScreenCenter();
+            return true;
+        case kState_MorphLeap: EnterMorphLeap(); return true;
+        default: return false;
+    }
+}
+
+bool BrakkleBoss::EnterBlow(int32 state) {
+    switch (state) {
         case kState_Punch:
             FaceTarget(0.0f);
             Play("punch", 1, true);
-            StartTween(m_tween, 17, 0.9f);
+            StartTween(m_tween, kTweenCurve_OutSine, kBrakklePunchTime);
             m_hopCounter = 0;
             SetAttack(kPunchAttack);
             m_combat.SetAttackEnabled(true);
@@ -73,19 +97,19 @@ bool BrakkleBoss::EnterFight(int32 state) {
             FaceTarget(0.0f);
             SetAttack(kBootAttack);
             m_combat.SetAttackEnabled(true);
-            StartTween(m_tween, 17, 1.0f);
+            StartTween(m_tween, kTweenCurve_OutSine, kBrakkleBootTime);
             m_hopCounter = 0;
             Play("bigBoot", 1, true);
             return true;
         case kState_RamHorns:
-            Shake(6.0f, 0.6f);
+            Shake(kBrakkleRamShake, kBrakkleRamShakeTime);
             Play("ramHorns", 1, true);
-            StartTween(m_tween, 16, 0.6f);
+            StartTween(m_tween, kTweenCurve_InSine, kBrakkleRamTime);
             m_hopCounter = 0;
             m_groundTime = 0.0f;
             SetAttack(kPunchAttack);
             m_combat.SetAttackEnabled(true);
-            SetVelocityY(16.0f);
+            SetVelocityY(kBrakkleRamLift);
             SetGravity(kBrakkleJumpGravity);
             PlaySound(kBrakkleBossSound_Ram);
             return true;
@@ -98,36 +122,33 @@ bool BrakkleBoss::EnterFight(int32 state) {
             SetVelocity(tbVector3());
             FaceTarget(0.0f);
             m_lerpStart = GetPosition();
-            m_lerpEnd = m_lerpStart + tbVector3(0.0f, 3.2f, 0.0f);
-            StartTween(m_lerpTween, 5, 0.6f);
+            m_lerpEnd = m_lerpStart + tbVector3(0.0f, kBrakkleElbowRise, 0.0f);
+            StartTween(m_lerpTween, kTweenCurve_OutCubic, kBrakkleElbowRiseTime);
             m_lerpRunning = 1;
             PlaySound(kBrakkleSound_Elbow);
             return true;
         case kState_ElbowLand:
-            Shake(8.0f, 0.75f);
+            Shake(kBrakkleElbowShake, kBrakkleElbowShakeTime);
             PlaySound(kBrakkleSound_ElbowLand);
             Play("elbowDropLand", 1, true);
-            StartTween(m_tween, 17, 1.4f);
+            StartTween(m_tween, kTweenCurve_OutSine, kBrakkleElbowLandTime);
             m_hopCounter = 0;
             FaceTarget(0.0f);
             return true;
-        case kState_Point:
-        case kState_Summon:
-            Play("pointing", 1, true, 0.0f);
-            FaceScreenCenter();
-            return true;
-        case kState_MorphLeap: {
-            Play("jumpRise", -1);
-            m_lerpStart = GetPosition();
-            PlaySound(kBrakkleBossSound_Jump);
-            const f32 x = GetPosition().x <= m_arenaCentre.x ? m_arenaCentre.x + 10.4f : m_arenaCentre.x - 10.4f;
-            Launch(x, 32.0f, kBrakkleFightGravity);
-            if (std::fabs(x - GetPosition().x) > 1.6f && !IsFacingX(x)) Turn();
-            m_groundTime = 0.0f;
-            return true;
-        }
         default: return false;
     }
+}
+
+void BrakkleBoss::EnterMorphLeap() {
+    Play("jumpRise", -1);
+    m_lerpStart = GetPosition();
+    PlaySound(kBrakkleBossSound_Jump);
+    // He leaps to the far side of the arena from where he stands.
+    const f32 x = GetPosition().x <= m_arenaCentre.x ? m_arenaCentre.x + kBrakkleMorphReach
+                                                     : m_arenaCentre.x - kBrakkleMorphReach;
+    Launch(x, kBrakkleMorphUp, kBrakkleFightGravity);
+    if (std::fabs(x - GetPosition().x) > kBrakkleMorphTurnFrom && !IsFacingX(x)) Turn();
+    m_groundTime = 0.0f;
 }
 
 void BrakkleBoss::UpdateApproach(f32 t, f32 dt) {

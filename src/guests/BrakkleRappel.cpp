@@ -79,6 +79,18 @@ constexpr f32 kBrakkleChaseReachX = 6.4f, kBrakkleChaseReachY = 3.2f;
 constexpr f32 kBrakkleRopeTolerance = 0.8f, kBrakkleWideTolerance = 1.6f;
 constexpr f32 kBrakkleViewTopMargin = 1.6f;
 constexpr f32 kBrakkleSwingStep = 3.2f;
+/// A swing out goes up to this many steps out and this far above the anchor, and no attack
+/// follows it for this long.
+constexpr int32 kBrakkleSwingSteps = 3;
+constexpr f32 kBrakkleSwingRise = 1.6f, kBrakkleSwingCooldown = 3.0f;
+/// The rope's first drop in, and each climb up or back down it.
+constexpr f32 kBrakkleDropInTime = 1.9f, kBrakkleRopeClimbTime = 1.0f;
+/// The wrecking ball's wind-up: its swing, a random wait, and one in this many is a feint.
+constexpr f32 kBrakkleWindUpSwing = 0.3f, kBrakkleWindUpMin = 0.15f, kBrakkleWindUpMax = 0.5f;
+constexpr uint32 kBrakkleFeintOdds = 5;
+/// The wrecking ball's launch, its pull, and the pull while he is hurt.
+constexpr f32 kBrakkleBallSpeed = 80.0f, kBrakkleBallLift = 5.0f, kBrakkleBallGravity = 40.0f;
+constexpr f32 kBrakkleHurtGravity = -64.0f;
 
 bool BrakkleRappelSpared(int32 type) {
     if (type == 1) return true;  // the players
@@ -399,36 +411,10 @@ void BrakkleRappel::OnEnterState() {
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     const tbVector3 cameraAt = camera ? camera->GetPosition() : GetPosition();
     const f32 viewHalfH = ViewHalfHeight(), viewHalfW = ViewHalfWidth();
+    if (EnterRopeState(GetState()) || EnterSwingState(GetState(), cameraAt)) return;
     switch (GetState()) {
-        case kState_RopeFight:
-            Play("rappel", -1, 1.0f, true);
-            m_combat.SetAttack(kBrakkleRopeStance);
-            m_retargetTimer = 0.0f;
-            break;
         case kState_Defeat: EnterDefeat(screen, cameraAt, viewHalfH); break;
-        case kState_DropIn:
-            SetGravity(0.0f);
-            SetPosition(m_home + tbVector3(0.0f, kDropHeight, 0.0f));
-            m_tweens[0].Start(1, 1.9f);
-            break;
-        case kState_Descend:
-            FaceTarget(0.0f);
-            SetGravity(0.0f);
-            m_combat.SetMasks(kDefenceMask, kAttackMask);
-            break;
         case kState_FightStart: EnterFightStart(screen); break;
-        case kState_Rise:
-            m_tweens[0].Start(0, 1.0f);
-            m_lerpStart = GetPosition();
-            m_lerpEnd = m_home + tbVector3(0.0f, kDropHeight, 0.0f);
-            break;
-        case kState_Return:
-            Play("rappel", -1, 0.0f, true);
-            m_lerpStart = m_home + tbVector3(0.0f, kDropHeight, 0.0f);
-            m_lerpEnd = m_home;
-            m_tweens[0].Start(1, 1.0f);
-            m_combat.RefillHealth();
-            break;
         case kState_Beaten:
             TriggerDeathFlash(false);
             GuestSectionPlayers::SetControl(GetEnv(), false);
@@ -439,40 +425,7 @@ void BrakkleRappel::OnEnterState() {
             for (int32 i = 0; i < m_ratCount; ++i)
                 if (tbActor* rat = m_rats[i].Get()) rat->SetFlag(kFlag_DestroyPending);
             break;
-        case kState_Punch:
-            Play("punch", 1, 1.0f, true);
-            m_combat.SetAttack(kBrakklePunch);
-            break;
-        case kState_WindUp:
-            Play("wreckingBall", -1, 0.0f, true);
-            m_swingTimer = 0.3f;
-            m_windUp = tbRandom::Range(0.15f, 0.5f);
-            m_feint = (tbRandom::Next() % 5u) == 0 ? 1 : 0;
-            PlaySound(kBrakkleSound_Swing);
-            break;
-        case kState_WreckingBall: {
-            Play("wreckingBall");
-            TurnToward(cameraAt.x - GetPosition().x);
-            m_combat.SetAttack(kBrakkleWreckingBall);
-            SetVelocity(tbVector3(IsFacingRight() ? 80.0f : -80.0f, 5.0f, 0.0f));
-            SetGravity(40.0f);
-            m_wallHit = 0;
-            break;
-        }
-        case kState_Hurt:
-            SetGravity(-64.0f);
-            Play("getHit", 1, 1.0f, true);
-            break;
         case kState_Summoned: EnterSummoned(cameraAt, viewHalfH, viewHalfW); break;
-        case kState_SwingOut: {
-            const f32 away = GetTargetPosition().x > m_anchor.x ? -1.0f : 1.0f;
-            m_chase.x = m_anchor.x + away * f32(m_swingCount % 3 + 1) * kBrakkleSwingStep;
-            m_chase.y = m_anchor.y + 1.6f;
-            ++m_swingCount;
-            m_attackCooldown = 3.0f;
-            Play("rappel", -1, 0.0f, true);
-            break;
-        }
         case kState_Leave: m_combat.SetAttackEnabled(false); break;
         case kState_ShipDrop:
         case kState_ShipLand:
@@ -488,6 +441,79 @@ void BrakkleRappel::OnEnterState() {
         case kState_PoseOnce: EnterOnFoot(GetState()); break;
         case kState_FarewellDrop: EnterFarewellDrop(cameraAt, viewHalfH); break;
         default: EnemyEntity::OnEnterState(); break;
+    }
+}
+
+bool BrakkleRappel::EnterRopeState(int32 state) {
+    const tbVector3 top = m_home + tbVector3(0.0f, kDropHeight, 0.0f);
+    switch (state) {
+        case kState_RopeFight:
+            Play("rappel", -1, 1.0f, true);
+            m_combat.SetAttack(kBrakkleRopeStance);
+            m_retargetTimer = 0.0f;
+            return true;
+        case kState_DropIn:
+            SetGravity(0.0f);
+            SetPosition(top);
+            m_tweens[0].Start(kTweenCurve_OutQuad, kBrakkleDropInTime);
+            return true;
+        case kState_Descend:
+            FaceTarget(0.0f);
+            SetGravity(0.0f);
+            m_combat.SetMasks(kDefenceMask, kAttackMask);
+            return true;
+        case kState_Rise:
+            m_tweens[0].Start(kTweenCurve_InQuad, kBrakkleRopeClimbTime);
+            m_lerpStart = GetPosition();
+            m_lerpEnd = top;
+            return true;
+        case kState_Return:
+            Play("rappel", -1, 0.0f, true);
+            m_lerpStart = top;
+            m_lerpEnd = m_home;
+            m_tweens[0].Start(kTweenCurve_OutQuad, kBrakkleRopeClimbTime);
+            m_combat.RefillHealth();
+            return true;
+        default: return false;
+    }
+}
+
+bool BrakkleRappel::EnterSwingState(int32 state, const tbVector3& cameraAt) {
+    switch (state) {
+        case kState_Punch:
+            Play("punch", 1, 1.0f, true);
+            m_combat.SetAttack(kBrakklePunch);
+            return true;
+        case kState_WindUp:
+            Play("wreckingBall", -1, 0.0f, true);
+            m_swingTimer = kBrakkleWindUpSwing;
+            m_windUp = tbRandom::Range(kBrakkleWindUpMin, kBrakkleWindUpMax);
+            m_feint = (tbRandom::Next() % kBrakkleFeintOdds) == 0 ? 1 : 0;
+            PlaySound(kBrakkleSound_Swing);
+            return true;
+        case kState_WreckingBall:
+            Play("wreckingBall");
+            TurnToward(cameraAt.x - GetPosition().x);
+            m_combat.SetAttack(kBrakkleWreckingBall);
+            SetVelocity(tbVector3(IsFacingRight() ? kBrakkleBallSpeed : -kBrakkleBallSpeed, kBrakkleBallLift, 0.0f));
+            SetGravity(kBrakkleBallGravity);
+            m_wallHit = 0;
+            return true;
+        case kState_Hurt:
+            SetGravity(kBrakkleHurtGravity);
+            Play("getHit", 1, 1.0f, true);
+            return true;
+        case kState_SwingOut: {
+            // Each swing out reaches one step further from the hero, up to three, then starts over.
+            const f32 away = GetTargetPosition().x > m_anchor.x ? -1.0f : 1.0f;
+            m_chase.x = m_anchor.x + away * f32(m_swingCount % kBrakkleSwingSteps + 1) * kBrakkleSwingStep;
+            m_chase.y = m_anchor.y + kBrakkleSwingRise;
+            ++m_swingCount;
+            m_attackCooldown = kBrakkleSwingCooldown;
+            Play("rappel", -1, 0.0f, true);
+            return true;
+        }
+        default: return false;
     }
 }
 

@@ -139,6 +139,9 @@ public:
 
     // tbStateListener.
     void OnEnterState() override;
+    /// The rope's moves and the attacks from it; false when the state is not one of theirs.
+    bool EnterRopeState(int32 state);
+    bool EnterSwingState(int32 state, const tbVector3& cameraAt);
     void EnterDefeat(gkEnv* screen, const tbVector3& cameraAt, const f32 viewHalfH);
     void EnterFightStart(gkEnv* screen);
     void EnterSummoned(const tbVector3& cameraAt, const f32 viewHalfH, const f32 viewHalfW);

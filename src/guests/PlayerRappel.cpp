@@ -54,6 +54,10 @@ constexpr f32 kHurtBlink = 1.9666667f;
 constexpr f32 kHurtTime = 0.5f;
 constexpr f32 kStaggerTime = 0.1333333f;
 constexpr f32 kSlashBrake = 40.0f;
+/// The slash's blade strikes from this frame on.
+constexpr int32 kSlashStrikeFrame = 2;
+/// The updates in the onto-bike state before the rappel is dropped.
+constexpr int32 kOntoBikeUpdates = 2;
 constexpr f32 kBallGravity = 40.0f;
 constexpr f32 kBallRiseTime = 0.3f;
 constexpr f32 kBallEnd = 0.6f;
@@ -405,60 +409,11 @@ void PlayerRappel::UpdateState() {
             if (!m_state.IsStatePending()) RequestState(kState_Rappel);
             break;
         case kState_Rappel: ClampToCamera(); break;
-        case kState_Slash: {
-            ClampToCamera();
-            const bool landed = m_anim && m_anim->GetFrame() >= 2 && m_slashLanded;
-            if (landed) {
-                m_flags.SetFlags(kCond_Swing);
-            } else {
-                SlowDown(kSlashBrake, 0.0f);
-            }
-            SlowDown(0.0f, kSlashBrake);
-            if (m_anim && m_anim->HasFinished("slash")) RequestState(kState_Rappel);
-            break;
-        }
-        case kState_WreckingBall:
-            m_chargeTime = 0.0f;
-            m_charged = 0;
-            ClampToCamera();
-            if (t > kBallRiseTime && TouchesWall()) {
-                PlaySound(kPlayerRappelSound_Bounce);
-                SetBodyGravity(0.0f);
-                m_speedX *= kBallBounceX;
-                tbVector3 v = GetBodyVelocity();
-                v.y *= kBallBounceY;
-                SetVelocity(v);
-                if (tbGameCamera* shaking = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
-                    shaking->AddShake(kBallShake, kBallShakeTime);
-            }
-            if (t <= kBallRiseTime) SetBodyGravity(kBallGravity);
-            if (t >= kBallEnd) {
-                ExtendInvulnerability(kBallGrace);
-                RequestState(kState_Rappel);
-            }
-            break;
-        case kState_FinalFall: {
-            const f32 before = t - dt;
-            if (before < kFallWhooshTime && t >= kFallWhooshTime) PlaySound(kPlayerRappelSound_Whoosh);
-            tbVector3 v = GetBodyVelocity();
-            if (camera && v.y > 0.0f) m_cameraHoldPoint.y = camera->GetPosition().y;
-            // The throw slows against its drift and never turns back with it.
-            const f32 drift = m_fallTarget.x > GetPosition().x ? -kFallDrift : kFallDrift;
-            v.x += drift * dt;
-            if (v.x != 0.0f && (v.x > 0.0f) == (drift > 0.0f)) v.x = 0.0f;
-            if (m_body) SetVelocity(v);
-            if (camera && camera->GetPosition().y < m_fallTarget.y + kChasmLayerDrop) {
-                if (tbLayerManager* layers = GetEnv()->GetLayerManager(0)) {
-                    const int32 index = layers->GetLayerIndex(kChasmLayer);
-                    if (index >= 0) layers->SetLayerVisible(index, false);
-                }
-                m_shadow.SetVisible(false);
-            }
-            if (GetPosition().y < m_fallTarget.y + kLandAbove) RequestState(kState_OntoBike);
-            break;
-        }
+        case kState_Slash: UpdateSlash(); break;
+        case kState_WreckingBall: UpdateWreckingBall(t); break;
+        case kState_FinalFall: UpdateFinalFall(t, dt, camera); break;
         case kState_OntoBike:
-            if (++m_ontoBikeUpdates >= 2 && !IsDestroyPending()) SetFlag(kFlag_DestroyPending);
+            if (++m_ontoBikeUpdates >= kOntoBikeUpdates && !IsDestroyPending()) SetFlag(kFlag_DestroyPending);
             break;
         case kState_Start: {
             m_dropTween.Update(dt);
@@ -470,6 +425,60 @@ void PlayerRappel::UpdateState() {
         default: Player::UpdateState(); break;
     }
     UpdateMovement(dt);
+}
+
+void PlayerRappel::UpdateSlash() {
+    ClampToCamera();
+    // A slash that has struck lets the swing go on; one that has not also brakes sideways.
+    const bool landed = m_anim && m_anim->GetFrame() >= kSlashStrikeFrame && m_slashLanded;
+    if (landed) {
+        m_flags.SetFlags(kCond_Swing);
+    } else {
+        SlowDown(kSlashBrake, 0.0f);
+    }
+    SlowDown(0.0f, kSlashBrake);
+    if (m_anim && m_anim->HasFinished("slash")) RequestState(kState_Rappel);
+}
+
+void PlayerRappel::UpdateWreckingBall(f32 t) {
+    m_chargeTime = 0.0f;
+    m_charged = 0;
+    ClampToCamera();
+    if (t > kBallRiseTime && TouchesWall()) {
+        PlaySound(kPlayerRappelSound_Bounce);
+        SetBodyGravity(0.0f);
+        m_speedX *= kBallBounceX;
+        tbVector3 v = GetBodyVelocity();
+        v.y *= kBallBounceY;
+        SetVelocity(v);
+        if (tbGameCamera* shaking = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+            shaking->AddShake(kBallShake, kBallShakeTime);
+    }
+    if (t <= kBallRiseTime) SetBodyGravity(kBallGravity);
+    if (t >= kBallEnd) {
+        ExtendInvulnerability(kBallGrace);
+        RequestState(kState_Rappel);
+    }
+}
+
+void PlayerRappel::UpdateFinalFall(f32 t, f32 dt, const tbGameCamera* camera) {
+    const f32 before = t - dt;
+    if (before < kFallWhooshTime && t >= kFallWhooshTime) PlaySound(kPlayerRappelSound_Whoosh);
+    tbVector3 v = GetBodyVelocity();
+    if (camera && v.y > 0.0f) m_cameraHoldPoint.y = camera->GetPosition().y;
+    // The throw slows against its drift and never turns back with it.
+    const f32 drift = m_fallTarget.x > GetPosition().x ? -kFallDrift : kFallDrift;
+    v.x += drift * dt;
+    if (v.x != 0.0f && (v.x > 0.0f) == (drift > 0.0f)) v.x = 0.0f;
+    if (m_body) SetVelocity(v);
+    if (camera && camera->GetPosition().y < m_fallTarget.y + kChasmLayerDrop) {
+        if (tbLayerManager* layers = GetEnv()->GetLayerManager(0)) {
+            const int32 index = layers->GetLayerIndex(kChasmLayer);
+            if (index >= 0) layers->SetLayerVisible(index, false);
+        }
+        m_shadow.SetVisible(false);
+    }
+    if (GetPosition().y < m_fallTarget.y + kLandAbove) RequestState(kState_OntoBike);
 }
 
 void PlayerRappel::OnExitState() {

@@ -81,6 +81,10 @@ private:
     void EnterFinalFall();
     void EnterOntoBike();
     void UpdateMovement(f32 dt);
+    void UpdateSlash();
+    void UpdateWreckingBall(f32 t);
+    /// The throw down the chasm onto the bike; the chasm's layer hides as the view passes it.
+    void UpdateFinalFall(f32 t, f32 dt, const tbGameCamera* camera);
     bool TouchesWall() const;
     /// Leaves the rope for a new vehicle or a hero on foot (state 45 without a riding partner).
     void RespawnHandOver();

@@ -581,6 +581,11 @@ private:
     void UpdateSceneState(int32 s, f32 dt);
     void ExitSceneState(int32 left);
     void EnterLocketSit();
+    void EnterLocketRest();
+    void EnterLocketStory();
+    void EnterLocketLast(int32 prev);
+    void EnterDeathLifted();
+    void EnterFloatBack();
     /// The tab menus' view of him (a `LevelState` portrait mode).
     static void SetMenuPortrait(int32 mode);
     void UpdateStandUp(f32 dt);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
@@ -27,6 +28,7 @@ constexpr int32 kSceneSound_DrainB = 409;
 constexpr int32 kSceneSound_Gather = 123;
 constexpr int32 kSceneSound_HeldA = 121;
 constexpr int32 kSceneSound_HeldB = 135;
+constexpr f32 kSceneStruggleVolume = 0.5f;
 constexpr int32 kSceneFirstUpdates = 3;
 constexpr uint32 kSceneCurve_Lift = 1;
 constexpr uint32 kSceneCurve_Back = 2;
@@ -69,43 +71,9 @@ void DaveravEruzar::EnterLocketSit() {
 
 void DaveravEruzar::EnterSceneState(int32 s, int32 prev) {
     switch (s) {
-        case kState_LocketRest: {
-            // Back in the tower with a flashback due, he sits over his locket before it: the stand-up
-            // leaves through the sepia fade into it. Coming back from one he sits for the story too.
-            // (The hub has no event numbers and the session no record of a stage's new progress,
-            // so those ways into the story sit are not there.)
-            const bool reaper = g_saveSlot.uPlayerType == uint32(kHeroType);
-            m_specialSit = reaper && IsFlashbackDue();
-            if (reaper && (m_specialSit || SceneFromSepia(tbGameFlow::GetPreviousState())) &&
-                m_state.GetState() != kState_LocketStory) {
-                RequestState(kState_LocketStory);
-            }
-            EnterLocketSit();
-            break;
-        }
-        case kState_LocketStory:
-            SetMenuPortrait(LevelState::kPortrait_Shop);
-            PrepareEmotionPalettes();
-            SetEmotion(kEmotionCount - 1);
-            // No pause menu over the story moment; the stand-up lets it open again.
-            if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(false);
-            m_sitting = true;
-            EnterLocketSit();
-            break;
-        case kState_LocketLast:
-            m_flags.SetFlagWord(kSceneWord);
-            m_emotionCountdown = kEmotionCountdown;
-            m_emotionTimer = 0.0f;
-            PlaySound(kSceneSound_Stand);
-            if (!m_specialSit) {
-                PlayAnim(prev == kState_LocketStory ? "locketSitOutroLong" : "locketSitOutro", 1, 1.0f, 1);
-                if (gkWorld::Exists()) {
-                    gkWorld::GetInstance()->StopMusic();
-                    gkWorld::GetInstance()->PlayLevelMusic();
-                }
-            }
-            SetBodyGravity(0.0f);
-            break;
+        case kState_LocketRest: EnterLocketRest(); break;
+        case kState_LocketStory: EnterLocketStory(); break;
+        case kState_LocketLast: EnterLocketLast(prev); break;
         case kState_DeathLying:
             m_flags.SetFlagWord(kSceneWord);
             m_combat.SetHealth(0.0f);
@@ -115,30 +83,9 @@ void DaveravEruzar::EnterSceneState(int32 s, int32 prev) {
         case kState_DeathGetUp:
             m_flags.SetFlagWord(kSceneWord);
             PlayAnim("deathRiseGetUp", 1, 1.0f, 1);
-            PlaySound(kSceneSound_Struggle, 0.5f);
+            PlaySound(kSceneSound_Struggle, kSceneStruggleVolume);
             break;
-        case kState_DeathLifted: {
-            m_flags.SetFlagWord(kSceneWord);
-            m_sceneTween.m_begin = 0.0f;
-            m_sceneTween.m_change = 1.0f;
-            m_sceneTween.Start(kSceneCurve_Lift, kDeathRiseTime);
-            m_sceneStart = GetPosition();
-            m_sceneEnd = GetPosition() + tbVector3(0.0f, kDeathRiseHeight, 0.0f);
-            SetBodyGravity(0.0f);
-            SetVelocity(tbVector3());
-            tbActor* found[1] = {};
-            m_lifter.Set(GetEnv() && GetEnv()->FindActorsByType(1, found, kLifterType) > 0 ? found[0] : nullptr);
-            m_storedAnimOffset = m_anim ? m_anim->GetOffset() : tbVector3();
-            m_sceneShake.SetMagnitude(kSceneShake);
-            m_sceneShake.m_shakeX = 1;
-            m_sceneShake.m_shakeY = 1;
-            if (tbActor* lifter = m_lifter.Get()) {
-                if (auto* anim = lifter->FindComponent<tbAnimComponent>())
-                    anim->PlaySequence("liftIntro", 1, 1.0f, true);
-            }
-            PlayAnim("deathRiseLift", -1, 1.0f, 1);
-            break;
-        }
+        case kState_DeathLifted: EnterDeathLifted(); break;
         case kState_DeathHeld:
             PlaySound(kSceneSound_HeldA);
             PlaySound(kSceneSound_HeldB);
@@ -150,19 +97,78 @@ void DaveravEruzar::EnterSceneState(int32 s, int32 prev) {
             SetBodyGravity(m_gravity * kSceneFallGravity);
             break;
         case kState_FloatOut: PlayAnim("idle", -1, 1.0f, 0); break;
-        case kState_FloatBack: {
-            PlayAnim("idle", -1, 1.0f, 0);
-            const tbVector3 start = m_sceneStart;
-            m_sceneStart = m_sceneEnd;
-            m_sceneEnd = start;
-            m_sceneTween.m_begin = 0.0f;
-            m_sceneTween.m_change = 1.0f;
-            m_sceneTween.Start(kSceneCurve_Back, kSceneFloatBackTime);
-            break;
-        }
+        case kState_FloatBack: EnterFloatBack(); break;
         case kState_FloatStand: PlayAnim("introIdle", -1, 1.0f, 0); break;
         default: break;
     }
+}
+
+void DaveravEruzar::EnterLocketRest() {
+    // Back in the tower with a flashback due, he sits over his locket before it: the stand-up
+    // leaves through the sepia fade into it. Coming back from one he sits for the story too.
+    // (The hub has no event numbers and the session no record of a stage's new progress,
+    // so those ways into the story sit are not there.)
+    const bool reaper = g_saveSlot.uPlayerType == uint32(kHeroType);
+    m_specialSit = reaper && IsFlashbackDue();
+    if (reaper && (m_specialSit || SceneFromSepia(tbGameFlow::GetPreviousState())) &&
+        m_state.GetState() != kState_LocketStory) {
+        RequestState(kState_LocketStory);
+    }
+    EnterLocketSit();
+}
+
+void DaveravEruzar::EnterLocketStory() {
+    SetMenuPortrait(LevelState::kPortrait_Shop);
+    PrepareEmotionPalettes();
+    SetEmotion(kEmotionCount - 1);
+    // No pause menu over the story moment; the stand-up lets it open again.
+    if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(false);
+    m_sitting = true;
+    EnterLocketSit();
+}
+
+void DaveravEruzar::EnterLocketLast(int32 prev) {
+    m_flags.SetFlagWord(kSceneWord);
+    m_emotionCountdown = kEmotionCountdown;
+    m_emotionTimer = 0.0f;
+    PlaySound(kSceneSound_Stand);
+    if (!m_specialSit) {
+        PlayAnim(prev == kState_LocketStory ? "locketSitOutroLong" : "locketSitOutro", 1, 1.0f, 1);
+        if (gkWorld::Exists()) {
+            gkWorld::GetInstance()->StopMusic();
+            gkWorld::GetInstance()->PlayLevelMusic();
+        }
+    }
+    SetBodyGravity(0.0f);
+}
+
+void DaveravEruzar::EnterDeathLifted() {
+    m_flags.SetFlagWord(kSceneWord);
+    m_sceneTween.m_begin = 0.0f;
+    m_sceneTween.m_change = 1.0f;
+    m_sceneTween.Start(kSceneCurve_Lift, kDeathRiseTime);
+    m_sceneStart = GetPosition();
+    m_sceneEnd = GetPosition() + tbVector3(0.0f, kDeathRiseHeight, 0.0f);
+    SetBodyGravity(0.0f);
+    SetVelocity(tbVector3());
+    m_lifter.Set(GetEnv() ? GetEnv()->FindActorByType(kLifterType) : nullptr);
+    m_storedAnimOffset = m_anim ? m_anim->GetOffset() : tbVector3();
+    m_sceneShake.SetMagnitude(kSceneShake);
+    m_sceneShake.m_shakeX = 1;
+    m_sceneShake.m_shakeY = 1;
+    if (tbActor* lifter = m_lifter.Get()) {
+        if (auto* anim = lifter->FindComponent<tbAnimComponent>()) anim->PlaySequence("liftIntro", 1, 1.0f, true);
+    }
+    PlayAnim("deathRiseLift", -1, 1.0f, 1);
+}
+
+void DaveravEruzar::EnterFloatBack() {
+    PlayAnim("idle", -1, 1.0f, 0);
+    // The float back runs the float out's way the other way round.
+    std::swap(m_sceneStart, m_sceneEnd);
+    m_sceneTween.m_begin = 0.0f;
+    m_sceneTween.m_change = 1.0f;
+    m_sceneTween.Start(kSceneCurve_Back, kSceneFloatBackTime);
 }
 
 void DaveravEruzar::FollowSceneTween(f32 dt) {

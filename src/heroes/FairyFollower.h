@@ -479,6 +479,14 @@ private:
     void UpdateStandByPlayer();
     void StartStandStep(const Player& owner);
     void UpdateStandAtSpot();
+    void UpdateMovedAway();
+    void UpdateReleased();
+    void UpdateFlitAround();
+    void UpdateRegroup();
+    void UpdateReturnToRegion();
+    /// During a raised attention it keeps its place on the screen, then goes back to its player.
+    void UpdateScreenAnchor();
+    void UpdateCreditsTurn();
     void EnterSwoop();
     void EnterRoamRegion();
     void EnterStandByPlayer();

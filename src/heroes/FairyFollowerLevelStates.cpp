@@ -40,6 +40,23 @@ constexpr f32 kAdoptAfter = 0.4f;
 constexpr f32 kRestBeforeRoam = 4.0f;
 constexpr f32 kSwingX = 15.0f, kSwingY = 3.5f, kSwoopEnd = 3.5f;
 
+/// Moved away, it vanishes in a slowed poof this long after the move, this far above it.
+constexpr int32 kFairyLevelPoofEffect = 0;
+constexpr f32 kFairyLevelPoofDelay = 0.05f, kFairyLevelPoofTimeScale = 0.1f;
+const tbVector3 kFairyLevelPoofLift(0.0f, 0.8f, 0.0f);
+/// Released, it jitters: every random while its fall speeds up by this much and it turns
+/// about, a little scattered, until after this long it flies home.
+constexpr f32 kFairyLevelReleasedDrop = 4.5f, kFairyLevelReleasedTime = 1.0f;
+constexpr f32 kFairyLevelReleasedStepMin = 0.1f, kFairyLevelReleasedStepMax = 0.4f;
+constexpr f32 kFairyLevelReleasedScatterMin = 0.8f, kFairyLevelReleasedScatterMax = 1.2f;
+/// The regroup's wait, shorter after a flit that already waited out of view.
+constexpr f32 kFairyLevelRegroupAfterFlit = 0.2f, kFairyLevelRegroupWait = 0.4f;
+/// Hovering in place it bobs this far, each swing lasting between these.
+const tbVector3 kFairyLevelHoverReach(0.5f, 0.5f, 0.0f);
+constexpr f32 kFairyLevelHoverMin = 2.0f, kFairyLevelHoverMax = 4.5f;
+/// The credits' companion waits this long once shown before it swoops.
+constexpr f32 kFairyLevelCreditsWait = 0.5f;
+
 /// How far the credits' last pass is lowered for the languages whose lines run taller.
 struct LanguageDrop {
     int32 language;
@@ -280,77 +297,12 @@ void FairyFollower::UpdateLevelState(int32 state) {
     switch (state) {
         case kFairyState_RoamRegion: UpdateRoamRegion(); break;
         case kFairyState_StandByPlayer: UpdateStandByPlayer(); break;
-        case kFairyState_MovedAway: {
-            const f32 t = m_stateMachine.GetTimeInState();
-            if (t > 0.05f && t - StateStep() <= 0.05f) {
-                if (tbEnv* env = GetEnv()) {
-                    auto* poof = new AnimEffect(env, GetPosition() + tbVector3(0.0f, 0.8f, 0.0f), 0, false);
-                    poof->SetTimeScale(0.1f);
-                    env->AddActor(poof);
-                }
-                m_pAnim->SetVisible(false);
-            }
-            break;
-        }
-        case kFairyState_Released:
-            m_stateTimer -= GetDeltaTime();
-            if (m_stateTimer > 0.0f) break;
-            m_velocity.y -= 4.5f;
-            m_stateTimer = tbRandom::Range(0.1f, 0.4f);
-            if (m_stateMachine.GetTimeInState() > 1.0f) {
-                m_velocity = tbVector3();
-                m_stateMachine.SetState(kFairyState_ReturnToRegion);
-            }
-            FaceTowardX(GetPosition().x - ApplyFacing(1.0f));
-            m_velocity.x = -m_velocity.x * tbRandom::Range(0.8f, 1.2f);
-            break;
-        case kFairyState_FlitAround:
-            StepEasedFlight(true);
-            if (m_stateMachine.GetTimeInState() > kAdoptAfter) AdoptNearestPlayer();
-            // Out of the view it waits there for its player (the regroup's short wait follows this state).
-            if (m_turnTween.IsDone() && m_bobTweenY.IsDone()) m_stateMachine.SetState(kFairyState_Regroup);
-            if ((IsPlayerZeroInRegion() || FairyObjectLists::IsAttentionRaised()) && RoamTimerRunsOut()) {
-                m_stateMachine.SetState(kFairyState_ReturnToRegion);
-            }
-            break;
-        case kFairyState_Regroup: {
-            const f32 wait = m_stateMachine.GetPreviousState() == kFairyState_FlitAround ? 0.2f : 0.4f;
-            const bool attention = FairyObjectLists::IsAttentionRaised();
-            if (IsPlayerZeroInRegion() || attention) m_roamTimer -= GetDeltaTime();
-            if (m_stateMachine.GetTimeInState() > wait && m_roamTimer <= 0.0f) {
-                RedrawRoamTimer();
-                if (m_kind == kKind_Sowop) {
-                    if (m_bRegionFlag) m_stateMachine.SetState(kFairyState_ReturnToRegion);
-                } else {
-                    m_stateMachine.SetState(attention ? kFairyState_ScreenAnchor : kFairyState_ReturnToRegion);
-                }
-            }
-            break;
-        }
-        case kFairyState_ReturnToRegion:
-            StepEasedFlight(true);
-            if (m_stateMachine.GetTimeInState() > kAdoptAfter) AdoptNearestPlayer();
-            if (m_turnTween.IsDone() && m_bobTweenY.IsDone()) m_stateMachine.SetState(kFairyState_RoamRegion);
-            if (m_bHasRegion && !IsPlayerZeroInRegion() && !FairyObjectLists::IsAttentionRaised() &&
-                RoamTimerRunsOut()) {
-                m_stateMachine.SetState(kFairyState_FlitAround);
-            }
-            break;
-        case kFairyState_ScreenAnchor: {
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            m_moveTo.x = m_launchArc.x + (camera ? camera->GetPosition().x : 0.0f);
-            StepEasedFlight(false);
-            FaceTowardX(m_moveTo.x);
-            if (m_turnTween.IsDone()) {
-                m_bRegionScene = true;
-                m_stateMachine.SetState(kFairyState_RoamRegion);
-            }
-            if (!FairyObjectLists::IsAttentionRaised()) {
-                m_bRegionScene = false;
-                m_stateMachine.SetState(m_bLaunched ? kFairyState_StandByPlayer : kFairyState_FlyToSpot);
-            }
-            break;
-        }
+        case kFairyState_MovedAway: UpdateMovedAway(); break;
+        case kFairyState_Released: UpdateReleased(); break;
+        case kFairyState_FlitAround: UpdateFlitAround(); break;
+        case kFairyState_Regroup: UpdateRegroup(); break;
+        case kFairyState_ReturnToRegion: UpdateReturnToRegion(); break;
+        case kFairyState_ScreenAnchor: UpdateScreenAnchor(); break;
         case kFairyState_FlyToSpot:
             StepEasedFlight(true);
             if (m_turnTween.IsDone()) m_stateMachine.SetState(kFairyState_Regroup);
@@ -358,20 +310,95 @@ void FairyFollower::UpdateLevelState(int32 state) {
         case kFairyState_StandAtSpot: UpdateStandAtSpot(); break;
         case kFairyState_Swoop: StepSwoop(); break;
         case kFairyState_HoverInPlace:
-            HoverBob(tbVector3(0.5f, 0.5f, 0.0f), kFairyFollowerLevelStatesCurveInOut, 2.0f, 4.5f);
+            HoverBob(kFairyLevelHoverReach, kFairyFollowerLevelStatesCurveInOut, kFairyLevelHoverMin,
+                     kFairyLevelHoverMax);
             break;
         case kFairyState_CreditsWait:
-            if (m_pAnim->IsVisible() && m_stateMachine.GetTimeInState() > 0.5f) StepSwoop();
+            if (m_pAnim->IsVisible() && m_stateMachine.GetTimeInState() > kFairyLevelCreditsWait) StepSwoop();
             break;
-        case kFairyState_CreditsTurn:
-            StepEasedFlight(false);
-            if (!m_turnTween.IsDone()) {
-                SpawnSwoopDebris();
-            } else if (!m_pAnim->IsPlaying("turn") || m_pAnim->GetSpeed() == 0.0f) {
-                m_pAnim->PlaySequence("turn", -1, 1.0f, true);
-            }
-            break;
+        case kFairyState_CreditsTurn: UpdateCreditsTurn(); break;
         default: break;
+    }
+}
+
+void FairyFollower::UpdateMovedAway() {
+    const f32 t = m_stateMachine.GetTimeInState();
+    if (t <= kFairyLevelPoofDelay || t - StateStep() > kFairyLevelPoofDelay) return;
+    if (tbEnv* env = GetEnv()) {
+        auto* poof = new AnimEffect(env, GetPosition() + kFairyLevelPoofLift, kFairyLevelPoofEffect, false);
+        poof->SetTimeScale(kFairyLevelPoofTimeScale);
+        env->AddActor(poof);
+    }
+    m_pAnim->SetVisible(false);
+}
+
+void FairyFollower::UpdateReleased() {
+    m_stateTimer -= GetDeltaTime();
+    if (m_stateTimer > 0.0f) return;
+    m_velocity.y -= kFairyLevelReleasedDrop;
+    m_stateTimer = tbRandom::Range(kFairyLevelReleasedStepMin, kFairyLevelReleasedStepMax);
+    if (m_stateMachine.GetTimeInState() > kFairyLevelReleasedTime) {
+        m_velocity = tbVector3();
+        m_stateMachine.SetState(kFairyState_ReturnToRegion);
+    }
+    FaceTowardX(GetPosition().x - ApplyFacing(1.0f));
+    m_velocity.x = -m_velocity.x * tbRandom::Range(kFairyLevelReleasedScatterMin, kFairyLevelReleasedScatterMax);
+}
+
+void FairyFollower::UpdateFlitAround() {
+    StepEasedFlight(true);
+    if (m_stateMachine.GetTimeInState() > kAdoptAfter) AdoptNearestPlayer();
+    // Out of the view it waits there for its player (the regroup's short wait follows this state).
+    if (m_turnTween.IsDone() && m_bobTweenY.IsDone()) m_stateMachine.SetState(kFairyState_Regroup);
+    if ((IsPlayerZeroInRegion() || FairyObjectLists::IsAttentionRaised()) && RoamTimerRunsOut()) {
+        m_stateMachine.SetState(kFairyState_ReturnToRegion);
+    }
+}
+
+void FairyFollower::UpdateRegroup() {
+    const f32 wait = m_stateMachine.GetPreviousState() == kFairyState_FlitAround ? kFairyLevelRegroupAfterFlit
+                                                                                 : kFairyLevelRegroupWait;
+    const bool attention = FairyObjectLists::IsAttentionRaised();
+    if (IsPlayerZeroInRegion() || attention) m_roamTimer -= GetDeltaTime();
+    if (m_stateMachine.GetTimeInState() <= wait || m_roamTimer > 0.0f) return;
+    RedrawRoamTimer();
+    if (m_kind == kKind_Sowop) {
+        if (m_bRegionFlag) m_stateMachine.SetState(kFairyState_ReturnToRegion);
+    } else {
+        m_stateMachine.SetState(attention ? kFairyState_ScreenAnchor : kFairyState_ReturnToRegion);
+    }
+}
+
+void FairyFollower::UpdateReturnToRegion() {
+    StepEasedFlight(true);
+    if (m_stateMachine.GetTimeInState() > kAdoptAfter) AdoptNearestPlayer();
+    if (m_turnTween.IsDone() && m_bobTweenY.IsDone()) m_stateMachine.SetState(kFairyState_RoamRegion);
+    if (m_bHasRegion && !IsPlayerZeroInRegion() && !FairyObjectLists::IsAttentionRaised() && RoamTimerRunsOut()) {
+        m_stateMachine.SetState(kFairyState_FlitAround);
+    }
+}
+
+void FairyFollower::UpdateScreenAnchor() {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    m_moveTo.x = m_launchArc.x + (camera ? camera->GetPosition().x : 0.0f);
+    StepEasedFlight(false);
+    FaceTowardX(m_moveTo.x);
+    if (m_turnTween.IsDone()) {
+        m_bRegionScene = true;
+        m_stateMachine.SetState(kFairyState_RoamRegion);
+    }
+    if (!FairyObjectLists::IsAttentionRaised()) {
+        m_bRegionScene = false;
+        m_stateMachine.SetState(m_bLaunched ? kFairyState_StandByPlayer : kFairyState_FlyToSpot);
+    }
+}
+
+void FairyFollower::UpdateCreditsTurn() {
+    StepEasedFlight(false);
+    if (!m_turnTween.IsDone()) {
+        SpawnSwoopDebris();
+    } else if (!m_pAnim->IsPlaying("turn") || m_pAnim->GetSpeed() == 0.0f) {
+        m_pAnim->PlaySequence("turn", -1, 1.0f, true);
     }
 }
 

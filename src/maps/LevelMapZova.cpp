@@ -400,19 +400,7 @@ void LevelMapZova::ReadLevelData(std::vector<LevelPoint>& points, std::vector<ui
 }
 
 void LevelMapZova::SetupNodes(const std::vector<LevelPoint>& points) {
-    ZovaGraphInput in;
-    in.progress = g_saveSlot.uProgressFlags;
-    in.secret = g_saveSlot.uProgressSecretFlags;
-    in.encounterFlags = g_saveSlot.uMapEncounterFlags;
-    in.dialogueFlags = g_saveSlot.uDialogueFlags;
-    in.mealTicketCollected = g_saveSlot.uMealTicketCollected;
-    in.freshProgress = m_freshProgress;
-    in.freshSecret = m_freshSecret;
-    in.freshEncounter = m_freshEncounter;
-    in.campaignFlag = g_saveSlot.HasCampaignFlags(kHouseCampaignFlag);
-    in.isCardHouseComplete = gkLevelHooks::Get().isCardHouseComplete;
-    m_graph = new ZovaMapGraph(in);
-
+    m_graph = new ZovaMapGraph(GraphInput());
     const uint32 current = g_saveSlot.uCurrentMapNode;
     const int32 travelWorld = g_sessionManager.GetJoinRecord(0).m_word7;
     const bool fromHome = g_sessionManager.GetLevelState().m_levelId == kHomeState;
@@ -421,64 +409,21 @@ void LevelMapZova::SetupNodes(const std::vector<LevelPoint>& points) {
     for (const LevelPoint& p : points) {
         // Named points (cover, airship) only mark places; the nodes are the spawn points.
         if (p.marker) continue;
-        ZovaGraphPoint point;
-        point.nameHash = p.nameHash;
-        point.layerHash = p.layerHash;
-        point.entityType = p.type;
-        point.passThrough = p.passThrough;
-        point.x = p.x;
-        point.y = p.y;
-        if (!m_graph->AddNode(point)) continue;
-        const int32 index = m_graph->GetNodeCount() - 1;
-        const ZovaGraphNode& g = m_graph->GetNode(index);
-        const ZovaMapNodeRecord& row = ZovaMapNodes::kNodes[g.row];
-        MapNode::Def def = NodeDef(g.position, g.state, g.nameHash, g.row);
-        def.animFile = row.animFile;
-        def.animName = row.nodeAnim;
-        def.frame = row.animFrame;
-        def.newlyRevealed = !g.visible;
-        def.kingMap = true;
-        MapNode* node = AddNode(def, kDepth);
-        if (g.animOverride) node->PlayAnim(g.animOverride);
-
+        MapNode* node = AddGraphNode(p);
+        if (!node) continue;
+        const ZovaGraphNode& g = m_graph->GetNode(m_graph->GetNodeCount() - 1);
         if (g.nameHash == current) start = node;
         if (!start && g.row == kPlainsRow) start = node;
         if (m_arrivalFlag && travelWorld >= 0 && travelWorld < ZovaMapNodes::kWorldCount &&
             p.nameHash == Hash(ZovaMapNodes::kArrivalNodes[travelWorld]))
             arrival = node;
-        // Nobody walks onto or appears on the nodes the worlds join at.
-        static const char* const kOccupied[] = {"_____", "2_start", "1_end", "3_start",
-                                                "2_end", "4_start", "3_end", "devedid_spawn"};
-        for (const char* name : kOccupied) {
-            if (g.nameHash == Hash(name)) {
-                node->SetEncounterBlocked(true);
-                m_graph->GetNode(index).occupied = true;
-            }
-        }
         if (fromHome && g.nameHash == Hash("zovaHome")) {
             start = node;
             g_saveSlot.uCurrentMapNode = g.nameHash;
         }
     }
     if (!start) return;
-
-    // The world is the first start room that holds the starting node.
-    m_world = 0;
-    for (int32 w = 0; w < ZovaMapNodes::kWorldCount; ++w) {
-        const MapNode* anchor = FindNode(Hash(ZovaMapNodes::kArrivalNodes[w]));
-        if (!anchor) continue;
-        // Rooms are flat: the test ignores the nodes' drawing depth.
-        const tbVector3 at = anchor->GetPosition();
-        const tbGameCamera::Room* room = m_camera->FindRoomAtPoint(tbVector3(at.x, at.y, 0.0f));
-        if (!room) continue;
-        const tbVector3 p = start->GetPosition();
-        const tbShape& box = room->m_box;
-        if (std::fabs(p.x - box.GetCenterRef().x) <= box.GetHalfExtentsRef().x &&
-            std::fabs(p.y - box.GetCenterRef().y) <= box.GetHalfExtentsRef().y) {
-            m_world = w;
-            break;
-        }
-    }
+    m_world = WorldHolding(*start);
     if (m_arrivalFlag && arrival) {
         if (m_world == travelWorld) {
             // Already in the chosen world: the king stays where he stands, as after any visit.
@@ -492,6 +437,72 @@ void LevelMapZova::SetupNodes(const std::vector<LevelPoint>& points) {
         g_sessionManager.GetJoinRecord(0).m_word7 = -1;
     }
     m_menu->SetSelection(start->GetKey(), true, false);
+}
+
+ZovaGraphInput LevelMapZova::GraphInput() const {
+    ZovaGraphInput in;
+    in.progress = g_saveSlot.uProgressFlags;
+    in.secret = g_saveSlot.uProgressSecretFlags;
+    in.encounterFlags = g_saveSlot.uMapEncounterFlags;
+    in.dialogueFlags = g_saveSlot.uDialogueFlags;
+    in.mealTicketCollected = g_saveSlot.uMealTicketCollected;
+    in.freshProgress = m_freshProgress;
+    in.freshSecret = m_freshSecret;
+    in.freshEncounter = m_freshEncounter;
+    in.campaignFlag = g_saveSlot.HasCampaignFlags(kHouseCampaignFlag);
+    in.isCardHouseComplete = gkLevelHooks::Get().isCardHouseComplete;
+    return in;
+}
+
+MapNode* LevelMapZova::AddGraphNode(const LevelPoint& p) {
+    ZovaGraphPoint point;
+    point.nameHash = p.nameHash;
+    point.layerHash = p.layerHash;
+    point.entityType = p.type;
+    point.passThrough = p.passThrough;
+    point.x = p.x;
+    point.y = p.y;
+    if (!m_graph->AddNode(point)) return nullptr;
+    const int32 index = m_graph->GetNodeCount() - 1;
+    const ZovaGraphNode& g = m_graph->GetNode(index);
+    const ZovaMapNodeRecord& row = ZovaMapNodes::kNodes[g.row];
+    MapNode::Def def = NodeDef(g.position, g.state, g.nameHash, g.row);
+    def.animFile = row.animFile;
+    def.animName = row.nodeAnim;
+    def.frame = row.animFrame;
+    def.newlyRevealed = !g.visible;
+    def.kingMap = true;
+    MapNode* node = AddNode(def, kDepth);
+    if (g.animOverride) node->PlayAnim(g.animOverride);
+    // Nobody walks onto or appears on the nodes the worlds join at.
+    static const char* const kOccupied[] = {"_____", "2_start", "1_end", "3_start",
+                                            "2_end", "4_start", "3_end", "devedid_spawn"};
+    for (const char* name : kOccupied) {
+        if (g.nameHash == Hash(name)) {
+            node->SetEncounterBlocked(true);
+            m_graph->GetNode(index).occupied = true;
+        }
+    }
+    return node;
+}
+
+int32 LevelMapZova::WorldHolding(const MapNode& start) const {
+    // The world is the first start room that holds the starting node.
+    for (int32 w = 0; w < ZovaMapNodes::kWorldCount; ++w) {
+        const MapNode* anchor = FindNode(Hash(ZovaMapNodes::kArrivalNodes[w]));
+        if (!anchor) continue;
+        // Rooms are flat: the test ignores the nodes' drawing depth.
+        const tbVector3 at = anchor->GetPosition();
+        const tbGameCamera::Room* room = m_camera->FindRoomAtPoint(tbVector3(at.x, at.y, 0.0f));
+        if (!room) continue;
+        const tbVector3 p = start.GetPosition();
+        const tbShape& box = room->m_box;
+        if (std::fabs(p.x - box.GetCenterRef().x) <= box.GetHalfExtentsRef().x &&
+            std::fabs(p.y - box.GetCenterRef().y) <= box.GetHalfExtentsRef().y) {
+            return w;
+        }
+    }
+    return 0;
 }
 
 void LevelMapZova::SetupPaths(const std::vector<uint32>& splineLayers) {

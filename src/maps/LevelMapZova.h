@@ -16,6 +16,7 @@ class MapPath;
 class MapRevealEntry;
 class MessagePrompt;
 class ZovaMapGraph;
+struct ZovaGraphInput;
 struct SaveData;
 struct ZovaMapNodeRecord;
 class tbActor;
@@ -153,6 +154,11 @@ private:
     void NoteSelectedRecord(const MapNode* node) override;
     void BlankInfoPanel() override;
     void SetupNodes(const std::vector<LevelPoint>& points);
+    /// The slot's progress and this visit's news, as the map's graph reads them.
+    ZovaGraphInput GraphInput() const;
+    /// The point's node in the graph and on the map; null when the graph leaves it out.
+    MapNode* AddGraphNode(const LevelPoint& p);
+    int32 WorldHolding(const MapNode& start) const;
     void SetupPaths(const std::vector<uint32>& splineLayers);
     void UpdateProgress();
     void SetupCloudCovers();

@@ -260,6 +260,14 @@ private:
     void StateArrival();
     void StateResearch();
     void StateFinalResearch();
+    void BeginFinalResearch(Player* player);
+    void PlayFinalResearchCues(Player* player, const tbVector3& itemAt);
+    /// The white flashes and the debris around the made item.
+    void FlashFinalResearch(f32 t, const tbVector3& itemAt);
+    void ThrowFinalResearchCoin(Player* player);
+    /// The made item sinks into the hero's hands while he walks it to the middle.
+    void PresentFinalResearchItem(Player* player, const tbGameCamera* camera);
+    void FinishFinalResearch(Player* player);
     void EndResearchEffect(f32 shake, f32 shakeTime, bool coins);
 
     // States 13 to 29 (VudiNPCCampfire.cpp).
@@ -296,6 +304,11 @@ private:
     void StatePreCreditsTalk();
     void StateMinionsCome();
     void StateEverybodyLeaves();
+    void WalkCastAway(f32 dt);
+    void WalkHostHome(f32 dt);
+    /// The last lever: it shows, he pulls it, the castle shakes and it is back.
+    void PullLastLever();
+    void WalkHostAway(f32 dt);
     void StateAfterCredits();
     void MakeMinions(const tbVector3& base, f32 spacing, f32 firstDelay, f32 stepDelay, bool faceLeft);
     void MakeCompanion(const tbVector3& at);

@@ -30,6 +30,29 @@ constexpr uint32 kVudiOpaqueBlack = 0xFF000000u;
 constexpr f32 kVudiEndDepthBias = -3.0f;
 constexpr const char* kVudiEndBundle = "levels/tilesets/dream_sequence/animatedTiles/theEnd.anb";
 constexpr const char* const kVudiEndButtons[] = {"buttonA", "buttonB", "buttonC", "start", "select"};
+/// The leaving's timeline: the lever shows, he pulls it, the castle shakes and the lever is
+/// back, the fog rises, he stops walking home and walks off, and the credits begin.
+constexpr f32 kVudiLeverShowAt = 2.75f, kVudiLeverPullAt = 3.6f, kVudiLeverShakeAt = 4.0f, kVudiLeverBackAt = 4.2f;
+constexpr f32 kVudiLeaveFogAt = 4.5f, kVudiLeaveWalkAt = 5.0f, kVudiLeaveCreditsAt = 7.0f;
+/// The pull's crank sounds on this frame; the shake lasts the rest of the scene.
+constexpr int32 kVudiLeverCrankFrame = 2;
+constexpr f32 kVudiLeverShake = 2.0f, kVudiLeverShakeTime = 5.0f;
+enum VudiLeavingSound : int32 {
+    kVudiSound_LeverFlip = 203,
+    kVudiSound_LeverCrank = 166,
+};
+/// The fog rises this far over this long, through this many palette steps.
+constexpr f32 kVudiLeaveFogTime = 4.0f, kVudiLeaveFogRise = 3.2f, kVudiLeaveFogPalettes = 5.0f;
+/// The walking speeds: the minions (the second a little faster), Falkes, Zidev, the host on
+/// his way home and away, and his companion beside him.
+constexpr f32 kVudiMinionSpeed = 10.0f, kVudiMinionSpeedStep = 2.0f, kVudiFalkesSpeed = 11.0f, kVudiZidevSpeed = 10.0f;
+constexpr f32 kVudiHomeSpeed = 10.0f, kVudiAwaySpeed = 8.15f, kVudiCompanionAwaySpeed = 4.6f;
+/// Walking away, each stop and each walk lasts this long and the walk plays at this speed; his
+/// pace is half, plus half the walk's time left over this span.
+constexpr f32 kVudiAwayStopTime = 1.2f, kVudiAwayWalkTime = 0.8f, kVudiCompanionAnimSpeed = 0.75f;
+constexpr f32 kVudiAwaySlowSpan = 1.2f;
+/// The change to the credits: the in transition's time, and the out transition's time and hold.
+constexpr f32 kVudiCreditsInTime = 1.0f, kVudiCreditsOutTime = 3.0f, kVudiCreditsOutHold = 1.5f;
 
 void VudiWalk(NPCEntity* npc, f32 dx) {
     if (npc) npc->SetPosition(npc->GetPosition() + tbVector3(dx, 0.0f, 0.0f));
@@ -336,38 +359,72 @@ void VudiNPC::StateMinionsCome() {
 
 void VudiNPC::StateEverybodyLeaves() {
     const f32 t = Time(), dt = m_lastDt;
-    NPCEntity* owner = Owner();
+    WalkCastAway(dt);
+    if (t < kVudiLeaveWalkAt && m_pAnim) WalkHostHome(dt);
+    PullLastLever();
+    if (At(kVudiLeaveFogAt)) {
+        m_stateTween.m_begin = 0.0f;
+        m_stateTween.m_change = 1.0f;
+        m_stateTween.Start(kTweenCurve_Linear, kVudiLeaveFogTime);
+    }
+    if (t > kVudiLeaveFogAt) {
+        m_stateTween.Update(dt);
+        SetLayerOffsetByName("fog", tbVector3(0.0f, kVudiLeaveFogRise * m_stateTween.m_value, 0.0f));
+        SetLayerPaletteWhere(uint32(kVudiLeaveFogPalettes * m_stateTween.m_value), true, false);
+    }
+    if (At(kVudiLeaveWalkAt)) {
+        // The lever stays where he stood as he walks off.
+        const tbVector3 at = Owner()->GetPosition();
+        const f32 z = m_pLeverAnim->GetOffset().z;
+        m_pLeverAnim->SetFollowTarget(nullptr, 0);
+        m_pLeverAnim->SetPosition(tbVector3(at.x, at.y, z));
+        m_pLeverAnim->SetOffset(tbVector3());
+    }
+    if (t > kVudiLeaveWalkAt) WalkHostAway(dt);
+    if (t > kVudiLeaveCreditsAt) {
+        if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseHold(false);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_CREDITS, kTransition_BarsOpen, kTransition_SidesClose,
+                                kVudiCreditsInTime, kVudiCreditsOutTime, kVudiCreditsOutHold);
+    }
+}
+
+void VudiNPC::WalkCastAway(f32 dt) {
     for (int32 i = 0; i < 2; ++i) {
         if (NPCEntity* minion = GetMinion(i)) {
             minion->PlaySequence("walk", -1);
-            VudiWalk(minion, (10.0f + 2.0f * f32(i)) * dt);
+            VudiWalk(minion, (kVudiMinionSpeed + kVudiMinionSpeedStep * f32(i)) * dt);
             minion->FaceRight();
         }
     }
     if (NPCEntity* falkes = GetFalkes()) {
         falkes->FaceRight();
         falkes->PlaySequence("walk", -1);
-        VudiWalk(falkes, 11.0f * dt);
+        VudiWalk(falkes, kVudiFalkesSpeed * dt);
     }
     if (NPCEntity* zidev = GetZidev()) {
         zidev->PlaySequence("walk", -1);
-        VudiWalk(zidev, 10.0f * dt);
+        VudiWalk(zidev, kVudiZidevSpeed * dt);
     }
-    if (t < 5.0f && m_pAnim) {
-        if (owner->GetPosition().x > m_homePos.x) {
-            m_pAnim->PlaySequence("walk", -1, 1.0f, false);
-            VudiWalk(owner, -10.0f * dt);
-        } else if (m_pAnim->IsPlaying("walk")) {
-            m_pAnim->PlaySequence("idle", -1, 1.0f, false);
-            owner->FaceRight();
-        }
+}
+
+void VudiNPC::WalkHostHome(f32 dt) {
+    NPCEntity* owner = Owner();
+    if (owner->GetPosition().x > m_homePos.x) {
+        m_pAnim->PlaySequence("walk", -1, 1.0f, false);
+        VudiWalk(owner, -kVudiHomeSpeed * dt);
+    } else if (m_pAnim->IsPlaying("walk")) {
+        m_pAnim->PlaySequence("idle", -1, 1.0f, false);
+        owner->FaceRight();
     }
-    if (At(2.75f)) {
+}
+
+void VudiNPC::PullLastLever() {
+    if (At(kVudiLeverShowAt)) {
         ShowLever(true);
         m_pLeverAnim->PlaySequence("leverFlip", 1, 1.0f, true);
-        PlaySound(203);
+        PlaySound(kVudiSound_LeverFlip);
     }
-    if (At(3.6f) && m_pAnim) {
+    if (At(kVudiLeverPullAt) && m_pAnim) {
         m_pAnim->PlaySequence("pullLever", 1, 1.0f, true);
         m_pLeverAnim->PlaySequence("leverPulled", 1, 1.0f, true);
         ShowLever(false);
@@ -375,58 +432,40 @@ void VudiNPC::StateEverybodyLeaves() {
     }
     if (m_pAnim && m_pAnim->IsPlaying("pullLever")) {
         const int32 frame = m_pAnim->GetFrame();
-        if (frame != m_prevSpeakerFrame && frame == 2) PlaySound(166);
+        if (frame != m_prevSpeakerFrame && frame == kVudiLeverCrankFrame) PlaySound(kVudiSound_LeverCrank);
         m_prevSpeakerFrame = frame;
     }
-    if (At(4.0f)) Shake(2.0f, 5.0f);
-    if (At(4.2f)) {
+    if (At(kVudiLeverShakeAt)) Shake(kVudiLeverShake, kVudiLeverShakeTime);
+    if (At(kVudiLeverBackAt)) {
         if (m_pAnim) m_pAnim->PlaySequence("idle", -1, 1.0f, false);
         ShowLever(true);
     }
-    if (At(4.5f)) {
-        m_stateTween.m_begin = 0.0f;
-        m_stateTween.m_change = 1.0f;
-        m_stateTween.Start(kTweenCurve_Linear, 4.0f);
+}
+
+void VudiNPC::WalkHostAway(f32 dt) {
+    // He and his companion walk off in starts and stops, slowing as each walk runs out.
+    m_walkTimer -= dt;
+    tbActor* companion = m_companion.Get();
+    NPCEntity* owner = Owner();
+    if (m_pAnim && !m_pAnim->IsPlaying("idle")) {
+        const f32 v = 0.5f + 0.5f * m_walkTimer / kVudiAwaySlowSpan;
+        if (companion)
+            companion->SetPosition(companion->GetPosition() - tbVector3(kVudiCompanionAwaySpeed * v * dt, 0.0f, 0.0f));
+        VudiWalk(owner, kVudiAwaySpeed * v * dt);
+        m_pAnim->SetSpeed(v);
+        if (m_companionAnim) m_companionAnim->SetSpeed(kVudiCompanionAnimSpeed * v);
     }
-    if (t > 4.5f) {
-        m_stateTween.Update(dt);
-        SetLayerOffsetByName("fog", tbVector3(0.0f, 3.2f * m_stateTween.m_value, 0.0f));
-        SetLayerPaletteWhere(uint32(5.0f * m_stateTween.m_value), true, false);
+    if (m_walkTimer > 0.0f || !m_pAnim) return;
+    if (m_walking) {
+        if (m_companionAnim) m_companionAnim->PlaySequence("idle", -1, 1.0f, false);
+        m_pAnim->PlaySequence("idle", -1, 1.0f, false);
+        m_walkTimer = kVudiAwayStopTime;
+    } else {
+        if (m_companionAnim) m_companionAnim->PlaySequence("runLoop", -1, kVudiCompanionAnimSpeed, false);
+        m_pAnim->PlaySequence("walk", -1, kVudiCompanionAnimSpeed, false);
+        m_walkTimer = kVudiAwayWalkTime;
     }
-    if (At(5.0f)) {
-        const tbVector3 at = owner->GetPosition();
-        const f32 z = m_pLeverAnim->GetOffset().z;
-        m_pLeverAnim->SetFollowTarget(nullptr, 0);
-        m_pLeverAnim->SetPosition(tbVector3(at.x, at.y, z));
-        m_pLeverAnim->SetOffset(tbVector3());
-    }
-    if (t > 5.0f) {
-        m_walkTimer -= dt;
-        tbActor* companion = m_companion.Get();
-        if (m_pAnim && !m_pAnim->IsPlaying("idle")) {
-            const f32 v = 0.5f + 0.5f * m_walkTimer / 1.2f;
-            if (companion) companion->SetPosition(companion->GetPosition() - tbVector3(4.6f * v * dt, 0.0f, 0.0f));
-            VudiWalk(owner, 8.15f * v * dt);
-            m_pAnim->SetSpeed(v);
-            if (m_companionAnim) m_companionAnim->SetSpeed(0.75f * v);
-        }
-        if (m_walkTimer <= 0.0f && m_pAnim) {
-            if (m_walking) {
-                if (m_companionAnim) m_companionAnim->PlaySequence("idle", -1, 1.0f, false);
-                m_pAnim->PlaySequence("idle", -1, 1.0f, false);
-                m_walkTimer = 1.2f;
-            } else {
-                if (m_companionAnim) m_companionAnim->PlaySequence("runLoop", -1, 0.75f, false);
-                m_pAnim->PlaySequence("walk", -1, 0.75f, false);
-                m_walkTimer = 0.8f;
-            }
-            m_walking = m_walking ? 0 : 1;
-        }
-    }
-    if (t > 7.0f) {
-        if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseHold(false);
-        tbGameFlow::ChangeState(GAMESTATE_MENU_CREDITS, kTransition_BarsOpen, kTransition_SidesClose, 1.0f, 3.0f, 1.5f);
-    }
+    m_walking = m_walking ? 0 : 1;
 }
 
 void VudiNPC::StateAfterCredits() {

@@ -38,6 +38,36 @@ const tbVector3 kVudiResearchDebris(1.6f, 4.8f, 0.0f);
 constexpr f32 kVudiSpeakerDepth = 1.8f, kVudiLeverSpriteDepth = 1.7f, kVudiCastDepth = -4.5f;
 constexpr int32 kVudiTalkEndFrames = 2;
 
+/// The final research's sounds: the coins appear, fly around and vanish, the effect closes,
+/// the made item flashes in and the hero holds it up.
+enum VudiFinalSound : int32 {
+    kVudiSound_CoinsAppear = 572,
+    kVudiSound_CoinsFly = 573,
+    kVudiSound_CoinsVanish = 574,
+    kVudiSound_ResearchClose = 172,
+    kVudiSound_Flash = 570,
+    kVudiSound_ItemGet = 154,
+};
+/// The final research's timeline, in seconds into the state: the coins start, the effect
+/// shows and the room shakes, two white flashes around the effect's end and the made item,
+/// the hero walks it to the middle, shows it and the shop comes back.
+constexpr f32 kVudiFinalStart = 0.2f;
+constexpr f32 kVudiFinalEffectAt = 4.6f, kVudiFinalShakeAt = 4.75f;
+constexpr f32 kVudiFinalFlashFrom = 9.0f, kVudiFinalEffectEndAt = 9.25f, kVudiFinalVanishAt = 9.3f;
+constexpr f32 kVudiFinalItemAt = 9.4f, kVudiFinalDebrisUntil = 9.5f, kVudiFinalFlashUntil = 9.65f;
+constexpr f32 kVudiFinalWalkFrom = 12.0f, kVudiFinalSpeakerRestAt = 13.0f, kVudiFinalWalkUntil = 15.0f;
+constexpr f32 kVudiFinalPresentAt = 15.5f, kVudiFinalBackAt = 17.25f;
+/// Until the item is made the light pulses green, from this base up by this much over a
+/// cycle of this many frames.
+constexpr f32 kVudiPulseGreenBase = 32.0f, kVudiPulseGreenRise = 200.0f;
+constexpr int32 kVudiPulseFrames = 20;
+/// The shakes: as the effect shows, and as it ends.
+constexpr f32 kVudiFinalShake = 5.0f, kVudiFinalShakeTime = 0.8f;
+constexpr f32 kVudiFinalEndShake = 8.0f, kVudiFinalEndShakeTime = 0.7f;
+/// The made item sinks at this speed to rest this far above the hero's hands; he walks right
+/// until he is this far left of the camera's middle.
+constexpr f32 kVudiFinalItemRest = 0.2f, kVudiFinalItemFall = 1.5f, kVudiFinalWalkStop = 1.2f;
+
 /// An opaque colour of the light bytes.
 uint32 VudiArgb(int32 r, int32 g, int32 b) { return ControllerLight::MakeColor(uint32(r), uint32(g), uint32(b)); }
 
@@ -483,96 +513,119 @@ void VudiNPC::StateResearch() {
 void VudiNPC::StateFinalResearch() {
     Player* player = NeedPlayer();
     if (!player) return;
-    const bool zidev = IsZidevMode();
-    tbAnimComponent* speaker = Speaker();
     tbGameCamera* camera = Camera();
-    tbEnv* env = m_context.env;
     const f32 t = Time();
     player->SetInputEnabled(false);
-    if (At(0.2f)) {
-        PlaySound(572);
-        player->PlayAnim("presentItem", -1, 1.0f, 0);
-        player->FaceRight();
-        PlaySound(573);
-        if (speaker) {
-            speaker->PlaySequence(zidev ? "excited" : "laughArmRaised", -1, 1.0f, false);
-            VudiSetDepth(speaker, kVudiCastDepth);
-        }
-    }
-    const int32 n = m_state.GetUpdateCount();
-    if (t > 9.4f)
+    if (At(kVudiFinalStart)) BeginFinalResearch(player);
+    if (t > kVudiFinalItemAt) {
         SetLight(kVudiCyan);
-    else if (t > 0.2f)
-        SetLight(VudiArgb(0, int32(200.0f * f32(n % 20) / 20.0f + 32.0f), 0));
+    } else if (t > kVudiFinalStart) {
+        const int32 n = m_state.GetUpdateCount();
+        const f32 rise = kVudiPulseGreenRise * f32(n % kVudiPulseFrames) / f32(kVudiPulseFrames);
+        SetLight(VudiArgb(0, int32(rise + kVudiPulseGreenBase), 0));
+    }
     const tbVector3 itemAt = camera ? camera->GetPosition() - kVudiItemBelowCamera : Owner()->GetPosition();
-    if (At(4.75f)) {
+    PlayFinalResearchCues(player, itemAt);
+    FlashFinalResearch(t, itemAt);
+    if (t >= kVudiFinalStart && m_coinCount < kFinalResearchCoins) ThrowFinalResearchCoin(player);
+    EndResearchEffect(kVudiFinalEndShake, kVudiFinalEndShakeTime, false);
+    if (t > kVudiFinalWalkFrom && t < kVudiFinalWalkUntil) PresentFinalResearchItem(player, camera);
+    FinishFinalResearch(player);
+}
+
+void VudiNPC::BeginFinalResearch(Player* player) {
+    PlaySound(kVudiSound_CoinsAppear);
+    player->PlayAnim("presentItem", -1, 1.0f, 0);
+    player->FaceRight();
+    PlaySound(kVudiSound_CoinsFly);
+    if (tbAnimComponent* speaker = Speaker()) {
+        speaker->PlaySequence(IsZidevMode() ? "excited" : "laughArmRaised", -1, 1.0f, false);
+        VudiSetDepth(speaker, kVudiCastDepth);
+    }
+}
+
+void VudiNPC::PlayFinalResearchCues(Player* player, const tbVector3& itemAt) {
+    tbEnv* env = m_context.env;
+    if (At(kVudiFinalShakeAt)) {
         player->PlayAnim("idle", -1, 1.0f, 0);
-        Shake(5.0f, 0.8f);
-        PlaySound(573);
-    } else if (At(4.6f)) {
+        Shake(kVudiFinalShake, kVudiFinalShakeTime);
+        PlaySound(kVudiSound_CoinsFly);
+    } else if (At(kVudiFinalEffectAt)) {
         m_pEffectAnim->PlaySequence("researchEffectIdle", -1, 1.0f, true);
         m_pEffectAnim->SetVisible(true);
-    } else if (At(9.25f)) {
-        if (speaker) speaker->PlaySequence(zidev ? "swoon" : "laughHandClosed", -1, 1.0f, false);
+    } else if (At(kVudiFinalEffectEndAt)) {
+        if (tbAnimComponent* speaker = Speaker())
+            speaker->PlaySequence(IsZidevMode() ? "swoon" : "laughHandClosed", -1, 1.0f, false);
         m_pEffectAnim->PlaySequence("researchEffectEnd", 1, 1.0f, true);
-        PlaySound(172);
-    } else if (At(9.3f)) {
-        PlaySound(574);
-    } else if (At(9.4f) && env) {
-        PlaySound(570);
+        PlaySound(kVudiSound_ResearchClose);
+    } else if (At(kVudiFinalVanishAt)) {
+        PlaySound(kVudiSound_CoinsVanish);
+    } else if (At(kVudiFinalItemAt) && env) {
+        PlaySound(kVudiSound_Flash);
         auto* item = new ItemPickup(env, nullptr, itemAt, kVudiResearchItem);
         item->SetTimed(false);
         item->Hold();
         env->AddActor(item);
         m_itemPickup.Set(item);
     }
-    if ((t > 9.0f && t < 9.25f) || (t > 9.4f && t < 9.65f)) {
+}
+
+void VudiNPC::FlashFinalResearch(f32 t, const tbVector3& itemAt) {
+    const bool first = t > kVudiFinalFlashFrom && t < kVudiFinalEffectEndAt;
+    const bool second = t > kVudiFinalItemAt && t < kVudiFinalFlashUntil;
+    if (first || second) {
         DrawScreenBorder(kVudiWhite);
         SetLight(kVudiWhite);
     }
-    if (t >= 9.25f && t <= 9.5f && env) {
+    tbEnv* env = m_context.env;
+    if (t >= kVudiFinalEffectEndAt && t <= kVudiFinalDebrisUntil && env) {
         DebrisEffect::SpawnBurst(env, itemAt);
         DebrisEffect::SpawnBurst(env, itemAt, 0.0f, 0.0f, nullptr, true);
     }
-    if (t >= 0.2f && m_coinCount < kFinalResearchCoins) {
-        m_coinTimer -= m_lastDt;
-        if (m_coinTimer <= 0.0f && env) {
-            m_coinTimer = kVudiFinalCoinInterval;
-            const tbVector3 at = player->GetPosition() + player->GetThrowVelocity(true) + kVudiCoinLift;
-            auto* coin = new OrbitCoin(env, at, Owner(), m_coinCount, kFinalResearchCoins);
-            env->AddActor(coin);
-            coin->Burst();
-            ++m_coinCount;
-        }
+}
+
+void VudiNPC::ThrowFinalResearchCoin(Player* player) {
+    m_coinTimer -= m_lastDt;
+    tbEnv* env = m_context.env;
+    if (m_coinTimer > 0.0f || !env) return;
+    m_coinTimer = kVudiFinalCoinInterval;
+    const tbVector3 at = player->GetPosition() + player->GetThrowVelocity(true) + kVudiCoinLift;
+    auto* coin = new OrbitCoin(env, at, Owner(), m_coinCount, kFinalResearchCoins);
+    env->AddActor(coin);
+    coin->Burst();
+    ++m_coinCount;
+}
+
+void VudiNPC::PresentFinalResearchItem(Player* player, const tbGameCamera* camera) {
+    if (auto* item = static_cast<ItemPickup*>(m_itemPickup.Get())) {
+        const f32 floor = player->GetPosition().y + player->GetThrowVelocity(false).y + kVudiFinalItemRest;
+        if (item->GetPosition().y > floor)
+            item->SetPosition(item->GetPosition() - tbVector3(0.0f, kVudiFinalItemFall * m_lastDt, 0.0f));
     }
-    EndResearchEffect(8.0f, 0.7f, false);
-    auto* item = static_cast<ItemPickup*>(m_itemPickup.Get());
-    if (t > 12.0f && t < 15.0f) {
-        if (item) {
-            const f32 floor = player->GetPosition().y + player->GetThrowVelocity(false).y + 0.2f;
-            if (item->GetPosition().y > floor)
-                item->SetPosition(item->GetPosition() - tbVector3(0.0f, 1.5f * m_lastDt, 0.0f));
-        }
-        if (camera && player->GetPosition().x < camera->GetPosition().x - 1.2f) {
-            player->SetScriptedInput(47, true);
-        } else {
-            player->SetScriptedInput(47, false);
-            player->PlayAnim("presentItem", -1, 1.0f, 0);
-        }
+    if (camera && player->GetPosition().x < camera->GetPosition().x - kVudiFinalWalkStop) {
+        player->SetScriptedInput(Player::kScripted_RightHeld, true);
+    } else {
+        player->SetScriptedInput(Player::kScripted_RightHeld, false);
+        player->PlayAnim("presentItem", -1, 1.0f, 0);
     }
-    if (At(13.0f) && speaker) {
+}
+
+void VudiNPC::FinishFinalResearch(Player* player) {
+    tbAnimComponent* speaker = Speaker();
+    if (At(kVudiFinalSpeakerRestAt) && speaker) {
         speaker->PlaySequence("idle", -1, 1.0f, false);
         VudiSetDepth(speaker, kVudiSpeakerDepth);
     }
-    if (At(15.5f)) {
+    if (At(kVudiFinalPresentAt)) {
         g_saveSlot.uDialogueFlags |= kDialogue_FinalResearch;
         player->PresentItem(0);
-        PlaySound(154);
-        if (item) item->TryCollectBy(player);
+        PlaySound(kVudiSound_ItemGet);
+        if (auto* item = static_cast<ItemPickup*>(m_itemPickup.Get())) item->TryCollectBy(player);
         m_itemPickup.Set(nullptr);
-    } else if (At(17.25f)) {
+    } else if (At(kVudiFinalBackAt)) {
         DefaultLight();
-        m_context.component->SetDialogueKey(zidev ? "ZidevPandemonium_Returned_02" : "VudiPandemonium_Returned_02");
+        m_context.component->SetDialogueKey(IsZidevMode() ? "ZidevPandemonium_Returned_02"
+                                                          : "VudiPandemonium_Returned_02");
         m_context.component->SetTalkRequested(true);
         m_state.SetState(kState_Shop);
         m_saveRequested = 1;

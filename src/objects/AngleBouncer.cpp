@@ -31,6 +31,8 @@ constexpr f32 kRedHealth = 200.0f;
 constexpr uint32 kAngleBouncerDefenseMask = 2, kAngleBouncerAttackMask = 1, kAngleBouncerRiderDefenseMask = 4;
 constexpr int32 kSoundHit = 191, kSoundDeath = 99, kSoundWake = 258, kSoundAwake = 138;
 constexpr f32 kRattle = 20.0f;
+/// How much of the rattle shows on the hurt bouncer, and on the stone as it wakes.
+constexpr f32 kHurtShakeScale = 0.1f, kWakeShakeScale = 0.2f;
 constexpr f32 kHurtFlashBattle = 0.4667f, kHurtFlash = 0.3333f;
 constexpr f32 kStunDepth = 7.5f;
 constexpr f32 kSummonedArmTime = 0.1f;
@@ -465,7 +467,6 @@ void AngleBouncer::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-    const tbVector3& p = GetPosition();
     switch (m_state.GetState()) {
         case kState_Moving:
             Move(dt);
@@ -477,82 +478,91 @@ void AngleBouncer::UpdateState() {
             break;
         case kState_Bomber:
             Move(dt);
-            if (TriggerHolds()) {
-                // Once seen, the bomber stays on its way to merging.
-                m_triggerRangeX = m_triggerRangeY = m_triggerOffsetX = 0.0f;
-                m_triggerTime -= dt;
-                if (m_triggerTime <= 0.0f) m_state.SetState(kState_Merge);
-            }
+            if (TriggerRunsOut(dt)) m_state.SetState(kState_Merge);
             break;
         case kState_Merge:
             Move(dt);
-            if (LevelObjectUtil::IsSequenceDone(m_pAnim, "merge")) {
-                // The bouncer turns into the bomb.
-                const bool left = IsFacingLeft();
-                const f32 speed = (m_bombSpeed != 0.0f ? m_bombSpeed : m_speed) * (left ? -1.0f : 1.0f);
-                const tbVector3 at = GetPosition() + tbVector3(kBombOffset, kBombOffset, 0.0f);
-                if (!s_bombMaker || !s_bombMaker(GetEnv(), at, left, speed, m_explosionTime)) {
-                    tbLogOnce(s_bombLogged,
-                              "AngleBouncer: no bomb could be made; the bomber merges and leaves without one\n");
-                }
-                SetFlag(kFlag_DestroyPending);
-            }
+            if (LevelObjectUtil::IsSequenceDone(m_pAnim, "merge")) TurnIntoBomb();
             break;
         case kState_OffScreen:
-            if (!camera) break;
-            if (!m_seenOffScreen) {
-                if (camera->IsPointOnScreen(p.x, p.y, p.z, 0.0f, false)) {
-                    m_seenOffScreen = true;
-                    if (m_riderCullOnScreen) SetCullMode(kCull_OutsideActive);
-                }
-            } else if (!camera->IsPointOnScreen(p.x, p.y, p.z, kAppearMargin, false)) {
-                Appear();
-            }
+            if (camera) UpdateOffScreen(*camera);
             break;
         case kState_SpawnWait:
-            if (t >= m_spawnTime) {
-                SetCullModeFromSpawn();
-                if (camera) {
-                    tbShape view;
-                    camera->GetViewBounds(view);
-                    const f32 x = IsFacingLeft() ? view.GetMax().x + kTile : view.GetMin().x - kTile;
-                    SetPosition(tbVector3(x, p.y, p.z));
-                }
-                Appear();
-            }
+            if (t >= m_spawnTime) AppearBesideView(camera);
             break;
-        case kState_Hurt: {
+        case kState_Hurt:
             m_shake.Update(dt);
-            const tbVector3& s = m_shake.GetOffset();
-            m_pAnim->SetOffset(m_baseOffset + tbVector3(s.x * 0.1f, s.y * 0.1f, 0.0f));
+            m_pAnim->SetOffset(m_baseOffset + ShakeOffset(kHurtShakeScale));
             if (GetHurtFlashTime() <= 0.0f) {
                 m_pAnim->SetOffset(m_baseOffset);
                 m_state.SetState(kState_Moving);
             }
             break;
-        }
         case kState_Held: break;
         case kState_Stone:
-            if (TriggerHolds()) {
-                m_triggerRangeX = m_triggerRangeY = m_triggerOffsetX = 0.0f;
-                m_triggerTime -= dt;
-                if (m_triggerTime <= 0.0f) m_state.SetState(kState_Wake);
-            }
+            if (TriggerRunsOut(dt)) m_state.SetState(kState_Wake);
             break;
-        case kState_Wake: {
-            m_shake.Update(dt);
-            const tbVector3& s = m_shake.GetOffset();
-            m_pStoneAnim->SetOffset(m_baseOffset + tbVector3(s.x * 0.2f, s.y * 0.2f, 0.0f));
-            if (t >= kWakeTime) {
-                PlaySound(kSoundAwake);
-                m_combat.SetAttackMask(kAngleBouncerAttackMask);
-                m_combat.SetDefenseMask(kAngleBouncerDefenseMask);
-                m_pStoneAnim->SetVisible(false);
-                m_pAnim->SetVisible(true);
-                m_state.SetState(kState_Moving);
-            }
-            break;
-        }
+        case kState_Wake: UpdateWake(t, dt); break;
         default: EnemyEntity::UpdateState(); break;
     }
+}
+
+bool AngleBouncer::TriggerRunsOut(f32 dt) {
+    if (!TriggerHolds()) return false;
+    // Once seen, it stays on its way to waking or merging.
+    m_triggerRangeX = m_triggerRangeY = m_triggerOffsetX = 0.0f;
+    m_triggerTime -= dt;
+    return m_triggerTime <= 0.0f;
+}
+
+tbVector3 AngleBouncer::ShakeOffset(f32 scale) const {
+    const tbVector3& s = m_shake.GetOffset();
+    return tbVector3(s.x * scale, s.y * scale, 0.0f);
+}
+
+void AngleBouncer::TurnIntoBomb() {
+    const bool left = IsFacingLeft();
+    const f32 speed = (m_bombSpeed != 0.0f ? m_bombSpeed : m_speed) * (left ? -1.0f : 1.0f);
+    const tbVector3 at = GetPosition() + tbVector3(kBombOffset, kBombOffset, 0.0f);
+    if (!s_bombMaker || !s_bombMaker(GetEnv(), at, left, speed, m_explosionTime)) {
+        tbLogOnce(s_bombLogged, "AngleBouncer: no bomb could be made; the bomber merges and leaves without one\n");
+    }
+    SetFlag(kFlag_DestroyPending);
+}
+
+void AngleBouncer::UpdateOffScreen(const tbGameCamera& camera) {
+    const tbVector3& p = GetPosition();
+    if (!m_seenOffScreen) {
+        if (camera.IsPointOnScreen(p.x, p.y, p.z, 0.0f, false)) {
+            m_seenOffScreen = true;
+            if (m_riderCullOnScreen) SetCullMode(kCull_OutsideActive);
+        }
+    } else if (!camera.IsPointOnScreen(p.x, p.y, p.z, kAppearMargin, false)) {
+        Appear();
+    }
+}
+
+void AngleBouncer::AppearBesideView(const tbGameCamera* camera) {
+    SetCullModeFromSpawn();
+    if (camera) {
+        // It comes in a tile beyond the view's edge on the side it faces away from.
+        const tbVector3& p = GetPosition();
+        tbShape view;
+        camera->GetViewBounds(view);
+        const f32 x = IsFacingLeft() ? view.GetMax().x + kTile : view.GetMin().x - kTile;
+        SetPosition(tbVector3(x, p.y, p.z));
+    }
+    Appear();
+}
+
+void AngleBouncer::UpdateWake(f32 t, f32 dt) {
+    m_shake.Update(dt);
+    m_pStoneAnim->SetOffset(m_baseOffset + ShakeOffset(kWakeShakeScale));
+    if (t < kWakeTime) return;
+    PlaySound(kSoundAwake);
+    m_combat.SetAttackMask(kAngleBouncerAttackMask);
+    m_combat.SetDefenseMask(kAngleBouncerDefenseMask);
+    m_pStoneAnim->SetVisible(false);
+    m_pAnim->SetVisible(true);
+    m_state.SetState(kState_Moving);
 }

@@ -6,6 +6,8 @@
 #include "physics/tbPhysicsCategories.h"
 #include "world/tbCameraShakeRandom.h"
 
+class tbGameCamera;
+
 class tbAnimComponent;
 class tbShape;
 class tbPhysicsCharacterBox2D;
@@ -114,6 +116,15 @@ private:
     void UpdatePaletteCycle(f32 dt);
     void Move(f32 dt);
     bool TriggerHolds();
+    /// Counts the trigger's wait down while it holds; true once it has run out.
+    bool TriggerRunsOut(f32 dt);
+    tbVector3 ShakeOffset(f32 scale) const;
+    /// The merged bomber leaves a bomb in its place.
+    void TurnIntoBomb();
+    /// Off the screen it waits to be seen once, then appears when it is out of view again.
+    void UpdateOffScreen(const tbGameCamera& camera);
+    void AppearBesideView(const tbGameCamera* camera);
+    void UpdateWake(f32 t, f32 dt);
     void Appear();
     void Hide();
 

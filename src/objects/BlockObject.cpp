@@ -82,6 +82,8 @@ constexpr f32 kDynamicAttackScale = 0.9f;
 
 // Masks.
 constexpr uint32 kBlockObjectDefenseMask = 4;
+/// The attack box of a block that hurts on touch: a hot or burning block.
+constexpr uint32 kBlockObjectBodyAttackMask = 1;
 constexpr uint32 kStaticMask = 0xFFFF;
 constexpr uint32 kSensorCategory = kPhysCategory_Block;
 constexpr uint32 kSensorMask = kPhysCategory_Kill;
@@ -728,7 +730,7 @@ void BlockObject::ConvertToHot() {
         m_pAnim->SetAnimResource(GetAnimPath(kKind_Hot, m_variant));
         m_pAnim->PlaySequence("idle", -1, 1.0f, true);
     }
-    m_pCombat->SetAttackMask(1);
+    m_pCombat->SetAttackMask(kBlockObjectBodyAttackMask);
     m_pCombat->SetAttack(kHotAttack);
     m_cooled = false;
     SetTypeKey(kTypeKey_Hot + m_variant);
@@ -780,7 +782,7 @@ void BlockObject::UpdateHot() {
     const bool water =
         world && world->QueryShape(tbShape(GetPosition(), 1.0f, 0.3f, 0.5f), kPhysCategory_Water, 0, false, 0);
     if (!water) {
-        m_pCombat->SetAttackMask(1);
+        m_pCombat->SetAttackMask(kBlockObjectBodyAttackMask);
         if (!m_cooled) return;
         m_cooled = false;
         if (GetEnv()) GetEnv()->AddActor(new AnimEffect(GetEnv(), GetPosition(), kBlockObjectEffect_Sparkle, 0));
@@ -826,20 +828,7 @@ void BlockObject::OnEnterState() {
                                              ? static_cast<tbPhysicsCharacterBox2D*>(m_pBody)
                                              : nullptr;
     switch (state) {
-        case kState_Solid:
-            PlayIdle();
-            if (m_kind == kKind_Hot) {
-                m_pCombat->SetAttackMask(1);
-                m_pCombat->SetAttack(kHotAttack);
-            }
-            if (IsHesmalin()) {
-                if (m_pFireAnim) m_pFireAnim->SetVisible(false);
-                m_pCombat->SetMasks(kBlockObjectDefenseMask, 0);
-                SetCoolPalette();
-            }
-            if (m_kind == kKind_Obsidian && character)
-                character->m_acceleration = tbVector3(0.0f, kObsidianGravity, 0.0f);
-            break;
+        case kState_Solid: EnterSolid(character); break;
         case kState_GooSplash: DebrisEffect::SpawnGooDissipate(GetEnv(), GetPosition()); break;
         case kState_Cracked:
             if (m_kind == kKind_OneWay) {
@@ -863,48 +852,15 @@ void BlockObject::OnEnterState() {
             if (character) character->m_acceleration = tbVector3(0.0f, kFallAccel, 0.0f);
             if (m_pBody) m_pBody->SetCollisionFilter(0, kMask_Dynamic);
             break;
-        case kState_Form:
-            SetOpaque(false);
-            if (m_pAnim) {
-                if (IsDevove() && m_variant == kVariant_Small) {
-                    m_pAnim->PlaySequence("break", 1, -1.0f, true);
-                } else {
-                    m_pAnim->PlaySequence("form", 1, 1.0f, true);
-                }
-                const tbTexture* hot = m_kind == kKind_Tower ? BlockObjectPalette(kPalette_TowerHot)
-                                       : (m_kind == kKind_Hesmalin || m_kind == kKind_HesmalinEX)
-                                           ? BlockObjectPalette(kPalette_HesmalinHot)
-                                           : nullptr;
-                if (hot) m_pAnim->GetRenderObject().m_palette = hot;
-            }
-            break;
-        case kState_Ignite:
-            m_pCombat->SetDefenseMask(0);
-            m_pCombat->SetAttackMask(1);
-            m_pCombat->SetAttack(kDevoveAttack);
-            if (m_pFireAnim) {
-                m_pFireAnim->SetVisible(true);
-                m_pFireAnim->PlaySequence("fireIntro", 1, 1.0f, true);
-            }
-            if (m_pAnim) m_pAnim->PlaySequence("idle", -1, 1.0f, false);
-            break;
+        case kState_Form: EnterForm(); break;
+        case kState_Ignite: EnterIgnite(); break;
         case kState_Burning:
             if (m_pFireAnim) m_pFireAnim->PlaySequence("fire", -1, 1.0f, true);
             break;
         case kState_FireOut:
             if (m_pFireAnim) m_pFireAnim->PlaySequence("fireOutro", 1, 1.0f, true);
             break;
-        case kState_Reform:
-            LevelObjectUtil::PlaySound(m_pSound, kSound_Reform);
-            if (m_pAnim) {
-                m_pAnim->PlaySequence("form", 1, 1.0f, true);
-                m_pAnim->SetVisible(true);
-            }
-            SetOpaque(false);
-            m_pCombat->SetDead(false);
-            m_pCombat->RefillHealth();
-            if (m_pBody) m_pBody->SetCollisionFilter(kCategory_Block, kStaticMask);
-            break;
+        case kState_Reform: EnterReform(); break;
         case kState_Gone:
             if (m_pAnim) m_pAnim->SetVisible(false);
             // Its break is over: the block no longer holds the puyo loop while it waits.
@@ -912,6 +868,59 @@ void BlockObject::OnEnterState() {
             break;
         default: break;
     }
+}
+
+void BlockObject::EnterSolid(tbPhysicsCharacterBox2D* character) {
+    PlayIdle();
+    if (m_kind == kKind_Hot) {
+        m_pCombat->SetAttackMask(kBlockObjectBodyAttackMask);
+        m_pCombat->SetAttack(kHotAttack);
+    }
+    if (IsHesmalin()) {
+        if (m_pFireAnim) m_pFireAnim->SetVisible(false);
+        m_pCombat->SetMasks(kBlockObjectDefenseMask, 0);
+        SetCoolPalette();
+    }
+    if (m_kind == kKind_Obsidian && character) character->m_acceleration = tbVector3(0.0f, kObsidianGravity, 0.0f);
+}
+
+void BlockObject::EnterForm() {
+    SetOpaque(false);
+    if (!m_pAnim) return;
+    // The alchemist's small block forms by playing its break backwards.
+    if (IsDevove() && m_variant == kVariant_Small) {
+        m_pAnim->PlaySequence("break", 1, -1.0f, true);
+    } else {
+        m_pAnim->PlaySequence("form", 1, 1.0f, true);
+    }
+    const tbTexture* hot = m_kind == kKind_Tower ? BlockObjectPalette(kPalette_TowerHot)
+                           : (m_kind == kKind_Hesmalin || m_kind == kKind_HesmalinEX)
+                               ? BlockObjectPalette(kPalette_HesmalinHot)
+                               : nullptr;
+    if (hot) m_pAnim->GetRenderObject().m_palette = hot;
+}
+
+void BlockObject::EnterIgnite() {
+    m_pCombat->SetDefenseMask(0);
+    m_pCombat->SetAttackMask(kBlockObjectBodyAttackMask);
+    m_pCombat->SetAttack(kDevoveAttack);
+    if (m_pFireAnim) {
+        m_pFireAnim->SetVisible(true);
+        m_pFireAnim->PlaySequence("fireIntro", 1, 1.0f, true);
+    }
+    if (m_pAnim) m_pAnim->PlaySequence("idle", -1, 1.0f, false);
+}
+
+void BlockObject::EnterReform() {
+    LevelObjectUtil::PlaySound(m_pSound, kSound_Reform);
+    if (m_pAnim) {
+        m_pAnim->PlaySequence("form", 1, 1.0f, true);
+        m_pAnim->SetVisible(true);
+    }
+    SetOpaque(false);
+    m_pCombat->SetDead(false);
+    m_pCombat->RefillHealth();
+    if (m_pBody) m_pBody->SetCollisionFilter(kCategory_Block, kStaticMask);
 }
 
 void BlockObject::OnExitState() {

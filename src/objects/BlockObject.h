@@ -225,6 +225,10 @@ private:
     void SetOpaque(bool opaque);
     void SetSpriteOffset(f32 x, f32 y);
     void EnterBreak();
+    void EnterSolid(tbPhysicsCharacterBox2D* character);
+    void EnterForm();
+    void EnterIgnite();
+    void EnterReform();
     void UpdateDynamic();
     void UpdateSolid();
     void UpdateHot();

@@ -45,6 +45,14 @@ constexpr f32 kRoseThrowX = -19.0f, kRoseThrowY = 28.0f, kRoseGravity = 60.0f;
 constexpr f32 kRoseMargin = 5.0f;
 constexpr f32 kRoseLeaveY = 2.0f;
 constexpr f32 kParadeBackDepth = 17.0f;
+/// The parade's first frames: a skiff in the back row starts in this stretch of frames, the
+/// others within the first ones.
+constexpr f32 kParadeBackFirstFrame = 17.0f, kParadeBackFrameSpread = 2.9f, kParadeFrameSpread = 8.0f;
+/// One hit wrecks a skiff.
+constexpr f32 kFlyingSkiffHealth = 1.0f;
+/// The two sweat drops sit this far out along the facing, this far apart either side, this
+/// high and just in front of the skiff.
+constexpr f32 kSweatReach = 1.5f, kSweatSpread = 0.2f, kSweatHeight = 1.0f, kSweatInFront = 0.1f;
 
 FlyingSkiff::SkySceneryReader g_flyingSkiffSkyReader = nullptr;
 
@@ -89,44 +97,59 @@ FlyingSkiff::FlyingSkiff(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     if (scale.x < 0.0f) s.x = -s.x;
     GetTransform().SetScale(s);
 
+    MakeSprite(spawnPoint);
+    if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
+        m_pPhysics = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(position, m_pAnim, "world_collision"));
+    }
+    const uint32 category = spawnPoint ? ReadSpawnKeys(spawnPoint) : kFlyingSkiffCategory;
+    AttachParts(env, spawnPoint, category);
+    LayPath(position);
+    AddSweat(s.x);
+    AddComponent(&m_state, false);
+    if (!m_notParade) {
+        StartParade(spawnPoint);
+    } else {
+        m_state.SetState(kState_InPlace);
+    }
+}
+
+void FlyingSkiff::MakeSprite(tbSpawnPoint* spawnPoint) {
     const char* bundle = spawnPoint ? spawnPoint->GetProperty("ANIM") : nullptr;
     m_pAnim = LevelObjectUtil::AddSprite(this, (bundle && *bundle) ? bundle : kBundle,
                                          tbVector3(0.0f, 0.0f, kFlyingSkiffAnimDepth));
     const char* sequence = spawnPoint ? spawnPoint->GetProperty("SEQUENCE") : nullptr;
     m_pAnim->PlaySequence((sequence && *sequence) ? sequence : "idle", -1, 1.0f, false);
     m_pAnim->GetRenderObject().m_stencilMasked = 1;
-    const bool rooster = spawnPoint && spawnPoint->HasProperty("rooster");
-    if (rooster) {
+    if (spawnPoint && spawnPoint->HasProperty("rooster")) {
         // The level names the rooster's bundle with ANIM; the rooster's look and toss play on it.
         m_rooster = 1;
         m_roseTimer = kRoseWait;
     }
+}
 
-    if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pPhysics = tbPhysicsUtils::CreateCharacterFromAnimShape(
-            world, this, tbAnimShapeBodyDef(position, m_pAnim, "world_collision"));
-    }
+uint32 FlyingSkiff::ReadSpawnKeys(tbSpawnPoint* spawnPoint) {
     uint32 category = kFlyingSkiffCategory;
-    if (spawnPoint) {
-        if (spawnPoint->HasProperty("HALFTILE")) m_halfTile = 0;
-        if (const char* behaviour = spawnPoint->GetProperty("BEHAVIOR")) {
-            if (std::strcmp(behaviour, "PATROL") == 0) m_behaviour = kBehaviour_Patrol;
-            if (std::strcmp(behaviour, "MOVE") == 0) {
-                m_behaviour = kBehaviour_Move;
-                m_velocity.x = kMoveSpeed;
-            }
+    if (spawnPoint->HasProperty("HALFTILE")) m_halfTile = 0;
+    if (const char* behaviour = spawnPoint->GetProperty("BEHAVIOR")) {
+        if (std::strcmp(behaviour, "PATROL") == 0) m_behaviour = kBehaviour_Patrol;
+        if (std::strcmp(behaviour, "MOVE") == 0) {
+            m_behaviour = kBehaviour_Move;
+            m_velocity.x = kMoveSpeed;
         }
-        if (spawnPoint->HasProperty("PATROL_X"))
-            m_widthX = spawnPoint->GetPropertyFloat("PATROL_X", 0.0f) * kPatrolUnit;
-        if (spawnPoint->HasProperty("PATROL_Y"))
-            m_widthY = spawnPoint->GetPropertyFloat("PATROL_Y", 0.0f) * kPatrolUnit;
-        ReadPositive(spawnPoint, "TIME_X", &m_periodX);
-        ReadPositive(spawnPoint, "TIME_Y", &m_periodY);
-        m_phase = spawnPoint->GetPropertyFloat("TIME_OFFSET", 0.0f);
-        m_velocity.x = spawnPoint->GetPropertyFloat("VEL_X", m_velocity.x);
-        m_velocity.y = spawnPoint->GetPropertyFloat("VEL_Y", m_velocity.y);
-        if (spawnPoint->HasProperty("CRUSH")) category |= kCrushCategory;
     }
+    if (spawnPoint->HasProperty("PATROL_X")) m_widthX = spawnPoint->GetPropertyFloat("PATROL_X", 0.0f) * kPatrolUnit;
+    if (spawnPoint->HasProperty("PATROL_Y")) m_widthY = spawnPoint->GetPropertyFloat("PATROL_Y", 0.0f) * kPatrolUnit;
+    ReadPositive(spawnPoint, "TIME_X", &m_periodX);
+    ReadPositive(spawnPoint, "TIME_Y", &m_periodY);
+    m_phase = spawnPoint->GetPropertyFloat("TIME_OFFSET", 0.0f);
+    m_velocity.x = spawnPoint->GetPropertyFloat("VEL_X", m_velocity.x);
+    m_velocity.y = spawnPoint->GetPropertyFloat("VEL_Y", m_velocity.y);
+    if (spawnPoint->HasProperty("CRUSH")) category |= kCrushCategory;
+    return category;
+}
+
+void FlyingSkiff::AttachParts(tbEnv* env, tbSpawnPoint* spawnPoint, uint32 category) {
     const bool ignoreLightning = spawnPoint && spawnPoint->HasProperty("IGNORELIGHTNING");
     m_lightning.SetTargets(this, m_pAnim);
     AddComponent(&m_lightning, false);
@@ -140,11 +163,13 @@ FlyingSkiff::FlyingSkiff(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     }
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    m_combat->Init(env, m_pAnim, 1.0f, kFlyingSkiffDefenseMask, 0);
+    m_combat->Init(env, m_pAnim, kFlyingSkiffHealth, kFlyingSkiffDefenseMask, 0);
     m_combat->SetOwnerEntity(this);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
+}
 
+void FlyingSkiff::LayPath(const tbVector3& position) {
     // The box sits half a tile right of the spawn place unless the level says otherwise.
     const f32 shiftX = (m_halfTile ? kHalfTileShift : 0.0f) - (m_pAnim->HasNode("half_x") ? kHalfTileShift : 0.0f);
     SetPosition(position + tbVector3(shiftX, 0.0f, 0.0f));
@@ -155,27 +180,30 @@ FlyingSkiff::FlyingSkiff(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     pathParams.m_offset = tbVector3(shiftX, kPathDropY, 0.0f);
     m_pSpline = new EntitySplineComponent(this, pathParams);
     AddComponent(m_pSpline, true);
+}
+
+void FlyingSkiff::AddSweat(f32 scaleX) {
     for (int32 i = 0; i < 2; ++i) {
-        const f32 x = s.x * 1.5f + (i == 0 ? 0.2f : -0.2f);
-        m_sweat[i] = LevelObjectUtil::AddSprite(this, kSweatBundle, tbVector3(x, 1.0f, kFlyingSkiffAnimDepth + 0.1f));
+        const f32 x = scaleX * kSweatReach + (i == 0 ? kSweatSpread : -kSweatSpread);
+        m_sweat[i] = LevelObjectUtil::AddSprite(this, kSweatBundle,
+                                                tbVector3(x, kSweatHeight, kFlyingSkiffAnimDepth + kSweatInFront));
         m_sweat[i]->PlaySequence("sweat", -1, 1.0f, false);
         m_sweat[i]->SetVisible(false);
     }
-    AddComponent(&m_state, false);
-    if (!m_notParade) {
-        m_waitTime = spawnPoint ? spawnPoint->GetPropertyFloat("WAIT", 0.0f) : 0.0f;
-        if (spawnPoint && spawnPoint->HasProperty("BACK")) {
-            m_pAnim->SetOffset(m_pAnim->GetOffset() + tbVector3(0.0f, 0.0f, kParadeBackDepth - kFlyingSkiffAnimDepth));
-            m_pAnim->SetFrameElapsed(17.0f + tbRandom::Float(2.9f));
-        } else {
-            m_pAnim->SetFrameElapsed(tbRandom::Float(8.0f));
-        }
-        SetCullMode(kCull_Never);
-        m_hideUntilWait = 1;
-        m_state.SetState(kState_Parade);
+}
+
+void FlyingSkiff::StartParade(tbSpawnPoint* spawnPoint) {
+    m_waitTime = spawnPoint ? spawnPoint->GetPropertyFloat("WAIT", 0.0f) : 0.0f;
+    // The parade's skiffs start their loops at scattered frames so they do not bob in step.
+    if (spawnPoint && spawnPoint->HasProperty("BACK")) {
+        m_pAnim->SetOffset(m_pAnim->GetOffset() + tbVector3(0.0f, 0.0f, kParadeBackDepth - kFlyingSkiffAnimDepth));
+        m_pAnim->SetFrameElapsed(kParadeBackFirstFrame + tbRandom::Float(kParadeBackFrameSpread));
     } else {
-        m_state.SetState(kState_InPlace);
+        m_pAnim->SetFrameElapsed(tbRandom::Float(kParadeFrameSpread));
     }
+    SetCullMode(kCull_Never);
+    m_hideUntilWait = 1;
+    m_state.SetState(kState_Parade);
 }
 
 FlyingSkiff::~FlyingSkiff() {

@@ -130,6 +130,13 @@ public:
     tbPhysicsCharacterBox2D* GetBody() const { return m_pPhysics; }
 
 private:
+    void MakeSprite(tbSpawnPoint* spawnPoint);
+    /// The spawn point's behaviour, patrol and speed keys; the body's collision category.
+    uint32 ReadSpawnKeys(tbSpawnPoint* spawnPoint);
+    void AttachParts(tbEnv* env, tbSpawnPoint* spawnPoint, uint32 category);
+    void LayPath(const tbVector3& position);
+    void AddSweat(f32 scaleX);
+    void StartParade(tbSpawnPoint* spawnPoint);
     void UpdateRooster(f32 dt);
     void MoveBy(const tbVector3& delta);
 

@@ -511,50 +511,8 @@ void RainbowBridgeBird::UpdateState() {
     // Only idle drifts: a step measured across a slide or a dip is not the drift's own.
     if (m_state.GetState() != kState_Idle) m_hasDriftY = false;
     switch (m_state.GetState()) {
-        case kState_Idle:
-            Drift(dt);
-            CheckBarfTimer(dt);
-            if (m_barf->IsVisible()) {
-                if (m_barf->IsPlaying("barf") || m_barf->IsPlaying("barfIntro"))
-                    m_barf->PlaySequence("barfOutro", 1, 1.0f, true);
-                else if (LevelObjectUtil::IsSequenceDone(m_barf, "barfOutro"))
-                    m_barf->SetVisible(false);
-            }
-            if (m_shakeTimer > 0.0f) {
-                m_shake.Update(dt);
-                Jitter(kBirdDriftJitter);
-                m_shakeTimer -= dt;
-                if (m_shakeTimer <= 0.0f) m_statue->SetOffset(m_statueOffset);
-            }
-            break;
-        case kState_Slide: {
-            if (m_state.PassedTime(kBirdSlideSoundAt)) LevelObjectUtil::PlaySound(&m_sound, kBirdSlideSound);
-            if (m_barf->IsVisible() && LevelObjectUtil::IsSequenceDone(m_barf, "barfIntro"))
-                m_barf->PlaySequence("barf", -1, 1.0f, true);
-            if (!m_bodyA) {
-                m_state.SetState(kState_Idle);
-                break;
-            }
-            const bool reversed = m_bodyA->GetVelocity().x * m_direction <= 0.0f;
-            const bool walled = m_bodyA->IsTouchingWall(m_direction < 0.0f);
-            if (reversed || walled) {
-                // The brake takes about a second to stop a slide: stopped this soon, it was blocked
-                // (a wall's stop need not leave a wall contact once the mover has zeroed the speed).
-                if (time < kBirdBlockedWithin) {
-                    // Blocked at once: no bridge, only a shudder.
-                    if (RainbowBridge* bridge = GetCurrentBridge()) bridge->SetFlag(kBirdFinishedFlag);
-                    m_bridge.Set(nullptr);
-                    DropFinishedBridges();
-                    m_barf->SetVisible(false);
-                    m_shakeTimer = kBirdShudderTime;
-                    m_shake.SetDuration(kBirdShudderTime);
-                }
-                m_bodyA->SetVelocity(tbVector3(0.0f, m_bodyA->GetVelocity().y, 0.0f));
-                m_bodyA->m_acceleration.x = 0.0f;
-                m_state.SetState(kState_Idle);
-            }
-            break;
-        }
+        case kState_Idle: UpdateIdle(dt); break;
+        case kState_Slide: UpdateSlide(time); break;
         case kState_Sink:
             if (m_bodyA && m_bodyA->GetVelocity().y > 0.0f) {
                 m_bodyA->SetVelocity(tbVector3());
@@ -593,12 +551,62 @@ void RainbowBridgeBird::UpdateState() {
             break;
         default: break;
     }
+    FinishFrame(dt);
+}
+
+void RainbowBridgeBird::UpdateIdle(f32 dt) {
+    Drift(dt);
+    CheckBarfTimer(dt);
+    if (m_barf->IsVisible()) {
+        if (m_barf->IsPlaying("barf") || m_barf->IsPlaying("barfIntro"))
+            m_barf->PlaySequence("barfOutro", 1, 1.0f, true);
+        else if (LevelObjectUtil::IsSequenceDone(m_barf, "barfOutro"))
+            m_barf->SetVisible(false);
+    }
+    if (m_shakeTimer > 0.0f) {
+        m_shake.Update(dt);
+        Jitter(kBirdDriftJitter);
+        m_shakeTimer -= dt;
+        if (m_shakeTimer <= 0.0f) m_statue->SetOffset(m_statueOffset);
+    }
+}
+
+void RainbowBridgeBird::UpdateSlide(f32 time) {
+    if (m_state.PassedTime(kBirdSlideSoundAt)) LevelObjectUtil::PlaySound(&m_sound, kBirdSlideSound);
+    if (m_barf->IsVisible() && LevelObjectUtil::IsSequenceDone(m_barf, "barfIntro"))
+        m_barf->PlaySequence("barf", -1, 1.0f, true);
+    if (!m_bodyA) {
+        m_state.SetState(kState_Idle);
+        return;
+    }
+    const bool reversed = m_bodyA->GetVelocity().x * m_direction <= 0.0f;
+    const bool walled = m_bodyA->IsTouchingWall(m_direction < 0.0f);
+    if (!reversed && !walled) return;
+    // The brake takes about a second to stop a slide: stopped this soon, it was blocked
+    // (a wall's stop need not leave a wall contact once the mover has zeroed the speed).
+    if (time < kBirdBlockedWithin) ShudderInPlace();
+    m_bodyA->SetVelocity(tbVector3(0.0f, m_bodyA->GetVelocity().y, 0.0f));
+    m_bodyA->m_acceleration.x = 0.0f;
+    m_state.SetState(kState_Idle);
+}
+
+void RainbowBridgeBird::ShudderInPlace() {
+    if (RainbowBridge* bridge = GetCurrentBridge()) bridge->SetFlag(kBirdFinishedFlag);
+    m_bridge.Set(nullptr);
+    DropFinishedBridges();
+    m_barf->SetVisible(false);
+    m_shakeTimer = kBirdShudderTime;
+    m_shake.SetDuration(kBirdShudderTime);
+}
+
+void RainbowBridgeBird::FinishFrame(f32 dt) {
     FollowWithBridge();
     MoveOtherBodies(dt);
     if (m_bodyA && m_bodyA->IsOnGround() && m_bodyA->GetVelocity().y < 0.0f) {
         m_bodyA->SetVelocity(tbVector3(m_bodyA->GetVelocity().x, 0.0f, 0.0f));
         m_bodyA->m_acceleration.y = 0.0f;
     }
+    // The contact callbacks find the riders afresh each step.
     for (int32 i = 0; i < kMaxRiders; ++i) m_onTop[i] = m_below[i] = nullptr;
     if (m_bodyB) m_bodyB->ClearContacts();
     if (m_bodyC) m_bodyC->ClearContacts();

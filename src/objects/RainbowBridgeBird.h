@@ -102,6 +102,12 @@ private:
     void CheckBarfTimer(float dt);
     void MoveOtherBodies(float dt);
     void Jitter(f32 scale);
+    void UpdateIdle(f32 dt);
+    void UpdateSlide(f32 time);
+    /// A slide blocked at once lays no bridge: the statue only shudders where it stands.
+    void ShudderInPlace();
+    /// The steps after every state's own: bodies follow, a landing stops, riders are forgotten.
+    void FinishFrame(f32 dt);
     bool HasRiderOnTop() const;
     int32 PlayerSlotOf(const tbPhysicsComponentBox2D* body) const;
     f32 BodyTop() const;

@@ -62,6 +62,15 @@ constexpr f32 kTalkNearX = 4.8f, kTalkFarX = 17.6f, kTalkY = 1.6f;
 constexpr f32 kRiseDepth = 16.0f, kRiseTime = 5.5f, kRiseWait = 0.7f;
 constexpr f32 kHopHeight = 3.2f;
 constexpr f32 kAfterDanceTime = 0.7f;
+/// Hanging from the branch his frames race; he drops back down in this long.
+constexpr f32 kHangAnimSpeed = 10.0f, kDropTime = 0.15f;
+constexpr f32 kDanceOverAnimSpeed = 10.0f;
+/// A negative shake length shakes without end.
+constexpr f32 kShakeEndless = -1.0f;
+constexpr f32 kAngryShake = 8.0f;
+/// The performance's spit: its shake, and its aim just above and right of the hero.
+constexpr f32 kPerformanceSpitShake = 16.0f, kPerformanceSpitShakeTime = 0.4f;
+const tbVector3 kPerformanceSpitAim(0.5f, 1.0f, 0.0f);
 
 bool IsAlchemist() { return g_saveSlot.uPlayerType == kPlayerType_Devove; }
 
@@ -566,69 +575,87 @@ void VevavuzuZovaNPC::KeyboardLight(uint32 sequence, bool facingLeft) {
 
 void VevavuzuZovaNPC::OnEnterState() {
     const int32 state = m_state.GetState();
-    const int32 previous = m_state.GetPreviousState();
     const bool alchemist = IsAlchemist();
     gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
+    if (EnterVisitState(state, alchemist, world)) return;
+    if (EnterPondState(state, alchemist, world)) return;
+    EnterSceneState(state);
+}
+
+bool VevavuzuZovaNPC::EnterVisitState(int32 state, bool alchemist, gkWorld* world) {
     switch (state) {
         case kState_Start:
             SetVisible(false);
             PlayerUtil::SetNoDeathDropAll(true);
             if (m_noWorld) m_state.SetState(kState_Absent);
-            break;
-        case kState_Absent: SetVisible(false); break;
-        case kState_Rise: EnterRise(); break;
+            return true;
+        case kState_Absent: SetVisible(false); return true;
+        case kState_Rise: EnterRise(); return true;
         case kState_Idle:
             SetVisible(true);
             Play("idle", -1, 1.0f, false);
             g_saveSlot.uDialogueFlags |= kDialogue_Risen;
             PlayerUtil::SetInputEnabledAllActive(true);
-            break;
-        case kState_Talk: EnterTalk(previous, alchemist, world); break;
-        case kState_Shop: EnterShop(alchemist); break;
+            return true;
+        case kState_Talk: EnterTalk(m_state.GetPreviousState(), alchemist, world); return true;
+        case kState_Shop: EnterShop(alchemist); return true;
         case kState_NothingBought:
             Play("idle", -1, 1.0f, false);
             Talk("NPC_vevavuzuZova_08");
-            break;
+            return true;
         case kState_FirstPurchase:
             Play("idle", -1, 1.0f, false);
             Talk("NPC_vevavuzuZova_09");
             m_afterPurchase = 1;
-            break;
-        case kState_HopUp: EnterHopUp(alchemist, world); break;
-        case kState_Hang: m_anim->SetSpeed(10.0f); break;
+            return true;
+        default: return false;
+    }
+}
+
+bool VevavuzuZovaNPC::EnterPondState(int32 state, bool alchemist, gkWorld* world) {
+    switch (state) {
+        case kState_HopUp: EnterHopUp(alchemist, world); return true;
+        case kState_Hang: m_anim->SetSpeed(kHangAnimSpeed); return true;
         case kState_Drop: {
+            // He drops back to where the hop began.
             const tbVector3 top = m_moveFrom;
             m_moveFrom = GetPosition();
             m_moveTo = top;
-            StartTween(kTweenCurve_Linear, 0.15f);
-            break;
+            StartTween(kTweenCurve_Linear, kDropTime);
+            return true;
         }
         case kState_Dance:
-        case kState_ShortDance: EnterPondDance(state == kState_ShortDance); break;
-        case kState_AlchemistDance: EnterAlchemistDance(); break;
-        case kState_Pour: Pour(); break;
-        case kState_AfterPour: EnterAfterPour(alchemist, world); break;
+        case kState_ShortDance: EnterPondDance(state == kState_ShortDance); return true;
+        case kState_AlchemistDance: EnterAlchemistDance(); return true;
+        case kState_Pour: Pour(); return true;
+        case kState_AfterPour: EnterAfterPour(alchemist, world); return true;
         case kState_DanceOver:
             if (world) world->SetMenuGateFlag(true);
-            Play("danceSide2", -1, 10.0f);
+            Play("danceSide2", -1, kDanceOverAnimSpeed);
             Talk("NPC_vevavuzuZova_07");
             RestFish(VevavuzuFish::kState_Float, true);
-            break;
+            return true;
         case kState_Fished:
             Play("idle", -1, 1.0f, false);
             PlayerUtil::SetInputEnabledAllActive(false);
-            break;
+            return true;
         case kState_Angry:
             Talk("NPC_vevavuzuZova_Mad_1");
-            Shake(8.0f, -1.0f);
+            Shake(kAngryShake, kShakeEndless);
             PlaySound(kSound_Angry, -1.0f);
-            break;
+            return true;
         case kState_StaySafe:
             Play("idle", -1, 1.0f, false);
             PlayerUtil::SetInputEnabledAllActive(false);
             Talk("NPC_vevavuzuZova_StaySafe_1");
             SetVisible(true);
-            break;
+            return true;
+        default: return false;
+    }
+}
+
+void VevavuzuZovaNPC::EnterSceneState(int32 state) {
+    switch (state) {
         case kState_ReaperScene:
             Play("idle", -1, 1.0f, false);
             SetVisible(true);
@@ -654,8 +681,8 @@ void VevavuzuZovaNPC::OnEnterState() {
         case kState_PerformanceSpit:
             Play("spit", -1, 1.0f);
             RestoreOffset();
-            Shake(16.0f, 0.4f);
-            if (m_sceneActorA) SpitAt(m_sceneActorA->GetPosition() + tbVector3(0.5f, 1.0f, 0.0f), 0, 0, 0.0f, false);
+            Shake(kPerformanceSpitShake, kPerformanceSpitShakeTime);
+            if (m_sceneActorA) SpitAt(m_sceneActorA->GetPosition() + kPerformanceSpitAim, 0, 0, 0.0f, false);
             break;
         default: break;
     }

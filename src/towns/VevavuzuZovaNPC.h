@@ -208,6 +208,10 @@ private:
     void Jump(int32 fish, const FishJump& jump);
 
     // The pond dance (states 12 and 13).
+    /// Each enters one group of states; false when the state is not in its group.
+    bool EnterVisitState(int32 state, bool alchemist, gkWorld* world);
+    bool EnterPondState(int32 state, bool alchemist, gkWorld* world);
+    void EnterSceneState(int32 state);
     void EnterPondDance(bool shortDance);
     void EnterRise();
     void EnterTalk(const int32 previous, const bool alchemist, gkWorld* world);
