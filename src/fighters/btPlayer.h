@@ -1060,12 +1060,9 @@ protected:
     bool ReadsVirtualPad() const { return m_computer && m_brain && !m_padOverride && !m_aiInputLock; }
     /// Faces the way the stick is held, read from the computer's pad when it plays the fighter.
     void TurnToHeldWay();
-    /// In the air in a move that drifts with the stick and slides on with that drift where it
-    /// lands: lets go of the stick the way a landing slide of `slide` would pass an end whose fall
-    /// is lost (a computer's pad only).
-    void ReleaseAIDriftOverLostSlide(f32 slide);
-    /// As `ReleaseAIDriftOverLostSlide`, in the air or on the ground: a move landed that runs the
-    /// way the stick is held and slides on under its friction.
+    /// In a move that drifts with the stick in the air, or runs the way it is held once landed,
+    /// and slides on under its friction: lets go of the stick the way a slide of `slide` would
+    /// pass an end whose fall is lost (a computer's pad only).
     void ReleaseAIStickOverLostSlide(f32 slide);
     // The frame's steps.
     void UpdateControllerLights(f32 dt);

@@ -487,10 +487,6 @@ bool btPlayer::GetCeilingStop() const {
            static_cast<const tbPhysicsCharacterBox2D*>(m_body)->m_stopAtCeiling;
 }
 
-void btPlayer::ReleaseAIDriftOverLostSlide(f32 slide) {
-    if (!IsOnGround()) ReleaseAIStickOverLostSlide(slide);
-}
-
 void btPlayer::ReleaseAIStickOverLostSlide(f32 slide) {
     using B = BattleAICommandInput;
     if (!m_brain || !ReadsVirtualPad()) return;
