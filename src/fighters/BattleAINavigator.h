@@ -110,6 +110,9 @@ public:
     /// sliding on `slide` toward `side` there, slides over an end whose fall is lost; false when
     /// it comes down on nothing (that is the way back's to judge).
     bool IsLandingSlideLost(f32 x, f32 feetY, int32 side, f32 slide) const;
+    /// Whether a body flown from `at` (feet at `feet`, rising at `vy`) with the stick held
+    /// `moveX` is lost or comes down on a hazard.
+    bool IsFlightDeadly(const BattleNavGraph& graph, const tbVector3& at, f32 feet, f32 vy, int32 moveX) const;
     /// `x`, or where within a half body of it the body standing at `feetY` is clear of the walls
     /// (a body in a gap about its own width beside a wall fits only where it fits).
     f32 FitBody(f32 x, f32 feetY) const;
@@ -216,9 +219,6 @@ private:
     /// Whether a body falling at `vy` with its feet at (x, feet), at `lastFeet` the frame before,
     /// is on its landing frame: its middle over a surface whose top its feet passed since.
     static bool IsLanding(const BattleNavGraph& graph, f32 x, f32 feet, f32 lastFeet, f32 vy);
-    /// Whether a body flown from `at` (feet at `feet`, rising at `vy`) with the stick held
-    /// `moveX` is lost or comes down on a hazard.
-    bool IsFlightDeadly(const BattleNavGraph& graph, const tbVector3& at, f32 feet, f32 vy, int32 moveX) const;
     /// In the air over ground, lets go of (or turns back) a stick that would carry the fighter out
     /// over the void.
     void KeepOverGround(const BattleNavGraph& graph, const tbVector3& at, f32 feet, f32 vy, BattleAISteer* out) const;
