@@ -482,6 +482,14 @@ void CardMatchSetup::BattlePortraits(const CardBattleRecord& r) {
     if (own) m.m_sideNames[1] = own;
 }
 
+void CardMatchSetup::SetUpDataBoard(int32 board) {
+    if (g_cardData.IsLoaded() && board > 0 && board < g_cardData.GetBoardCount()) {
+        m.SetUpBoard(g_cardData.GetBoard(board), m_preplaced);
+    } else {
+        tbLog("CardMatchSetup: board %d is not in the card data; the match plays the standard board\n", board);
+    }
+}
+
 void CardMatchSetup::SetUpPlain() {
     m_randomGems = m.m_gemSlotCount > 0;
     m_randomRocks = m.m_rockCount > 0;
@@ -489,11 +497,7 @@ void CardMatchSetup::SetUpPlain() {
     m_randomPits = m_randomPitCount > 0;
     const int32 board = m_params.boardIndex;
     if (board != 0) {
-        if (g_cardData.IsLoaded() && board > 0 && board < g_cardData.GetBoardCount()) {
-            m.SetUpBoard(g_cardData.GetBoard(board), m_preplaced);
-        } else {
-            tbLog("CardMatchSetup: board %d is not in the card data; the match plays the standard board\n", board);
-        }
+        SetUpDataBoard(board);
     } else if (m_params.boardSize == CardMatchParams::kBoardSizeSmall) {
         // A 2 x 2 field inside its ring, in the top-left 4 x 4 cells.
         for (int32 y = 0; y < kCardBoardSize; ++y) {
@@ -526,11 +530,7 @@ void CardMatchSetup::SetUpTwoPlayer() {
     TwoPlayerPortraits(settings);
     const int32 board = m_params.boardIndex;
     if (board != 0) {
-        if (g_cardData.IsLoaded() && board > 0 && board < g_cardData.GetBoardCount()) {
-            m.SetUpBoard(g_cardData.GetBoard(board), m_preplaced);
-        } else {
-            tbLog("CardMatchSetup: board %d is not in the card data; the match plays the standard board\n", board);
-        }
+        SetUpDataBoard(board);
     }
     const int32 theme = ChooseTwoPlayerTheme(settings.theme, board);
     // The music follows the theme played, but the session keeps the player's own choice.

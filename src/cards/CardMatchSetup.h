@@ -42,6 +42,9 @@ private:
     void SetUpBattle(int32 battle);
     void SetUpPlain();
     void SetUpTwoPlayer();
+    /// Lays out `board` of the card data; one the data lacks is named in the log and the match
+    /// plays the standard board.
+    void SetUpDataBoard(int32 board);
     void TwoPlayerPortraits(const CardMultiplayerSettings& settings);
     /// The theme the session chose if the slot has opened it, else one of the opened at random.
     int32 ChooseTwoPlayerTheme(int32 chosen, int32 board);

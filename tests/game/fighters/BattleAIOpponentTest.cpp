@@ -327,6 +327,11 @@ protected:
     /// `landed` (a frame into the fall otherwise), then lets it have a frame free, in which its
     /// brain steers and reads the arena before it is asked about a row.
     static void SetDownForARowQuestion(btPlayer* computer, f32 x, f32 feet, bool landed);
+    /// Sets the hat knight down for a row's question in the military form or the fancy, his foe
+    /// standing at `foe` on ground whose top is `floor`, then gives him `vx` across; set down again
+    /// where the free update started a jump of the brain's own.
+    static void SetDownHatKnight(btHat* computer, btPlayer* person, bool military, f32 foe, f32 floor, f32 x, f32 feet,
+                                 bool landed, f32 vx);
     /// A place to ask a row's question at: feet at `feet`, standing there where `landed`; the row
     /// pressed `way` is `lost` there or not.
     struct RowPlace {
@@ -5752,6 +5757,16 @@ void BattleAIOpponentTest::SetDownForARowQuestion(btPlayer* computer, f32 x, f32
     StepFrames(1);
 }
 
+void BattleAIOpponentTest::SetDownHatKnight(btHat* computer, btPlayer* person, bool military, f32 foe, f32 floor, f32 x,
+                                            f32 feet, bool landed, f32 vx) {
+    computer->SetForm(military ? btHat::kForm_Military : btHat::kForm_Fancy);
+    MoveHero(person, tbVector3(foe, floor + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+    SetDownForARowQuestion(computer, x, feet, landed);
+    for (int32 again = 0; again < 3 && computer->IsOnGround() != landed; ++again)
+        SetDownForARowQuestion(computer, x, feet, landed);
+    computer->SetHorizontalSpeed(vx);
+}
+
 void BattleAIOpponentTest::SetDownStanding(btPlayer* person, btPlayer* computer, const tbVector3& personAt,
                                            const tbVector3& computerAt) {
     computer->GetBrain()->SetHeld(true);
@@ -7546,16 +7561,9 @@ TEST_F(BattleAIOpponentTest, TheHatKnightsSlashIsLostWhereItsSlideTakesHimOffThe
         {551.3f, kFloor + 0.7f, -11.4f, 555.0f, false, true, true, "coming down 1.9 right of the pit, drifting left"},
         {550.8f, kFloor, -10.4f, 555.0f, true, false, false, "the fancy form, running left there"},
     };
-    const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
     for (const auto& c : cases) {
-        computer->SetForm(c.military ? btHat::kForm_Military : btHat::kForm_Fancy);
-        MoveHero(person, tbVector3(c.foe, kFloor + half + 0.05f, 0.0f));
-        // The free update may start a jump of the brain's own: set down again then.
-        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
-        for (int32 again = 0; again < 3 && computer->IsOnGround() != c.landed; ++again)
-            SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        SetDownHatKnight(computer, person, c.military, c.foe, kFloor, c.x, c.feet, c.landed, c.vx);
         ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
-        computer->SetHorizontalSpeed(c.vx);
         EXPECT_EQ(computer->IsAIRowLost(kSlashRow, c.vx < 0.0f ? -1 : 1), c.lost)
             << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
     }
@@ -7586,16 +7594,9 @@ TEST_F(BattleAIOpponentTest, TheHatKnightsJavelinThrowIsLostWhereItSlidesOrHangs
         {553.0f, -10.0f, 0.0f, 555.5f, false, true, false, false, "in the air over the floor"},
         {547.0f, -10.0f, 0.0f, 555.0f, false, false, false, false, "the fancy form over the pit"},
     };
-    const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
     for (const auto& c : cases) {
-        computer->SetForm(c.military ? btHat::kForm_Military : btHat::kForm_Fancy);
-        MoveHero(person, tbVector3(c.foe, kFloor + half + 0.05f, 0.0f));
-        // The free update may start a jump of the brain's own: set down again then.
-        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
-        for (int32 again = 0; again < 3 && computer->IsOnGround() != c.landed; ++again)
-            SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        SetDownHatKnight(computer, person, c.military, c.foe, kFloor, c.x, c.feet, c.landed, c.vx);
         ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
-        computer->SetHorizontalSpeed(c.vx);
         const int32 way = c.vx < 0.0f ? -1 : 1;
         EXPECT_EQ(computer->IsAIRowLost(kJavelinRow, way), c.lost)
             << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
