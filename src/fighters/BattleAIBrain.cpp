@@ -267,6 +267,7 @@ void BattleAIBrain::Update(f32 dt) {
         if (TryParry()) return;
         if (TryPunish() || TryAnswerStream()) {
             UpdateRowPress(dt);
+            KeepFallOffKill();
             return;
         }
     }
@@ -284,6 +285,7 @@ void BattleAIBrain::Update(f32 dt) {
     TryStrikeItem();
     UpdateRowPress(dt);
     Travel(dt);
+    KeepFallOffKill();
 }
 
 btPlayer* BattleAIBrain::ChooseTarget() {

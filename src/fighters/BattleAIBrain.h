@@ -153,6 +153,13 @@ public:
     /// lost: a move started there stops or turns the drift that was to carry it across, so no
     /// strike starts.
     bool IsOverOwnLostFall() const;
+    /// In the air, a stick whose fall lands the fighter where something that knocks out at a
+    /// touch meets its box (the pumbis's tank, ridden or left lying) is let go or turned to one
+    /// that lands it on ground that is no hazard and clear of it (true when it steers).
+    bool KeepFallOffKill();
+    /// Whether the fall from here with the stick held toward `side` (+1 right, 0 let go) meets a
+    /// kill box that moves, or lands the box where something not its own knocks out at a touch.
+    bool IsFallOntoKill(const BattleNavGraph& graph, int32 side) const;
     /// How far off the brain's travel aims, at most, in world units.
     f32 GetAimError() const { return kAimErrorMax * (1.0f - m_skills.aim); }
     static constexpr f32 kAimErrorMax = 2.0f;

@@ -10,10 +10,18 @@
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/btPlayer.h"
+#include "framework/gkEnv.h"
+#include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "physics/tbShapeQuery.h"
 #include "versus/BattleNavGraph.h"
 
 namespace {
 
+/// A fall flown with the stick held is steered toward a point this far off, beyond any landing.
+constexpr f32 kFallSteerFar = 20.0f;
 /// The guard stands this far inside the ledge, so that its own swings keep it on the arena.
 constexpr f32 kEdgeGuardInset = 1.0f;
 /// An opponent this far out past the ledge, or more, is too far to wait for: it is not coming
@@ -288,6 +296,70 @@ bool BattleAIBrain::IsParryPushedOff() const {
         if (BattleAINavigator::IsBodyBeside(m_fighter, side, kParryPushNear, kParryPushHeadroom) &&
             m_navigator.IsEdgeDeadly(m_fighter, -side, kParryPushRoom))
             return true;
+    }
+    return false;
+}
+
+bool BattleAIBrain::IsFallOntoKill(const BattleNavGraph& graph, int32 side) const {
+    auto* screen = dynamic_cast<gkEnv*>(m_fighter->GetEnv());
+    tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
+    if (!world) return false;
+    const tbActor* own = m_fighter->GetAIOwnKillBody();
+    const BattleNavMover mover = BattleAINavigator::MoverOf(m_fighter);
+    BattleNavGraph::Launch fall;
+    fall.x = m_fighter->GetPosition().x;
+    fall.feetY = m_fighter->GetPosition().y - mover.halfHeight;
+    fall.vy = m_fighter->GetBodyVelocity().y;
+    fall.steerX = fall.x + f32(side) * kFallSteerFar;
+    const BattleNavGraph::Flight f = graph.Fly(fall);
+    if (f.lost) {
+        // The flight stops where the body first meets a kill box: read with the arena while it
+        // stood, the tank is one that moves, where a fall into a pit or off the arena meets one
+        // that stays put (the way back's to judge). A fighter riding its own cannot tell it
+        // from another's there.
+        if (own) return false;
+        const f32 left = f.bodyX - mover.halfWidth, right = f.bodyX + mover.halfWidth;
+        const f32 bottom = f.feetY, top = f.feetY + 2.0f * mover.halfHeight;
+        for (const BattleNavArena::Box& b : graph.GetArena().boxes) {
+            if (b.kind != BattleNavArena::kBox_Kill || !b.moving) continue;
+            if (right > b.left && left < b.right && top > b.bottom && bottom < b.top) return true;
+        }
+        return false;
+    }
+    // Formed since the arena was read, it stands on ground the fall lands on, looked at there.
+    if (f.surface < 0) return false;
+    const tbVector3 stand(f.bodyX, f.feetY + mover.halfHeight, m_fighter->GetPosition().z);
+    tbShapeQuery query;
+    world->QueryShapeInto(query, tbShape(stand, mover.halfWidth, mover.halfHeight, 1.0f), kPhysCategory_Kill, true,
+                          false, 0);
+    for (int32 i = 0; i < query.m_count; ++i) {
+        if (query.m_found[i] && query.m_found[i]->GetOwner() != own) return true;
+    }
+    return false;
+}
+
+bool BattleAIBrain::KeepFallOffKill() {
+    const BattleNavGraph* graph = m_navigator.GetGraph();
+    if (!graph || !m_input || m_fighter->IsOnGround()) return false;
+    // The pumbis rides his tank onto the citadel's goo strips, and a blow that knocks him off
+    // leaves it lying there a moment: coming down on it by a route's jump or drop flown at him,
+    // or by the drift of a swipe pressed on the way, knocked the others out (29 of the 45
+    // knock-outs by the goo of his line-up over 3,840 seeded minutes). A route's flight lands
+    // where its plan says and never looks at the tank, which moves.
+    using B = BattleAICommandInput;
+    const bool left = m_input->IsDown(B::kButton_Left), right = m_input->IsDown(B::kButton_Right);
+    const int32 held = left == right ? 0 : (left ? -1 : 1);
+    if (!IsFallOntoKill(*graph, held)) return false;
+    const tbVector3 at = m_fighter->GetPosition();
+    const f32 feet = at.y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
+    const f32 vy = m_fighter->GetBodyVelocity().y;
+    for (const int32 way : {0, -1, 1}) {
+        if (way == held || m_navigator.IsFlightDeadly(*graph, at, feet, vy, way) || IsFallOntoKill(*graph, way))
+            continue;
+        m_input->Release(B::kButton_Left);
+        m_input->Release(B::kButton_Right);
+        if (way != 0) m_input->Press(way < 0 ? B::kButton_Left : B::kButton_Right);
+        return true;
     }
     return false;
 }

@@ -26,7 +26,6 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvAutoScroll.h"
 #include "math/tbShape.h"
-#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -83,8 +82,6 @@ constexpr f32 kBoltLandedSwipeReach = 1.2f, kBoltLandedSwipeHeight = 0.1f;
 // Drifting out of a run of counters in the air, he lands about this far along: no drift goes
 // toward a fall that kills there.
 constexpr f32 kBoltDriftLook = 2.0f;
-// A fall flown with the stick held is steered toward a point this far off, beyond any landing.
-constexpr f32 kBoltFallSteerFar = 20.0f;
 // Parries in a row that missed a foe tapping from past his counter's reach, with nobody struck,
 // after which the brain's parries wait while it taps so; up or down within this (a tapper on a
 // step 1.6 above him).
@@ -1203,71 +1200,15 @@ bool btBolt::IsAIOwnMoveHeld() const {
     return m_aiHarmlessSwing >= kBoltHarmlessSwingFor || m_aiDriftSide != 0 || IsAIParryWaiting();
 }
 
-bool btBolt::IsAIFallOntoKill(const BattleNavGraph& graph, int32 side) const {
-    tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
-    if (!world) return false;
-    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
-    BattleNavGraph::Launch fall;
-    fall.x = GetPosition().x;
-    fall.feetY = GetPosition().y - mover.halfHeight;
-    fall.vy = GetBodyVelocity().y;
-    fall.steerX = fall.x + f32(side) * kBoltFallSteerFar;
-    const BattleNavGraph::Flight f = graph.Fly(fall);
-    if (f.lost) {
-        // The flight stops where the body first meets a kill box: read with the arena while it
-        // stood, the tank is one that moves, where a fall into a pit or off the arena meets one
-        // that stays put (the way back's to judge).
-        const f32 left = f.bodyX - mover.halfWidth, right = f.bodyX + mover.halfWidth;
-        const f32 bottom = f.feetY, top = f.feetY + 2.0f * mover.halfHeight;
-        for (const BattleNavArena::Box& b : graph.GetArena().boxes) {
-            if (b.kind != BattleNavArena::kBox_Kill || !b.moving) continue;
-            if (right > b.left && left < b.right && top > b.bottom && bottom < b.top) return true;
-        }
-        return false;
-    }
-    // Formed since the arena was read, it stands on ground the fall lands on, looked at there.
-    if (f.surface < 0) return false;
-    const tbVector3 stand(f.bodyX, f.feetY + mover.halfHeight, GetPosition().z);
-    return world->QueryShape(tbShape(stand, mover.halfWidth, mover.halfHeight, 1.0f), kPhysCategory_Kill, 0, false, 0);
-}
-
-bool btBolt::KeepAIFallOffKill() {
-    const BattleAIBrain* brain = GetBrain();
-    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
-    if (!graph || IsOnGround()) return false;
-    // The pumbis rides his tank onto the citadel's goo strips, and a blow that knocks him off
-    // leaves it lying there a moment: coming down on it by a route's jump or drop flown at him,
-    // or by the drift of a swipe pressed on the way, knocked the sorcerer out (nine of his
-    // eleven knock-outs by the goo over 3,840 seeded minutes). A route's flight lands where its
-    // plan says and never looks at the tank, which moves.
-    using B = BattleAICommandInput;
-    BattleAICommandInput& pad = GetAIInput();
-    const bool left = pad.IsDown(B::kButton_Left), right = pad.IsDown(B::kButton_Right);
-    const int32 held = left == right ? 0 : (left ? -1 : 1);
-    if (!IsAIFallOntoKill(*graph, held)) return false;
-    const BattleAINavigator& navigator = brain->GetNavigator();
-    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    const f32 vy = GetBodyVelocity().y;
-    const int32 ways[] = {0, -1, 1};
-    for (const int32 way : ways) {
-        if (way == held || navigator.IsFlightDeadly(*graph, GetPosition(), feet, vy, way) ||
-            IsAIFallOntoKill(*graph, way))
-            continue;
-        pad.Release(B::kButton_Left);
-        pad.Release(B::kButton_Right);
-        if (way != 0) pad.Press(way < 0 ? B::kButton_Left : B::kButton_Right);
-        return true;
-    }
-    return false;
-}
-
 bool btBolt::UpdateAICustomAttack(f32 dt) {
     NoteAIWallStrike(dt);
     NoteAIFoeSwing(dt);
     NoteAIParryRuns();
     if (SteerAITeleportBack()) return true;
     if (PressAITeleportBack()) return true;
-    if (KeepAIFallOffKill()) return true;
+    // Ahead of his own air moves, which the brain's steer off a kill at the end of its update
+    // never sees: his fall off the pumbis's tank was measured in this order.
+    if (BattleAIBrain* brain = GetBrain(); brain && brain->KeepFallOffKill()) return true;
     if (BreakAIAirCounterRun()) return true;
     if (SteerAIWallStrikeBall()) return true;
     if (AnswerAIHarmlessSwing(dt)) return true;

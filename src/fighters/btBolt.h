@@ -90,13 +90,6 @@ public:
     bool PressAITeleportBack();
     /// Sets the side the way back's teleport goes when it should not go the brain's way.
     bool ChooseAITeleportSide(const BattleAIBrain& brain, const BattleNavGraph& graph);
-    /// In the air, a stick whose drift lands him beside something that knocks out at a touch
-    /// (the pumbis's tank, ridden or left behind) is let go or turned to one that lands him on
-    /// ground that is no hazard and clear of it (true for the updates it steers).
-    bool KeepAIFallOffKill();
-    /// Whether his fall from here with the stick held toward `side` (+1 right, 0 let go) meets a
-    /// kill box that moves, or lands him where his box meets something that knocks out at a touch.
-    bool IsAIFallOntoKill(const BattleNavGraph& graph, int32 side) const;
     /// A thrust tapped at a foe who has swung at him up close for a while without striking him
     /// (true for the updates it turns and presses).
     bool AnswerAIHarmlessSwing(f32 dt);

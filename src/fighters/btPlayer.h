@@ -789,6 +789,9 @@ public:
     /// True while a move the fighter steers itself must not give way to the brain's parry or
     /// openings, whose presses would let go of the buttons that keep it going.
     virtual bool IsAIOwnMoveHeld() const { return false; }
+    /// Something of the fighter's own that knocks out others at a touch but not it (a tank it
+    /// rides or is summoning): its fall is not steered off it.
+    virtual const tbActor* GetAIOwnKillBody() const { return nullptr; }
     /// Whether the computer, at its level, strikes as soon as the row its last think chose
     /// first reaches the target, instead of waiting for its next think: a fighter whose close
     /// blows trade with a foe who walks in swinging, where the one who swings first wins.

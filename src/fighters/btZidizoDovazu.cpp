@@ -231,6 +231,10 @@ btZidizoDovazuTrundleCog* btZidizoDovazu::GetGear() const {
     return static_cast<btZidizoDovazuTrundleCog*>(m_gear.Get());
 }
 
+// The tank he rides, or is summoning, carries him; the one left lying after a blow knocked him
+// off it (no longer his gear) knocks him out as it does anyone.
+const tbActor* btZidizoDovazu::GetAIOwnKillBody() const { return m_gear.Get(); }
+
 const btPlayer* btZidizoDovazu::GetTripped(int32 index) const {
     return (index >= 0 && index < 8) ? static_cast<const btPlayer*>(m_trippedPlayers[index].Get()) : nullptr;
 }

@@ -98,6 +98,7 @@ public:
     /// line of fire (and over him before his wrench comes home through it) and throws while that
     /// wrench is out.
     bool UpdateAICustomAttack(f32 dt) override;
+    const tbActor* GetAIOwnKillBody() const override;
     /// Seconds until the pumbis holds his wrench again, reckoned from where and how it flies: 0
     /// while he holds it.
     f32 GetAIHandBackTime() const;

@@ -6273,61 +6273,70 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersWayBackTurnsNoStickInHisAirSwi
 }
 
 // The pumbis's tank knocks out whoever touches it, ridden or left lying: coming down over the
-// citadel's floor beside it, the lightning sorcerer's stick held toward it (a route's jump or a
-// swipe's drift at the pumbis) is let go where the fall straight down lands clear of it, and
-// turned away where that too comes down on it; one held away from it, or let go clear of it, is
-// left be.
-TEST_F(BattleAIOpponentTest, TheLightningSorcererSteersHisFallOffThePumbissTank) {
+// citadel's floor beside it, a computer's stick held toward it (a route's jump or a swipe's drift
+// at the pumbis) is let go where the fall straight down lands clear of it, and turned away where
+// that too comes down on it; one held away from it, or let go clear of it, is left be. The
+// pumbis's own tank, the one he rides, is no kill to him.
+TEST_F(BattleAIOpponentTest, EveryComputerSteersItsFallOffThePumbissTank) {
     BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
     BattleSettings::GetOptions().stock = 99;
     BattleSettings::GetOptions().timeLimit = -1.0f;
     BattleSettings::GetOptions().itemsOn = false;
-    BattleSettings::SetSlotCharacter(0, btFighterFactory::kPumbis - 1);
-    BattleSettings::SetSlotCharacter(1, btFighterFactory::kLightningSorcerer - 1);
-    for (int32 slot = 0; slot < 2; ++slot) BattleSettings::SetSlotComputerLevel(slot, 9);
-    tbRandom::Seed(5300u);
-    Enter(GAMESTATE_BATTLE_CINDER_CITADEL);
-    ClearBattleItemPickups();
-    if (BattleManager* manager = Manager()) manager->EndLineUp();
-    auto* pumbis = dynamic_cast<btZidizoDovazu*>(Fighter(0));
-    auto* computer = dynamic_cast<btBolt*>(Fighter(1));
-    ASSERT_TRUE(pumbis && pumbis->GetBrain() && computer && computer->GetBrain());
-    // The floor between the middle pit (549.4) and the right goo strip (556.6); the sorcerer
-    // held out of the way on the left block while the tank forms.
-    constexpr f32 kFloorTop = -12.8f, kTankAt = 553.0f, kAbove = 3.0f, kAsideX = 528.6f, kAsideTop = -7.2f;
-    SetDownHeldAfterAThink(computer, kAsideX, kAsideTop);
-    ASSERT_TRUE(SetDownPumbisInTank(pumbis, kTankAt, kFloorTop));
-    ASSERT_TRUE(pumbis->GetGear());
-    const f32 tank = pumbis->GetGear()->GetPosition().x;
-    using B = BattleAICommandInput;
-    constexpr int32 kLetGo = -1;
-    const struct {
-        f32 off;
-        int32 stick;
-        bool steered;
-        int32 after;
-        const char* why;
-    } cases[] = {
-        {-2.0f, B::kButton_Right, true, kLetGo, "left of it, the stick toward it"},
-        {2.6f, B::kButton_Left, true, kLetGo, "right of it, the stick toward it"},
-        {-0.4f, kLetGo, true, B::kButton_Left, "over its left side, let go"},
-        {-2.0f, B::kButton_Left, false, B::kButton_Left, "left of it, the stick away"},
-        {-2.0f, kLetGo, false, kLetGo, "left of it, let go"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        SetDownForARowQuestion(computer, tank + c.off, kFloorTop + kAbove, false);
-        ASSERT_FALSE(computer->IsOnGround());
+    for (const int32 character : {btFighterFactory::kLightningSorcerer, btFighterFactory::kDigger}) {
+        SCOPED_TRACE(character);
+        BattleSettings::SetSlotCharacter(0, btFighterFactory::kPumbis - 1);
+        BattleSettings::SetSlotCharacter(1, character - 1);
+        for (int32 slot = 0; slot < 2; ++slot) BattleSettings::SetSlotComputerLevel(slot, 9);
+        tbRandom::Seed(5300u);
+        Enter(GAMESTATE_BATTLE_CINDER_CITADEL);
+        ClearBattleItemPickups();
+        if (BattleManager* manager = Manager()) manager->EndLineUp();
+        auto* pumbis = dynamic_cast<btZidizoDovazu*>(Fighter(0));
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(pumbis && pumbis->GetBrain() && computer && computer->GetBrain());
+        // The floor between the middle pit (549.4) and the right goo strip (556.6); the computer
+        // held out of the way on the left block while the tank forms.
+        constexpr f32 kFloorTop = -12.8f, kTankAt = 553.0f, kAbove = 3.0f, kAsideX = 528.6f, kAsideTop = -7.2f;
+        SetDownHeldAfterAThink(computer, kAsideX, kAsideTop);
+        ASSERT_TRUE(SetDownPumbisInTank(pumbis, kTankAt, kFloorTop));
+        ASSERT_TRUE(pumbis->GetGear());
+        const f32 tank = pumbis->GetGear()->GetPosition().x;
+        using B = BattleAICommandInput;
+        constexpr int32 kLetGo = -1;
+        const struct {
+            f32 off;
+            int32 stick;
+            bool steered;
+            int32 after;
+            const char* why;
+        } cases[] = {
+            {-2.0f, B::kButton_Right, true, kLetGo, "left of it, the stick toward it"},
+            {2.6f, B::kButton_Left, true, kLetGo, "right of it, the stick toward it"},
+            {-0.4f, kLetGo, true, B::kButton_Left, "over its left side, let go"},
+            {-2.0f, B::kButton_Left, false, B::kButton_Left, "left of it, the stick away"},
+            {-2.0f, kLetGo, false, kLetGo, "left of it, let go"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.why);
+            SetDownForARowQuestion(computer, tank + c.off, kFloorTop + kAbove, false);
+            ASSERT_FALSE(computer->IsOnGround());
+            const BattleNavGraph* graph = computer->GetBrain()->GetNavigator().GetGraph();
+            ASSERT_TRUE(graph);
+            BattleAICommandInput& pad = computer->GetAIInput();
+            pad.ReleaseAll();
+            if (c.stick != kLetGo) pad.Press(c.stick);
+            const int32 held = c.stick == B::kButton_Left ? -1 : (c.stick == B::kButton_Right ? 1 : 0);
+            EXPECT_EQ(computer->GetBrain()->IsFallOntoKill(*graph, held), c.steered);
+            EXPECT_EQ(computer->GetBrain()->KeepFallOffKill(), c.steered);
+            for (const int32 button : {B::kButton_Left, B::kButton_Right})
+                EXPECT_EQ(pad.IsDown(button), button == c.after) << "button " << button;
+        }
+        // Lifted over the tank he rides, the pumbis comes down into it as he does after a jump.
         const BattleNavGraph* graph = computer->GetBrain()->GetNavigator().GetGraph();
         ASSERT_TRUE(graph);
-        BattleAICommandInput& pad = computer->GetAIInput();
-        pad.ReleaseAll();
-        if (c.stick != kLetGo) pad.Press(c.stick);
-        const int32 held = c.stick == B::kButton_Left ? -1 : (c.stick == B::kButton_Right ? 1 : 0);
-        EXPECT_EQ(computer->IsAIFallOntoKill(*graph, held), c.steered);
-        EXPECT_EQ(computer->KeepAIFallOffKill(), c.steered);
-        for (const int32 button : {B::kButton_Left, B::kButton_Right})
-            EXPECT_EQ(pad.IsDown(button), button == c.after) << "button " << button;
+        MoveHero(pumbis, tbVector3(tank, kFloorTop + kAbove + BattleAINavigator::MoverOf(pumbis).halfHeight, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(pumbis->GetBody(), tbVector3());
+        EXPECT_FALSE(pumbis->GetBrain()->IsFallOntoKill(*graph, 0)) << "the pumbis over his own tank";
     }
 }
 
