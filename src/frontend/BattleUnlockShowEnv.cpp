@@ -85,9 +85,9 @@ constexpr f32 kUnlockShowOtherSpacing = 0.4f, kUnlockShowOtherY = 0.2f;
 constexpr int32 kUnlockShowCostumeIcons = 2;
 constexpr f32 kUnlockShowCostumeIconGap = 7.0f, kUnlockShowCostumeIconShift = 1.5f;
 constexpr f32 kUnlockShowCostumeIconRow = 6.0f, kUnlockShowCostumeIconDrop = 6.3f;
-/// The rays' phase runs down at this rate. The first fighter's rays build up this long, the
-/// next's at once; his figure comes this long after them, the dash sound after that, and he
-/// is shown after that.
+/// The second ray's palette cycle runs down at this rate. The first fighter's rays build up
+/// this long, the next's at once; his figure comes this long after them, the dash sound after
+/// that, and he is shown after that.
 constexpr f32 kUnlockShowRayPhaseRate = 0.8f, kUnlockShowRevealSoundAt = 0.1f;
 constexpr f32 kUnlockShowRayBuild = 0.5f, kUnlockShowRayAtOnce = 0.001f;
 constexpr f32 kUnlockShowFigureAfter = 0.5f, kUnlockShowDashAfter = 0.6f, kUnlockShowShownAfter = 0.75f;
@@ -294,6 +294,10 @@ const char* BattleUnlockShowEnv::GetStageLineKey(int32 entry) {
     if (UnlockShowIn(entry, kUnlockShowHazardStages, sizeof(kUnlockShowHazardStages) / sizeof(int32)))
         return "battle_hazards_ad";
     return "battle_wiltop_ad";
+}
+
+f32 BattleUnlockShowEnv::GetSecondRayCyclePhase() const {
+    return m_rays[1] ? m_rays[1]->GetRenderObject().m_paletteCyclePhase : 0.0f;
 }
 
 void BattleUnlockShowEnv::SetRayPalette(int32 palette) {
@@ -528,7 +532,9 @@ void BattleUnlockShowEnv::EnterState(int32 state) {
 }
 
 void BattleUnlockShowEnv::UpdateState(f32 before, f32 t, f32 dt) {
-    m_rayPhase -= kUnlockShowRayPhaseRate * dt;
+    // The second ray's palette cycle runs down while a fighter is on show, so its colours roll.
+    if (m_state <= kState_CharacterLeaves && m_rays[1])
+        m_rays[1]->GetRenderObject().m_paletteCyclePhase -= kUnlockShowRayPhaseRate * dt;
     switch (m_state) {
         case kState_CharacterReveal: UpdateCharacterReveal(before, t, dt); break;
         case kState_CharacterShown:

@@ -58,6 +58,8 @@ public:
     int32 GetNextEntry() const { return m_next; }
     f32 GetRayDuration() const { return m_rayDuration; }
     int32 GetRayPaletteShown() const { return m_rayPalette; }
+    /// The second ray's palette cycle phase (0 with no rays made).
+    f32 GetSecondRayCyclePhase() const;
     tbTextComponent* GetTitle() const { return m_title; }
     tbTextComponent* GetName() const { return m_name; }
     tbTextComponent* GetNextPrompt() const { return m_prompt; }
@@ -108,7 +110,6 @@ private:
     f32 m_rayCounter = 0.0f;
     f32 m_rayDuration = 0.5f;
     int32 m_rayPalette = 778;
-    f32 m_rayPhase = 0.0f;
     bool m_frameOpened = false;
     int32 m_leaveCount = 0;
     tbAnimComponent* m_rays[2] = {};

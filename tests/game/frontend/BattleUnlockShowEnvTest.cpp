@@ -90,6 +90,10 @@ TEST_F(BattleUnlockShowEnvTest, EachWaitingUnlockIsPresentedOnceInCategoryOrder)
                 EXPECT_FLOAT_EQ(screen->GetRayDuration(), 0.001f) << "no build-up the second time";
             }
             EXPECT_EQ(screen->GetRayPaletteShown(), 774);
+            // While the fighter is on show the second ray's colours roll on.
+            const f32 phase = screen->GetSecondRayCyclePhase();
+            StepFrames(2);
+            EXPECT_LT(screen->GetSecondRayCyclePhase(), phase);
         } else if (state == BattleUnlockShowEnv::kState_OtherReveal) {
             ASSERT_TRUE(RunTo(BattleUnlockShowEnv::kState_OtherShown));
             StepFrames(1);
