@@ -1435,6 +1435,10 @@ protected:
     bool EnterMatchState(int32 state);
     // The small form's states: transform in and out, fly, dash, burst, knock-back and the bubble.
     bool EnterFairyState(int32 state);
+    /// Aims the small form's dash by the held stick and arms its strike.
+    void EnterFairyDash();
+    /// Shuts a knocked-out fighter into the bubble that floats it off.
+    void EnterBubbleTrapped();
     bool UpdateFairyState(int32 state);
     bool ExitFairyState(int32 left);
     void StartFairyTransform(uint32 permissions);
@@ -1453,6 +1457,11 @@ protected:
     /// The after-images of a dash, made when it starts and gone when it ends.
     AnimTrailComponent* m_dashTrail = nullptr;
     bool UpdateMatchState(int32 state);
+    void UpdateLineUpShow(f32 t);
+    /// Drops a fighter in at the match's start and holds him once he has stood a moment.
+    void UpdateJumpIn(f32 t, f32 dt);
+    /// The mirror boss's copy of a fighter: ripples, then it leaves upward.
+    void UpdateMirrorTransform(f32 t, f32 dt);
     bool ExitMatchState(int32 left);
     void EnterMirrorHeld();
     void EnterMirrorAbsorbed();

@@ -185,42 +185,7 @@ bool btPlayer::EnterFairyState(int32 state) {
             SetBodyGravity(0.0f);
             if (m_state.GetPreviousState() != kStateFairyDash) m_fairyVelocity = tbVector3();
             return true;
-        case kStateFairyDash: {
-            m_flags.SetFlagWord(kFairyFlyPermissions);
-            if (m_anim) m_anim->PlaySequence("idle", -1, 1.0f, false);
-            SetBodyGravity(0.0f);
-            tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
-            m_fairyVelocity = tbVector3();
-            m_fairyDashStart = GetPosition();
-            tbVector3 dir(0.0f, 0.0f, 0.0f);
-            if (IsFairyUpHeld()) dir.y = 1.0f;
-            if (IsFighterInputHeld1()) dir.y = -1.0f;
-            if (IsFighterInputHeld2()) {
-                dir.x = -1.0f;
-                FaceLeft();
-            } else if (IsFighterInputHeld3()) {
-                dir.x = 1.0f;
-                FaceRight();
-            }
-            const f32 length = dir.Length();
-            m_fairyDashEnd =
-                length > 0.0f ? dir * (1.0f / length) : tbVector3(IsFacingLeft() ? -1.0f : 1.0f, 0.0f, 0.0f);
-            m_combat.SetAttackEnabled(true);
-            static const AttackDef s_dashAttack = MakeFairyDashAttack();
-            m_combat.SetAttack(s_dashAttack);
-            m_combat.SetAttackMask(m_combat.GetAttackMask() | kFairyDashMaskBits);
-            m_fairyDashHold = 0.0f;
-            PlaySound(kFairyDashSound, tbRandom::Range(kFairyDashVolumeMin, kFairyDashVolumeMax));
-            DropHeldBomb();
-            if (m_anim && !m_dashTrail) {
-                m_dashTrail = new AnimTrailComponent(m_anim, BattleManager::GetFairyBundle(m_playerIndex), "idle");
-                m_dashTrail->SetCopyCount(2);
-                m_dashTrail->SetEnabled(true);
-                AddComponent(m_dashTrail, true);
-            }
-            m_bodyHitBox.SetHalfExtents(tbVector3(kFairyDashBox, kFairyDashBox, m_bodyHitBox.GetSize().z * 0.5f));
-            return true;
-        }
+        case kStateFairyDash: EnterFairyDash(); return true;
         case kStateFairyRecover:
             if (tbEnv* env = GetEnv())
                 env->AddActor(new AnimEffect(env, GetPosition(), kFairyRecoverBundle, "circle", 0, false));
@@ -236,31 +201,68 @@ bool btPlayer::EnterFairyState(int32 state) {
             m_fairyVelocity = tbPhysicsUtils::GetBodyVelocity(m_body);
             SetBodyGravity(0.0f);
             return true;
-        case kStateBubbleTrapped:
-            m_flags.SetFlagWord(kBubblePermissions);
-            m_savedMaxFallSpeed = m_maxFallSpeed;
-            m_maxFallSpeed = kFairyTransformFall;
-            SetCompanionShown(false);
-            m_speedX = 0.0f;
-            m_outOfPlay = true;
-            SetBodyGravity(0.0f);
-            tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
-            m_invulnTime = kFairyTransformInvulnerability;
-            SetActorScreenWrapRecursive(this, false);
-            SetDisplacerEnabled(false);
-            if (!m_fairyForm) EnterFairyForm(true);
-            // Knocked out into a small shape that floats off: the bubble that holds it is named
-            // over it, so that nobody takes the shape for a fighter gone wrong.
-            ShowItemCallout(BonusBubbleItem::kBubbleItemId);
-            if (m_anim) {
-                SetSpriteDepth(kFairyBubbleDepth);
-                m_anim->PlaySequence("turn", 1, 0.0f, false);
-                m_anim->SetVisible(true);
-            }
-            ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(m_playerIndex), kFairyLightPriority);
-            return true;
+        case kStateBubbleTrapped: EnterBubbleTrapped(); return true;
         default: return false;
     }
+}
+
+void btPlayer::EnterFairyDash() {
+    m_flags.SetFlagWord(kFairyFlyPermissions);
+    if (m_anim) m_anim->PlaySequence("idle", -1, 1.0f, false);
+    SetBodyGravity(0.0f);
+    tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
+    m_fairyVelocity = tbVector3();
+    m_fairyDashStart = GetPosition();
+    tbVector3 dir(0.0f, 0.0f, 0.0f);
+    if (IsFairyUpHeld()) dir.y = 1.0f;
+    if (IsFighterInputHeld1()) dir.y = -1.0f;
+    if (IsFighterInputHeld2()) {
+        dir.x = -1.0f;
+        FaceLeft();
+    } else if (IsFighterInputHeld3()) {
+        dir.x = 1.0f;
+        FaceRight();
+    }
+    const f32 length = dir.Length();
+    m_fairyDashEnd = length > 0.0f ? dir * (1.0f / length) : tbVector3(IsFacingLeft() ? -1.0f : 1.0f, 0.0f, 0.0f);
+    m_combat.SetAttackEnabled(true);
+    static const AttackDef s_dashAttack = MakeFairyDashAttack();
+    m_combat.SetAttack(s_dashAttack);
+    m_combat.SetAttackMask(m_combat.GetAttackMask() | kFairyDashMaskBits);
+    m_fairyDashHold = 0.0f;
+    PlaySound(kFairyDashSound, tbRandom::Range(kFairyDashVolumeMin, kFairyDashVolumeMax));
+    DropHeldBomb();
+    if (m_anim && !m_dashTrail) {
+        m_dashTrail = new AnimTrailComponent(m_anim, BattleManager::GetFairyBundle(m_playerIndex), "idle");
+        m_dashTrail->SetCopyCount(2);
+        m_dashTrail->SetEnabled(true);
+        AddComponent(m_dashTrail, true);
+    }
+    m_bodyHitBox.SetHalfExtents(tbVector3(kFairyDashBox, kFairyDashBox, m_bodyHitBox.GetSize().z * 0.5f));
+}
+
+void btPlayer::EnterBubbleTrapped() {
+    m_flags.SetFlagWord(kBubblePermissions);
+    m_savedMaxFallSpeed = m_maxFallSpeed;
+    m_maxFallSpeed = kFairyTransformFall;
+    SetCompanionShown(false);
+    m_speedX = 0.0f;
+    m_outOfPlay = true;
+    SetBodyGravity(0.0f);
+    tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
+    m_invulnTime = kFairyTransformInvulnerability;
+    SetActorScreenWrapRecursive(this, false);
+    SetDisplacerEnabled(false);
+    if (!m_fairyForm) EnterFairyForm(true);
+    // Knocked out into a small shape that floats off: the bubble that holds it is named
+    // over it, so that nobody takes the shape for a fighter gone wrong.
+    ShowItemCallout(BonusBubbleItem::kBubbleItemId);
+    if (m_anim) {
+        SetSpriteDepth(kFairyBubbleDepth);
+        m_anim->PlaySequence("turn", 1, 0.0f, false);
+        m_anim->SetVisible(true);
+    }
+    ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(m_playerIndex), kFairyLightPriority);
 }
 
 bool btPlayer::UpdateFairyState(int32 state) {

@@ -321,68 +321,11 @@ bool btPlayer::UpdateMatchState(int32 state) {
             if (t > GetLineUpTauntTime()) RequestState(kStateLineUpTaunt);
             return true;
         }
-        case kStateLineUpTaunt:
-            if (m_state.PassedTime(kLineUpShowTime) && m_anim) m_anim->SetVisible(true);
-            if (!m_fairyForm) {
-                const bool stillHatless =
-                    GetCharacterType() == kCharacter_Hatless && m_anim && m_anim->IsPlaying("hatlessIdle");
-                if (!stillHatless && m_state.PassedTime(kLineUpShowTime)) m_tauntWanted = false;
-                if (!stillHatless && t >= kLineUpShowTime) StepLineUpTaunt();
-                for (int32 character : kFrozenIdleCharacters) {
-                    if (GetCharacterType() == character && m_anim && m_anim->IsPlaying("idle")) {
-                        m_anim->SetFrame(0);
-                        m_anim->SetSpeed(0.0f);
-                    }
-                }
-            } else if (m_anim) {
-                const bool down = IsFighterInputHeld1();
-                if (down || m_anim->IsPlaying("idleStanding") || m_anim->IsPlaying("idleStandingDown"))
-                    m_anim->PlaySequence(down ? "idleStandingDown" : "idleStanding", -1, 1.0f, false);
-            }
-            return true;
-        case kStateJumpIn:
-            if (m_anim && m_anim->IsPlaying("jumpRise") && m_body &&
-                tbPhysicsUtils::GetBodyVelocity(m_body).y <= kJumpInFallSpeed)
-                m_anim->PlaySequence("fall", -1, 1.0f, false);
-            if (m_state.PassedTime(kJumpInShow)) SetVisible(true);
-            if (m_state.PassedTime(kJumpInCollide)) {
-                SetVisible(true);
-                if (m_body) m_body->AddMaskBits(kJumpInMask);
-            }
-            if (IsOnGround() && t > kJumpInShow) {
-                if (m_anim && !m_anim->IsPlaying("idle")) {
-                    m_anim->PlaySequence("idle", -1, 1.0f, false);
-                    m_jumpInIdleTime = 0.0f;
-                }
-                SetVelocityX(0.0f);
-                m_jumpInIdleTime += dt;
-                if (m_jumpInIdleTime > kJumpInIdle) RequestState(kPlayerState_ScriptHold);
-            } else {
-                SetVelocityX(m_moveSpeedX);
-            }
-            return true;
+        case kStateLineUpTaunt: UpdateLineUpShow(t); return true;
+        case kStateJumpIn: UpdateJumpIn(t, dt); return true;
         case kStateCelebrate: return true;
         case kStateDropIn: Player::UpdateState(); return true;
-        case kStateTransform:
-            if (const GigaMirrorBoss* boss = GigaMirrorBoss::GetInstance()) SetPosition(boss->GetPosition(), true);
-            SetSpriteDepth(kTransformDepth);
-            m_paletteBlend += dt * kMirrorBlendRate;
-            if (m_state.PassedTime(kTransformRipples)) {
-                if (tbEnv* env = GetEnv()) {
-                    for (int32 i = 0; i < kTransformRippleCount; ++i) {
-                        const tbVector3 at = GetPosition() + tbVector3(MatchJitter(kTransformRippleRadius),
-                                                                       MatchJitter(kTransformRippleRadius), 0.0f);
-                        DebrisEffect::SpawnRipples(env, at.x, at.y, at.z);
-                    }
-                }
-                for (int32 sound : kSound_TransformRipple) PlaySound(sound);
-            }
-            if (t > kTransformLeave) {
-                SetVelocityY(kTransformLeaveSpeed);
-                RequestState(kStateAir);
-                for (int32 sound : kSound_TransformLeave) PlaySound(sound);
-            }
-            return true;
+        case kStateTransform: UpdateMirrorTransform(t, dt); return true;
         case kStateMirrorHeld: UpdateMirrorHeld(t, dt); return true;
         case kStateMirrorAbsorbed: UpdateMirrorAbsorbed(t, dt); return true;
         case kStateVanish:
@@ -393,6 +336,69 @@ bool btPlayer::UpdateMatchState(int32 state) {
             }
             return true;
         default: return false;
+    }
+}
+
+void btPlayer::UpdateLineUpShow(f32 t) {
+    if (m_state.PassedTime(kLineUpShowTime) && m_anim) m_anim->SetVisible(true);
+    if (!m_fairyForm) {
+        const bool stillHatless =
+            GetCharacterType() == kCharacter_Hatless && m_anim && m_anim->IsPlaying("hatlessIdle");
+        if (!stillHatless && m_state.PassedTime(kLineUpShowTime)) m_tauntWanted = false;
+        if (!stillHatless && t >= kLineUpShowTime) StepLineUpTaunt();
+        for (int32 character : kFrozenIdleCharacters) {
+            if (GetCharacterType() == character && m_anim && m_anim->IsPlaying("idle")) {
+                m_anim->SetFrame(0);
+                m_anim->SetSpeed(0.0f);
+            }
+        }
+    } else if (m_anim) {
+        const bool down = IsFighterInputHeld1();
+        if (down || m_anim->IsPlaying("idleStanding") || m_anim->IsPlaying("idleStandingDown"))
+            m_anim->PlaySequence(down ? "idleStandingDown" : "idleStanding", -1, 1.0f, false);
+    }
+}
+
+void btPlayer::UpdateJumpIn(f32 t, f32 dt) {
+    if (m_anim && m_anim->IsPlaying("jumpRise") && m_body &&
+        tbPhysicsUtils::GetBodyVelocity(m_body).y <= kJumpInFallSpeed)
+        m_anim->PlaySequence("fall", -1, 1.0f, false);
+    if (m_state.PassedTime(kJumpInShow)) SetVisible(true);
+    if (m_state.PassedTime(kJumpInCollide)) {
+        SetVisible(true);
+        if (m_body) m_body->AddMaskBits(kJumpInMask);
+    }
+    if (IsOnGround() && t > kJumpInShow) {
+        if (m_anim && !m_anim->IsPlaying("idle")) {
+            m_anim->PlaySequence("idle", -1, 1.0f, false);
+            m_jumpInIdleTime = 0.0f;
+        }
+        SetVelocityX(0.0f);
+        m_jumpInIdleTime += dt;
+        if (m_jumpInIdleTime > kJumpInIdle) RequestState(kPlayerState_ScriptHold);
+    } else {
+        SetVelocityX(m_moveSpeedX);
+    }
+}
+
+void btPlayer::UpdateMirrorTransform(f32 t, f32 dt) {
+    if (const GigaMirrorBoss* boss = GigaMirrorBoss::GetInstance()) SetPosition(boss->GetPosition(), true);
+    SetSpriteDepth(kTransformDepth);
+    m_paletteBlend += dt * kMirrorBlendRate;
+    if (m_state.PassedTime(kTransformRipples)) {
+        if (tbEnv* env = GetEnv()) {
+            for (int32 i = 0; i < kTransformRippleCount; ++i) {
+                const tbVector3 at = GetPosition() + tbVector3(MatchJitter(kTransformRippleRadius),
+                                                               MatchJitter(kTransformRippleRadius), 0.0f);
+                DebrisEffect::SpawnRipples(env, at.x, at.y, at.z);
+            }
+        }
+        for (int32 sound : kSound_TransformRipple) PlaySound(sound);
+    }
+    if (t > kTransformLeave) {
+        SetVelocityY(kTransformLeaveSpeed);
+        RequestState(kStateAir);
+        for (int32 sound : kSound_TransformLeave) PlaySound(sound);
     }
 }
 

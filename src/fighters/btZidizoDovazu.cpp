@@ -645,10 +645,7 @@ void btZidizoDovazu::EnterParryCounterFlare() {
     }
 }
 
-void btZidizoDovazu::UpdateState() {
-    if (IsDestroyPending()) return;
-    const f32 dt = m_state.GetDeltaTime();
-    MapPending();
+void btZidizoDovazu::UpdateGearTimes(f32 dt) {
     if (m_inGear) {
         m_aiGearKeepTime -= dt;
         RollGearWait();
@@ -657,25 +654,55 @@ void btZidizoDovazu::UpdateState() {
         m_aiGearWaitTime -= dt;
         RollGearKeep();
     }
-    if (IsInDeathState()) {
-        if (btZidizoDovazuTrundleCog* gear = GetGear()) {
-            m_inGear = false;
-            HandSecondMovements();
-            RestoreBody();
-            if (m_anim) {
-                const tbVector3 o = m_anim->GetOffset();
-                m_anim->SetOffset(tbVector3(o.x, m_normalSpriteOffset.y, o.z));
-            }
-            gear->RequestState(btZidizoDovazuTrundleCog::kGearStateDrop);
-            m_gear.Set(nullptr);
-            m_gearFollows = false;
-        }
+}
+
+void btZidizoDovazu::DropGearOnDeath() {
+    btZidizoDovazuTrundleCog* gear = GetGear();
+    if (!gear) return;
+    m_inGear = false;
+    HandSecondMovements();
+    RestoreBody();
+    if (m_anim) {
+        const tbVector3 o = m_anim->GetOffset();
+        m_anim->SetOffset(tbVector3(o.x, m_normalSpriteOffset.y, o.z));
     }
+    gear->RequestState(btZidizoDovazuTrundleCog::kGearStateDrop);
+    m_gear.Set(nullptr);
+    m_gearFollows = false;
+}
+
+void btZidizoDovazu::UpdateThrowPoseTime(f32 dt) {
+    if (m_throwPoseTime <= 0.0f) return;
+    m_throwPoseTime -= dt;
+    if (m_throwPoseTime > 0.0f && GetGear()) m_flags.SetFlags(kPumbisThrowPoseFlag);
+    if (m_throwPoseTime <= 0.0f) m_flags.ClearFlags(kPumbisThrowPoseFlag);
+}
+
+void btZidizoDovazu::PlayIdlePose() {
+    if (m_throwPoseTime > 0.0f)
+        Switch("throwStanding");
+    else if (!Playing("taunt") && !Playing("tauntUp"))
+        Play(IsDownPoseActive() ? "idleDown" : "idle");
+}
+
+void btZidizoDovazu::PlayRunPose() {
     if (m_throwPoseTime > 0.0f) {
-        m_throwPoseTime -= dt;
-        if (m_throwPoseTime > 0.0f && GetGear()) m_flags.SetFlags(kPumbisThrowPoseFlag);
-        if (m_throwPoseTime <= 0.0f) m_flags.ClearFlags(kPumbisThrowPoseFlag);
+        if (m_anim && m_anim->GetLoopsRemaining() > 0)
+            Play("runThrow");
+        else
+            Switch("runThrow");
+    } else if (Playing("runThrow")) {
+        Switch("runLoop");
     }
+}
+
+void btZidizoDovazu::UpdateState() {
+    if (IsDestroyPending()) return;
+    const f32 dt = m_state.GetDeltaTime();
+    MapPending();
+    UpdateGearTimes(dt);
+    if (IsInDeathState()) DropGearOnDeath();
+    UpdateThrowPoseTime(dt);
     m_flyingThisFrame = false;
     const int32 state = m_state.GetState();
     switch (state) {
@@ -699,21 +726,11 @@ void btZidizoDovazu::UpdateState() {
         case kStatePumbisGearTakeoff: UpdateFlight(dt); break;
         case kStateIdle:
             btPlayer::UpdateState();
-            if (m_throwPoseTime > 0.0f)
-                Switch("throwStanding");
-            else if (!Playing("taunt") && !Playing("tauntUp"))
-                Play(IsDownPoseActive() ? "idleDown" : "idle");
+            PlayIdlePose();
             break;
         case kStateRun:
             btPlayer::UpdateState();
-            if (m_throwPoseTime > 0.0f) {
-                if (m_anim && m_anim->GetLoopsRemaining() > 0)
-                    Play("runThrow");
-                else
-                    Switch("runThrow");
-            } else if (Playing("runThrow")) {
-                Switch("runLoop");
-            }
+            PlayRunPose();
             break;
         case kStateAir:
             Player::UpdateState();

@@ -187,6 +187,13 @@ private:
     void EnterFreakOut();
     void EnterGearJump(int32 previous);
     void EnterParryCounterFlare();
+    /// Counts down the computer's time in and out of the tank and rolls the next one.
+    void UpdateGearTimes(f32 dt);
+    /// A knocked-out pumbis leaves his tank where it stands.
+    void DropGearOnDeath();
+    void UpdateThrowPoseTime(f32 dt);
+    void PlayIdlePose();
+    void PlayRunPose();
     void UpdateGearRun(f32 dt);
     void UpdateGearAir(f32 dt);
     void UpdateParryCounterBulb();
