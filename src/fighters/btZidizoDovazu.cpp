@@ -44,6 +44,11 @@ constexpr f32 kPumbisKnockbackScale = 1.1f;
 // A tank that has not moved a step across in this long is hopping at a wall it cannot get over
 // (or pressed against one): the computer gets out at any level rather than ride on.
 constexpr f32 kPumbisAIGearStallTime = 3.0f, kPumbisAIGearStallStep = 0.5f;
+/// How long the computer stays out of his tank (the least, then the spread of a long, short or
+/// middling wait) and in it.
+constexpr uint32 kPumbisAIGearWaitPicks = 4u;
+constexpr f32 kPumbisAIGearWaitLeast = 1.0f, kPumbisAIGearWaitLong = 17.0f, kPumbisAIGearWaitShort = 4.0f;
+constexpr f32 kPumbisAIGearWaitMid = 9.0f, kPumbisAIGearKeepLeast = 8.0f, kPumbisAIGearKeepSpread = 10.0f;
 constexpr f32 kPumbisDepthBase = -0.001f;
 // What the body's reported half extents carry over the box it was given.
 constexpr f32 kPumbisBodyShrink = btPlayer::kFormBodyShrink;
@@ -378,12 +383,15 @@ bool btZidizoDovazu::IsCooldownOver() const {
 }
 
 void btZidizoDovazu::RollGearWait() {
-    const uint32 pick = tbRandom::Next() % 4u;
-    const f32 spread = pick == 0 ? 17.0f : pick == 1 ? 4.0f : 9.0f;
-    m_aiGearWaitTime = 1.0f + tbRandom::Range(0.0f, 1.0f) * spread;
+    // One wait in four may run long and one in four is short; the other half lie between.
+    const uint32 pick = tbRandom::Next() % kPumbisAIGearWaitPicks;
+    const f32 spread = pick == 0 ? kPumbisAIGearWaitLong : pick == 1 ? kPumbisAIGearWaitShort : kPumbisAIGearWaitMid;
+    m_aiGearWaitTime = kPumbisAIGearWaitLeast + tbRandom::Range(0.0f, 1.0f) * spread;
 }
 
-void btZidizoDovazu::RollGearKeep() { m_aiGearKeepTime = 8.0f + 10.0f * tbRandom::Range(0.0f, 1.0f); }
+void btZidizoDovazu::RollGearKeep() {
+    m_aiGearKeepTime = kPumbisAIGearKeepLeast + kPumbisAIGearKeepSpread * tbRandom::Range(0.0f, 1.0f);
+}
 
 void btZidizoDovazu::CountAIGearStall(f32 dt) {
     const f32 x = GetPosition().x;
