@@ -783,7 +783,9 @@ void btRadar::OnEnterState() {
             m_sharedAttackId = m_combat.GetAttackData().GetTimeoutEntry().m_id;
             break;
         case kStateGrapple:
-            TryTurnAround();
+            // A computer's swing sets off the way its pad holds the stick, as a person's does the
+            // controller's: out of his ball it went the roll's way.
+            TurnToHeldWay();
             m_flags.SetFlagWord(kRadarGrappleWord);
             if (m_anim) m_anim->PlaySequence("grappleStart", 1, 1.0f, true);
             m_swingTween.m_begin = 0.0f;
