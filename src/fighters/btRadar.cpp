@@ -424,6 +424,7 @@ bool btRadar::IsAIRowLost(int32 row, int32 direction) const {
     if (!brain || !brain->GetNavigator().GetGraph()) return false;
     if (row == kSwingRow) return IsAISwingLost(direction);
     if ((row == kLashRow || row == kElectrifyRow) && IsOnGround()) return IsAIStandPushedOff();
+    if (row == kLashRow) return IsAILashAirLost(direction);
     if (row != kDropRow) return false;
     if (IsOnGround()) return IsAIDropJumpLost(direction);
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
@@ -471,6 +472,19 @@ bool btRadar::IsAIAirDropTurnedLost(int32 direction, f32 feet) const {
             return true;
     }
     return false;
+}
+
+bool btRadar::IsAILashAirLost(int32 direction) const {
+    // The lash in the air stops his drift across: while it runs only the stick moves him, and the
+    // brain holds it the row's way just long enough to turn him to the foe, then up at its aim or
+    // not at all. Pressed on a route's jump over the citadel's middle pit as it left the lip, and
+    // on one from the left platform over the side gap, it held him over the void short of the far
+    // side; pressed just past the floor's right end, the turn back to a foe on the floor took him
+    // off the right platform's corner into the gap. Looked at along that turn, as the drop's hang.
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    if (navigator.IsFlightOverVoid(GetPosition().x, feet)) return true;
+    return IsAIDropDriftLost(f32(direction) * GetMovement().maxRunSpeed * kAILashTurnHold, feet);
 }
 
 bool btRadar::IsAIStandPushedOff() const {
@@ -769,7 +783,9 @@ void btRadar::OnEnterState() {
             m_sharedAttackId = m_combat.GetAttackData().GetTimeoutEntry().m_id;
             break;
         case kStateGrapple:
-            TryTurnAround();
+            // A computer's swing sets off the way its pad holds the stick, as a person's does the
+            // controller's: out of his ball it went the roll's way.
+            TurnToHeldWay();
             m_flags.SetFlagWord(kRadarGrappleWord);
             if (m_anim) m_anim->PlaySequence("grappleStart", 1, 1.0f, true);
             m_swingTween.m_begin = 0.0f;

@@ -56,7 +56,8 @@ public:
     /// (`IsAIAirDropTurnedLost`); pressed on the ground, as `IsAIDropJumpLost` says.
     /// His swing (`kSwingRow`) is lost where it flings him on over a fall that kills
     /// (`IsAISwingLost`); his lash and power-up where a body beside him would push him off an
-    /// end (`IsAIStandPushedOff`).
+    /// end (`IsAIStandPushedOff`), and his lash in the air where it holds him over one
+    /// (`IsAILashAirLost`).
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether the drop pressed in the air, its hang drifting him `drift` across from where he is
     /// (looked at all along, the graph's margin either side), plunges down a fall that is lost from
@@ -82,6 +83,12 @@ public:
     /// box, level with him or coming down within `kAIStandPushHeadroom` over his head) push him
     /// off an end that kills behind him within `kAIStandPushRoom`.
     bool IsAIStandPushedOff() const;
+    /// Whether his lash pressed in the air toward `direction` holds him over a fall that is lost:
+    /// on a route's jump over the void, or anywhere along the turn the press steers him for
+    /// `kAILashTurnHold` at his run speed (the lash keeps no drift of his own).
+    bool IsAILashAirLost(int32 direction) const;
+    /// The brain's turn press (0.06 s) and a frame to spare.
+    static constexpr f32 kAILashTurnHold = 1.0f / 12.0f;
     static constexpr f32 kAIStandPushNear = 0.8f, kAIStandPushHeadroom = 2.0f, kAIStandPushRoom = 2.5f;
     static constexpr f32 kAIDropJumpCarry = 2.7f, kAIDropJumpStep = 0.1f, kAIDropJumpRise = 3.5f;
     static constexpr f32 kAISwingCarryShort = 16.0f, kAISwingCarryLong = 19.0f, kAISwingCarryStep = 0.5f;

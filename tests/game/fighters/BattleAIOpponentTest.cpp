@@ -7060,6 +7060,24 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterSwingsNowhereItsSwingFlingsHimOverAFa
     }
 }
 
+// The whip fighter's lash in the air stops his drift across: while it runs only the stick moves
+// him, and the brain holds it the row's way only to turn him to the foe. Over the citadel's middle
+// pit (544.6 to 549.4) it is lost, over the floor it goes; just past the floor's right end (571),
+// over the right platform's inner corner (572.6) below the floor's top, a lash turned back toward a
+// foe on the floor is lost and one toward the platform is not.
+TEST_F(BattleAIOpponentTest, TheWhipFighterLashesInTheAirNowhereItHoldsHimOverAFallThatKills) {
+    auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 4800u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kBelowFloor = -13.4f;
+    const std::vector<RowPlace> places = {
+        {547.0f, -10.0f, false, 1, true, "over the middle pit"},
+        {540.0f, -10.0f, false, 1, false, "over the floor"},
+        {572.5f, kBelowFloor, false, -1, true, "past the floor's right end, turned back toward the floor"},
+        {572.5f, kBelowFloor, false, 1, false, "past the floor's right end, turned toward the platform"},
+    };
+    ExpectRowLostAt(computer, btRadar::kLashRow, places, true);
+}
+
 // The way back's up-and-special is the whip fighter's swing (after the burst, within its
 // window): knocked down beside a side platform's inner end (the left one 519 to 521.4, the right
 // one 572.6 to 575, tops -14.4), swung toward it, it flung him out past the arena's end and the

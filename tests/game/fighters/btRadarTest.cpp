@@ -9,6 +9,8 @@
 #include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "enemies/Projectile.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btRadar.h"
 #include "framework/gkEnv.h"
@@ -138,6 +140,39 @@ TEST_F(btRadarTest, TheGrappleSwingsIntoABallThatBouncesOnceAndStops) {
     radar->GetAIMovementChoices(codes, &count, radar->GetPosition(), radar->GetPosition() + tbVector3(8, 0, 0));
     ASSERT_EQ(count, 9);
     EXPECT_EQ(codes[8], btRadar::kGrappleTravel) << "the grapple travel comes last";
+}
+
+// The grapple sets off the way the stick is held as it starts, from a stand or out of his ball
+// rolling the other way, on a computer's pad as on a controller: the computer's swing out of the
+// ball went the roll's way, out past the arena's end, where its brain held the stick back.
+TEST_F(btRadarTest, TheGrappleTurnsHimToTheStickOnAPadAsOnAController) {
+    for (const bool computer : {false, true}) {
+        for (const bool ball : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << (computer ? "computer" : "controller") << (ball ? ", out of the ball" : ""));
+            BattleSettings::SetSlotComputerLevel(0, computer ? 9 : 0);
+            btRadar* radar = StandingFighter(tbVector3(computer ? 10.0f : -10.0f, 1, 0));
+            ASSERT_EQ(radar->GetBrain() != nullptr, computer);
+            // The test holds the pad, not the brain.
+            if (computer) radar->GetBrain()->SetPadScripted(true);
+            ASSERT_FALSE(radar->IsFacingLeft());
+            if (ball) {
+                Enter(radar, btRadar::kStateBall);
+                ASSERT_EQ(State(radar), btRadar::kStateBall);
+            }
+            if (computer)
+                radar->GetAIInput().Press(BattleAICommandInput::kButton_Left);
+            else
+                radar->SetScriptedInput(Player::kScripted_LeftHeld, true);
+            ASSERT_TRUE(radar->RequestAction(btPlayer::kAction_Special));
+            Frame();
+            ASSERT_EQ(State(radar), btRadar::kStateGrapple);
+            EXPECT_TRUE(radar->IsFacingLeft()) << "the swing sets off the way the stick holds";
+            radar->SetScriptedInput(Player::kScripted_LeftHeld, false);
+            radar->SetFlag(tbActor::kFlag_DestroyPending);
+            Frame();
+        }
+    }
 }
 
 TEST_F(btRadarTest, DownFromTheBallHopsThenDropsWithoutTheHangAndLandsWithTwoWaves) {
