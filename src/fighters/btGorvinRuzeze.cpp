@@ -477,6 +477,7 @@ void btGorvinRuzeze::OnExitState() {
 
 void btGorvinRuzeze::UpdateControl(f32 dt) {
     KeepAIDigSlashOffLostSlide();
+    ReleaseAIParryOverOwnLostFall();
     btPlayer::UpdateControl(dt);
 }
 

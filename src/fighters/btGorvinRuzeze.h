@@ -93,7 +93,8 @@ public:
     void UpdateState() override;
     /// The computer's stick is let go, in the dig slash begun in the air, of the way its drift
     /// (or, landed, its run) would slide him over an end whose fall is lost
-    /// (`KeepAIDigSlashOffLostSlide`).
+    /// (`KeepAIDigSlashOffLostSlide`); and his parry, where its hang would stop a flight of his
+    /// own over such a fall (`ReleaseAIParryOverOwnLostFall`).
     void UpdateControl(f32 dt) override;
     /// On landing the dig slash slides on with the drift it came down with, under its friction
     /// alone (about 1.2 from a full drift of 9.7 a second): this far, with the landing's step.

@@ -8819,14 +8819,16 @@ TEST_F(BattleAIOpponentTest, TheDarkDiggersGroundStrikesAreLostWhereTheirSlideTa
     }
 }
 
-// The dark digger's parry in the air hangs him where he is within a few frames, and its miss
-// drops him straight down: pressed in a jump from the citadel's right platform (572.6 to 575, top
-// -14.4) to the floor (its end at 571, top -12.8), 0.4 over the platform's corner, it hung him over
-// the side gap's window and he fell. Just off an end of his own accord his computer lets go of
-// such a parry; over the floor or the platform it goes.
-TEST_F(BattleAIOpponentTest, TheDarkDiggersParryHangsHimOverNoCitadelSideGap) {
+// The diggers' parry in the air hangs them where they are within a few frames, and its miss
+// drops them straight down: pressed in a jump from the citadel's right platform (572.6 to 575,
+// top -14.4) to the floor (its end at 571, top -12.8), 0.4 over the platform's corner, it hung the
+// dark digger, and the digger 0.4 on, over the side gap's window, and they fell. Just off an end
+// of their own accord their computers let go of such a parry; over the floor or the platform it
+// goes.
+TEST_F(BattleAIOpponentTest, TheDiggersParriesHangThemOverNoCitadelSideGap) {
     using B = BattleAICommandInput;
-    constexpr f32 kFloorTop = -12.8f, kFeet = -11.6f, kPersonX = 560.0f;
+    // The foe stands beyond the digger's flare's reach, which he would fire at it meanwhile.
+    constexpr f32 kFloorTop = -12.8f, kFeet = -11.6f, kPersonX = 540.0f;
     constexpr int32 kCooldownFrames = 300;
     const struct {
         f32 x;
@@ -8837,29 +8839,39 @@ TEST_F(BattleAIOpponentTest, TheDarkDiggersParryHangsHimOverNoCitadelSideGap) {
         {569.4f, true, "over the floor"},
         {573.9f, true, "over the platform"},
     };
-    auto* computer = StartCitadelComputer<btDoderUvedir>(btFighterFactory::kDarkDigger - 1, 5200u);
-    ASSERT_TRUE(computer && Fighter(0));
-    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        MoveHero(Fighter(0), tbVector3(kPersonX, kFloorTop + half + 0.05f, 0.0f));
-        SetDownHeldAfterAThink(computer, 570.0f, kFloorTop);
-        ASSERT_TRUE(computer->IsOnGround());
-        // A parry before leaves one to wait out.
-        for (int32 f = 0; f < kCooldownFrames && !computer->IsCooldownOver(); ++f) StepFrames(1);
-        MoveHero(computer, tbVector3(c.x, kFeet + half, 0.0f));
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
-        // Held, the brain counts him just off the ground; the pad is the test's.
-        BattleAIBrain* brain = computer->GetBrain();
-        brain->SetPadScripted(true);
-        computer->GetAIInput().ReleaseAll();
-        computer->GetAIInput().Press(B::kButton_Parry);
-        StepFrames(1);
-        ASSERT_FALSE(computer->IsOnGround());
-        EXPECT_EQ(computer->GetState().GetState() == btPlayer::kStateParry, c.parries)
-            << "state " << computer->GetState().GetState() << " at " << computer->GetPosition().x;
-        computer->GetAIInput().ReleaseAll();
-        brain->SetPadScripted(false);
+    const struct {
+        int32 character;
+        uint32 seed;
+        const char* who;
+    } diggers[] = {
+        {btFighterFactory::kDarkDigger - 1, 5200u, "the dark digger"},
+        {btFighterFactory::kDigger - 1, 5200u, "the digger"},
+    };
+    for (const auto& d : diggers) {
+        auto* computer = StartCitadelComputer<btPlayer>(d.character, d.seed);
+        ASSERT_TRUE(computer && Fighter(0)) << d.who;
+        const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(d.who) + ", " + c.why);
+            MoveHero(Fighter(0), tbVector3(kPersonX, kFloorTop + half + 0.05f, 0.0f));
+            SetDownHeldAfterAThink(computer, 570.0f, kFloorTop);
+            ASSERT_TRUE(computer->IsOnGround());
+            // A parry before leaves one to wait out.
+            for (int32 f = 0; f < kCooldownFrames && !computer->IsCooldownOver(); ++f) StepFrames(1);
+            MoveHero(computer, tbVector3(c.x, kFeet + half, 0.0f));
+            tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+            // Held, the brain counts him just off the ground; the pad is the test's.
+            BattleAIBrain* brain = computer->GetBrain();
+            brain->SetPadScripted(true);
+            computer->GetAIInput().ReleaseAll();
+            computer->GetAIInput().Press(B::kButton_Parry);
+            StepFrames(1);
+            ASSERT_FALSE(computer->IsOnGround());
+            EXPECT_EQ(computer->GetState().GetState() == btPlayer::kStateParry, c.parries)
+                << "state " << computer->GetState().GetState() << " at " << computer->GetPosition().x;
+            computer->GetAIInput().ReleaseAll();
+            brain->SetPadScripted(false);
+        }
     }
 }
 
