@@ -220,7 +220,7 @@ bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
     // wand's hang in the air.
     const bool bursts = GetRecoveryWindow() > 0.0f;
     const BattleAINavigator& navigator = brain->GetNavigator();
-    if (IsOnGround() && !bursts) return IsAIWandPushedOff(navigator);
+    if (IsOnGround() && !bursts) return IsAIWandPushedOff(navigator) || IsAIWandSlideLost(navigator);
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     const f32 x = GetPosition().x, stand = GetPosition().y - mover.halfHeight;
     // One started over the void already is the way back's to judge.
@@ -263,6 +263,17 @@ bool btGorvinRuzeze::IsAIWandPushedOff(const BattleAINavigator& navigator) const
             return true;
     }
     return false;
+}
+
+bool btGorvinRuzeze::IsAIWandSlideLost(const BattleAINavigator& navigator) const {
+    // Pressed on the run, or as he lands from a drift, the stance keeps the speed he has and
+    // brakes it under its friction alone: landed at his run speed 0.5 inside the middle pit's
+    // lip, it slid him 1.3 on and over it. The body's velocity reads none of that speed on the
+    // landing frame: it is read from how far he moved.
+    const f32 vx = m_aiSpeedX;
+    if (vx == 0.0f) return false;
+    const f32 slide = vx * vx / (2.0f * kGorvinFriction);
+    return navigator.IsEdgeDeadly(this, vx < 0.0f ? -1 : 1, slide);
 }
 
 bool btGorvinRuzeze::IsAIChargeSlashLost(const BattleNavGraph& graph, f32 x, int32 side) const {
@@ -476,6 +487,10 @@ void btGorvinRuzeze::OnExitState() {
 }
 
 void btGorvinRuzeze::UpdateControl(f32 dt) {
+    const f32 x = GetPosition().x;
+    m_aiSpeedX = m_aiHasLastX && dt > 0.0f ? (x - m_aiLastX) / dt : 0.0f;
+    m_aiLastX = x;
+    m_aiHasLastX = true;
     KeepAIDigSlashOffLostSlide();
     ReleaseAIParryOverOwnLostFall();
     btPlayer::UpdateControl(dt);

@@ -8712,6 +8712,42 @@ TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandOnTheGroundWhereABodyPushesHi
     }
 }
 
+// The digger's wand pressed on the ground keeps the speed he has and brakes it under its
+// friction alone: pressed as he landed at his run speed on the citadel's right floor (549.4 to
+// 556.6, top -12.8) 0.5 inside the middle pit's lip, it slid him over the lip. A wand pressed on
+// the run toward the pit within that slide is lost; standing there, running away from the pit or
+// farther in, it goes.
+TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandOnTheRunThatSlidesHimOverTheMiddlePitsLip) {
+    auto* computer = StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 4800u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    constexpr f32 kFloor = -12.8f, kFoeX = 555.5f;
+    constexpr int32 kStillFrames = 10;
+    const struct {
+        f32 from, x;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {552.6f, 550.6f, true, "running toward the pit, 1.2 inside its lip"},
+        {550.6f, 550.6f, false, "standing 1.2 inside the lip"},
+        {549.9f, 550.6f, false, "running away from the pit"},
+        {554.6f, 552.6f, false, "running toward the pit, 3.2 inside its lip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        MoveHero(person, {kFoeX, kFloor + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f});
+        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+        RunComputerTo(computer, c.from, c.x, kFloor);
+        if (c.from == c.x) StepFrames(kStillFrames);
+        ASSERT_TRUE(computer->IsOnGround());
+        computer->SetRecoveryWindow(0.0f);
+        EXPECT_EQ(computer->IsAIRowLost(btGorvinRuzeze::kWandRow, c.x < c.from ? -1 : 1), c.lost)
+            << "at " << computer->GetPosition().x;
+        computer->GetAIInput().ReleaseAll();
+        computer->GetBrain()->SetPadScripted(false);
+    }
+}
+
 // The digger's charge slash hops and dashes the way it is let go, and the goo's side (its top 0.8
 // over the floors beside it) stops the dash until the hop lifts him over it: let go on the
 // citadel's right floor (559 to 563, top -12.8) against the right goo's wall (the goo 556.6 to
