@@ -233,6 +233,11 @@ bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
     // there too, his line-up's matches lost more fighters than it spared him).
     // The burst keeps a jump's rise, and the hang holds the height it reaches. A body on the
     // ground stands a little into it: the walls that stop the drift are looked for a little higher.
+    // Pressed on a route's jump, the hang stops the rise that was to carry him across: at the
+    // rise of one from the citadel's left platform to the floor's end it held him short of the
+    // end, the drift took him over the side gap and he sank below the floor's top and down it.
+    // There a drift over a fall that is lost is lost too.
+    const bool flown = !IsOnGround() && navigator.IsInFlight();
     const f32 feet = stand + (bursts ? std::fmax(0.0f, GetBodyVelocity().y) * kRecoveryBurstHold : 0.0f);
     const f32 reach = GetMovement().maxRunSpeed * (kWandHangTime + (bursts ? kRecoveryBurstHold : 0.0f));
     const auto lost = [&](f32 way) {
@@ -240,6 +245,7 @@ bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
             const f32 at = x + way * std::fmin(d, reach);
             if (!graph->IsBodyClear(at, feet + kAIWandWallLift)) return false;
             const f32 fit = navigator.FitBody(at, feet);
+            if (flown && navigator.IsFallLost(fit, feet)) return true;
             if (navigator.IsFallDeadly(fit, feet) && !navigator.IsFallLost(fit, feet)) return true;
         }
         return false;

@@ -8748,6 +8748,30 @@ TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandOnTheRunThatSlidesHimOverTheM
     }
 }
 
+// The digger's wand hangs him at the height it is pressed at: pressed at the rise of a route's
+// jump from the citadel's left platform (519 to 521.4, top -14.4) to the floor beyond the side
+// gap (523 to 526.2, top -12.8), it stopped the rise short of the floor's end, the drift took him
+// over the gap and he sank down it. On such a jump the wand is lost; standing on the platform, or
+// set down in the air over it with no route's jump flown, it goes. Steered by the navigator alone.
+TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandOnARoutesJumpAcrossTheSideGap) {
+    auto* computer = StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 4800u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    constexpr f32 kFloor = -12.8f, kLeftPlatform = -14.4f, kPlatformRight = 521.4f, kAirFeet = -13.4f;
+    const tbVector3 personAt(525.0f, kFloor + BattleAINavigator::MoverOf(person).halfHeight, 0.0f);
+    const tbVector3 computerAt(519.8f, kLeftPlatform + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f);
+    SetDownStanding(person, computer, personAt, computerAt);
+    EXPECT_FALSE(computer->IsAIRowLost(btGorvinRuzeze::kWandRow, 1)) << "standing on the platform";
+    SetDownForARowQuestion(computer, computerAt.x, kAirFeet, false);
+    ASSERT_FALSE(computer->IsOnGround());
+    ASSERT_FALSE(computer->GetBrain()->GetNavigator().IsInFlight());
+    EXPECT_FALSE(computer->IsAIRowLost(btGorvinRuzeze::kWandRow, 1)) << "in the air over the platform, no jump flown";
+    ASSERT_TRUE(StartRouteFlight(person, computer, personAt, computerAt)) << "no route's jump toward the floor";
+    ASSERT_LT(computer->GetPosition().x, kPlatformRight) << "the jump starts over the platform";
+    EXPECT_TRUE(computer->IsAIRowLost(btGorvinRuzeze::kWandRow, 1)) << "at " << computer->GetPosition().x;
+    computer->GetBrain()->SetHeld(false);
+}
+
 // The digger's charge slash hops and dashes the way it is let go, and the goo's side (its top 0.8
 // over the floors beside it) stops the dash until the hop lifts him over it: let go on the
 // citadel's right floor (559 to 563, top -12.8) against the right goo's wall (the goo 556.6 to
