@@ -467,7 +467,7 @@ void btDoderUvedir::OnExitState() {
 
 void btDoderUvedir::UpdateControl(f32 dt) {
     KeepAIDigSlashOffLostSlide();
-    KeepAIParryOffLostFall();
+    ReleaseAIParryOverOwnLostFall();
     if (m_state.GetState() == kStateDive && !m_diveCancel) {
         const f32 hopLeft = kDoderDiveDropAt - m_state.GetTimeInState();
         KeepAIDiveOffLostDrop(hopLeft > 0.0f ? hopLeft : 0.0f);

@@ -61,7 +61,7 @@ public:
     /// The computer's stick is let go, in the dig slash begun in the air (drifting, or landed and
     /// running on), of the way it would slide him over an end whose fall is lost
     /// (`KeepAIDigSlashOffLostSlide`); and his parry, where it would hang him over one
-    /// (`KeepAIParryOffLostFall`).
+    /// (`ReleaseAIParryOverOwnLostFall`).
     void UpdateControl(f32 dt) override;
     /// On landing the dig slash slides on with the drift it came down with, under its friction
     /// alone (about 1.2 from a full drift of 9.7 a second): this far, with the landing's step.
@@ -114,9 +114,6 @@ public:
 
 private:
     void KeepAIDigSlashOffLostSlide();
-    /// The computer's parry is let go in the air where it would stop a route's flight over a
-    /// drop that is lost.
-    void KeepAIParryOffLostFall();
     /// Whether `x`, on the ground he stands on with his feet at `feet`, is past an end whose
     /// side drops into a fall that is lost.
     bool IsAIPastLostEnd(const BattleAINavigator& navigator, f32 x, f32 feet) const;

@@ -120,18 +120,6 @@ void btDoderUvedir::KeepAIDiveOffLostDrop(f32 hopLeft) {
     }
 }
 
-void btDoderUvedir::KeepAIParryOffLostFall() {
-    // His parry's hang stops his drift within a few frames: pressed in a route's jump from the
-    // right platform to the floor, it hung him between the floor's end and the platform's corner
-    // and its miss dropped him down the side gap, where the brain's look along the drift, every
-    // half unit, saw ground on either side. The look the brain gives its strikes in such a
-    // flight is finer.
-    const BattleAIBrain* brain = GetBrain();
-    using B = BattleAICommandInput;
-    if (!brain || !ReadsVirtualPad() || IsOnGround() || !m_aiInput.IsDown(B::kButton_Parry)) return;
-    if (brain->IsOverOwnLostFall()) m_aiInput.Release(B::kButton_Parry);
-}
-
 bool btDoderUvedir::IsAIDiveDriftLost(int32 side, f32 hopLeft) const {
     const BattleAIBrain* brain = GetBrain();
     const BattleAINavigator& navigator = brain->GetNavigator();

@@ -220,7 +220,7 @@ bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
     // wand's hang in the air.
     const bool bursts = GetRecoveryWindow() > 0.0f;
     const BattleAINavigator& navigator = brain->GetNavigator();
-    if (IsOnGround() && !bursts) return IsAIWandPushedOff(navigator);
+    if (IsOnGround() && !bursts) return IsAIWandPushedOff(navigator) || IsAIWandSlideLost(navigator);
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     const f32 x = GetPosition().x, stand = GetPosition().y - mover.halfHeight;
     // One started over the void already is the way back's to judge.
@@ -233,6 +233,11 @@ bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
     // there too, his line-up's matches lost more fighters than it spared him).
     // The burst keeps a jump's rise, and the hang holds the height it reaches. A body on the
     // ground stands a little into it: the walls that stop the drift are looked for a little higher.
+    // Pressed on a route's jump, the hang stops the rise that was to carry him across: at the
+    // rise of one from the citadel's left platform to the floor's end it held him short of the
+    // end, the drift took him over the side gap and he sank below the floor's top and down it.
+    // There a drift over a fall that is lost is lost too.
+    const bool flown = !IsOnGround() && navigator.IsInFlight();
     const f32 feet = stand + (bursts ? std::fmax(0.0f, GetBodyVelocity().y) * kRecoveryBurstHold : 0.0f);
     const f32 reach = GetMovement().maxRunSpeed * (kWandHangTime + (bursts ? kRecoveryBurstHold : 0.0f));
     const auto lost = [&](f32 way) {
@@ -240,6 +245,7 @@ bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
             const f32 at = x + way * std::fmin(d, reach);
             if (!graph->IsBodyClear(at, feet + kAIWandWallLift)) return false;
             const f32 fit = navigator.FitBody(at, feet);
+            if (flown && navigator.IsFallLost(fit, feet)) return true;
             if (navigator.IsFallDeadly(fit, feet) && !navigator.IsFallLost(fit, feet)) return true;
         }
         return false;
@@ -263,6 +269,17 @@ bool btGorvinRuzeze::IsAIWandPushedOff(const BattleAINavigator& navigator) const
             return true;
     }
     return false;
+}
+
+bool btGorvinRuzeze::IsAIWandSlideLost(const BattleAINavigator& navigator) const {
+    // Pressed on the run, or as he lands from a drift, the stance keeps the speed he has and
+    // brakes it under its friction alone: landed at his run speed 0.5 inside the middle pit's
+    // lip, it slid him 1.3 on and over it. The body's velocity reads none of that speed on the
+    // landing frame: it is read from how far he moved.
+    const f32 vx = m_aiSpeedX;
+    if (vx == 0.0f) return false;
+    const f32 slide = vx * vx / (2.0f * kGorvinFriction);
+    return navigator.IsEdgeDeadly(this, vx < 0.0f ? -1 : 1, slide);
 }
 
 bool btGorvinRuzeze::IsAIChargeSlashLost(const BattleNavGraph& graph, f32 x, int32 side) const {
@@ -476,7 +493,12 @@ void btGorvinRuzeze::OnExitState() {
 }
 
 void btGorvinRuzeze::UpdateControl(f32 dt) {
+    const f32 x = GetPosition().x;
+    m_aiSpeedX = m_aiHasLastX && dt > 0.0f ? (x - m_aiLastX) / dt : 0.0f;
+    m_aiLastX = x;
+    m_aiHasLastX = true;
     KeepAIDigSlashOffLostSlide();
+    ReleaseAIParryOverOwnLostFall();
     btPlayer::UpdateControl(dt);
 }
 

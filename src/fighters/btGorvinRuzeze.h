@@ -64,18 +64,22 @@ public:
     /// reach) or on a corner.
     /// No wand pressed in the air (or bursting into it out of a blow's window) whose hang's drift
     /// comes down onto a hazard (`IsAIWandDriftLost`), nor on the ground where a body against him
-    /// pushes him over a deadly end through it (`IsAIWandPushedOff`).
+    /// pushes him over a deadly end through it (`IsAIWandPushedOff`) or the speed he has slides
+    /// him there (`IsAIWandSlideLost`).
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether the wand toward `direction` (both ways where 0), pressed in the air or out of a
     /// blow's recovery window, drifts him at his run speed through its hang (and the burst's
     /// `kRecoveryBurstHold` first) where a straight drop comes down on a hazard, anywhere on the
     /// way (looked at every `kAIWandLookStep`); one pressed over the void is the way back's. On
-    /// the ground outside a window, whether `IsAIWandPushedOff`.
+    /// the ground outside a window, whether `IsAIWandPushedOff` or `IsAIWandSlideLost`.
     bool IsAIWandDriftLost(int32 direction) const;
     /// Whether a body against him (within `kAIWandPushNear`) can push him, held in the wand's
     /// stance on the ground, over a deadly end within `kAIWandPushReach` of his middle.
     bool IsAIWandPushedOff(const BattleAINavigator& navigator) const;
     static constexpr f32 kAIWandPushNear = 0.3f, kAIWandPushReach = 1.5f;
+    /// Whether the wand pressed on the ground, sliding on with the speed he has under its
+    /// friction, takes his middle to a deadly end.
+    bool IsAIWandSlideLost(const BattleAINavigator& navigator) const;
     /// The wand's drift is looked at every this far, and a wall in its way this far over his feet.
     static constexpr f32 kAIWandLookStep = 0.1f, kAIWandWallLift = 0.1f;
     /// Whether the charge slash toward `side` let go with his middle at `x` is lost.
@@ -93,7 +97,8 @@ public:
     void UpdateState() override;
     /// The computer's stick is let go, in the dig slash begun in the air, of the way its drift
     /// (or, landed, its run) would slide him over an end whose fall is lost
-    /// (`KeepAIDigSlashOffLostSlide`).
+    /// (`KeepAIDigSlashOffLostSlide`); and his parry, where its hang would stop a flight of his
+    /// own over such a fall (`ReleaseAIParryOverOwnLostFall`).
     void UpdateControl(f32 dt) override;
     /// On landing the dig slash slides on with the drift it came down with, under its friction
     /// alone (about 1.2 from a full drift of 9.7 a second): this far, with the landing's step.
@@ -128,4 +133,7 @@ private:
     bool m_flareFired = false;
     bool m_parryEffectShown = false;
     bool m_wasOnGround = false;
+    /// How fast he moved across between his last two control steps (the wand's slide reads it).
+    f32 m_aiSpeedX = 0.0f, m_aiLastX = 0.0f;
+    bool m_aiHasLastX = false;
 };

@@ -1067,6 +1067,9 @@ protected:
     /// and slides on under its friction: lets go of the stick the way a slide of `slide` would
     /// pass an end whose fall is lost (a computer's pad only).
     void ReleaseAIStickOverLostSlide(f32 slide);
+    /// Lets go of the computer's parry in the air where its hang would stop a flight of its own
+    /// over a drop that is lost (`BattleAIBrain::IsOverOwnLostFall`).
+    void ReleaseAIParryOverOwnLostFall();
     // The frame's steps.
     void UpdateControllerLights(f32 dt);
     void UpdateFairySparkle(f32 dt);

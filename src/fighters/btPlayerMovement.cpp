@@ -504,3 +504,14 @@ void btPlayer::ReleaseAIStickOverLostSlide(f32 slide) {
         if (m_aiInput.IsDown(button) && navigator.IsLandingSlideLost(x, feet, side, slide)) m_aiInput.Release(button);
     }
 }
+
+void btPlayer::ReleaseAIParryOverOwnLostFall() {
+    // The parry's hang stops the drift within a few frames: pressed in a route's jump from the
+    // citadel's right platform up to the floor, it hung the fighter between the floor's end and
+    // the platform's corner and its miss dropped him down the side gap, where the brain's look
+    // along the drift, every half unit, saw ground on either side. The look the brain gives its
+    // strikes in such a flight is finer.
+    using B = BattleAICommandInput;
+    if (!m_brain || !ReadsVirtualPad() || IsOnGround() || !m_aiInput.IsDown(B::kButton_Parry)) return;
+    if (m_brain->IsOverOwnLostFall()) m_aiInput.Release(B::kButton_Parry);
+}

@@ -8730,6 +8730,66 @@ TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandOnTheGroundWhereABodyPushesHi
     }
 }
 
+// The digger's wand pressed on the ground keeps the speed he has and brakes it under its
+// friction alone: pressed as he landed at his run speed on the citadel's right floor (549.4 to
+// 556.6, top -12.8) 0.5 inside the middle pit's lip, it slid him over the lip. A wand pressed on
+// the run toward the pit within that slide is lost; standing there, running away from the pit or
+// farther in, it goes.
+TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandOnTheRunThatSlidesHimOverTheMiddlePitsLip) {
+    auto* computer = StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 4800u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    constexpr f32 kFloor = -12.8f, kFoeX = 555.5f;
+    constexpr int32 kStillFrames = 10;
+    const struct {
+        f32 from, x;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {552.6f, 550.6f, true, "running toward the pit, 1.2 inside its lip"},
+        {550.6f, 550.6f, false, "standing 1.2 inside the lip"},
+        {549.9f, 550.6f, false, "running away from the pit"},
+        {554.6f, 552.6f, false, "running toward the pit, 3.2 inside its lip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        MoveHero(person, {kFoeX, kFloor + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f});
+        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+        RunComputerTo(computer, c.from, c.x, kFloor);
+        if (c.from == c.x) StepFrames(kStillFrames);
+        ASSERT_TRUE(computer->IsOnGround());
+        computer->SetRecoveryWindow(0.0f);
+        EXPECT_EQ(computer->IsAIRowLost(btGorvinRuzeze::kWandRow, c.x < c.from ? -1 : 1), c.lost)
+            << "at " << computer->GetPosition().x;
+        computer->GetAIInput().ReleaseAll();
+        computer->GetBrain()->SetPadScripted(false);
+    }
+}
+
+// The digger's wand hangs him at the height it is pressed at: pressed at the rise of a route's
+// jump from the citadel's left platform (519 to 521.4, top -14.4) to the floor beyond the side
+// gap (523 to 526.2, top -12.8), it stopped the rise short of the floor's end, the drift took him
+// over the gap and he sank down it. On such a jump the wand is lost; standing on the platform, or
+// set down in the air over it with no route's jump flown, it goes. Steered by the navigator alone.
+TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandOnARoutesJumpAcrossTheSideGap) {
+    auto* computer = StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 4800u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    constexpr f32 kFloor = -12.8f, kLeftPlatform = -14.4f, kPlatformRight = 521.4f, kAirFeet = -13.4f;
+    const tbVector3 personAt(525.0f, kFloor + BattleAINavigator::MoverOf(person).halfHeight, 0.0f);
+    const tbVector3 computerAt(519.8f, kLeftPlatform + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f);
+    SetDownStanding(person, computer, personAt, computerAt);
+    EXPECT_FALSE(computer->IsAIRowLost(btGorvinRuzeze::kWandRow, 1)) << "standing on the platform";
+    SetDownForARowQuestion(computer, computerAt.x, kAirFeet, false);
+    ASSERT_FALSE(computer->IsOnGround());
+    ASSERT_FALSE(computer->GetBrain()->GetNavigator().IsInFlight());
+    EXPECT_FALSE(computer->IsAIRowLost(btGorvinRuzeze::kWandRow, 1)) << "in the air over the platform, no jump flown";
+    ASSERT_TRUE(StartRouteFlight(person, computer, personAt, computerAt)) << "no route's jump toward the floor";
+    ASSERT_LT(computer->GetPosition().x, kPlatformRight) << "the jump starts over the platform";
+    EXPECT_TRUE(computer->IsAIRowLost(btGorvinRuzeze::kWandRow, 1)) << "at " << computer->GetPosition().x;
+    computer->GetBrain()->SetHeld(false);
+}
+
 // The digger's charge slash hops and dashes the way it is let go, and the goo's side (its top 0.8
 // over the floors beside it) stops the dash until the hop lifts him over it: let go on the
 // citadel's right floor (559 to 563, top -12.8) against the right goo's wall (the goo 556.6 to
@@ -8837,14 +8897,16 @@ TEST_F(BattleAIOpponentTest, TheDarkDiggersGroundStrikesAreLostWhereTheirSlideTa
     }
 }
 
-// The dark digger's parry in the air hangs him where he is within a few frames, and its miss
-// drops him straight down: pressed in a jump from the citadel's right platform (572.6 to 575, top
-// -14.4) to the floor (its end at 571, top -12.8), 0.4 over the platform's corner, it hung him over
-// the side gap's window and he fell. Just off an end of his own accord his computer lets go of
-// such a parry; over the floor or the platform it goes.
-TEST_F(BattleAIOpponentTest, TheDarkDiggersParryHangsHimOverNoCitadelSideGap) {
+// The diggers' parry in the air hangs them where they are within a few frames, and its miss
+// drops them straight down: pressed in a jump from the citadel's right platform (572.6 to 575,
+// top -14.4) to the floor (its end at 571, top -12.8), 0.4 over the platform's corner, it hung the
+// dark digger, and the digger 0.4 on, over the side gap's window, and they fell. Just off an end
+// of their own accord their computers let go of such a parry; over the floor or the platform it
+// goes.
+TEST_F(BattleAIOpponentTest, TheDiggersParriesHangThemOverNoCitadelSideGap) {
     using B = BattleAICommandInput;
-    constexpr f32 kFloorTop = -12.8f, kFeet = -11.6f, kPersonX = 560.0f;
+    // The foe stands beyond the digger's flare's reach, which he would fire at it meanwhile.
+    constexpr f32 kFloorTop = -12.8f, kFeet = -11.6f, kPersonX = 540.0f;
     constexpr int32 kCooldownFrames = 300;
     const struct {
         f32 x;
@@ -8855,29 +8917,39 @@ TEST_F(BattleAIOpponentTest, TheDarkDiggersParryHangsHimOverNoCitadelSideGap) {
         {569.4f, true, "over the floor"},
         {573.9f, true, "over the platform"},
     };
-    auto* computer = StartCitadelComputer<btDoderUvedir>(btFighterFactory::kDarkDigger - 1, 5200u);
-    ASSERT_TRUE(computer && Fighter(0));
-    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        MoveHero(Fighter(0), tbVector3(kPersonX, kFloorTop + half + 0.05f, 0.0f));
-        SetDownHeldAfterAThink(computer, 570.0f, kFloorTop);
-        ASSERT_TRUE(computer->IsOnGround());
-        // A parry before leaves one to wait out.
-        for (int32 f = 0; f < kCooldownFrames && !computer->IsCooldownOver(); ++f) StepFrames(1);
-        MoveHero(computer, tbVector3(c.x, kFeet + half, 0.0f));
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
-        // Held, the brain counts him just off the ground; the pad is the test's.
-        BattleAIBrain* brain = computer->GetBrain();
-        brain->SetPadScripted(true);
-        computer->GetAIInput().ReleaseAll();
-        computer->GetAIInput().Press(B::kButton_Parry);
-        StepFrames(1);
-        ASSERT_FALSE(computer->IsOnGround());
-        EXPECT_EQ(computer->GetState().GetState() == btPlayer::kStateParry, c.parries)
-            << "state " << computer->GetState().GetState() << " at " << computer->GetPosition().x;
-        computer->GetAIInput().ReleaseAll();
-        brain->SetPadScripted(false);
+    const struct {
+        int32 character;
+        uint32 seed;
+        const char* who;
+    } diggers[] = {
+        {btFighterFactory::kDarkDigger - 1, 5200u, "the dark digger"},
+        {btFighterFactory::kDigger - 1, 5200u, "the digger"},
+    };
+    for (const auto& d : diggers) {
+        auto* computer = StartCitadelComputer<btPlayer>(d.character, d.seed);
+        ASSERT_TRUE(computer && Fighter(0)) << d.who;
+        const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(d.who) + ", " + c.why);
+            MoveHero(Fighter(0), tbVector3(kPersonX, kFloorTop + half + 0.05f, 0.0f));
+            SetDownHeldAfterAThink(computer, 570.0f, kFloorTop);
+            ASSERT_TRUE(computer->IsOnGround());
+            // A parry before leaves one to wait out.
+            for (int32 f = 0; f < kCooldownFrames && !computer->IsCooldownOver(); ++f) StepFrames(1);
+            MoveHero(computer, tbVector3(c.x, kFeet + half, 0.0f));
+            tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+            // Held, the brain counts him just off the ground; the pad is the test's.
+            BattleAIBrain* brain = computer->GetBrain();
+            brain->SetPadScripted(true);
+            computer->GetAIInput().ReleaseAll();
+            computer->GetAIInput().Press(B::kButton_Parry);
+            StepFrames(1);
+            ASSERT_FALSE(computer->IsOnGround());
+            EXPECT_EQ(computer->GetState().GetState() == btPlayer::kStateParry, c.parries)
+                << "state " << computer->GetState().GetState() << " at " << computer->GetPosition().x;
+            computer->GetAIInput().ReleaseAll();
+            brain->SetPadScripted(false);
+        }
     }
 }
 
