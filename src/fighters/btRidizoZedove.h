@@ -98,6 +98,9 @@ public:
     /// Whether the staff started now toward `direction` brings him down where a fall kills: flown
     /// from where he is through its rise and push, landing only with his middle over a surface.
     bool IsAIStaffLost(int32 direction) const;
+    /// Whether the staff started with his middle at `x` and his feet at `feet`, pushing him
+    /// toward `side`, brings him down where a fall kills.
+    bool IsAIStaffFlightLost(const BattleNavGraph& graph, f32 x, f32 feet, int32 side) const;
     /// Whether the burst let go of now toward `direction` (0 straight up) brings him down where a
     /// fall kills: the jet flown through its launch, then braked to a stop at once, and the fall
     /// from there.

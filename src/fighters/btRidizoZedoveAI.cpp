@@ -945,29 +945,38 @@ bool btRidizoZedove::IsAIStaffLost(int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
     if (!graph) return false;
-    const BattleAINavigator& navigator = brain->GetNavigator();
-    const BattleNavMover& mover = graph->GetMover();
     // The staff turns him to the stick as it starts, and its push goes on whatever he holds; the
     // stick, held on the same way after it, is taken to keep him drifting so.
-    const f32 side = direction != 0 ? f32(direction) : (IsFacingLeft() ? -1.0f : 1.0f);
-    f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight, vy = 0.0f;
-    const f32 lowest = LowestSurface(*graph, feet);
+    const int32 side = direction != 0 ? direction : (IsFacingLeft() ? -1 : 1);
+    const f32 x = GetPosition().x, feet = GetPosition().y - graph->GetMover().halfHeight;
+    return IsAIStaffFlightLost(*graph, x, feet, side);
+}
+
+bool btRidizoZedove::IsAIStaffFlightLost(const BattleNavGraph& graph, f32 x, f32 feet, int32 side) const {
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    const BattleNavMover& mover = graph.GetMover();
+    f32 vy = 0.0f;
+    const f32 lowest = LowestSurface(graph, feet);
     constexpr f32 step = BattleNavGraph::kFlightStep;
     for (f32 t = step; t < BattleNavGraph::kFlightLimit; t += step) {
         const f32 flown = t - kAlchemistAIStaffIntro;
         if (flown < 0.0f) continue;
+        // The rise's tween is stepped before its speed is read, so its first frame already
+        // slows: the rise reaches 4.8, not the 5.3 read from its start (reckoned higher, his
+        // rise beside the citadel's middle pit came down on the one-way platform over it that
+        // it never reached, and on into the pit).
         if (flown < kStaffRiseTime)
-            vy = (1.0f - flown / kStaffRiseTime) * kStaffRise;
+            vy = std::max(0.0f, 1.0f - (flown + step) / kStaffRiseTime) * kStaffRise;
         else if (flown - step < kStaffRiseTime)
             vy = kStaffFallSpeed;
         else
             vy = std::max(mover.maxFall, vy + mover.gravity * kStaffFallGravity * step);
-        const f32 nextX = x + side * kStaffPush * step;
-        if (graph->IsBodyClear(nextX, feet)) x = nextX;
+        const f32 nextX = x + f32(side) * kStaffPush * step;
+        if (graph.IsBodyClear(nextX, feet)) x = nextX;
         const f32 nextFeet = feet + vy * step;
         if (vy > 0.0f) {
             // A ceiling ends the rise where it is.
-            if (graph->IsBodyClear(x, nextFeet)) feet = nextFeet;
+            if (graph.IsBodyClear(x, nextFeet)) feet = nextFeet;
             continue;
         }
         const int32 landing = GetFlightLanding(navigator, x, feet, nextFeet, lowest);

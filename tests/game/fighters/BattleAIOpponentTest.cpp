@@ -6398,6 +6398,24 @@ TEST_F(BattleAIOpponentTest, TheAlchemistsStaffIsJudgedLostWhereItsPushCarriesHi
     }
 }
 
+// The staff's rise lifts him 4.8, its first frame already slower than its start: pressed in the
+// air just over the citadel's floor by the middle pit's right lip (549.4, top -12.8), toward the
+// pit, it stops short of the one-way platform over it (top -7.2) and lets him down into the pit;
+// along the floor it comes down on it.
+TEST_F(BattleAIOpponentTest, TheAlchemistsStaffRisesNoHigherInHisReckoningThanItLifts) {
+    auto* computer = StartCitadelComputer<btRidizoZedove>(btFighterFactory::kAlchemist - 1, 4400u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kFloor = -12.8f;
+    // The brain's row question in the air is put by its own steering in a match: the flight is
+    // asked of directly, with the graph read on the floor beside the lip.
+    SetDownForARowQuestion(computer, 553.0f, kFloor, true);
+    const BattleNavGraph* graph = computer->GetBrain()->GetNavigator().GetGraph();
+    ASSERT_TRUE(graph);
+    constexpr f32 kLipX = 549.8f, kLipFeet = kFloor + 0.5f;
+    EXPECT_TRUE(computer->IsAIStaffFlightLost(*graph, kLipX, kLipFeet, -1)) << "over the pit's lip, toward the pit";
+    EXPECT_FALSE(computer->IsAIStaffFlightLost(*graph, kLipX, kLipFeet, 1)) << "the same, along the floor";
+}
+
 // The alchemist's burst launches a jet 20 a second across for 0.2 s, high up, and braked at once
 // after it still carries him about 4.4 more: let go at a foe near the plains' floor's left end,
 // it went out over the void and he fell. His reckoning judges the jet that way lost (and neither
