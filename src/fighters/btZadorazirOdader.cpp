@@ -247,11 +247,41 @@ bool btZadorazirOdader::IsAIRowLost(int32 row, int32 direction) const {
     // The strike row's lunge charges too while its state winds up (on the citadel it ran as far
     // as the charged one into the middle pit): both are reckoned at the charged run.
     const f32 reach = GetAILungeCarry(true) + kRapierAILungeSlide;
+    const f32 fallFeet = GetAILookFallFeet(*graph, feet);
     for (f32 d = kRapierAILungeLookStep; d <= reach; d += kRapierAILungeLookStep) {
         const f32 x = GetPosition().x + f32(direction) * d;
         // A wall stops the lunge (a low ledge it steps up onto).
         if (!graph->IsBodyClear(x, feet + kRapierAILungeLookLift)) return false;
-        if (navigator.IsFallDeadly(x, feet)) return true;
+        if (navigator.IsFallDeadly(x, fallFeet) && !IsAILedgeAcrossGap(*graph, x, fallFeet, direction, d)) return true;
+    }
+    return false;
+}
+
+f32 btZadorazirOdader::GetAILookFallFeet(const BattleNavGraph& graph, f32 feet) const {
+    // The navigator's box stands a little deeper than his: from a one-way top a drop looked at
+    // from its feet falls through it, and every lunge on the citadel's side platforms read as
+    // lost both ways.
+    if (!IsOnGround()) return feet;
+    const int32 surface = graph.FindStandingSurface(GetPosition().x, feet);
+    if (surface < 0 || !graph.GetSurface(surface).oneWay) return feet;
+    return graph.GetSurface(surface).y + kRapierAILungeLookLift;
+}
+
+bool btZadorazirOdader::IsAILedgeAcrossGap(const BattleNavGraph& graph, f32 x, f32 feet, int32 direction,
+                                           f32 run) const {
+    // The lunge runs flat at its speed: over a gap no wider than his body it meets the face
+    // beyond before it drops, and steps up onto a low ledge there. From the middle of the
+    // citadel's right platform a lunge back toward the floor crosses the gap beside it so; read
+    // as a fall, it left only the lunge out past the platform's end, lost both ways. A plain
+    // lunge, which a tap winds up, must still be running as it gets there: from the platform's
+    // outer end one stopped short of the face and slid down it.
+    const f32 width = 2.0f * BattleAINavigator::MoverOf(this).halfWidth;
+    const f32 reach = GetAILungeCarry(false) - kRapierAILungeLookStep;
+    for (f32 s = kRapierAILungeLookStep; s <= width && run + s <= reach; s += kRapierAILungeLookStep) {
+        const f32 ahead = x + f32(direction) * s;
+        if (graph.IsBodyClear(ahead, feet + kRapierAILungeLookLift)) continue;
+        return graph.IsBodyClear(ahead + f32(direction) * kLungeStepAhead,
+                                 feet + kLungeStepUp + kRapierAILungeLookLift);
     }
     return false;
 }

@@ -75,6 +75,10 @@ public:
     /// further than the brain's notes of lunges that struck someone have seen). The kick's row
     /// pressed on the ground winds up a lunge too, and is judged as one.
     bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// The feet the lunge's look drops its body from, standing with them at `feet`.
+    f32 GetAILookFallFeet(const BattleNavGraph& graph, f32 feet) const;
+    /// Whether the lunge, `run` on at `x` over a fall, crosses it to a ledge it steps up onto.
+    bool IsAILedgeAcrossGap(const BattleNavGraph& graph, f32 x, f32 feet, int32 direction, f32 run) const;
     /// Whether a straight drop from (`x`, `feet`) in the air comes down on nothing at all.
     static bool IsAIOverTheVoid(const BattleNavGraph& graph, f32 x, f32 feet);
     /// How far a lunge carries him across on its own speed.

@@ -7938,6 +7938,22 @@ TEST_F(BattleAIOpponentTest, TheRapierFlierJudgesHisKickPressedOnTheGroundAsTheL
                     });
 }
 
+// The rapier flier's lunge runs flat at its speed, and steps up onto a low ledge it meets. On the
+// citadel's right platform (572.6 to 575, a one-way top at -14.4) a lunge toward the floor crosses
+// the gap beside it (571 to 572.6) and steps up onto the floor's top (-12.8), while one out past
+// the platform's end is lost. The look drops his body from the platform's top, which holds it as
+// it holds him.
+TEST_F(BattleAIOpponentTest, TheRapierFliersLungeStepsUpOverAGapNarrowerThanHimFromAOneWayTop) {
+    auto* computer = StartCitadelComputer<btZadorazirOdader>(btFighterFactory::kRapierFlier - 1, 4800u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kPlatform = -14.4f;
+    ExpectRowLostAt(computer, btZadorazirOdader::kAIStrikeRow,
+                    {
+                        {573.4f, kPlatform, true, -1, false, "on the right platform, toward the floor"},
+                        {573.4f, kPlatform, true, 1, true, "on the right platform, toward its outer end"},
+                    });
+}
+
 // The rapier flier's lunge turns to the stick as its wind-up ends, and the brain's steering goes
 // on once the lunge's press is over (backing off to where the charged lunge starts from). On the
 // floor right of the citadel's middle pit (544.6 to 549.4), a lunge back left runs into the pit:
@@ -7975,35 +7991,37 @@ TEST_F(BattleAIOpponentTest, TheComputerRapierFlierHoldsNoStickTowardThePitAsHis
 // into it, as does one wound up facing left on the floor right of it. He turns from such a lunge
 // before it goes when the other way keeps him on; one lost neither way, or at his foe (the
 // brain's blow, judged as it was chosen), goes as it faces, but not one at a foe in the air over
-// the pit, past whom it runs on into it.
+// the pit, past whom it runs on into it. Wound up on the right platform (572.6 to 575) facing its
+// outer end, he turns toward the floor, whose face the lunge steps up onto across the gap.
 TEST_F(BattleAIOpponentTest, TheComputerRapierFlierTurnsHisWindUpFromALungeIntoTheCitadelsMiddlePit) {
     StartStockMatch(btFighterFactory::kRapierFlier - 1, 0, 9, 4500u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
     btPlayer* person = Fighter(0);
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(person && computer && computer->GetBrain());
-    constexpr f32 kFloor = -12.8f;
+    constexpr f32 kFloor = -12.8f, kPlatform = -14.4f;
     // Long enough for the wind-up's intro to reach its hold, short of the charge's limit.
     constexpr int32 kHoldFrames = 20, kLookFrames = 90;
     using B = BattleAICommandInput;
     const struct {
-        f32 x, foeX, foeUp;
+        f32 x, floor, foeX, foeY;
         int32 facing, lunge;
         const char* why;
     } cases[] = {
-        {539.8f, 528.0f, 1.5f, 1, -1, "left of the pit facing it"},
-        {554.3f, 560.0f, 1.5f, -1, 1, "right of the pit facing it"},
-        {541.0f, 528.0f, 1.5f, -1, -1, "left of the pit facing away"},
-        {539.8f, 542.5f, 1.5f, 1, 1, "left of the pit facing it and the foe"},
-        {539.8f, 547.0f, 4.0f, 1, -1, "left of the pit facing it and a foe in the air over it"},
+        {539.8f, kFloor, 528.0f, kFloor + 1.5f, 1, -1, "left of the pit facing it"},
+        {554.3f, kFloor, 560.0f, kFloor + 1.5f, -1, 1, "right of the pit facing it"},
+        {541.0f, kFloor, 528.0f, kFloor + 1.5f, -1, -1, "left of the pit facing away"},
+        {539.8f, kFloor, 542.5f, kFloor + 1.5f, 1, 1, "left of the pit facing it and the foe"},
+        {539.8f, kFloor, 547.0f, kFloor + 4.0f, 1, -1, "left of the pit facing it and a foe in the air over it"},
+        {573.4f, kPlatform, 566.0f, kFloor + 1.5f, 1, -1, "on the right platform facing its outer end"},
     };
     BattleAIBrain* brain = computer->GetBrain();
     BattleAICommandInput& pad = computer->GetAIInput();
     for (const auto& c : cases) {
         // The foe is held where he was put.
-        const auto holdFoe = [&] { MoveHero(person, tbVector3(c.foeX, kFloor + c.foeUp, 0.0f)); };
+        const auto holdFoe = [&] { MoveHero(person, tbVector3(c.foeX, c.foeY, 0.0f)); };
         holdFoe();
-        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        SetDownForARowQuestion(computer, c.x, c.floor, true);
         brain->SetPadScripted(true);
         pad.ReleaseAll();
         for (int32 i = 0; i < 180 && !(computer->IsOnGround() && computer->GetState().GetState() == 0); ++i) {
