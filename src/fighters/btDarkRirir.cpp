@@ -736,28 +736,11 @@ bool btDarkRirir::IsAIRowLost(int32 row, int32 direction) const {
                             way);
     // One started over the void already is the way back's to judge.
     if (navigator.IsFallDeadly(GetPosition().x, feet)) return false;
-    return IsAIDiveLostFromHere(way);
-}
-
-bool btDarkRirir::IsAIDiveLostFromHere(f32 way) const {
-    const BattleAIBrain* brain = GetBrain();
-    if (!brain || !brain->GetNavigator().GetGraph()) return false;
-    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     // The kick starts a frame after the press, and that frame carries him on as he moves: falling
     // against the citadel's right block, the hop began 0.4 lower than where it was pressed, and
     // the dive came down on the floor's end rather than past it.
     const tbVector3 on = GetBodyVelocity() * kRiririAIFrame;
-    return IsAIDiveLost(brain->GetNavigator(), GetPosition().x + on.x, feet + on.y, way);
-}
-
-int32 btDarkRirir::GetAIOffStagePress(const tbVector3& toLedge) const {
-    // The dive goes off the way he faces, or toward the ledge where the steer back turns him as
-    // it starts. Knocked onto a side platform's inner corner on the citadel and pressed in the
-    // blow's window, it went off as he landed there: its hop back and dive came down past the
-    // corner and down the gap, where the drift alone had set him down on it.
-    const f32 facing = ApplyFacing(1.0f);
-    const bool lost = IsAIDiveLostFromHere(facing) || (toLedge.x * facing < 0.0f && IsAIDiveLostFromHere(-facing));
-    return lost ? kAIOffStage_DriftOnly : kAIOffStage_DownAttackOnly;
+    return IsAIDiveLost(navigator, GetPosition().x + on.x, feet + on.y, way);
 }
 
 bool btDarkRirir::IsAIRecallStaggerLost() const {

@@ -70,9 +70,6 @@ public:
     void KeepAIRecallOffLostFall();
     /// In the air, the dive kick flies wide of a target its hop and slope pass by.
     bool IsAIRowWide(int32 row, int32 direction) const override;
-    /// Whether the dive kick pressed now in the air toward `way` comes down on nothing, reckoned
-    /// from where the frame before it starts carries him.
-    bool IsAIDiveLostFromHere(f32 way) const;
     /// Whether the dive kick, begun with his middle at `x` and his feet at `feet` toward `way`
     /// (+1 right, -1 left), hops back and dives on along its slope without coming down on ground.
     static bool IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way);
@@ -151,9 +148,10 @@ public:
     void SetBufferTime(f32 seconds) { m_bufferTime = seconds; }
 
     /// Knocked off with no air jump left: the down air attack holds the fighter up while it
-    /// drifts back; its recovery move carries it across under the ledge without rising. Where
-    /// that dive reads lost from here, he drifts back alone.
-    int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
+    /// drifts back; its recovery move carries it across under the ledge without rising.
+    int32 GetAIOffStagePress(const tbVector3& toLedge) const override {
+        return (void)toLedge, kAIOffStage_DownAttackOnly;
+    }
 
 private:
     void ThrowBoomerang();

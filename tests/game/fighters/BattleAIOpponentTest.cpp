@@ -7309,36 +7309,6 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightRecallsNoBoomerangInTheAirWhereTheStag
     EXPECT_FALSE(computer->IsAIRowLost(btDarkRirir::kAIThrowRow, 1)) << "the air throw over the pit";
 }
 
-// Knocked off with no air jump left, the dark knight's way back presses his dive kick first, the
-// way he faces or toward the ledge where the steer back turns him. Come down on the citadel's
-// right platform's inner corner (572.6 to 575, top -14.4, the side gap to its left), a dive
-// left hops back over the platform and dives on past the corner into the gap: he drifts back
-// alone there, facing it or with the ledge on that side. A dive right from there, or left from
-// over the void beyond the platform's outer end, comes down on the platform.
-TEST_F(BattleAIOpponentTest, TheDarkKnightsWayBackDivesNotWhereTheDiveComesDownPastTheLedge) {
-    auto* computer = StartCitadelComputer<btDarkRirir>(btFighterFactory::kDarkKnight - 1, 4900u);
-    ASSERT_TRUE(computer);
-    const struct {
-        f32 x, feet, toLedge;
-        bool left;
-        int32 answer;
-        const char* why;
-    } cases[] = {
-        {572.6f, -14.3f, 1.0f, true, btPlayer::kAIOffStage_DriftOnly, "on the inner corner, facing the gap"},
-        {572.6f, -14.3f, 1.0f, false, btPlayer::kAIOffStage_DownAttackOnly, "on the inner corner, facing the platform"},
-        {572.6f, -14.3f, -1.0f, false, btPlayer::kAIOffStage_DriftOnly, "the same, the ledge behind him"},
-        {577.0f, -10.0f, -1.0f, true, btPlayer::kAIOffStage_DownAttackOnly, "beyond the outer end, facing it"},
-    };
-    for (const auto& c : cases) {
-        SetDownForARowQuestion(computer, c.x, c.feet, false);
-        ASSERT_FALSE(computer->IsOnGround()) << c.why;
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
-        if (computer->IsFacingLeft() != c.left) computer->FlipFacing();
-        EXPECT_EQ(computer->GetAIOffStagePress(tbVector3(c.toLedge, 0.0f, 0.0f)), c.answer)
-            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
-    }
-}
-
 // The dark knight's dive kick hops back and up before it dives along its slope, so it flies past a
 // foe straight under him. On the alchemy lab, a foe standing on the middle floor (top -12.8) at 0:
 // high over it, a dive either way flies wide; from 5.9 to its left, high enough that the slope runs
