@@ -60,7 +60,7 @@ public:
     void FighterHook121() override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     /// The dive kick is not started in the air where it would come down on nothing (or on a
-    /// hazard).
+    /// hazard), nor the throw's row where it would recall the boomerang into a lost stagger.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether the throw's row pressed now recalls his flying boomerang in the air, and the
     /// stagger that holds his stick meanwhile drops him where a fall is lost.
