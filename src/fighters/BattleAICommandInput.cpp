@@ -29,3 +29,8 @@ void BattleAICommandInput::Update(f32 dt) {
 int32 BattleAICommandInput::Get(int32 button) const {
     return (button >= 0 && button < kButtonCount) ? m_values[button] : kUp;
 }
+
+int32 BattleAICommandInput::GetStickSide() const {
+    const bool left = IsDown(kButton_Left), right = IsDown(kButton_Right);
+    return left == right ? 0 : (left ? -1 : 1);
+}

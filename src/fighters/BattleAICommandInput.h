@@ -28,6 +28,8 @@ public:
     /// 0 for a bad index.
     int32 Get(int32 button) const;
     bool IsDown(int32 button) const { return Get(button) != kUp; }
+    /// The way the stick is held: -1 left, 1 right, 0 neither (or both).
+    int32 GetStickSide() const;
 
 private:
     int32 m_values[kButtonCount] = {};

@@ -245,6 +245,11 @@ void btDarkRirir::PostUpdate(f32 dt) {
     }
 }
 
+void btDarkRirir::UpdateControl(f32 dt) {
+    KeepAIRecallOffLostFall();
+    btPlayer::UpdateControl(dt);
+}
+
 void btDarkRirir::UpdateMovementPhysics(f32 dt) {
     btPlayer::UpdateMovementPhysics(dt);
     TryWallGrab();
@@ -718,6 +723,7 @@ void btDarkRirir::UpdateSlash(const f32 dt, const bool ground) {
 }
 
 bool btDarkRirir::IsAIRowLost(int32 row, int32 direction) const {
+    if (row == kAIThrowRow) return IsAIRecallStaggerLost();
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
     if (!graph || direction == 0 || row != kAIDiveRow) return false;
@@ -735,6 +741,38 @@ bool btDarkRirir::IsAIRowLost(int32 row, int32 direction) const {
     // the dive came down on the floor's end rather than past it.
     const tbVector3 on = GetBodyVelocity() * kRiririAIFrame;
     return IsAIDiveLost(navigator, GetPosition().x + on.x, feet + on.y, way);
+}
+
+bool btDarkRirir::IsAIRecallStaggerLost() const {
+    const BattleAIBrain* brain = GetBrain();
+    const btDarkRirirBoomerang* boomerang = GetBoomerang();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || IsOnGround() || !boomerang || boomerang->IsEmbedded()) return false;
+    // The brain's notes of the row are the ground throw's; in the air with the boomerang flying
+    // the press only recalls it, and the stagger takes his air jump from him for its time while
+    // the stick held drifts him at his run speed. Below the lip of the citadel's middle pit, or
+    // drifting over it toward the lip, it let him down the pit's wall where the jump would have
+    // taken him back: lost where the stagger leaves him over a fall that is.
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const BattleNavMover& mover = BattleAINavigator::MoverOf(this);
+    const f32 drift = f32(GetAIInput().GetStickSide()) * mover.walkSpeed;
+    f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight, vy = GetBodyVelocity().y;
+    for (f32 t = 0.0f; t < kStaggerTime; t += kRiririAIFrame) {
+        vy = std::max(vy + mover.gravity * kRiririAIFrame, mover.maxFall);
+        feet += vy * kRiririAIFrame;
+        // A wall stops the drift against its face; he goes on down beside it.
+        if (graph->IsBodyClear(x + drift * kRiririAIFrame, feet)) x += drift * kRiririAIFrame;
+    }
+    return navigator.IsFallLost(navigator.FitBody(x, feet), feet);
+}
+
+void btDarkRirir::KeepAIRecallOffLostFall() {
+    // The throw's row pressed beside the citadel's middle pit with his boomerang stuck in a wall
+    // pulsed it, which frees it, and the row's press of the special that came after recalled it:
+    // the stagger let him down the pit's wall.
+    using B = BattleAICommandInput;
+    if (!ReadsVirtualPad() || !m_aiInput.IsDown(B::kButton_Item)) return;
+    if (IsAIRecallStaggerLost()) m_aiInput.Release(B::kButton_Item);
 }
 
 bool btDarkRirir::IsAIDiveWide(const tbVector3& from, int32 way, const tbVector3& foe) {

@@ -42,6 +42,9 @@ public:
     static constexpr int32 kAttackRowCount = 7;
     /// The dive kick's row.
     static constexpr int32 kAIDiveRow = 1;
+    /// The ground throw's row: pressed in the air with his boomerang still flying, it recalls the
+    /// boomerang and staggers him.
+    static constexpr int32 kAIThrowRow = 3;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
     btDarkRirir(tbEnv* env, const FighterDef& def);
@@ -49,6 +52,7 @@ public:
 
     void OnWrapped(const tbVector3& offset) override;
     void PostUpdate(f32 dt) override;
+    void UpdateControl(f32 dt) override;
     void UpdateMovementPhysics(f32 dt) override;
     void ResetAirActions() override;
     void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
@@ -56,8 +60,14 @@ public:
     void FighterHook121() override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     /// The dive kick is not started in the air where it would come down on nothing (or on a
-    /// hazard).
+    /// hazard), nor the throw's row where it would recall the boomerang into a lost stagger.
     bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// Whether the throw's row pressed now recalls his flying boomerang in the air, and the
+    /// stagger that holds his stick meanwhile drops him where a fall is lost.
+    bool IsAIRecallStaggerLost() const;
+    /// Lets go of the special his brain holds where it would recall the boomerang into such a
+    /// stagger: a row begun while the boomerang was stuck presses it again once it is free.
+    void KeepAIRecallOffLostFall();
     /// In the air, the dive kick flies wide of a target its hop and slope pass by.
     bool IsAIRowWide(int32 row, int32 direction) const override;
     /// Whether the dive kick, begun with his middle at `x` and his feet at `feet` toward `way`

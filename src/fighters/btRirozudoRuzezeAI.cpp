@@ -50,13 +50,6 @@ constexpr f32 kAISlamDrift = 3.0f, kAISlamJumpLead = 1.4f;
 /// them is no wall.
 constexpr f32 kAISlamLookStep = 0.1f, kAISlamWallLift = 0.1f;
 
-/// The way the computer's stick is held: -1 left, 1 right, 0 neither (or both).
-int32 HeldStickSide(const BattleAICommandInput& input) {
-    const bool left = input.IsDown(BattleAICommandInput::kButton_Left);
-    const bool right = input.IsDown(BattleAICommandInput::kButton_Right);
-    return left == right ? 0 : (left ? -1 : 1);
-}
-
 }  // namespace
 
 bool btRirozudoRuzeze::IsAISlamUnderFoe(const BattleAIOpportunity& o) const {
@@ -166,7 +159,7 @@ bool btRirozudoRuzeze::IsAISlamPlungeLost(int32 direction) const {
     // anchor over the floor beside the citadel's middle pit, the stick still held on toward the
     // pit, a slam at a foe behind him drifted over it and plunged. Pressed on the ground while
     // the run still held the stick away from the foe, the jump first carried him the same way.
-    const int32 held = HeldStickSide(GetAIInput());
+    const int32 held = GetAIInput().GetStickSide();
     if (held != 0 && (held < 0) != (direction < 0) && lost(f32(held))) return true;
     return lost(direction < 0 ? -1.0f : 1.0f);
 }

@@ -7292,6 +7292,59 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesNotOffAWallThatStopsHisHopAboveTh
     }
 }
 
+// The dark knight's throw pressed in the air while his boomerang still flies only recalls it: the
+// stagger takes his air jump for its time while the stick held drifts him at his run speed. By
+// the citadel's middle pit (544.6 to 549.4 under the floor's top at -12.8) it is lost over the
+// pit, just under its lip with the stick toward the lip's wall, and over the right lip with the
+// stick held toward the pit (where his brain's own press of the special is let go too); with the
+// stick let go or held along the floor there, it is not. With no boomerang out the press is the
+// air throw, which this reading leaves alone.
+TEST_F(BattleAIOpponentTest, TheDarkKnightRecallsNoBoomerangInTheAirWhereTheStaggerDropsHimIntoThePit) {
+    auto* computer = StartCitadelComputer<btDarkRirir>(btFighterFactory::kDarkKnight - 1, 4900u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr int32 kNoStick = -1;
+    // Thrown from the top platform (543.8 to 550.2, top 2.4) it flies free of every wall either way.
+    constexpr f32 kTop = 2.4f, kTopX = 547.0f, kOverPitX = 546.7f, kOverLipX = 549.9f, kOverLip = -11.7f;
+    SetDownForARowQuestion(computer, kTopX, kTop, true);
+    computer->GetBrain()->SetHeld(true);
+    ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Special));
+    for (int32 i = 0; i < 30 && !computer->GetBoomerang(); ++i) StepFrames(1);
+    ASSERT_TRUE(computer->GetBoomerang()) << "no boomerang thrown";
+    const struct {
+        f32 x, feet;
+        int32 stick;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {kOverPitX, -11.5f, kNoStick, true, "over the pit"},
+        {545.9f, -13.0f, B::kButton_Left, true, "just under the left lip, the stick toward its wall"},
+        {kOverLipX, kOverLip, B::kButton_Left, true, "over the right lip, the stick toward the pit"},
+        {kOverLipX, kOverLip, kNoStick, false, "over the right lip, the stick let go"},
+        {kOverLipX, kOverLip, B::kButton_Right, false, "over the right lip, the stick along the floor"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        ASSERT_TRUE(computer->GetBoomerang()) << c.why << ": the boomerang is back";
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        computer->GetAIInput().ReleaseAll();
+        if (c.stick != kNoStick) computer->GetAIInput().Press(c.stick);
+        EXPECT_EQ(computer->IsAIRowLost(btDarkRirir::kAIThrowRow, 1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        computer->GetAIInput().Press(B::kButton_Item);
+        computer->KeepAIRecallOffLostFall();
+        EXPECT_EQ(computer->GetAIInput().IsDown(B::kButton_Item), !c.lost) << c.why << ": the special";
+    }
+    // Back where he threw it he catches it.
+    SetDownForARowQuestion(computer, kTopX, kTop, true);
+    computer->GetBrain()->SetHeld(true);
+    for (int32 i = 0; i < 600 && computer->GetBoomerang(); ++i) StepFrames(1);
+    ASSERT_FALSE(computer->GetBoomerang()) << "the boomerang never came back";
+    SetDownForARowQuestion(computer, kOverPitX, -11.5f, false);
+    EXPECT_FALSE(computer->IsAIRowLost(btDarkRirir::kAIThrowRow, 1)) << "the air throw over the pit";
+}
+
 // The dark knight's dive kick hops back and up before it dives along its slope, so it flies past a
 // foe straight under him. On the alchemy lab, a foe standing on the middle floor (top -12.8) at 0:
 // high over it, a dive either way flies wide; from 5.9 to its left, high enough that the slope runs
