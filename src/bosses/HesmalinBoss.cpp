@@ -63,9 +63,8 @@ constexpr f32 kHesmalinBossTouchDamage = 1.0f, kHesmalinBossReaperTouchDamage = 
 constexpr f32 kHesmalinBossRoomHalfWidth = 20.0f, kHesmalinBossRoomHalfHeight = 12.0f, kHesmalinBossViewHeight = 24.0f;
 /// The block grid's corner from the arena's lower left; the other campaigns' floor starts higher.
 constexpr f32 kHesmalinBossGridInsetX = 0.8f, kHesmalinBossGridInsetY = 3.2f, kHesmalinBossAltGridRise = 6.4f;
-/// Her point's first kept value: 1 once her intro was seen, 2 or more for a fight that starts late.
+/// Her point's first kept value (HesmalinBoss::kBossValue_*).
 constexpr uint32 kHesmalinBossKept_Value = 0;
-constexpr f32 kHesmalinBossValue_IntroSeen = 1.0f, kHesmalinBossValue_StartLate = 2.0f;
 constexpr f32 kHesmalinBossFlickerStep = 1.0f / 12.0f;
 constexpr f32 kBelowFloorDepth = 6.4f, kBelowFloorLimit = 4.0f;
 constexpr f32 kArenaTopFromView = 11.2f, kAltArenaTopFromView = 3.2f;
@@ -260,8 +259,8 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         if (challengeValue != 0.0f) spawnPoint->SetKeptValue(kHesmalinBossKept_Value, challengeValue);
     }
     const f32 bossValue = BossValueOf(spawnPoint);
-    m_skipIntro = bossValue >= kHesmalinBossValue_IntroSeen || (screen && screen->IsModeChallenge());
-    m_startLate = bossValue >= kHesmalinBossValue_StartLate;
+    m_skipIntro = bossValue >= kBossValue_IntroSeen || (screen && screen->IsModeChallenge());
+    m_startLate = bossValue >= kBossValue_StartLate;
 
     m_lightningFlash.SetTargets(this, m_pAnim);
     AddComponent(&m_lightningFlash, false);
@@ -1009,7 +1008,7 @@ void HesmalinBoss::EnterFightStart() {
     if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(true);
     // A retry after a death comes back to a started fight and skips the window scene.
     BossRetry::MarkFightStarted(GetSpawnPoint());
-    m_writtenBossValue = 1.0f;
+    m_writtenBossValue = kBossValue_IntroSeen;
     // Control goes back to every hero.
     PlayerUtil::SetInputEnabledAllActive(true);
     if (screen) screen->SetBossReward(GetMoneyValue(), false);

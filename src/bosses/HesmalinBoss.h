@@ -40,6 +40,9 @@ public:
     static constexpr int32 kCandleCount = 2;
     static constexpr int32 kBreakBlockTypeKey = HesmalinFloor::kBreakBlockTypeKey;
     static constexpr int32 kColumns = HesmalinFloor::kColumns, kRows = HesmalinFloor::kRows;
+    /// Her spawn point's kept value: 1 once her intro was seen, 2 or more for a fight that starts
+    /// late (at the giant's fight), 3 or more from the giant alchemist's checkpoint.
+    static constexpr f32 kBossValue_IntroSeen = 1.0f, kBossValue_StartLate = 2.0f, kBossValue_GiantAlchemist = 3.0f;
     static constexpr int32 kCells = HesmalinFloor::kCells;
     static constexpr f32 kCell = HesmalinFloor::kCell;
     static constexpr f32 kHealth = 20.0f, kCoopHealth = 30.0f;
@@ -312,7 +315,17 @@ private:
     void UpdateDropped(const ReriruVovadeGiga* giga);
     void UpdateReunionWords();
     void UpdateSecondReunion();
+    void EnterStainedGlass();
+    void EnterJewelCracks();
     void EnterJewelShattered();
+    /// The giant reriru vovade comes out of her and takes her place on screen.
+    void EnterCompanionComes();
+    void EnterSlowFall();
+    void EnterDropped();
+    void EnterReunionWords();
+    /// The giant hesmalin takes over: her own sprite and combat core go and she lies dormant.
+    void EnterGiantHandOver();
+    void EnterLeap();
     void EnterBackgroundOff();
     void EnterCameraToFall();
     void EnterCaught();

@@ -1454,18 +1454,18 @@ void HesmalinBoss::EnterAlchemistAlchemistHandOver(tbEnv* env) {
         }
     }
     const f32 bossValue = BossValueOf(GetSpawnPoint());
-    if (bossValue >= 3.0f) {
+    if (bossValue >= kBossValue_GiantAlchemist) {
         m_state.SetState(kEnd_GiantAlchemist);
     } else {
         if (m_state.GetPreviousState() != kEnd_Transform) {
             // A late start with a value between 2.0 and 3.0 makes no alchemist actor.
             if (RidizoZedoveBoss* alchemist = GetAlchemistActor()) {
-                alchemist->StartFinalPhase(bossValue >= 2.0f);
+                alchemist->StartFinalPhase(bossValue >= kBossValue_StartLate);
             } else {
                 TellNoAlchemistActor();
             }
         }
-        WriteBossValue(2.0f);
+        WriteBossValue(kBossValue_StartLate);
     }
 }
 
@@ -1609,7 +1609,7 @@ void HesmalinBoss::UpdateAlchemistTransform(f32 dt, f32 t, tbEnv* env, gkEnvPlay
     if (m_state.PassedTime(2.3f)) {
         PlaySound(kHesmalinBossEndingsSound_Return);
         if (RidizoZedoveBoss* alchemist = GetAlchemistActor()) {
-            alchemist->StartFinalPhase(BossValueOf(GetSpawnPoint()) >= 2.0f);
+            alchemist->StartFinalPhase(BossValueOf(GetSpawnPoint()) >= kBossValue_StartLate);
             if (tbAnimComponent* anim = alchemist->GetMainAnim()) anim->SetVisible(false);
         }
         auto* heroPlayer = dynamic_cast<Player*>(heroActor);
