@@ -491,6 +491,12 @@ private:
     void UpdateCharge(f32 dt, f32 t);
     void UpdateChooseMain(f32 t);
     void UpdateChooseAlt(f32 t);
+    /// The reaper's and king's hover height for their next choice; returns the pause before it.
+    f32 AltHoverAndWait();
+    /// The last phase's own moves: the floor rebuild when few blocks stand, else an aimed
+    /// charge from her hover or from high up; true once one started. May shorten `w`.
+    bool ChooseLastPhaseMove(f32 t, f32& w, int32 castBlockLimit);
+    void StartAimedCharge();
     /// Every frame: the sprite's depth against the floor and the step of the flicker.
     void UpdateSpriteDepthAndFlicker(f32 dt);
     /// Times how long a player stays below the floor; too long in the first phase moves to the second.
