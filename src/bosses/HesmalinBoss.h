@@ -217,6 +217,13 @@ private:
     void UpdateAlchemistToWindow(f32 dt, f32 t, tbEnv* env, gkEnvPlayer* hero, tbActor* heroActor);
     void UpdateAlchemistEssences(f32 t, tbEnv* env, tbActor* heroActor);
     void UpdateAlchemistCompanionArrives();
+    void UpdateAlchemistFenmokArrives();
+    void UpdateAlchemistRise(f32 dt, gkEnvPlayer* hero, tbActor* heroActor, bool lastLineShown);
+    void UpdateAlchemistWhiteFlashes(f32 dt, f32 t, gkEnvPlayer* hero, tbActor* heroActor, bool lastLineShown);
+    /// The alchemist runs back to where he stood, with his sound the first time.
+    void RunFenmokHome();
+    /// The hero held up on his rise, trembling, with the essences scattering from the one he holds.
+    void StepAlchemistRise(f32 dt, gkEnvPlayer* hero, tbActor* heroActor);
     void StepEndingFlash(f32 dt, bool sound);
     void EndingGlide(f32 dt);
     void EndingCameraGlide(f32 dt);
