@@ -55,6 +55,13 @@ namespace {
 
 constexpr int32 kBoltBossCampaign_Alchemist = 1, kBoltBossCampaign_Reaper = 2, kBoltBossCampaign_King = 3;
 constexpr f32 kBoltBossGravity = -96.0f;
+/// The fight's music: the reaper's campaign has its own.
+constexpr int32 kBoltBossMusic_Fight = 21, kBoltBossMusic_Reaper = 48;
+/// The combo's first lunge.
+constexpr f32 kComboFirstLungeTime = 1.0f / 6.0f;
+/// A storm's first gust comes sooner than the later ones; its summons start at this row.
+constexpr f32 kFirstStormDelay = 1.25f;
+constexpr int32 kStormFirstSummon = 5;
 constexpr uint32 kBoltBossCategory = kPhysCategory_Enemy, kBoltBossMask = kPhysMask_SolidNoSoft;
 constexpr uint32 kBoltBossFlags = 0xc01c;
 constexpr uint16 kPalette = 90;
@@ -693,76 +700,28 @@ void BoltBoss::OnEnterState() {
     const int32 state = m_state.GetState();
     const int32 previous = m_state.GetPreviousState();
     switch (state) {
-        case kBolt_CombatIdle:
-            Play("idleCombat", -1);
-            SetGravity(kBoltBossGravity);
-            SetBodyContactAttack(kBodyAttack.m_damage, kBodyAttack.m_damageTimeout);
-            SetPosition(tbVector3(GetPosition().x, m_home.y, m_home.z));
-            return;
+        case kBolt_CombatIdle: EnterCombatIdle(); return;
         case kBolt_Dying: EnterDying(); break;
         case kBolt_Waiting: EnterWaiting(); break;
         case kBolt_SkyDarkening: EnterIntroSetup(IsZovaCampaign()); return;
-        case kBolt_IntroLightning:
-            if (previous != kBolt_SkyDarkening) EnterIntroSetup(false);
-            PlaySound(kBoltBossSound_Thunder);
-            StartFlash(true);
-            m_strikes = 1;
-            return;
-        case kBolt_RobeOff:
-            Play("idleRobedToCombat", 1);
-            SetGravity(kBoltBossGravity);
-            if (gkWorld::Exists())
-                gkWorld::GetInstance()->PlayMusic(GetCampaign() == kBoltBossCampaign_Reaper ? 48 : 21);
-            return;
+        case kBolt_IntroLightning: EnterIntroLightning(previous); return;
+        case kBolt_RobeOff: EnterRobeOff(); return;
         case kBolt_FightStart: EnterFightStart(); break;
-        case kBolt_Defeated:
-            m_deathFlash.Trigger(false);
-            if (g_sessionManager.GetPlayerRecord(0).m_unknown2) {
-                BossAchievements::Unlock(BossAchievements::kAchievement_SparkKill);
-            }
-            return;
+        case kBolt_Defeated: EnterDefeated(); return;
         case kBolt_Vanished: EnterVanished(); break;
         case kBolt_TeleportAway:
             Play("teleportOutIntro", 1);
             PlaySound(kBoltBossSound_DoorLand);
             m_dialogue = false;
             return;
-        case kBolt_Walk:
-            Play("walk", -1);
-            SetBodyContactAttack(kBodyAttack.m_damage, kBodyAttack.m_damageTimeout);
-            if (IsAltCampaign() && previous == kBolt_Combo) m_walkDirection = ApplyFacing(1.0f);
-            return;
+        case kBolt_Walk: EnterWalk(previous); return;
         case kBolt_Jump: EnterJump(); break;
         case kBolt_Fall: Play("fall", 1); return;
         case kBolt_Thrust:
-        case kBolt_Parry: {
-            const bool thrust = state == kBolt_Thrust;
-            Play(thrust ? "thrust" : "parry", 1);
-            AttackDef def = kThrustAttack;
-            if (GetCampaign() == kBoltBossCampaign_Alchemist) def.m_flags |= kAlchemistThrustFlag;
-            m_combat.SetAttack(def);
-            PlaySound(thrust ? kBoltBossSound_Thrust : kBoltBossSound_Parry);
-            return;
-        }
+        case kBolt_Parry: EnterThrustOrParry(state == kBolt_Thrust); return;
         case kBolt_Strike: EnterStrike(); break;
-        case kBolt_Combo:
-            Play("combo1", 1);
-            if (!IsAltCampaign()) {
-                FaceTarget(0.0f);
-                m_retreatTimer = 0.0f;
-            }
-            m_comboTimer = 0.0f;
-            m_lunge.Start(16, 1.0f / 6.0f);
-            return;
-        case kBolt_TeleportOut:
-            if (IsAltCampaign()) {
-                Play("teleportOutIntroEX", 1);
-                m_retreatTimer = 0.0f;
-            } else {
-                Play("teleportOutIntro", 1);
-            }
-            PlaySound(kBoltBossSound_TeleportIntro);
-            return;
+        case kBolt_Combo: EnterCombo(); return;
+        case kBolt_TeleportOut: EnterTeleportOut(); return;
         case kBolt_TeleportHop: EnterTeleportHop(); break;
         case kBolt_WindChange: Play("windChangeIntro", 1); return;
         case kBolt_BallSummon:
@@ -770,17 +729,84 @@ void BoltBoss::OnEnterState() {
             PlaySound(kBoltBossSound_Summon);
             m_retreatTimer = 0.0f;
             return;
-        case kBolt_Storm:
-            if (GetTargetDistance() > kBoltBossTile) FaceTarget(0.0f);
-            Play("windChangeIntro", 1);
-            m_stormTimer = 1.25f;
-            m_storm = true;
-            m_retreatTimer = 0.0f;
-            m_strikes = 0;
-            if (m_summonIndex < 5) m_summonIndex = 5;
-            return;
+        case kBolt_Storm: EnterStorm(); return;
         default: BossEntity::OnEnterState(); return;
     }
+}
+
+void BoltBoss::EnterCombatIdle() {
+    Play("idleCombat", -1);
+    SetGravity(kBoltBossGravity);
+    SetBodyContactAttack(kBodyAttack.m_damage, kBodyAttack.m_damageTimeout);
+    SetPosition(tbVector3(GetPosition().x, m_home.y, m_home.z));
+}
+
+void BoltBoss::EnterIntroLightning(int32 previous) {
+    // A fight that skips the darkening sky still needs the intro's setup.
+    if (previous != kBolt_SkyDarkening) EnterIntroSetup(false);
+    PlaySound(kBoltBossSound_Thunder);
+    StartFlash(true);
+    m_strikes = 1;
+}
+
+void BoltBoss::EnterRobeOff() {
+    Play("idleRobedToCombat", 1);
+    SetGravity(kBoltBossGravity);
+    if (gkWorld::Exists()) {
+        gkWorld::GetInstance()->PlayMusic(GetCampaign() == kBoltBossCampaign_Reaper ? kBoltBossMusic_Reaper
+                                                                                    : kBoltBossMusic_Fight);
+    }
+}
+
+void BoltBoss::EnterDefeated() {
+    m_deathFlash.Trigger(false);
+    if (g_sessionManager.GetPlayerRecord(0).m_unknown2) {
+        BossAchievements::Unlock(BossAchievements::kAchievement_SparkKill);
+    }
+}
+
+void BoltBoss::EnterWalk(int32 previous) {
+    Play("walk", -1);
+    SetBodyContactAttack(kBodyAttack.m_damage, kBodyAttack.m_damageTimeout);
+    if (IsAltCampaign() && previous == kBolt_Combo) m_walkDirection = ApplyFacing(1.0f);
+}
+
+void BoltBoss::EnterThrustOrParry(bool thrust) {
+    Play(thrust ? "thrust" : "parry", 1);
+    AttackDef def = kThrustAttack;
+    if (GetCampaign() == kBoltBossCampaign_Alchemist) def.m_flags |= kAlchemistThrustFlag;
+    m_combat.SetAttack(def);
+    PlaySound(thrust ? kBoltBossSound_Thrust : kBoltBossSound_Parry);
+}
+
+void BoltBoss::EnterCombo() {
+    Play("combo1", 1);
+    if (!IsAltCampaign()) {
+        FaceTarget(0.0f);
+        m_retreatTimer = 0.0f;
+    }
+    m_comboTimer = 0.0f;
+    m_lunge.Start(kTweenCurve_InSine, kComboFirstLungeTime);
+}
+
+void BoltBoss::EnterTeleportOut() {
+    if (IsAltCampaign()) {
+        Play("teleportOutIntroEX", 1);
+        m_retreatTimer = 0.0f;
+    } else {
+        Play("teleportOutIntro", 1);
+    }
+    PlaySound(kBoltBossSound_TeleportIntro);
+}
+
+void BoltBoss::EnterStorm() {
+    if (GetTargetDistance() > kBoltBossTile) FaceTarget(0.0f);
+    Play("windChangeIntro", 1);
+    m_stormTimer = kFirstStormDelay;
+    m_storm = true;
+    m_retreatTimer = 0.0f;
+    m_strikes = 0;
+    if (m_summonIndex < kStormFirstSummon) m_summonIndex = kStormFirstSummon;
 }
 
 void BoltBoss::EnterDying() {
@@ -1293,7 +1319,7 @@ void BoltBoss::UpdateStrike() {
 
 void BoltBoss::ComboStep(const char* sequence, f32 tweenSeconds) {
     Play(sequence, 1);
-    m_lunge.Start(16, tweenSeconds);
+    m_lunge.Start(kTweenCurve_InSine, tweenSeconds);
 }
 
 void BoltBoss::UpdateCombo(f32 dt) {

@@ -70,6 +70,16 @@ public:
 
     // tbStateListener.
     void OnEnterState() override;
+    /// Back on his feet at home height, his body hurting on touch again.
+    void EnterCombatIdle();
+    void EnterIntroLightning(int32 previous);
+    void EnterRobeOff();
+    void EnterDefeated();
+    void EnterWalk(int32 previous);
+    void EnterThrustOrParry(bool thrust);
+    void EnterCombo();
+    void EnterTeleportOut();
+    void EnterStorm();
     void EnterDying();
     void EnterWaiting();
     void EnterFightStart();

@@ -81,6 +81,11 @@ constexpr f32 kMirrorCoinGravity = -64.0f, kMirrorCoinRise = 20.0f, kMirrorCoinD
 constexpr f32 kMirrorCoinNear = 0.2f, kMirrorCoinFar = 20.0f, kMirrorCoinTalk = 2.2f;
 constexpr f32 kMirrorTeleportWait = 2.5f, kMirrorLadderRise = 7.0f, kMirrorLadderTime = 5.0f;
 constexpr uint32 kMirrorSeatedMask = 0x43;
+/// How fast his health meter fills once it shows.
+constexpr f32 kMirrorMeterRate = 0.4f;
+/// The camera's shake when the hidden layer lands and when he teleports away.
+constexpr f32 kMirrorLandShake = 5.0f, kMirrorLandShakeTime = 0.25f;
+constexpr f32 kMirrorTeleportAnimSpeed = 0.8f;
 constexpr f32 kMirrorBodyGravity = 3.0f;
 /// The room he takes without a camera to measure one.
 constexpr f32 kMirrorRoomHalfWidth = 20.0f, kMirrorRoomHalfHeight = 12.0f;
@@ -587,85 +592,37 @@ void DaveravEruzarEXBoss::OnExitState() {
 void DaveravEruzarEXBoss::EnterEncounterState(int32 state) {
     gkEnv* screen = GetScreen();
     gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
-    tbPhysicsCharacterBox2D* body = GetCharacter();
     const tbVector3 centre = m_roomBounds.GetCenterRef();
     switch (state) {
-        case kState_Wait:
-            SetGravity(0.0f);
-            SetPosition(m_spawnPosition);
-            if (world) world->StopMusic();
-            if (m_pAnim) m_pAnim->SetVisible(false);
-            m_combat.SetMasks(0, 0);
-            break;
+        case kState_Wait: EnterWait(world); break;
         case kState_Scene: EnterSceneCast(centre); break;
         case kState_SceneDialogue:
             m_revealDone = false;
             StartDialogue(kSceneKey);
             break;
         case kState_Darkness:
-            if (HesmalinNPC* a = GetCinemaActor(0)) a->RequestState(7);
+            if (HesmalinNPC* a = GetCinemaActor(0)) a->RequestState(HesmalinNPC::kState_Leave);
             Play("introIdle", -1);
             break;
-        case kState_Intro:
-            PlayerUtil::ResetAllActive();
-            PlayerUtil::FaceAllActiveToward(this);
-            m_introTime = 0.0f;
-            m_dialogueStarted = false;
-            if (m_bossType == kBossType_Staged) {
-                if (m_pAnim) m_pAnim->SetVisible(true);
-                Play("introIdle", -1);
-            }
-            break;
-        case kState_AfterScene:
-            FaceTargetClamped();
-            if (gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr) first->SetInputEnabled(false);
-            if (world) world->StopMusic();
-            SetPosition(m_spawnPosition);
-            SetCullMode(kCull_Never);
-            PlayerUtil::SetVisibleAllActive(true);
-            m_dialogueStarted = false;
-            break;
-        case kState_Music:
-            BindHealthMeter(0.4f);
-            if (world) {
-                world->StopMusic();
-                world->PlayMusic(kMusic);
-            }
-            if (gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr) first->SetInputEnabled(false);
-            break;
+        case kState_Intro: EnterIntro(); break;
+        case kState_AfterScene: EnterAfterScene(screen, world); break;
+        case kState_Music: EnterMusic(screen, world); break;
         case kState_FightStart: EnterFightStart(screen, world); break;
         case kState_TransformIntro: EnterTransformIntro(); break;
         case kState_Transform:
             Play("transform", 1, 1.0f, true);
-            SetLayersPaletteSwap(4);
+            // His transformation brings the scene's colours back to the stage.
+            SetLayersPaletteSwap(kMirrorIntroPaletteSwap);
             break;
         case kState_Handover: EnterHandover(); break;
         case kState_Death: EnterDeath(); break;
         case kState_Defeated: EnterDefeated(); break;
-        case kState_Outro:
-            Play("intro", 1, 1.0f, true);
-            FaceTargetClamped();
-            PlayerUtil::EndCelebrationAllActive();
-            PlayerUtil::SetInputEnabledAllActive(false);
-            PlayerUtil::FaceAllActiveToward(this);
-            if (world) world->SetMenuGateFlag(false);
-            m_dialogueStarted = m_outroDialogueShown = m_coinThrown = m_coinLanded = false;
-            m_outroTimer = 0.0f;
-            break;
-        case kState_Teleport:
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(5.0f, 0.25f);
-            Play("teleportOut", 1, 0.8f, true);
-            Sound(kMirrorSound_Teleport);
-            break;
+        case kState_Outro: EnterOutro(world); break;
+        case kState_Teleport: EnterTeleport(); break;
         case kState_LevelEnd:
             if (screen) screen->CompleteLevel(true, false, false);
             break;
-        case kState_LocketSit:
-            Play("locketSit", -1);
-            if (body) body->SetCollisionFilter(kMirrorCategory, kMirrorSeatedMask);
-            if (m_pAnim) m_pAnim->SetVisible(!m_animHidden);
-            m_seated = true;
-            break;
+        case kState_LocketSit: EnterLocketSit(); break;
         case kState_LocketStand: Play("locketSitOutroLong", 1, 1.0f, true); break;
         case kState_Ladder:
             Play("ladderClimb", -1);
@@ -675,7 +632,70 @@ void DaveravEruzarEXBoss::EnterEncounterState(int32 state) {
         case kState_Still: break;
         default: BossEntity::OnEnterState(); break;
     }
-    (void)body;
+}
+
+void DaveravEruzarEXBoss::EnterWait(gkWorld* world) {
+    SetGravity(0.0f);
+    SetPosition(m_spawnPosition);
+    if (world) world->StopMusic();
+    if (m_pAnim) m_pAnim->SetVisible(false);
+    m_combat.SetMasks(0, 0);
+}
+
+void DaveravEruzarEXBoss::EnterIntro() {
+    PlayerUtil::ResetAllActive();
+    PlayerUtil::FaceAllActiveToward(this);
+    m_introTime = 0.0f;
+    m_dialogueStarted = false;
+    if (m_bossType == kBossType_Staged) {
+        if (m_pAnim) m_pAnim->SetVisible(true);
+        Play("introIdle", -1);
+    }
+}
+
+void DaveravEruzarEXBoss::EnterAfterScene(gkEnv* screen, gkWorld* world) {
+    FaceTargetClamped();
+    if (gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr) first->SetInputEnabled(false);
+    if (world) world->StopMusic();
+    SetPosition(m_spawnPosition);
+    SetCullMode(kCull_Never);
+    PlayerUtil::SetVisibleAllActive(true);
+    m_dialogueStarted = false;
+}
+
+void DaveravEruzarEXBoss::EnterMusic(gkEnv* screen, gkWorld* world) {
+    BindHealthMeter(kMirrorMeterRate);
+    if (world) {
+        world->StopMusic();
+        world->PlayMusic(kMusic);
+    }
+    if (gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr) first->SetInputEnabled(false);
+}
+
+void DaveravEruzarEXBoss::EnterOutro(gkWorld* world) {
+    Play("intro", 1, 1.0f, true);
+    FaceTargetClamped();
+    PlayerUtil::EndCelebrationAllActive();
+    PlayerUtil::SetInputEnabledAllActive(false);
+    PlayerUtil::FaceAllActiveToward(this);
+    if (world) world->SetMenuGateFlag(false);
+    m_dialogueStarted = m_outroDialogueShown = m_coinThrown = m_coinLanded = false;
+    m_outroTimer = 0.0f;
+}
+
+void DaveravEruzarEXBoss::EnterTeleport() {
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        camera->AddShake(kMirrorLandShake, kMirrorLandShakeTime);
+    }
+    Play("teleportOut", 1, kMirrorTeleportAnimSpeed, true);
+    Sound(kMirrorSound_Teleport);
+}
+
+void DaveravEruzarEXBoss::EnterLocketSit() {
+    Play("locketSit", -1);
+    if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->SetCollisionFilter(kMirrorCategory, kMirrorSeatedMask);
+    if (m_pAnim) m_pAnim->SetVisible(!m_animHidden);
+    m_seated = true;
 }
 
 void DaveravEruzarEXBoss::EnterSceneCast(const tbVector3& centre) {
@@ -919,13 +939,13 @@ void DaveravEruzarEXBoss::UpdateAfterScene(const f32 t, DialogueManager& dialogu
 void DaveravEruzarEXBoss::UpdateMusic(f32 dt, const f32 t, tbGameCamera* camera) {
     if (m_state.PassedTime(0.1f)) Play("intro", 1, 1.0f, true);
     if (IsPlaying("intro") && HasFinished("intro")) Play("idle", -1);
-    if (m_state.PassedTime(0.5f)) BindHealthMeter(0.4f);
+    if (m_state.PassedTime(0.5f)) BindHealthMeter(kMirrorMeterRate);
     if (m_bossType == kBossType_Duel && t >= kMirrorHiddenFrom && m_hiddenLayerOffset.y > kMirrorHiddenDrop) {
         m_hiddenLayerOffset.y = std::fmax(kMirrorHiddenDrop, m_hiddenLayerOffset.y - kMirrorHiddenRate * dt);
         if (m_hiddenLayerOffset.y <= kMirrorHiddenDrop) {
             StopSound(kMirrorSound_Rumble);
             Sound(kMirrorSound_Land);
-            if (camera) camera->AddShake(5.0f, 0.25f);
+            if (camera) camera->AddShake(kMirrorLandShake, kMirrorLandShakeTime);
         }
         OffsetHiddenLayer();
     }

@@ -335,6 +335,14 @@ private:
     void UpdateCoin(f32 dt);
 
     void EnterEncounterState(int32 state);
+    /// Hidden and harmless at his spawn point, the music stopped.
+    void EnterWait(gkWorld* world);
+    void EnterIntro();
+    void EnterAfterScene(gkEnv* screen, gkWorld* world);
+    void EnterMusic(gkEnv* screen, gkWorld* world);
+    void EnterOutro(gkWorld* world);
+    void EnterTeleport();
+    void EnterLocketSit();
     void EnterSceneCast(const tbVector3& centre);
     void EnterFightStart(gkEnv* screen, gkWorld* world);
     void EnterTransformIntro();

@@ -104,6 +104,16 @@ constexpr uint32 kMaxCrowd = 32;
 /// The body-swap record of the first hero seated at the round table.
 constexpr int32 kSeatedRecord = 3;
 constexpr f32 kGorvinRuzezeBossSeatDepth = 7.0f;
+const tbVector3 kGorvinRuzezeBossSpriteOffset(0.0f, 0.0f, 2.0f);
+constexpr f32 kGorvinRuzezeBossBodyGravity = 3.0f;
+constexpr uint32 kGorvinRuzezeBossDefenseMask = 2, kGorvinRuzezeBossAttackMask = 1;
+/// The room he takes without a camera to measure it.
+constexpr f32 kGorvinRuzezeBossRoomHalfWidth = 20.0f, kGorvinRuzezeBossRoomHalfHeight = 12.0f;
+/// His first chase lasts this long; later ones draw their length.
+constexpr f32 kGorvinRuzezeBossFirstChaseTime = 2.0f;
+/// His point's first kept value reaches 1 once his intro was seen.
+constexpr uint32 kGorvinRuzezeBossKept_Value = 0;
+constexpr f32 kGorvinRuzezeBossValue_IntroSeen = 1.0f;
 constexpr int32 kExplosionChainKey = 218;
 constexpr int32 kExplosionKey = 225;
 constexpr int32 kBombKind_Sticky = 5;
@@ -189,41 +199,73 @@ GorvinRuzezeBoss::GorvinRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_actorVariant = gameState == GAMESTATE_VILLAGE || gameState == GAMESTATE_ARMORER ||
                      gameState == GAMESTATE_CINEMA_ENDING_D4D || gameState == GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST;
     tbAnimComponent* anim = MakeSprite(m_actorVariant ? "player/GorvinRuzezeActor.anb" : "player/GorvinRuzezeBoss.anb",
-                                       tbVector3(0.0f, 0.0f, 2.0f));
+                                       kGorvinRuzezeBossSpriteOffset);
     if (anim) anim->PlaySequence("idle", -1, 1.0f, false);
-
-    if (tbPhysicsWorldComponent* world = GetScreen() ? GetScreen()->GetPhysicsWorld() : nullptr) {
-        tbPhysicsCharacterBox2D* body =
-            anim ? tbPhysicsUtils::CreateCharacterFromAnimShape(
-                       world, this, tbAnimShapeBodyDef(position, anim, "world_collision_boss").Gravity(3.0f))
-                 : nullptr;
-        if (body) {
-            body->SetFriction(1.0f);
-            body->SetCollisionFilter(kGorvinRuzezeBossCategory, kGorvinRuzezeBossMask);
-            body->SetContactListener(this);
-            body->SetTargetTransform(&GetTransform());
-            AttachPhysicsComponent(body, true);
-            m_pBody = body;
-        } else {
-            tbLog("GorvinRuzezeBoss: its bundle has no \"world_collision_boss\" box; it has no body\n");
-        }
-    }
+    CreateBody(anim, position);
     // The body places the actor on its own centre: that is the place the boss returns to.
     m_spawnPosition = GetPosition();
-    if (IsRoundTable()) {
-        // The figure at the table: it sits on the room's floor whatever height the seat gave.
-        f32 seatY = GetPosition().y;
-        if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
-            tbShape room;
-            camera->GetBoundsAtPoint(room, position, true);
-            seatY = room.GetMin().y + kTile;
-        }
-        m_pAltAnim = PickupUtil::AddSprite(this, BodySwap::GetVariantPath(kSeatedRecord, 0),
-                                           tbVector3(0.0f, seatY - GetPosition().y, kGorvinRuzezeBossSeatDepth));
-    }
+    if (IsRoundTable()) AddSeatedSprite(env, position);
+    SetupCombat(env, anim);
+    FaceLeft();
+    g_gorvinRuzezeBoss = this;
+    FairyObjectLists::s_gorvinBoss.Set(this);
 
+    if (m_actorVariant) {
+        m_combat.SetHealthAndMax(m_combat.GetMaxHealth() - 1.0f);
+        // The actor walks through the solid objects of the village (category 4).
+        if (m_pBody) m_pBody->SetCollisionFilter(kGorvinRuzezeBossCategory, kGorvinRuzezeBossMask & ~kActorPassMask);
+    }
+    SetupArena(env, position);
+    m_chaseTime = kGorvinRuzezeBossFirstChaseTime;
+    m_quickIntro =
+        (spawnPoint && spawnPoint->GetKeptValue(kGorvinRuzezeBossKept_Value) >= kGorvinRuzezeBossValue_IntroSeen) ||
+        IsChallenge();
+    if (!IsRoundTable() && !m_actorVariant && env) {
+        m_bgFlash = new (std::nothrow) BGPalLitFlash(env);
+        if (m_bgFlash) {
+            m_bgFlash->SetEnabled(true);
+            m_bgFlash->ResetLevels();
+            AddComponent(m_bgFlash, true);
+        }
+    }
+    if (!m_actorVariant) ApplyDifficulty();
+}
+
+void GorvinRuzezeBoss::CreateBody(tbAnimComponent* anim, const tbVector3& position) {
+    tbPhysicsWorldComponent* world = GetScreen() ? GetScreen()->GetPhysicsWorld() : nullptr;
+    if (!world) return;
+    tbPhysicsCharacterBox2D* body =
+        anim ? tbPhysicsUtils::CreateCharacterFromAnimShape(
+                   world, this,
+                   tbAnimShapeBodyDef(position, anim, "world_collision_boss").Gravity(kGorvinRuzezeBossBodyGravity))
+             : nullptr;
+    if (!body) {
+        tbLog("GorvinRuzezeBoss: its bundle has no \"world_collision_boss\" box; it has no body\n");
+        return;
+    }
+    body->SetFriction(1.0f);
+    body->SetCollisionFilter(kGorvinRuzezeBossCategory, kGorvinRuzezeBossMask);
+    body->SetContactListener(this);
+    body->SetTargetTransform(&GetTransform());
+    AttachPhysicsComponent(body, true);
+    m_pBody = body;
+}
+
+void GorvinRuzezeBoss::AddSeatedSprite(tbEnv* env, const tbVector3& position) {
+    // The figure at the table: it sits on the room's floor whatever height the seat gave.
+    f32 seatY = GetPosition().y;
+    if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
+        tbShape room;
+        camera->GetBoundsAtPoint(room, position, true);
+        seatY = room.GetMin().y + kTile;
+    }
+    m_pAltAnim = PickupUtil::AddSprite(this, BodySwap::GetVariantPath(kSeatedRecord, 0),
+                                       tbVector3(0.0f, seatY - GetPosition().y, kGorvinRuzezeBossSeatDepth));
+}
+
+void GorvinRuzezeBoss::SetupCombat(tbEnv* env, tbAnimComponent* anim) {
     SetEnemyFlags(kGorvinRuzezeBossEnemyFlags);
-    m_combat.Init(env, anim, GetBossHealth(), 2, 1);
+    m_combat.Init(env, anim, GetBossHealth(), kGorvinRuzezeBossDefenseMask, kGorvinRuzezeBossAttackMask);
     SetTouchAttack(false);
     static const char* const kAttackBoxes[] = {"attack_collision", "attack_collision2"};
     m_combat.SetAttackBoxNames(kAttackBoxes);
@@ -238,36 +280,19 @@ GorvinRuzezeBoss::GorvinRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     }
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
-    FaceLeft();
-    g_gorvinRuzezeBoss = this;
-    FairyObjectLists::s_gorvinBoss.Set(this);
+}
 
-    if (m_actorVariant) {
-        m_combat.SetHealthAndMax(m_combat.GetMaxHealth() - 1.0f);
-        // The actor walks through the solid objects of the village (category 4).
-        if (m_pBody) m_pBody->SetCollisionFilter(kGorvinRuzezeBossCategory, kGorvinRuzezeBossMask & ~kActorPassMask);
-    }
+void GorvinRuzezeBoss::SetupArena(tbEnv* env, const tbVector3& position) {
     if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
         camera->GetBoundsAtPoint(m_arena, position, true);
     } else {
         m_arena.GetCenterRef() = position;
-        m_arena.GetHalfExtentsRef() = tbVector3(20.0f, 12.0f, 0.0f);
+        m_arena.GetHalfExtentsRef() = tbVector3(kGorvinRuzezeBossRoomHalfWidth, kGorvinRuzezeBossRoomHalfHeight, 0.0f);
     }
     if (!DevoveBlockManager::Exists()) {
         m_ownsGrid = DevoveBlockManager::Create() != nullptr;
     }
     if (DevoveBlockManager::Exists()) DevoveBlockManager::GetInstance()->Setup(m_arena, IsRoundTable(), m_actorVariant);
-    m_chaseTime = 2.0f;
-    m_quickIntro = (spawnPoint && spawnPoint->GetKeptValue(0) >= 1.0f) || IsChallenge();
-    if (!IsRoundTable() && !m_actorVariant && env) {
-        m_bgFlash = new (std::nothrow) BGPalLitFlash(env);
-        if (m_bgFlash) {
-            m_bgFlash->SetEnabled(true);
-            m_bgFlash->ResetLevels();
-            AddComponent(m_bgFlash, true);
-        }
-    }
-    if (!m_actorVariant) ApplyDifficulty();
 }
 
 GorvinRuzezeBoss::~GorvinRuzezeBoss() {

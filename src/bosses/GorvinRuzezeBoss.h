@@ -9,6 +9,7 @@
 #include "math/tbVector3.h"
 
 class BGPalLitFlash;
+class tbAnimComponent;
 class FlagsComponent;
 class KnockbackComponent;
 class PaletteFlashComponent;
@@ -235,6 +236,13 @@ public:
     static tbActor* CreateAtCameraSwitch(tbEnv* env, const tbVector3& position);
 
 private:
+    /// His physics body from the sprite's collision box; none (named in the log) without it.
+    void CreateBody(tbAnimComponent* anim, const tbVector3& position);
+    /// The figure seated at the round table, on the room's floor.
+    void AddSeatedSprite(tbEnv* env, const tbVector3& position);
+    void SetupCombat(tbEnv* env, tbAnimComponent* anim);
+    /// His arena from the camera's bounds, and the block grid set up in it.
+    void SetupArena(tbEnv* env, const tbVector3& position);
     void EnterPrologue();
     void UpdateWindows(f32 dt);
     void TrackPlayer(f32 dt, gkEnvPlayer* player);

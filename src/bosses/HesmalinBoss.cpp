@@ -63,10 +63,25 @@ constexpr f32 kHesmalinBossTouchDamage = 1.0f, kHesmalinBossReaperTouchDamage = 
 constexpr f32 kHesmalinBossRoomHalfWidth = 20.0f, kHesmalinBossRoomHalfHeight = 12.0f, kHesmalinBossViewHeight = 24.0f;
 /// The block grid's corner from the arena's lower left; the other campaigns' floor starts higher.
 constexpr f32 kHesmalinBossGridInsetX = 0.8f, kHesmalinBossGridInsetY = 3.2f, kHesmalinBossAltGridRise = 6.4f;
-/// Her point's first kept value: 1 once her intro was seen, 2 or more for a fight that starts late.
+/// Her point's first kept value (HesmalinBoss::kBossValue_*).
 constexpr uint32 kHesmalinBossKept_Value = 0;
-constexpr f32 kHesmalinBossValue_IntroSeen = 1.0f, kHesmalinBossValue_StartLate = 2.0f;
 constexpr f32 kHesmalinBossFlickerStep = 1.0f / 12.0f;
+// Her pauses in the choosing state before her next attack: the short one, the usual one, the
+// long ones of her later phases, and the one once she is badly hurt (at or under the health
+// fraction named).
+constexpr f32 kHesmalinBossWait_Short = 1.0f, kHesmalinBossWait_Normal = 3.0f, kHesmalinBossWait_Long = 5.0f;
+constexpr f32 kHesmalinBossWait_Longest = 6.0f, kHesmalinBossWait_Hurt = 1.5f, kHesmalinBossHurtHealth = 0.3f;
+/// The floor rebuild cast comes only in the first moment of a choice, and only while fewer
+/// blocks than her campaign's limit stand.
+constexpr f32 kHesmalinBossCastWindow = 0.5f;
+constexpr int32 kHesmalinBossCastBlockLimit_Main = 60, kHesmalinBossCastBlockLimit_Alt = 50;
+/// How long she aims before an aimed charge or its next leg.
+constexpr f32 kHesmalinBossAimTime = 0.5f;
+constexpr f32 kHesmalinBossHighChargeHold = 1.0f;
+/// Choices the choosing states make besides the chooser's: the cast whose raise pattern rebuilds
+/// the floor, the reaper's and king's low charge, and the aimed charge.
+constexpr int32 kHesmalinBossChoice_FloorRebuild = 4, kHesmalinBossChoice_LowCharge = 6;
+constexpr int32 kHesmalinBossChoice_AimedCharge = 13;
 constexpr f32 kBelowFloorDepth = 6.4f, kBelowFloorLimit = 4.0f;
 constexpr f32 kArenaTopFromView = 11.2f, kAltArenaTopFromView = 3.2f;
 constexpr int32 kCandlePalette = 109;
@@ -260,8 +275,8 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         if (challengeValue != 0.0f) spawnPoint->SetKeptValue(kHesmalinBossKept_Value, challengeValue);
     }
     const f32 bossValue = BossValueOf(spawnPoint);
-    m_skipIntro = bossValue >= kHesmalinBossValue_IntroSeen || (screen && screen->IsModeChallenge());
-    m_startLate = bossValue >= kHesmalinBossValue_StartLate;
+    m_skipIntro = bossValue >= kBossValue_IntroSeen || (screen && screen->IsModeChallenge());
+    m_startLate = bossValue >= kBossValue_StartLate;
 
     m_lightningFlash.SetTargets(this, m_pAnim);
     AddComponent(&m_lightningFlash, false);
@@ -484,7 +499,7 @@ const HesmalinBoss::RaiseCall* HesmalinBoss::RaisePattern(int32 choice, bool alt
 }
 
 void HesmalinBoss::PlaceRaisePattern(int32 choice) {
-    if (choice == 4) {
+    if (choice == kHesmalinBossChoice_FloorRebuild) {
         m_floor.SetRaiseWidth(-1);
         RebuildFloor(0.65f);
         return;
@@ -780,145 +795,116 @@ void HesmalinBoss::AdvanceAltPhase() {
 }
 
 void HesmalinBoss::UpdateChooseMain(f32 t) {
-    f32 w = 3.0f;
+    f32 w = kHesmalinBossWait_Normal;
     const bool above = IsAboveCentre();
     if (m_phase == 2) {
         if (above) {
             m_heightKind = kHeight_Bob;
-            w = 6.0f;
+            w = kHesmalinBossWait_Longest;
         } else {
             m_heightKind = kHeight_High;
-            if (m_aimedShotFired && m_attackCount % 4 == 3) w = 6.0f;
+            if (m_aimedShotFired && m_attackCount % 4 == 3) w = kHesmalinBossWait_Longest;
         }
     }
     UpdateFlight(m_state.GetDeltaTime());
     if (m_attackCount == 0) w = 0.0f;
     if (m_phase == 0) {
         if (m_attackCount % 3 == 2) w = 0.0f;
-        if (m_attackCount % 4 != 0) w = 1.0f;
+        if (m_attackCount % 4 != 0) w = kHesmalinBossWait_Short;
     } else if (m_phase == 1) {
-        if (m_attackCount % 4 != 0) w = 1.0f;
+        if (m_attackCount % 4 != 0) w = kHesmalinBossWait_Short;
     } else if (m_phase == 2) {
-        const bool bit1 = (m_attackCount & 2) != 0;
-        if ((bit1 && IsAboveCentre()) || (!IsAboveCentre() && w <= 3.0f)) {
-            w = m_combat.GetHealthFraction() <= 0.3f ? 1.5f : 3.0f;
-        }
-        if (t < 0.5f && m_attackCount != 0 && !bit1 && CountBlocks() < 60) {
-            m_attackChoice = 4;
-            m_state.SetState(kState_CastIntro);
-            return;
-        }
-    }
-    const bool a = m_phase == 2 && m_heightKind == kHeight_Bob && m_attackCount % 4 < 2;
-    const bool b = m_aimedShotFired && m_phase == 2 && m_heightKind == kHeight_High && m_attackCount % 4 == 3;
-    if (a || b) {
-        const bool p = m_state.GetPreviousState() != kState_Shoot || m_attackChoice == 6;
-        if (!(p && !a && t <= 1.0f)) {
-            m_aimTime = 0.5f;
-            m_state.SetState(kState_ChargeIntro);
-            if (p) m_attackChoice = 13;
-            return;
-        }
+        if (ChooseLastPhaseMove(t, w, kHesmalinBossCastBlockLimit_Main)) return;
     }
     m_waitTime = w;
     if (t > m_waitTime) ChooseAttack();
 }
 
 void HesmalinBoss::UpdateChooseAlt(f32 t) {
-    f32 w = 3.0f;
-    if (m_phase >= 1) {
-        w = 5.0f;
-        m_heightKind = kHeight_High;
-    }
-    if (m_phase >= 2) {
-        m_heightKind = kHeight_Bob;
-        w = m_attackCount < 3 ? 1.0f : 5.0f;
-    }
-    if (m_phase == 4) {
-        if (IsAboveCentre()) {
-            m_heightKind = kHeight_Bob;
-            w = 6.0f;
-        } else {
-            m_heightKind = kHeight_High;
-            if (m_aimedShotFired && m_attackCount % 4 == 3) w = 6.0f;
-        }
-    }
+    f32 w = AltHoverAndWait();
     UpdateFlight(m_state.GetDeltaTime());
-    bool goOn = false;
-    bool waitSet = false;
-    auto goOnNow = [&]() {
-        m_aimTime = 0.5f;
-        m_state.SetState(kState_ChargeIntro);
-        goOn = true;
-    };
     switch (m_phase) {
         case 0:
             if (m_attackCount % 2 == 1) {
                 m_waitTime = w;
-                waitSet = true;
-                goOnNow();
-            } else {
-                w = 0.0f;
+                StartAimedCharge();
+                return;
             }
+            w = 0.0f;
             break;
         case 1:
-            goOnNow();
-            if (!m_phaseChanged && m_attackCount % 3 == 0 && m_waitTime <= 0.0f) {
-                m_waitTime = w;
-                waitSet = true;
-            }
-            break;
+            StartAimedCharge();
+            if (!m_phaseChanged && m_attackCount % 3 == 0 && m_waitTime <= 0.0f) m_waitTime = w;
+            return;
         case 2:
             if (m_attackCount % 8 == 3) {
                 w = 0.0f;
             } else if (m_attackCount >= 4) {
-                goOnNow();
-                if (!m_phaseChanged && m_attackCount % 2 == 1 && m_waitTime <= 0.0f) {
-                    m_waitTime = w;
-                    waitSet = true;
-                }
+                StartAimedCharge();
+                if (!m_phaseChanged && m_attackCount % 2 == 1 && m_waitTime <= 0.0f) m_waitTime = w;
+                return;
             }
             break;
         case 3:
-            w = m_attackCount == 4 ? 0.0f : m_attackCount == 3 ? 3.0f : 1.0f;
-            m_waitTime = w;
-            waitSet = true;
+            w = m_attackCount == 4 ? 0.0f : m_attackCount == 3 ? kHesmalinBossWait_Normal : kHesmalinBossWait_Short;
             break;
-        default: {
-            if (m_attackCount == 0) {
-                m_waitTime = w = 0.0f;
-                waitSet = true;
-            }
-            const bool bit1 = (m_attackCount & 2) != 0;
-            if ((bit1 && IsAboveCentre()) || (!IsAboveCentre() && w <= 3.0f)) {
-                w = m_combat.GetHealthFraction() <= 0.3f ? 1.5f : 3.0f;
-            }
-            if (t < 0.5f && m_attackCount != 0 && !bit1 && CountBlocks() < 50) {
-                m_attackChoice = 4;
-                m_state.SetState(kState_CastIntro);
-                return;
-            }
-            const bool a = m_heightKind == kHeight_Bob && m_attackCount % 4 < 2;
-            const bool b = m_aimedShotFired && m_heightKind == kHeight_High && m_attackCount % 4 == 3;
-            if (a || b) {
-                const bool p = m_state.GetPreviousState() != kState_Shoot || m_attackChoice == 6;
-                if (!(p && !a && t <= 1.0f)) {
-                    m_aimTime = 0.5f;
-                    m_state.SetState(kState_ChargeIntro);
-                    if (p) m_attackChoice = 13;
-                    return;
-                }
-            }
+        default:
+            // Before her first choice she does not wait, even when she goes on at once.
+            if (m_attackCount == 0) m_waitTime = w = 0.0f;
+            if (ChooseLastPhaseMove(t, w, kHesmalinBossCastBlockLimit_Alt)) return;
             break;
+    }
+    if (m_attackCount == 0) w = 0.0f;
+    m_waitTime = w;
+    if (t > m_waitTime) ChooseAttack();
+}
+
+f32 HesmalinBoss::AltHoverAndWait() {
+    f32 w = kHesmalinBossWait_Normal;
+    if (m_phase >= 1) {
+        w = kHesmalinBossWait_Long;
+        m_heightKind = kHeight_High;
+    }
+    if (m_phase >= 2) {
+        m_heightKind = kHeight_Bob;
+        w = m_attackCount < 3 ? kHesmalinBossWait_Short : kHesmalinBossWait_Long;
+    }
+    if (m_phase == 4) {
+        if (IsAboveCentre()) {
+            m_heightKind = kHeight_Bob;
+            w = kHesmalinBossWait_Longest;
+        } else {
+            m_heightKind = kHeight_High;
+            if (m_aimedShotFired && m_attackCount % 4 == 3) w = kHesmalinBossWait_Longest;
         }
     }
-    if (goOn) return;
-    if (m_attackCount == 0) {
-        m_waitTime = w = 0.0f;
-        waitSet = true;
+    return w;
+}
+
+bool HesmalinBoss::ChooseLastPhaseMove(f32 t, f32& w, int32 castBlockLimit) {
+    const bool bit1 = (m_attackCount & 2) != 0;
+    if ((bit1 && IsAboveCentre()) || (!IsAboveCentre() && w <= kHesmalinBossWait_Normal)) {
+        w = m_combat.GetHealthFraction() <= kHesmalinBossHurtHealth ? kHesmalinBossWait_Hurt : kHesmalinBossWait_Normal;
     }
-    if (!waitSet) m_waitTime = w;
-    if (t > m_waitTime) ChooseAttack();
+    if (t < kHesmalinBossCastWindow && m_attackCount != 0 && !bit1 && CountBlocks() < castBlockLimit) {
+        m_attackChoice = kHesmalinBossChoice_FloorRebuild;
+        m_state.SetState(kState_CastIntro);
+        return true;
+    }
+    const bool fromHover = m_heightKind == kHeight_Bob && m_attackCount % 4 < 2;
+    const bool fromHigh = m_aimedShotFired && m_heightKind == kHeight_High && m_attackCount % 4 == 3;
+    if (!fromHover && !fromHigh) return false;
+    const bool fresh = m_state.GetPreviousState() != kState_Shoot || m_attackChoice == kHesmalinBossChoice_LowCharge;
+    // High up after a volley of her own, she holds her place a moment before she charges.
+    if (fresh && !fromHover && t <= kHesmalinBossHighChargeHold) return false;
+    StartAimedCharge();
+    if (fresh) m_attackChoice = kHesmalinBossChoice_AimedCharge;
+    return true;
+}
+
+void HesmalinBoss::StartAimedCharge() {
+    m_aimTime = kHesmalinBossAimTime;
+    m_state.SetState(kState_ChargeIntro);
 }
 
 // --- Intro pieces ------------------------------------------------------------------------------
@@ -1009,7 +995,7 @@ void HesmalinBoss::EnterFightStart() {
     if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(true);
     // A retry after a death comes back to a started fight and skips the window scene.
     BossRetry::MarkFightStarted(GetSpawnPoint());
-    m_writtenBossValue = 1.0f;
+    m_writtenBossValue = kBossValue_IntroSeen;
     // Control goes back to every hero.
     PlayerUtil::SetInputEnabledAllActive(true);
     if (screen) screen->SetBossReward(GetMoneyValue(), false);
@@ -1160,7 +1146,7 @@ void HesmalinBoss::NextShot() {
     }
     m_attackKind = 0;
     if (m_waitTime > 0.0f) {
-        m_aimTime = 0.5f;
+        m_aimTime = kHesmalinBossAimTime;
         m_state.SetState(kState_Charge);
     } else {
         m_state.SetState(kState_Choose);

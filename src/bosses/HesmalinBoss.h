@@ -40,6 +40,9 @@ public:
     static constexpr int32 kCandleCount = 2;
     static constexpr int32 kBreakBlockTypeKey = HesmalinFloor::kBreakBlockTypeKey;
     static constexpr int32 kColumns = HesmalinFloor::kColumns, kRows = HesmalinFloor::kRows;
+    /// Her spawn point's kept value: 1 once her intro was seen, 2 or more for a fight that starts
+    /// late (at the giant's fight), 3 or more from the giant alchemist's checkpoint.
+    static constexpr f32 kBossValue_IntroSeen = 1.0f, kBossValue_StartLate = 2.0f, kBossValue_GiantAlchemist = 3.0f;
     static constexpr int32 kCells = HesmalinFloor::kCells;
     static constexpr f32 kCell = HesmalinFloor::kCell;
     static constexpr f32 kHealth = 20.0f, kCoopHealth = 30.0f;
@@ -214,6 +217,13 @@ private:
     void UpdateAlchemistToWindow(f32 dt, f32 t, tbEnv* env, gkEnvPlayer* hero, tbActor* heroActor);
     void UpdateAlchemistEssences(f32 t, tbEnv* env, tbActor* heroActor);
     void UpdateAlchemistCompanionArrives();
+    void UpdateAlchemistFenmokArrives();
+    void UpdateAlchemistRise(f32 dt, gkEnvPlayer* hero, tbActor* heroActor, bool lastLineShown);
+    void UpdateAlchemistWhiteFlashes(f32 dt, f32 t, gkEnvPlayer* hero, tbActor* heroActor, bool lastLineShown);
+    /// The alchemist runs back to where he stood, with his sound the first time.
+    void RunFenmokHome();
+    /// The hero held up on his rise, trembling, with the essences scattering from the one he holds.
+    void StepAlchemistRise(f32 dt, gkEnvPlayer* hero, tbActor* heroActor);
     void StepEndingFlash(f32 dt, bool sound);
     void EndingGlide(f32 dt);
     void EndingCameraGlide(f32 dt);
@@ -312,7 +322,17 @@ private:
     void UpdateDropped(const ReriruVovadeGiga* giga);
     void UpdateReunionWords();
     void UpdateSecondReunion();
+    void EnterStainedGlass();
+    void EnterJewelCracks();
     void EnterJewelShattered();
+    /// The giant reriru vovade comes out of her and takes her place on screen.
+    void EnterCompanionComes();
+    void EnterSlowFall();
+    void EnterDropped();
+    void EnterReunionWords();
+    /// The giant hesmalin takes over: her own sprite and combat core go and she lies dormant.
+    void EnterGiantHandOver();
+    void EnterLeap();
     void EnterBackgroundOff();
     void EnterCameraToFall();
     void EnterCaught();
@@ -478,6 +498,12 @@ private:
     void UpdateCharge(f32 dt, f32 t);
     void UpdateChooseMain(f32 t);
     void UpdateChooseAlt(f32 t);
+    /// The reaper's and king's hover height for their next choice; returns the pause before it.
+    f32 AltHoverAndWait();
+    /// The last phase's own moves: the floor rebuild when few blocks stand, else an aimed
+    /// charge from her hover or from high up; true once one started. May shorten `w`.
+    bool ChooseLastPhaseMove(f32 t, f32& w, int32 castBlockLimit);
+    void StartAimedCharge();
     /// Every frame: the sprite's depth against the floor and the step of the flicker.
     void UpdateSpriteDepthAndFlicker(f32 dt);
     /// Times how long a player stays below the floor; too long in the first phase moves to the second.

@@ -50,6 +50,11 @@ constexpr int32 kEndingMusic = 17;
 constexpr int32 kHesmalinBossDefeatButton_Left = 44, kHesmalinBossDefeatButton_Right = 47;
 constexpr f32 kCatchReachSq = 4.0f, kWalkReachSq = 1.0f;
 constexpr f32 kSlowFallScale = 0.3f;
+/// The companion's first swap of sprites comes this soon after she appears.
+constexpr f32 kCompanionFirstSwapTime = 0.1f;
+/// Her leap off to the right when another object asks for it, and its fall.
+const tbVector3 kDefeatLeapVelocity(20.0f, 35.0f, 0.0f);
+constexpr f32 kDefeatLeapGravity = -64.0f;
 enum HesmalinBossDefeatSound : int32 {
     kHesmalinBossDefeatSound_Crack1 = 172,
     kHesmalinBossDefeatSound_Crack2 = 173,
@@ -200,7 +205,7 @@ void HesmalinBoss::StartLate() {
     if (GetCampaign() == kPlayerType_Devove) {
         place(centre - tbVector3(0.0f, 4.0f, 0.0f));
         // From the giant fight's checkpoint (3.0) the alchemist is already past her.
-        if (BossValueOf(GetSpawnPoint()) <= 2.0f) MakeAlchemistActor();
+        if (BossValueOf(GetSpawnPoint()) <= kBossValue_StartLate) MakeAlchemistActor();
         m_state.SetState(61);
     } else if (GetCampaign() == kPlayerType_Devedid) {
         place(centre - tbVector3(0.0f, 107.2f, 0.0f));
@@ -312,9 +317,6 @@ void HesmalinBoss::UpdateFirstDefeat(f32 dt, f32 t) {
 // --- Entries -----------------------------------------------------------------------------------
 
 void HesmalinBoss::OnEnterDefeat(int32 state) {
-    gkEnv* screen = GetScreen();
-    const bool challenge = screen && screen->IsModeChallenge();
-    tbPhysicsCharacterBox2D* body = GetCharacter();
     switch (state) {
         case kState_Death: EnterFirstDefeat(); break;
         case kState_LeapRequest: m_state.SetState(kState_Leap); break;
@@ -324,85 +326,100 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
             AddGuestTalk(m_pAnim, "RoundTableNPC_KBK");
             break;
         }
-        case kState_StainedGlass:
-            Play("jewelShatterIntro", -1);
-            m_deathFlash.Trigger(false);
-            if (!IsAltCampaign()) {
-                for (const char* name :
-                     {"stainedGlass", "stainedGlassCrack1", "stainedGlassCrack2", "stainedGlassCrack3"}) {
-                    SetLayerShown(name, true);
-                }
-            }
-            PlayerUtil::SetAllActiveHoldFlag(false);
-            ShowDialogue("Enc_Defeat1_01");
-            break;
-        case kState_JewelCracks:
-            Play("jewelShatterIntro", -1, 1.0f);
-            m_deathFlash.Trigger(false);
-            if (!IsAltCampaign()) {
-                SetLayerShown("stainedGlass", true);
-                SetLayerShown("stainedGlassCrack1", false);
-                SetLayerShown("stainedGlassCrack2", false);
-                SetLayerShown("stainedGlassCrack3", false);
-            }
-            if (GetCampaign() == kPlayerType_Devove) PlayerUtil::SetInputEnabledAllActive(false);
-            PlayerUtil::SetAllActiveHoldFlag(false);
-            break;
+        case kState_StainedGlass: EnterStainedGlass(); break;
+        case kState_JewelCracks: EnterJewelCracks(); break;
         case kState_JewelShattered: EnterJewelShattered(); break;
-        case kState_CompanionComes:
-            if (m_effectParticles) m_effectParticles->SetEmitting(false);
-            m_reriruVovade.Set(ReriruVovadeGiga::CreateOn(GetEnv(), GetPosition(), true));
-            if (m_pAnim) m_pAnim->SetVisible(false);
-            m_swapTime = 0.1f;
-            PlaySound(kHesmalinBossDefeatSound_Companion);
-            break;
+        case kState_CompanionComes: EnterCompanionComes(); break;
         case kState_BackgroundOff: EnterBackgroundOff(); break;
         case kState_CameraToFall: EnterCameraToFall(); break;
-        case kState_SlowFall:
-            RemoveOwnedParticles();
-            ForEachFirstHero([](GorvinRuzeze& hero) { hero.SetCatchMode(true, true); });
-            SetCompanionState(ReriruVovadeGiga::kState_SlowFall);
-            if (tbEnv* env = GetEnv()) env->SetSlowMotion(kSlowFallScale);
-            break;
+        case kState_SlowFall: EnterSlowFall(); break;
         case kState_Caught: EnterCaught(); break;
-        case kState_Dropped:
-            PlayerUtil::SetInputEnabledAllActive(true);
-            ForEachFirstHero([](GorvinRuzeze& hero) { hero.SetCatchMode(false, true); });
-            if (tbEnv* env = GetEnv()) env->SetSlowMotion(1.0f);
-            SetCompanionState(ReriruVovadeGiga::kState_Landed);
-            break;
-        case kState_ReunionWords:
-            PlayerUtil::SetInputEnabledAllActive(true);
-            PlayerUtil::ReleaseAllButtonsAllActive();
-            ShowDialogue(m_reriruVovadeDropped ? "Enc_Reunion1_01Drop" : "Enc_Reunion1_01");
-            SetCompanionState(ReriruVovadeGiga::kState_Held);
-            break;
+        case kState_Dropped: EnterDropped(); break;
+        case kState_ReunionWords: EnterReunionWords(); break;
         case kState_LetGo: EnterLetGo(); break;
         case kState_SecondReunion: ShowDialogue("Enc_Reunion2_01"); break;
-        case kState_GiantHandOver:
-            // The main anim goes for good: the combat core and the lightning flash let go of it
-            // first, so that nothing reads it once it is deleted.
-            m_combat.SetAnimation(nullptr);
-            m_lightningFlash.SetTargets(this, nullptr);
-            DiscardMainSprite();
-            RemoveComponent(&m_combat);
-            GigaHesmalinBoss::CreateOn(GetEnv(), m_arena.GetCenterRef(), m_startLate);
-            WriteBossValue(2.0f);
-            m_state.SetState(kState_Dormant);
-            break;
-        case kState_Leap:
-            FaceLeft();
-            Play("jumpRise", -1);
-            PlaySound(kHesmalinBossDefeatSound_Leap);
-            if (body) {
-                body->SetVelocity(tbVector3(20.0f, 35.0f, 0.0f));
-                body->m_acceleration.y = -64.0f;
-            }
-            break;
+        case kState_GiantHandOver: EnterGiantHandOver(); break;
+        case kState_Leap: EnterLeap(); break;
         case kState_LeapFall: Play("fall", -1); break;
         default: break;
     }
-    (void)challenge;
+}
+
+void HesmalinBoss::EnterStainedGlass() {
+    Play("jewelShatterIntro", -1);
+    m_deathFlash.Trigger(false);
+    if (!IsAltCampaign()) {
+        for (const char* name : {"stainedGlass", "stainedGlassCrack1", "stainedGlassCrack2", "stainedGlassCrack3"}) {
+            SetLayerShown(name, true);
+        }
+    }
+    PlayerUtil::SetAllActiveHoldFlag(false);
+    ShowDialogue("Enc_Defeat1_01");
+}
+
+void HesmalinBoss::EnterJewelCracks() {
+    Play("jewelShatterIntro", -1, 1.0f);
+    m_deathFlash.Trigger(false);
+    if (!IsAltCampaign()) {
+        SetLayerShown("stainedGlass", true);
+        SetLayerShown("stainedGlassCrack1", false);
+        SetLayerShown("stainedGlassCrack2", false);
+        SetLayerShown("stainedGlassCrack3", false);
+    }
+    if (GetCampaign() == kPlayerType_Devove) PlayerUtil::SetInputEnabledAllActive(false);
+    PlayerUtil::SetAllActiveHoldFlag(false);
+}
+
+void HesmalinBoss::EnterCompanionComes() {
+    if (m_effectParticles) m_effectParticles->SetEmitting(false);
+    m_reriruVovade.Set(ReriruVovadeGiga::CreateOn(GetEnv(), GetPosition(), true));
+    if (m_pAnim) m_pAnim->SetVisible(false);
+    m_swapTime = kCompanionFirstSwapTime;
+    PlaySound(kHesmalinBossDefeatSound_Companion);
+}
+
+void HesmalinBoss::EnterSlowFall() {
+    RemoveOwnedParticles();
+    ForEachFirstHero([](GorvinRuzeze& hero) { hero.SetCatchMode(true, true); });
+    SetCompanionState(ReriruVovadeGiga::kState_SlowFall);
+    if (tbEnv* env = GetEnv()) env->SetSlowMotion(kSlowFallScale);
+}
+
+void HesmalinBoss::EnterDropped() {
+    PlayerUtil::SetInputEnabledAllActive(true);
+    ForEachFirstHero([](GorvinRuzeze& hero) { hero.SetCatchMode(false, true); });
+    if (tbEnv* env = GetEnv()) env->SetSlowMotion(1.0f);
+    SetCompanionState(ReriruVovadeGiga::kState_Landed);
+}
+
+void HesmalinBoss::EnterReunionWords() {
+    PlayerUtil::SetInputEnabledAllActive(true);
+    PlayerUtil::ReleaseAllButtonsAllActive();
+    ShowDialogue(m_reriruVovadeDropped ? "Enc_Reunion1_01Drop" : "Enc_Reunion1_01");
+    SetCompanionState(ReriruVovadeGiga::kState_Held);
+}
+
+void HesmalinBoss::EnterGiantHandOver() {
+    // The main anim goes for good: the combat core and the lightning flash let go of it
+    // first, so that nothing reads it once it is deleted.
+    m_combat.SetAnimation(nullptr);
+    m_lightningFlash.SetTargets(this, nullptr);
+    DiscardMainSprite();
+    RemoveComponent(&m_combat);
+    GigaHesmalinBoss::CreateOn(GetEnv(), m_arena.GetCenterRef(), m_startLate);
+    // A retry now starts at the giant's fight.
+    WriteBossValue(kBossValue_StartLate);
+    m_state.SetState(kState_Dormant);
+}
+
+void HesmalinBoss::EnterLeap() {
+    FaceLeft();
+    Play("jumpRise", -1);
+    PlaySound(kHesmalinBossDefeatSound_Leap);
+    if (tbPhysicsCharacterBox2D* body = GetCharacter()) {
+        body->SetVelocity(kDefeatLeapVelocity);
+        body->m_acceleration.y = kDefeatLeapGravity;
+    }
 }
 
 void HesmalinBoss::EnterJewelShattered() {

@@ -96,6 +96,19 @@ enum EndingState : int32 {
 };
 constexpr int32 kLateStartState = 16;
 constexpr int32 kFirstHeroEnding = 40, kAlchemistDefeat = 37;
+// The alchemist's rise: how long the essence hangs out before the glide to the window and the
+// serum before the alchemist comes, his run home once her last line shows and the time before
+// that line closes itself, and the same for the white flashes (which last at least the time named).
+constexpr f32 kEssenceOutTime = 3.0f, kSerumTime = 2.0f;
+constexpr f32 kRiseRunHomeDelay = 0.3f, kRiseLineHold = 4.0f;
+constexpr f32 kFlashesLineHold = 1.7f, kFlashesMinTime = 0.5f;
+/// The risen hero trembles by up to this much each way.
+constexpr f32 kRiseTremble = 0.05f;
+/// Where the essence the hero holds up hangs: ahead of him and above his feet.
+constexpr f32 kHeldEssenceAhead = 0.8f, kHeldEssenceUp = 3.52f;
+// An essence scattering from the held one: the gap to the next, its shake and its sound's volume.
+constexpr f32 kScatterGapMin = 0.2f, kScatterGapMax = 0.6f;
+constexpr f32 kScatterShake = 5.0f, kScatterShakeTime = 0.2f, kScatterVolume = 0.25f;
 
 enum HesmalinBossEndingsSound : int32 {
     kHesmalinBossEndingsSound_Flashes = 97,
@@ -1303,7 +1316,7 @@ void HesmalinBoss::EnterAlchemistSerum(tbEnv* env, tbActor* heroActor) {
         }
     }
     if (own) {
-        if (heroActor) own->SetAnchor(InFront(heroActor, 0.8f, 3.52f));
+        if (heroActor) own->SetAnchor(InFront(heroActor, kHeldEssenceAhead, kHeldEssenceUp));
         own->GetStateComponent().ForceState(DevoveEssence::kState_Return);
         own->SetSerum(false);
     }
@@ -1454,18 +1467,18 @@ void HesmalinBoss::EnterAlchemistAlchemistHandOver(tbEnv* env) {
         }
     }
     const f32 bossValue = BossValueOf(GetSpawnPoint());
-    if (bossValue >= 3.0f) {
+    if (bossValue >= kBossValue_GiantAlchemist) {
         m_state.SetState(kEnd_GiantAlchemist);
     } else {
         if (m_state.GetPreviousState() != kEnd_Transform) {
             // A late start with a value between 2.0 and 3.0 makes no alchemist actor.
             if (RidizoZedoveBoss* alchemist = GetAlchemistActor()) {
-                alchemist->StartFinalPhase(bossValue >= 2.0f);
+                alchemist->StartFinalPhase(bossValue >= kBossValue_StartLate);
             } else {
                 TellNoAlchemistActor();
             }
         }
-        WriteBossValue(2.0f);
+        WriteBossValue(kBossValue_StartLate);
     }
 }
 
@@ -1476,92 +1489,101 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
     DialogueManager& dialogue = DialogueManager::GetInstance();
     const bool lastLineShown =
         m_dialogueOpen && dialogue.IsRunning() && dialogue.IsOnLastLine() && dialogue.IsLineRevealed();
-    auto runHome = [this]() {
-        tbActorComponent* fenmok = MoverOf(m_doderUvedirActor);
-        if (!fenmok) return;
-        if (!m_actorRunning) PlaySound(kHesmalinBossEndingsSound_Run);
-        m_actorRunning = true;
-        fenmok->MoveTo(m_actorHomePos.x, m_actorHomePos.y, m_actorHomePos.z);
-        fenmok->PlayAnim("run", -1, 1.0f);
-    };
-    auto riseStep = [&](bool jitter) {
-        if (!heroActor) return;
-        hero->RequestPlayerState(kPlayerHeldPose);
-        tbVector3 p = m_from + (m_goal - m_from) * m_moveTween.m_value;
-        if (jitter) p += tbVector3(tbRandom::Range(-0.05f, 0.05f), tbRandom::Range(-0.05f, 0.05f), 0.0f);
-        heroActor->SetPosition(p);
-        hero->PlayAnim("presentItem", -1, 1.0f, 0);
-        if (DevoveEssence* own = EssenceOf(m_essences[0])) own->SetAnchor(InFront(heroActor, 0.8f, 3.52f));
-        m_sceneTimer -= dt;
-        if (m_sceneTimer <= 0.0f) {
-            const int32 pick = 1 + int32(tbRandom::Next() % 8u);
-            DevoveEssence* e = EssenceOf(m_essences[pick]);
-            if (e) {
-                e->SetScatter(true);
-                e->GetStateComponent().ForceState(DevoveEssence::kState_Scatter);
-                if (DevoveEssence* own = EssenceOf(m_essences[0])) e->SetPosition(own->GetPosition());
-            }
-            m_sceneTimer = Draw(0.2f, 0.6f);
-            EndingShake(5.0f, 0.2f);
-            PlaySound(kHesmalinBossEndingsSound_Dive, 0.25f);
-        }
-    };
     switch (state) {
         case kEnd_EssenceOut:
-            if (t > 3.0f) m_state.SetState(kEnd_ToWindow);
+            if (t > kEssenceOutTime) m_state.SetState(kEnd_ToWindow);
             break;
         case kEnd_ToWindow: UpdateAlchemistToWindow(dt, t, env, hero, heroActor); break;
         case kEnd_Essences: UpdateAlchemistEssences(t, env, heroActor); break;
         case kEnd_Serum:
             WalkPlayerZeroToCamera();
-            if (t > 2.0f) {
+            if (t > kSerumTime) {
                 if (hero) hero->ClearScriptedInput();
                 m_state.SetState(kEnd_FenmokArrives);
             }
             break;
-        case kEnd_FenmokArrives:
-            if (tbActorComponent* fenmok = MoverOf(m_doderUvedirActor)) {
-                if (fenmok->IsStopped()) {
-                    fenmok->PlayAnim("idle", -1, 1.0f);
-                    m_actorRunning = false;
-                }
-            }
-            if (DialogueDone()) m_state.SetState(kEnd_CompanionArrives);
-            break;
+        case kEnd_FenmokArrives: UpdateAlchemistFenmokArrives(); break;
         case kEnd_CompanionArrives: UpdateAlchemistCompanionArrives(); break;
-        case kEnd_Rise:
-            EndingCameraGlide(dt);
-            riseStep(true);
-            if (lastLineShown) {
-                m_lineTimer += dt;
-                if (m_lineTimer > 0.3f) runHome();
-                if (m_lineTimer > 4.0f) dialogue.CloseNow();
-            }
-            if (DialogueDone()) {
-                runHome();
-                if (m_moveTween.IsDone()) {
-                    if (heroActor) heroActor->SetPosition(m_goal);
-                    m_state.SetState(kEnd_WhiteFlashes);
-                }
-            }
-            break;
-        case kEnd_WhiteFlashes:
-            riseStep(true);
-            if (lastLineShown) {
-                if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-                if (m_flashOn) DrawFullScreenFlash(kWhite);
-                StepEndingFlash(dt, true);
-                m_lineTimer += dt;
-                if (m_lineTimer > 1.7f) dialogue.CloseNow();
-            }
-            if (DialogueDone() && t > 0.5f) {
-                if (heroActor) heroActor->SetPosition(m_goal);
-                m_state.SetState(kEnd_Transform);
-            }
-            break;
+        case kEnd_Rise: UpdateAlchemistRise(dt, hero, heroActor, lastLineShown); break;
+        case kEnd_WhiteFlashes: UpdateAlchemistWhiteFlashes(dt, t, hero, heroActor, lastLineShown); break;
         case kEnd_Transform: UpdateAlchemistTransform(dt, t, env, hero, heroActor); break;
         default: break;
     }
+}
+
+void HesmalinBoss::UpdateAlchemistFenmokArrives() {
+    if (tbActorComponent* fenmok = MoverOf(m_doderUvedirActor)) {
+        if (fenmok->IsStopped()) {
+            fenmok->PlayAnim("idle", -1, 1.0f);
+            m_actorRunning = false;
+        }
+    }
+    if (DialogueDone()) m_state.SetState(kEnd_CompanionArrives);
+}
+
+void HesmalinBoss::UpdateAlchemistRise(f32 dt, gkEnvPlayer* hero, tbActor* heroActor, bool lastLineShown) {
+    EndingCameraGlide(dt);
+    StepAlchemistRise(dt, hero, heroActor);
+    if (lastLineShown) {
+        m_lineTimer += dt;
+        if (m_lineTimer > kRiseRunHomeDelay) RunFenmokHome();
+        if (m_lineTimer > kRiseLineHold) DialogueManager::GetInstance().CloseNow();
+    }
+    if (!DialogueDone()) return;
+    RunFenmokHome();
+    if (!m_moveTween.IsDone()) return;
+    if (heroActor) heroActor->SetPosition(m_goal);
+    m_state.SetState(kEnd_WhiteFlashes);
+}
+
+void HesmalinBoss::UpdateAlchemistWhiteFlashes(f32 dt, f32 t, gkEnvPlayer* hero, tbActor* heroActor,
+                                               bool lastLineShown) {
+    StepAlchemistRise(dt, hero, heroActor);
+    if (lastLineShown) {
+        if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+        if (m_flashOn) DrawFullScreenFlash(kWhite);
+        StepEndingFlash(dt, true);
+        m_lineTimer += dt;
+        if (m_lineTimer > kFlashesLineHold) DialogueManager::GetInstance().CloseNow();
+    }
+    if (DialogueDone() && t > kFlashesMinTime) {
+        if (heroActor) heroActor->SetPosition(m_goal);
+        m_state.SetState(kEnd_Transform);
+    }
+}
+
+void HesmalinBoss::RunFenmokHome() {
+    tbActorComponent* fenmok = MoverOf(m_doderUvedirActor);
+    if (!fenmok) return;
+    if (!m_actorRunning) PlaySound(kHesmalinBossEndingsSound_Run);
+    m_actorRunning = true;
+    fenmok->MoveTo(m_actorHomePos.x, m_actorHomePos.y, m_actorHomePos.z);
+    fenmok->PlayAnim("run", -1, 1.0f);
+}
+
+void HesmalinBoss::StepAlchemistRise(f32 dt, gkEnvPlayer* hero, tbActor* heroActor) {
+    if (!heroActor) return;
+    hero->RequestPlayerState(kPlayerHeldPose);
+    tbVector3 p = m_from + (m_goal - m_from) * m_moveTween.m_value;
+    p += tbVector3(tbRandom::Range(-kRiseTremble, kRiseTremble), tbRandom::Range(-kRiseTremble, kRiseTremble), 0.0f);
+    heroActor->SetPosition(p);
+    hero->PlayAnim("presentItem", -1, 1.0f, 0);
+    if (DevoveEssence* own = EssenceOf(m_essences[0])) {
+        own->SetAnchor(InFront(heroActor, kHeldEssenceAhead, kHeldEssenceUp));
+    }
+    m_sceneTimer -= dt;
+    if (m_sceneTimer > 0.0f) return;
+    // One of the other essences leaves the one she holds up at a time.
+    const int32 pick = 1 + int32(tbRandom::Next() % uint32(kEssenceSlots - 1));
+    DevoveEssence* e = EssenceOf(m_essences[pick]);
+    if (e) {
+        e->SetScatter(true);
+        e->GetStateComponent().ForceState(DevoveEssence::kState_Scatter);
+        if (DevoveEssence* own = EssenceOf(m_essences[0])) e->SetPosition(own->GetPosition());
+    }
+    m_sceneTimer = Draw(kScatterGapMin, kScatterGapMax);
+    EndingShake(kScatterShake, kScatterShakeTime);
+    PlaySound(kHesmalinBossEndingsSound_Dive, kScatterVolume);
 }
 
 void HesmalinBoss::UpdateAlchemistTransform(f32 dt, f32 t, tbEnv* env, gkEnvPlayer* hero, tbActor* heroActor) {
@@ -1609,7 +1631,7 @@ void HesmalinBoss::UpdateAlchemistTransform(f32 dt, f32 t, tbEnv* env, gkEnvPlay
     if (m_state.PassedTime(2.3f)) {
         PlaySound(kHesmalinBossEndingsSound_Return);
         if (RidizoZedoveBoss* alchemist = GetAlchemistActor()) {
-            alchemist->StartFinalPhase(BossValueOf(GetSpawnPoint()) >= 2.0f);
+            alchemist->StartFinalPhase(BossValueOf(GetSpawnPoint()) >= kBossValue_StartLate);
             if (tbAnimComponent* anim = alchemist->GetMainAnim()) anim->SetVisible(false);
         }
         auto* heroPlayer = dynamic_cast<Player*>(heroActor);

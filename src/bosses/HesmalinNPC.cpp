@@ -31,6 +31,41 @@ const tbVector3 kHesmalinNPCAnimOffset(0.0f, 0.0f, 2.0f);
 const tbVector3 kBirdKingOffset(0.0f, 0.0f, -0.5f);
 constexpr int32 kRingEffect = 14;
 constexpr f32 kHesmalinNPCBallSpeed = 30.0f, kHesmalinNPCRingSpeed = 25.0f, kHesmalinNPCRingCurl = 40.0f;
+/// Her bob's height above and below home, and the smaller one of her low idle.
+constexpr f32 kHesmalinNPCBobAmplitude = 0.8f, kHesmalinNPCIdleLowAmplitude = 0.16f;
+/// A jitter or camera shake with this duration runs until it is stopped.
+constexpr f32 kHesmalinNPCEndless = -1.0f;
+// Her flights: where each goes from where it starts, and its two legs' times.
+const tbVector3 kFlyUpStep(12.8f, 20.8f, 0.0f);
+constexpr f32 kFlyUpLegTimeX = 1.5f, kFlyUpLegTimeY = 2.0f;
+const tbVector3 kFlyDownRightStep(12.8f, -12.8f, 0.0f);
+constexpr f32 kFlyDownRightLegTimeX = 2.0f, kFlyDownRightLegTimeY = 3.0f;
+/// The flight down ends in a bob after this long, wherever it has reached.
+constexpr f32 kFlyDownRightTime = 3.0f;
+const tbVector3 kCloakedRiseStep(-0.16f, 1.6f, 0.0f);
+constexpr f32 kCloakedRiseLegTime = 2.0f;
+/// Seconds into the cloaked rise when she throws her cloak off.
+constexpr f32 kCloakedRevealTime = 2.5f;
+// A volley: its shots, the slower intro of a rapid one, the charge before the first shot, and
+// the faster throw of each shot after it.
+constexpr int32 kVolleyShots = 5, kRapidVolleyShots = 10;
+constexpr f32 kRapidShotIntroSpeed = 0.5f;
+constexpr f32 kHesmalinNPCChargeTime = 0.3f;
+constexpr f32 kVolleyRepeatSpeed = 2.0f;
+constexpr f32 kBurstAnimSpeed = 2.0f;
+constexpr f32 kShotIntroShake = 2.0f, kShotIntroShakeTime = 0.1f;
+constexpr f32 kChargeShake = 4.0f, kChargeShakeTime = 0.3f;
+constexpr f32 kShootShake = 7.0f, kShootShakeTime = 0.3f;
+constexpr f32 kVanishShake = 12.0f, kVanishShakeTime = 0.4f;
+// Her transformation: the sprite's jitter (its size, and how much of it shows before and while
+// she rises), her rise and its time, the camera's shakes, and how much higher the new body stands.
+constexpr f32 kTransformJitter = 40.0f, kTransformIntroJitterTime = 0.2f;
+constexpr f32 kTransformIntroJitterFactor = 0.03f, kTransformJitterFactor = 0.06f, kTransformJitterGrowth = 0.12f;
+const tbVector3 kTransformRise(0.0f, 8.0f, 0.0f);
+constexpr f32 kTransformRiseTime = 3.0f;
+constexpr f32 kTransformShake = 3.0f;
+constexpr f32 kTransformOutroShake = 20.0f, kTransformOutroShakeTime = 0.4f;
+const tbVector3 kTransformedLift(0.0f, 2.1f, 0.0f);
 enum HesmalinNPCSound : int32 {
     kHesmalinNPCSound_Shoot = 176,
     kHesmalinNPCSound_Transform = 182,
@@ -83,7 +118,7 @@ HesmalinNPC::HesmalinNPC(tbEnv* env, const tbVector3& position, int32 variant)
     m_lightningFlash.SetTargets(this, m_anim);
     AddComponent(&m_lightningFlash, false);
     m_from = m_to = position;
-    m_amplitude = variant == kVariant_Hesmalin ? 0.8f : 0.0f;
+    m_amplitude = variant == kVariant_Hesmalin ? kHesmalinNPCBobAmplitude : 0.0f;
     m_jitter.m_shakeX = m_jitter.m_shakeY = 1;
     m_jitter.SetDuration(0.0f);
 }
@@ -314,37 +349,20 @@ void HesmalinNPC::OnEnterState() {
     const bool again = m_state.GetPreviousState() == state;
     const tbVector3 p = GetPosition();
     switch (state) {
-        case kState_Idle:
-            if (m_anim) m_anim->SetVisible(true);
-            Play("idle", -1, 1.0f, false);
-            m_restartLegs = true;
-            m_legKind = kLeg_Bob;
-            break;
-        case kState_FlyUp:
-            m_legTimeX = 1.5f;
-            m_legTimeY = 2.0f;
-            m_legKind = kLeg_Fixed;
-            m_restartLegs = true;
-            m_to = p + tbVector3(12.8f, 20.8f, 0.0f);
-            break;
-        case kState_ShotIntro:
-            Play("energyShotIntro", 1, m_rapidFire ? 0.5f : 1.0f);
-            m_volleyShots = m_rapidFire ? 10 : 5;
-            Shake(2.0f, 0.1f);
-            m_spread = 0.0f;
-            PlaySound(kHesmalinNPCSound_Charge);
-            break;
+        case kState_Idle: EnterIdle(); break;
+        case kState_FlyUp: StartFixedFlight(p + kFlyUpStep, kFlyUpLegTimeX, kFlyUpLegTimeY); break;
+        case kState_ShotIntro: EnterShotIntro(); break;
         case kState_Charge:
             Play("energyChargeShotLoop", -1);
-            if (!m_rapidFire) Shake(4.0f, 0.3f);
+            if (!m_rapidFire) Shake(kChargeShake, kChargeShakeTime);
             break;
         case kState_Shoot:
             PlaySound(kHesmalinNPCSound_Shoot);
-            Shake(7.0f, 0.3f);
-            Play("energyShotDownAngle", 1, again ? 2.0f : 1.0f);
+            Shake(kShootShake, kShootShakeTime);
+            Play("energyShotDownAngle", 1, again ? kVolleyRepeatSpeed : 1.0f);
             break;
         case kState_Burst:
-            Play("jewelShatterIntro", -1, 2.0f);
+            Play("jewelShatterIntro", -1, kBurstAnimSpeed);
             PlaySound(kHesmalinNPCSound_Charge);
             break;
         case kState_Leave: EnterLeave(p); break;
@@ -355,52 +373,83 @@ void HesmalinNPC::OnEnterState() {
             break;
         case kState_CloakedRise:
             Play("cloakedRise", 1);
-            m_legTimeX = m_legTimeY = 2.0f;
-            m_legKind = kLeg_Fixed;
-            m_restartLegs = true;
-            m_to = p + tbVector3(-0.16f, 1.6f, 0.0f);
+            StartFixedFlight(p + kCloakedRiseStep, kCloakedRiseLegTime, kCloakedRiseLegTime);
             break;
-        case kState_IdleLow:
-            Play("idle", -1);
-            m_restartLegs = true;
-            m_amplitude = 0.16f;
-            m_legKind = kLeg_Bob;
-            break;
+        case kState_IdleLow: EnterIdleLow(); break;
         case kState_Appear: Play("appear", 1); break;
-        case kState_TransformIntro:
-            Play("transformIntro", 1);
-            PlaySound(kHesmalinNPCSound_Transform);
-            m_jitter.SetMagnitude(40.0f);
-            m_jitter.SetDuration(0.2f);
-            if (m_anim) m_savedAnimOffset = m_anim->GetOffset();
-            break;
-        case kState_Transform:
-            Play("transformIdle", -1);
-            m_from = p;
-            m_to = p + tbVector3(0.0f, 8.0f, 0.0f);
-            HesmalinNPCStartUnitTween(m_tweenX, kTweenCurve_InOutQuad, 3.0f);
-            HesmalinNPCStartUnitTween(m_tweenY, kTweenCurve_InOutQuad, 3.0f);
-            m_jitter.SetMagnitude(40.0f);
-            m_jitter.SetDuration(-1.0f);
-            Shake(3.0f, -1.0f);
-            break;
-        case kState_TransformOutro:
-            Play("transformOutro", 1);
-            if (m_anim) m_anim->SetOffset(m_savedAnimOffset);
-            Shake(20.0f, 0.4f);
-            PlaySound(kHesmalinNPCSound_Outro);
-            break;
+        case kState_TransformIntro: EnterTransformIntro(); break;
+        case kState_Transform: EnterTransform(p); break;
+        case kState_TransformOutro: EnterTransformOutro(); break;
         case kState_FlyDownRight:
-            m_legTimeX = 2.0f;
-            m_legTimeY = 3.0f;
-            m_legKind = kLeg_Fixed;
-            m_restartLegs = true;
-            m_to = p + tbVector3(12.8f, -12.8f, 0.0f);
+            StartFixedFlight(p + kFlyDownRightStep, kFlyDownRightLegTimeX, kFlyDownRightLegTimeY);
             m_idleFacing = false;
             Play("idle", -1);
             break;
         default: break;
     }
+}
+
+void HesmalinNPC::StartFixedFlight(const tbVector3& to, f32 legTimeX, f32 legTimeY) {
+    m_legTimeX = legTimeX;
+    m_legTimeY = legTimeY;
+    m_legKind = kLeg_Fixed;
+    m_restartLegs = true;
+    m_to = to;
+}
+
+void HesmalinNPC::SettleToBob(const tbVector3& home) {
+    m_amplitude = kHesmalinNPCBobAmplitude;
+    m_legKind = kLeg_Bob;
+    m_restartLegs = true;
+    m_from = m_to = m_home = home;
+}
+
+void HesmalinNPC::EnterIdle() {
+    if (m_anim) m_anim->SetVisible(true);
+    Play("idle", -1, 1.0f, false);
+    m_restartLegs = true;
+    m_legKind = kLeg_Bob;
+}
+
+void HesmalinNPC::EnterShotIntro() {
+    Play("energyShotIntro", 1, m_rapidFire ? kRapidShotIntroSpeed : 1.0f);
+    m_volleyShots = m_rapidFire ? kRapidVolleyShots : kVolleyShots;
+    Shake(kShotIntroShake, kShotIntroShakeTime);
+    m_spread = 0.0f;
+    PlaySound(kHesmalinNPCSound_Charge);
+}
+
+void HesmalinNPC::EnterIdleLow() {
+    Play("idle", -1);
+    m_restartLegs = true;
+    m_amplitude = kHesmalinNPCIdleLowAmplitude;
+    m_legKind = kLeg_Bob;
+}
+
+void HesmalinNPC::EnterTransformIntro() {
+    Play("transformIntro", 1);
+    PlaySound(kHesmalinNPCSound_Transform);
+    m_jitter.SetMagnitude(kTransformJitter);
+    m_jitter.SetDuration(kTransformIntroJitterTime);
+    if (m_anim) m_savedAnimOffset = m_anim->GetOffset();
+}
+
+void HesmalinNPC::EnterTransform(const tbVector3& p) {
+    Play("transformIdle", -1);
+    m_from = p;
+    m_to = p + kTransformRise;
+    HesmalinNPCStartUnitTween(m_tweenX, kTweenCurve_InOutQuad, kTransformRiseTime);
+    HesmalinNPCStartUnitTween(m_tweenY, kTweenCurve_InOutQuad, kTransformRiseTime);
+    m_jitter.SetMagnitude(kTransformJitter);
+    m_jitter.SetDuration(kHesmalinNPCEndless);
+    Shake(kTransformShake, kHesmalinNPCEndless);
+}
+
+void HesmalinNPC::EnterTransformOutro() {
+    Play("transformOutro", 1);
+    if (m_anim) m_anim->SetOffset(m_savedAnimOffset);
+    Shake(kTransformOutroShake, kTransformOutroShakeTime);
+    PlaySound(kHesmalinNPCSound_Outro);
 }
 
 void HesmalinNPC::UpdateState() {
@@ -421,79 +470,83 @@ void HesmalinNPC::UpdateState() {
             break;
         case kState_Charge:
             UpdateMotion();
-            if (t > 0.3f) m_state.SetState(kState_Shoot);
+            if (t > kHesmalinNPCChargeTime) m_state.SetState(kState_Shoot);
             break;
-        case kState_Shoot:
-            UpdateVolley();
-            if (AnimDone()) {
-                --m_volleyShots;
-                m_state.SetState(m_volleyShots > 0 ? kState_Shoot : kState_Idle, true);
-            }
-            break;
+        case kState_Shoot: UpdateShoot(); break;
         case kState_Burst: UpdateRings(t); break;
-        case kState_Leave:
-            if (m_variant == kVariant_Cloaked && AnimDone()) {
-                Shake(12.0f, 0.4f);
-                Destroy();
-                break;
-            }
-            UpdateMotion();
-            if (m_variant == kVariant_BirdKing && m_tweenY.IsDone() && t > 0.0f) Destroy();
-            break;
-        case kState_CloakedRise:
-            UpdateMotion();
-            if (AnimDone()) {
-                if (m_anim && m_anim->IsPlaying("cloakedIdleReveal")) {
-                    m_state.SetState(kState_IdleLow);
-                } else if (m_anim && !m_anim->IsPlaying("cloakedIdleHidden")) {
-                    Play("cloakedIdleHidden", -1);
-                }
-            }
-            if (m_state.PassedTime(2.5f)) Play("cloakedIdleReveal", 1);
-            break;
+        case kState_Leave: UpdateLeave(t); break;
+        case kState_CloakedRise: UpdateCloakedRise(); break;
         case kState_Appear:
             if (AnimDone() && m_anim && m_anim->IsPlaying("appear")) Play("idle", -1);
             break;
         case kState_TransformIntro:
-            UpdateJitter(0.03f);
+            UpdateJitter(kTransformIntroJitterFactor);
             if (AnimDone()) m_state.SetState(kState_Transform);
             break;
-        case kState_Transform: {
-            UpdateJitter(0.06f + 0.12f * m_tweenY.m_value);
-            SetPosition(tbVector3(m_from.x + (m_to.x - m_from.x) * m_tweenX.m_value,
-                                  m_from.y + (m_to.y - m_from.y) * m_tweenY.m_value, GetPosition().z));
-            const f32 dt = m_state.GetDeltaTime();
-            m_tweenX.Update(dt);
-            m_tweenY.Update(dt);
-            if (m_tweenY.IsDone()) m_state.SetState(kState_TransformOutro);
-            break;
-        }
-        case kState_TransformOutro:
-            if (AnimDone()) {
-                m_amplitude = 0.8f;
-                m_legKind = kLeg_Bob;
-                m_restartLegs = true;
-                const tbVector3 p = GetPosition() + tbVector3(0.0f, 2.1f, 0.0f);
-                SetPosition(p);
-                m_from = m_to = m_home = p;
-                ApplyBundle(ActorBundle());
-                Play("idle", -1, 1.0f, true);
-                if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->ClearShakes();
-                m_state.SetState(kState_Idle);
-            }
-            break;
-        case kState_FlyDownRight:
-            UpdateMotion();
-            if (m_state.PassedTime(3.0f)) {
-                m_amplitude = 0.8f;
-                m_legKind = kLeg_Bob;
-                Play("idle", -1, 1.0f, true);
-                m_idleFacing = false;
-                m_restartLegs = true;
-                m_from = m_to = m_home = GetPosition();
-                m_state.SetState(kState_Idle);
-            }
-            break;
+        case kState_Transform: UpdateTransform(); break;
+        case kState_TransformOutro: UpdateTransformOutro(); break;
+        case kState_FlyDownRight: UpdateFlyDownRight(); break;
         default: break;
     }
+}
+
+void HesmalinNPC::UpdateShoot() {
+    UpdateVolley();
+    if (!AnimDone()) return;
+    --m_volleyShots;
+    m_state.SetState(m_volleyShots > 0 ? kState_Shoot : kState_Idle, true);
+}
+
+void HesmalinNPC::UpdateLeave(f32 t) {
+    if (m_variant == kVariant_Cloaked && AnimDone()) {
+        Shake(kVanishShake, kVanishShakeTime);
+        Destroy();
+        return;
+    }
+    UpdateMotion();
+    if (m_variant == kVariant_BirdKing && m_tweenY.IsDone() && t > 0.0f) Destroy();
+}
+
+void HesmalinNPC::UpdateCloakedRise() {
+    UpdateMotion();
+    if (AnimDone()) {
+        if (m_anim && m_anim->IsPlaying("cloakedIdleReveal")) {
+            m_state.SetState(kState_IdleLow);
+        } else if (m_anim && !m_anim->IsPlaying("cloakedIdleHidden")) {
+            Play("cloakedIdleHidden", -1);
+        }
+    }
+    if (m_state.PassedTime(kCloakedRevealTime)) Play("cloakedIdleReveal", 1);
+}
+
+void HesmalinNPC::UpdateTransform() {
+    // The shaking grows as she rises.
+    UpdateJitter(kTransformJitterFactor + kTransformJitterGrowth * m_tweenY.m_value);
+    SetPosition(tbVector3(m_from.x + (m_to.x - m_from.x) * m_tweenX.m_value,
+                          m_from.y + (m_to.y - m_from.y) * m_tweenY.m_value, GetPosition().z));
+    const f32 dt = m_state.GetDeltaTime();
+    m_tweenX.Update(dt);
+    m_tweenY.Update(dt);
+    if (m_tweenY.IsDone()) m_state.SetState(kState_TransformOutro);
+}
+
+void HesmalinNPC::UpdateTransformOutro() {
+    if (!AnimDone()) return;
+    // Her new body stands higher than the transforming one.
+    const tbVector3 p = GetPosition() + kTransformedLift;
+    SetPosition(p);
+    SettleToBob(p);
+    ApplyBundle(ActorBundle());
+    Play("idle", -1, 1.0f, true);
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->ClearShakes();
+    m_state.SetState(kState_Idle);
+}
+
+void HesmalinNPC::UpdateFlyDownRight() {
+    UpdateMotion();
+    if (!m_state.PassedTime(kFlyDownRightTime)) return;
+    Play("idle", -1, 1.0f, true);
+    m_idleFacing = false;
+    SettleToBob(GetPosition());
+    m_state.SetState(kState_Idle);
 }

@@ -107,6 +107,23 @@ private:
     /// Leaves from `p`: the cloaked one vanishes where she stands, the other flies off up and
     /// right with her trail.
     void EnterLeave(const tbVector3& p);
+    /// A flight of two fixed legs (x and y timed apart) from here to `to`.
+    void StartFixedFlight(const tbVector3& to, f32 legTimeX, f32 legTimeY);
+    /// Ends a flight or her transformation: she bobs at her full height around `home`.
+    void SettleToBob(const tbVector3& home);
+    void EnterIdle();
+    void EnterShotIntro();
+    void EnterIdleLow();
+    void EnterTransformIntro();
+    void EnterTransform(const tbVector3& p);
+    void EnterTransformOutro();
+    void UpdateShoot();
+    void UpdateLeave(f32 t);
+    void UpdateCloakedRise();
+    void UpdateTransform();
+    /// Once the outro has played: her new body, a bob and the camera at rest.
+    void UpdateTransformOutro();
+    void UpdateFlyDownRight();
     bool AnimDone() const;
     void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = true);
     void Shake(f32 magnitude, f32 seconds);

@@ -14,6 +14,8 @@
 
 class VevavuzuFish;
 class tbEnv;
+class tbGameCamera;
+class tbPhysicsWorldComponent;
 class tbSpawnPoint;
 
 /// The fish king of the pond (entity type 357). He rises out of the water while the players
@@ -218,6 +220,11 @@ private:
 
     // States.
     void EnterIntro(int32 state, int32 from);
+    /// The view and the arena close around him: the camera's bounds, the side and top walls.
+    void EnterArenaLock(tbEnv* env, gkEnv* screen, tbGameCamera* camera, const tbVector3& low);
+    void AddArenaWalls(tbPhysicsWorldComponent* world);
+    void EnterSettle(tbEnv* env, int32 from);
+    void EnterFightStart(gkEnv* screen, int32 from);
     void UpdateIntro(int32 state, f32 t, f32 dt);
     /// Waits, hidden, until the level's activation area (or the view) reaches his place.
     void UpdateHidden(tbEnv* env, gkEnv* screen);

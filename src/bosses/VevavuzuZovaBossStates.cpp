@@ -51,6 +51,21 @@ constexpr int32 kVZRescuedPlayerState = 148, kVZRiddenPlayerState = 73;
 // The carried hero is drawn just in front of the king.
 constexpr f32 kVZRiderDepth = 1.0f;
 constexpr f32 kVZDefeatWait = 9.0f;
+/// His combat masks while he can be hit: his body takes hits and hurts on touch.
+constexpr uint32 kVZDefenseMask = 2, kVZAttackMask = 1;
+constexpr f32 kVZMeterRate = 0.4f;
+/// He waits this far below his home, under the pond.
+constexpr f32 kVZHiddenDepth = 16.0f;
+// The arena's side walls (their thickness and how far above the room they reach) and the top
+// wall's rise above the view.
+constexpr f32 kVZWallThickness = 16.0f, kVZWallReach = 2000.0f, kVZTopWallRise = 32.0f;
+// His rise from under the pond, and the shorter one (in tiles) when no dance comes first.
+constexpr int32 kVZSound_Rise = 436;
+constexpr f32 kVZRiseVolume = 0.6f, kVZRiseShake = 2.0f;
+constexpr f32 kVZRiseTime = 5.5f, kVZShortRiseDepth = 7.0f, kVZShortRiseTime = 2.5f;
+// His first dance: its speed, its rise in tiles and its time, and the step back to where it began.
+constexpr f32 kVZFirstDanceSpeed = 6.0f, kVZFirstDanceRise = 2.0f, kVZFirstDanceTime = 1.5f;
+constexpr f32 kVZSettleBackTime = 0.15f;
 
 void VevavuzuZovaBossShake(tbEnv* env, f32 magnitude, f32 seconds) {
     LevelObjectUtil::ShakeCamera(env, magnitude, seconds);
@@ -116,7 +131,7 @@ void VevavuzuZovaBoss::OnExitState() {
         case kState_SpitAim:
             if (m_pAnim) m_pAnim->SetOffset(m_animRestOffset);
             break;
-        case kState_UnderWater: m_combat.SetMasks(2, 1); break;
+        case kState_UnderWater: m_combat.SetMasks(kVZDefenseMask, kVZAttackMask); break;
         case kState_Leap: m_combat.SetDefenseMask(2); break;
         case kState_HiddenSwim:
         case kState_Dive:
@@ -145,95 +160,106 @@ void VevavuzuZovaBoss::EnterIntro(int32 state, int32 from) {
     tbEnv* env = GetEnv();
     gkEnv* screen = GetScreen();
     tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
-    const tbVector3 low = m_homePosition - tbVector3(0.0f, 16.0f, 0.0f);
+    const tbVector3 low = m_homePosition - tbVector3(0.0f, kVZHiddenDepth, 0.0f);
     switch (state) {
         case kState_Hidden:
             SetGravity(0.0f);
             PlaceAt(low);
             break;
-        case kState_ArenaLock: {
-            FaceTarget(0.0f);
-            Play("idle", -1);
-            PlayerUtil::StopAndIdleAllActive();
-            PlayerUtil::SetInputEnabledAllActive(false);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            SetCullMode(kCull_Never);
-            PlaceAt(low);
-            if (camera) {
-                camera->GetBoundsAtPoint(m_room, m_homePosition, true);
-                camera->SetBoundsOverride(m_room);
-            }
-            m_roomCenter = m_room.GetCenterRef();
-            if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-                const tbVector3 lo = m_room.GetMin(), hi = m_room.GetMax();
-                const tbVector3 boxes[2][2] = {
-                    {tbVector3(lo.x - 16.0f, lo.y - 16.0f, -1.0f), tbVector3(lo.x, hi.y + 2000.0f, 1.0f)},
-                    {tbVector3(hi.x, lo.y, -1.0f), tbVector3(hi.x + 16.0f, hi.y + 2000.0f, 1.0f)}};
-                for (int32 i = 0; i < 2; ++i) {
-                    if (tbPhysicsComponentBox2D* wall = tbPhysicsUtils::CreateBoxBody(
-                            world, nullptr,
-                            tbBoxBodyDef((boxes[i][0] + boxes[i][1]) * 0.5f, (boxes[i][1] - boxes[i][0]) * 0.5f)
-                                .Filter(kVZLevelCategory, 0xffffffffu)
-                                .Static())) {
-                        wall->SetCollisionFlags(kVZWallFlags, 0);
-                        AddComponent(wall, true);
-                    }
-                }
-            }
-            if (screen) screen->AddScreenWallsAt(gkEnv::kWall_Top, 0.0f, 32.0f, 0.0f, kVZWallFlags);
-            break;
-        }
+        case kState_ArenaLock: EnterArenaLock(env, screen, camera, low); break;
         case kState_Rise:
             if (m_pAnim) m_pAnim->SetVisible(true);
             Play("rise", -1);
-            StartLerp(low, m_homePosition, kVZCurveRise, 5.5f);
+            StartLerp(low, m_homePosition, kVZCurveRise, kVZRiseTime);
             m_riseSoundRestarted = false;
-            VevavuzuZovaBossShake(env, 2.0f, 5.5f);
+            VevavuzuZovaBossShake(env, kVZRiseShake, kVZRiseTime);
             PondFishState(VevavuzuFish::kState_Shiver);
-            PlaySound(436, 0.6f);
+            PlaySound(kVZSound_Rise, kVZRiseVolume);
             break;
         case kState_FirstDance:
-            Play("danceSide", -1, 6.0f);
+            Play("danceSide", -1, kVZFirstDanceSpeed);
             if (m_pAnim) m_pAnim->SetVisible(true);
             m_danceStart = GetPosition();
-            StartLerp(GetPosition(), GetPosition() + tbVector3(0.0f, 2.0f * kVZTile, 0.0f), kVZCurveWalk, 1.5f);
+            StartLerp(GetPosition(), GetPosition() + tbVector3(0.0f, kVZFirstDanceRise * kVZTile, 0.0f), kVZCurveWalk,
+                      kVZFirstDanceTime);
             m_lastFrame = -1;
             break;
-        case kState_Settle:
-            FaceTarget(0.0f);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kVZMusic);
-            if (from == kState_FirstDance) {
-                StartLerp(GetPosition(), m_danceStart, kVZCurveLinear, 0.15f);
-            } else {
-                if (m_pAnim) m_pAnim->SetVisible(true);
-                Play("rise", -1);
-                StartLerp(m_homePosition - tbVector3(0.0f, 7.0f * kVZTile, 0.0f), m_homePosition, kVZCurveRise, 2.5f);
-                PlaceAt(m_lerpStart);
-                VevavuzuZovaBossShake(env, 2.0f, 2.5f);
-                PondFishState(VevavuzuFish::kState_Shiver);
-            }
-            break;
-        case kState_FightStart:
-            g_sessionManager.SetBossFightFlags(true, true);
-            if (screen && screen->IsModeChallenge()) {
-                if (gkWorld::Exists()) {
-                    gkWorld::GetInstance()->ClosePause();
-                    gkWorld::GetInstance()->SetPauseBlocked(true);
-                }
-            }
-            PlayerUtil::SetInputEnabledAllActive(true);
-            SetHealthMeterRate(0.4f);
-            if (screen) screen->SetBossReward(GetMoneyValue(), true);
-            BossRetry::MarkFightStarted(GetSpawnPoint());
-            FaceTarget(0.0f);
-            if (m_pAnim) m_pAnim->LockFrames();
-            PlaceAt(m_homePosition);
-            if (from != kState_Settle) RemovePondFish();
-            m_state.SetState(kState_Idle);
-            m_combat.SetMasks(2, 1);
-            break;
+        case kState_Settle: EnterSettle(env, from); break;
+        case kState_FightStart: EnterFightStart(screen, from); break;
         default: break;
     }
+}
+
+void VevavuzuZovaBoss::EnterArenaLock(tbEnv* env, gkEnv* screen, tbGameCamera* camera, const tbVector3& low) {
+    FaceTarget(0.0f);
+    Play("idle", -1);
+    PlayerUtil::StopAndIdleAllActive();
+    PlayerUtil::SetInputEnabledAllActive(false);
+    if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    SetCullMode(kCull_Never);
+    PlaceAt(low);
+    if (camera) {
+        camera->GetBoundsAtPoint(m_room, m_homePosition, true);
+        camera->SetBoundsOverride(m_room);
+    }
+    m_roomCenter = m_room.GetCenterRef();
+    if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) AddArenaWalls(world);
+    if (screen) screen->AddScreenWallsAt(gkEnv::kWall_Top, 0.0f, kVZTopWallRise, 0.0f, kVZWallFlags);
+}
+
+void VevavuzuZovaBoss::AddArenaWalls(tbPhysicsWorldComponent* world) {
+    const tbVector3 lo = m_room.GetMin(), hi = m_room.GetMax();
+    const tbVector3 boxes[2][2] = {
+        {tbVector3(lo.x - kVZWallThickness, lo.y - kVZWallThickness, -1.0f),
+         tbVector3(lo.x, hi.y + kVZWallReach, 1.0f)},
+        {tbVector3(hi.x, lo.y, -1.0f), tbVector3(hi.x + kVZWallThickness, hi.y + kVZWallReach, 1.0f)}};
+    for (int32 i = 0; i < 2; ++i) {
+        if (tbPhysicsComponentBox2D* wall = tbPhysicsUtils::CreateBoxBody(
+                world, nullptr,
+                tbBoxBodyDef((boxes[i][0] + boxes[i][1]) * 0.5f, (boxes[i][1] - boxes[i][0]) * 0.5f)
+                    .Filter(kVZLevelCategory, 0xffffffffu)
+                    .Static())) {
+            wall->SetCollisionFlags(kVZWallFlags, 0);
+            AddComponent(wall, true);
+        }
+    }
+}
+
+void VevavuzuZovaBoss::EnterSettle(tbEnv* env, int32 from) {
+    FaceTarget(0.0f);
+    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kVZMusic);
+    if (from == kState_FirstDance) {
+        StartLerp(GetPosition(), m_danceStart, kVZCurveLinear, kVZSettleBackTime);
+        return;
+    }
+    // Without the dance first he rises the shorter way, from nearer the surface.
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    Play("rise", -1);
+    StartLerp(m_homePosition - tbVector3(0.0f, kVZShortRiseDepth * kVZTile, 0.0f), m_homePosition, kVZCurveRise,
+              kVZShortRiseTime);
+    PlaceAt(m_lerpStart);
+    VevavuzuZovaBossShake(env, kVZRiseShake, kVZShortRiseTime);
+    PondFishState(VevavuzuFish::kState_Shiver);
+}
+
+void VevavuzuZovaBoss::EnterFightStart(gkEnv* screen, int32 from) {
+    g_sessionManager.SetBossFightFlags(true, true);
+    if (screen && screen->IsModeChallenge()) {
+        if (gkWorld::Exists()) {
+            gkWorld::GetInstance()->ClosePause();
+            gkWorld::GetInstance()->SetPauseBlocked(true);
+        }
+    }
+    PlayerUtil::SetInputEnabledAllActive(true);
+    SetHealthMeterRate(kVZMeterRate);
+    if (screen) screen->SetBossReward(GetMoneyValue(), true);
+    BossRetry::MarkFightStarted(GetSpawnPoint());
+    FaceTarget(0.0f);
+    if (m_pAnim) m_pAnim->LockFrames();
+    PlaceAt(m_homePosition);
+    if (from != kState_Settle) RemovePondFish();
+    m_state.SetState(kState_Idle);
+    m_combat.SetMasks(kVZDefenseMask, kVZAttackMask);
 }
 
 void VevavuzuZovaBoss::UpdateHidden(tbEnv* env, gkEnv* screen) {

@@ -63,6 +63,20 @@ constexpr f32 kDeckOwnedX = -19.6f;
 constexpr uint32 kFilterTitleColour = 0xFF0038FCu;
 constexpr uint32 kDeckClearColour = 0xFF000000u;
 constexpr f32 kFilterMenuDepth = -14.0f;
+// The filter menu's frame: the deck slot it stands by, its corner from that slot and its size in
+// tiles; its cursor's depth.
+constexpr int32 kFilterFrameSlot = 5;
+const tbVector3 kFilterFrameFromSlot(-7.2f, 7.2f, -10.0f);
+constexpr int32 kFilterFrameTiles = 12;
+constexpr f32 kFilterCursorDepth = -2.0f;
+// Its title from the frame's corner (wide glyphs sit higher) and the title's letter spacing.
+const tbVector3 kFilterTitleFromFrame(10.0f, -1.0f, 0.0f);
+constexpr f32 kFilterTitleWideRise = 0.8f, kFilterTitleSpacing = 0.2f;
+// Its rows: the first one's drop below the title, the step between rows (wider for wide glyphs),
+// the label's and the icon's x from the frame's corner, and the pad around the widest label.
+constexpr f32 kFilterFirstRowDrop = 1.6f, kFilterRowStep = 1.3f, kFilterWideRowStep = 1.4f;
+constexpr f32 kFilterLabelX = 11.0f, kFilterIconX = 8.7f, kFilterLabelPad = 0.8f;
+constexpr int32 kFilterRowNameSize = 24;
 /// Three boxes of four lines: the library, the deck and the scroll bar.
 constexpr int32 kDeckOutlineLines = 12;
 constexpr uint32 kDeckOutlineColour = 0xff808080u;
@@ -1417,85 +1431,31 @@ void CardDeckManager::OpenFilterMenu() {
     m_stateBeforeMenu = m_state.GetPreviousState() == kState_Deck ? kState_Deck : kState_Library;
     // The cursor leaves the deck; the filter menu's frame stands beside the sixth deck slot.
     if (m_cursor) m_cursor->MoveTo(tbVector3(0.0f, kDeckOffScreenY, 0.0f), true);
-    const tbVector3 slot5 = DeckSlotPosition(5);
-    const tbVector3 anchor(slot5.x - 7.2f, slot5.y + 7.2f, -10.0f);
-    m_filterFrame = new TiledRectAnim(2);
-    m_filterFrame->SetRenderList(m_renderPass);
-    m_filterFrame->SetSize(12, 12, 1);
-    m_filterFrame->SetPosition(anchor.x, anchor.y, anchor.z);
-    m_filterFrame->SetVisible(true);
-    AddComponent(m_filterFrame, true);
+    const tbVector3 slot = DeckSlotPosition(kFilterFrameSlot);
+    const tbVector3 anchor(slot.x + kFilterFrameFromSlot.x, slot.y + kFilterFrameFromSlot.y, kFilterFrameFromSlot.z);
+    BuildFilterFrame(anchor);
     PlaySound(kSound_Prompt);
     m_infoPage = 0;
-    if (m_hintText) m_hintText->SetVisible(false);
-    if (m_deckIcon) m_deckIcon->SetVisible(false);
-    if (m_deckLabel) m_deckLabel->SetVisible(false);
-    for (int32 s = 0; s < kCardDeckSizeMax; ++s) {
-        if (m_deck[s]) m_deck[s]->SetDepth(0.0f);
-        if (m_deckSquares[s])
-            m_deckSquares[s]->SetPosition(tbVector3(DeckSlotPosition(s).x, DeckSlotPosition(s).y, 0.0f));
-    }
+    SettleDeckUnderFilterMenu();
     // The filter menu and its cursor.
     m_closeToLibrary = false;
-    m_filterMenu = new tbMenuManager(this);
-    m_filterMenu->SetApplyScreenOffset(false);
-    m_filterMenu->SetPlayers(0, 1);
-    AddComponent(m_filterMenu, true);
-    m_filterCursor = new CornerCursor(CornerCursor::kStyle_Default);
-    m_filterCursor->SetRenderPass(m_renderPass);
-    m_filterCursor->SetFollowTarget(m_filterMenu->GetRoot(), tbTransformFollowerComponent::kFollow_Position);
-    m_filterCursor->SetOffset(0.0f, 0.0f, -2.0f);
-    AddComponent(m_filterCursor, true);
-    m_filterMenu->SetListener(m_filterCursor);
+    BuildFilterMenuAndCursor();
     const int32 language = tbPlatform::GetInstance().GetLanguage();
-    const bool cjk = language == 5 || language == 6 || language >= 9;
-    const tbVector3 titleAt(anchor.x + 10.0f, anchor.y - 1.0f + (cjk ? 0.8f : 0.0f), kFilterMenuDepth);
+    const bool cjk =
+        language == kLanguage_JapaneseKanji || language == kLanguage_JapaneseKana || language >= kLanguage_Korean;
+    const tbVector3 titleAt(anchor.x + kFilterTitleFromFrame.x,
+                            anchor.y + kFilterTitleFromFrame.y + (cjk ? kFilterTitleWideRise : 0.0f), kFilterMenuDepth);
     m_filterTitle = MakeText(kDeckFont, Text("deck_filter_title"), kFilterTitleColour, titleAt);
-    m_filterTitle->SetSpacing(0.2f);
-    // A row for each filter the collection offers.
-    int32 rows = 0;
-    for (int32 kind = 0; kind < kFilterCount; ++kind) {
-        if (!m_filterAvailable[kind]) continue;
-        char name[24];
-        std::snprintf(name, sizeof(name), "confirm_%i", rows);
-        m_filterRowKinds[rows] = kind;
-        m_filterRowIds[rows] = tbHash::HashString(name);
-        ++rows;
-    }
+    m_filterTitle->SetSpacing(kFilterTitleSpacing);
+    const int32 rows = ListFilterRows();
     m_filterTextCount = 0;
     f32 widest = 0.0f;
     for (int32 n = 0; n < rows; ++n) {
-        const int32 kind = m_filterRowKinds[n];
-        char name[24];
-        std::snprintf(name, sizeof(name), "confirm_%i", n);
-        const f32 y = titleAt.y - 1.6f - f32(n) * (cjk ? 1.4f : 1.3f);
-        tbMenuItem* item = new tbMenuItem();
-        item->SetName(name);
-        item->SetId(item->GetNameHash());
-        tbMenuAction* action = new tbMenuAction(m_filterMenu, item->GetId());
-        action->m_data = uint32(kind);
-        action->SetTarget(kMenuInput_Down, m_filterRowIds[(n + 1) % rows]);
-        action->SetTarget(kMenuInput_Up, m_filterRowIds[(n + rows - 1) % rows]);
-        item->AddComponent(action, true);
-        // The row's texts belong to its item, so deleting the menu deletes them.
-        auto rowText = [&](const char* key, const tbVector3& at) {
-            tbTextComponent* text = new tbTextComponent();
-            text->Init(tbTextDef(m_renderPass, kDeckFont).Content(Text(key)).Colour(kWhite));
-            text->SetPosition(at);
-            text->SetVisible(true);
-            item->AddComponent(text, true);
-            m_filterTexts[m_filterTextCount++] = text;
-            return text;
-        };
-        widest = std::max(
-            widest,
-            rowText(kDeckFilters[kind].labelKey, tbVector3(anchor.x + 11.0f, y, kFilterMenuDepth))->GetTextWidth());
-        if (kDeckFilters[kind].iconKey)
-            rowText(kDeckFilters[kind].iconKey,
-                    tbVector3(anchor.x + 8.7f + kDeckFilters[kind].iconDx, y, kFilterMenuDepth));
-        m_filterMenu->AddItem(item);
+        const f32 y = titleAt.y - kFilterFirstRowDrop - f32(n) * (cjk ? kFilterWideRowStep : kFilterRowStep);
+        widest = std::max(widest, AddFilterRow(n, rows, anchor.x, y));
     }
-    const f32 shift = (widest + 0.8f) * 0.5f;
+    // The rows' texts are centred on the frame by the widest label.
+    const f32 shift = (widest + kFilterLabelPad) * 0.5f;
     for (int32 i = 0; i < m_filterTextCount; ++i) {
         const tbVector3 at = m_filterTexts[i]->GetPosition();
         m_filterTexts[i]->SetPosition(tbVector3(at.x - shift, at.y, at.z));
@@ -1505,6 +1465,84 @@ void CardDeckManager::OpenFilterMenu() {
         if (m_filterRowKinds[n] == m_filterKind) m_filterMenu->SetSelection(m_filterRowIds[n], true, false);
     }
     PlaySound(kSound_Take);
+}
+
+void CardDeckManager::BuildFilterFrame(const tbVector3& anchor) {
+    m_filterFrame = new TiledRectAnim(2);
+    m_filterFrame->SetRenderList(m_renderPass);
+    m_filterFrame->SetSize(kFilterFrameTiles, kFilterFrameTiles, 1);
+    m_filterFrame->SetPosition(anchor.x, anchor.y, anchor.z);
+    m_filterFrame->SetVisible(true);
+    AddComponent(m_filterFrame, true);
+}
+
+void CardDeckManager::SettleDeckUnderFilterMenu() {
+    if (m_hintText) m_hintText->SetVisible(false);
+    if (m_deckIcon) m_deckIcon->SetVisible(false);
+    if (m_deckLabel) m_deckLabel->SetVisible(false);
+    for (int32 s = 0; s < kCardDeckSizeMax; ++s) {
+        if (m_deck[s]) m_deck[s]->SetDepth(0.0f);
+        if (m_deckSquares[s])
+            m_deckSquares[s]->SetPosition(tbVector3(DeckSlotPosition(s).x, DeckSlotPosition(s).y, 0.0f));
+    }
+}
+
+void CardDeckManager::BuildFilterMenuAndCursor() {
+    m_filterMenu = new tbMenuManager(this);
+    m_filterMenu->SetApplyScreenOffset(false);
+    m_filterMenu->SetPlayers(0, 1);
+    AddComponent(m_filterMenu, true);
+    m_filterCursor = new CornerCursor(CornerCursor::kStyle_Default);
+    m_filterCursor->SetRenderPass(m_renderPass);
+    m_filterCursor->SetFollowTarget(m_filterMenu->GetRoot(), tbTransformFollowerComponent::kFollow_Position);
+    m_filterCursor->SetOffset(0.0f, 0.0f, kFilterCursorDepth);
+    AddComponent(m_filterCursor, true);
+    m_filterMenu->SetListener(m_filterCursor);
+}
+
+int32 CardDeckManager::ListFilterRows() {
+    // A row for each filter the collection offers.
+    int32 rows = 0;
+    for (int32 kind = 0; kind < kFilterCount; ++kind) {
+        if (!m_filterAvailable[kind]) continue;
+        char name[kFilterRowNameSize];
+        std::snprintf(name, sizeof(name), "confirm_%i", rows);
+        m_filterRowKinds[rows] = kind;
+        m_filterRowIds[rows] = tbHash::HashString(name);
+        ++rows;
+    }
+    return rows;
+}
+
+f32 CardDeckManager::AddFilterRow(int32 n, int32 rows, f32 left, f32 y) {
+    const int32 kind = m_filterRowKinds[n];
+    char name[kFilterRowNameSize];
+    std::snprintf(name, sizeof(name), "confirm_%i", n);
+    tbMenuItem* item = new tbMenuItem();
+    item->SetName(name);
+    item->SetId(item->GetNameHash());
+    tbMenuAction* action = new tbMenuAction(m_filterMenu, item->GetId());
+    action->m_data = uint32(kind);
+    action->SetTarget(kMenuInput_Down, m_filterRowIds[(n + 1) % rows]);
+    action->SetTarget(kMenuInput_Up, m_filterRowIds[(n + rows - 1) % rows]);
+    item->AddComponent(action, true);
+    // The row's texts belong to its item, so deleting the menu deletes them.
+    auto rowText = [&](const char* key, const tbVector3& at) {
+        tbTextComponent* text = new tbTextComponent();
+        text->Init(tbTextDef(m_renderPass, kDeckFont).Content(Text(key)).Colour(kWhite));
+        text->SetPosition(at);
+        text->SetVisible(true);
+        item->AddComponent(text, true);
+        m_filterTexts[m_filterTextCount++] = text;
+        return text;
+    };
+    const f32 width =
+        rowText(kDeckFilters[kind].labelKey, tbVector3(left + kFilterLabelX, y, kFilterMenuDepth))->GetTextWidth();
+    if (kDeckFilters[kind].iconKey)
+        rowText(kDeckFilters[kind].iconKey,
+                tbVector3(left + kFilterIconX + kDeckFilters[kind].iconDx, y, kFilterMenuDepth));
+    m_filterMenu->AddItem(item);
+    return width;
 }
 
 void CardDeckManager::OnSelectionChanged(uint32 newId) { OnFilterSelectionChanged(newId); }

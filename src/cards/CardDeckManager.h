@@ -145,6 +145,14 @@ public:
     void RefreshLibraryCell(int32 row, int32 column);
     void CreateLibraryCell(int32 position, int32 cardId, int32 number);
     void OpenFilterMenu();
+    void BuildFilterFrame(const tbVector3& anchor);
+    /// The deck's labels hide and its cards and squares drop behind the filter menu.
+    void SettleDeckUnderFilterMenu();
+    void BuildFilterMenuAndCursor();
+    /// Numbers a row for each filter the collection offers; returns their count.
+    int32 ListFilterRows();
+    /// Row `n` of `rows`: its item, wrapping up and down, and its label and icon texts; returns the label's width.
+    f32 AddFilterRow(int32 n, int32 rows, f32 left, f32 y);
     void OnFilterSelectionChanged(uint32 itemId);
     /// The highest card id (below 150) the slot has owned, lost or handed to an NPC; 0 for none.
     static int32 HighestCardSeen(const SaveData& slot);

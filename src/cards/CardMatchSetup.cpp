@@ -83,6 +83,14 @@ bool NameIs(uint32 hash, const char* word) { return hash == tbHash::HashString(w
 int32 SetupCellX(int32 cell) { return cell % kCardBoardSize; }
 int32 SetupCellY(int32 cell) { return cell / kCardBoardSize; }
 
+/// The wamsel's split gems: the first in the columns up to the one named, the second from the other.
+constexpr int32 kWamselLeftLastColumn = 1, kWamselRightFirstColumn = 3;
+
+std::vector<int32> SetupCellsWithout(std::vector<int32> cells, const std::function<bool(int32)>& drop) {
+    cells.erase(std::remove_if(cells.begin(), cells.end(), drop), cells.end());
+    return cells;
+}
+
 f32 ScreenLayoutOffsetY() {
     if (!tbRenderDevice::Exists()) return 0.0f;
     tbVector3 offset;
@@ -1113,96 +1121,99 @@ int32 CardMatchSetup::PickCandidate(std::vector<int32>& candidates) {
 }
 
 void CardMatchSetup::PlaceAtRandom() {
-    const auto cellsOf = [this](bool edges) {
-        std::vector<int32> cells;
-        for (int32 i = 0; i < kCardBoardCells; ++i) {
-            const int32 word = m.m_boardLayout[i];
-            if (word == kCardCell_Empty || (edges && word == kCardCell_Edge)) cells.push_back(i);
-        }
-        return cells;
-    };
-    const auto isGemCell = [this](int32 cell) {
-        for (int32 g = 0; g < m.m_gemSlotCount; ++g) {
-            if (m.m_gems[g].x + kCardBoardSize * m.m_gems[g].y == cell) return true;
-        }
-        return false;
-    };
-    const auto without = [](std::vector<int32> cells, const std::function<bool(int32)>& drop) {
-        cells.erase(std::remove_if(cells.begin(), cells.end(), drop), cells.end());
-        return cells;
-    };
+    if (m_randomGems) PlaceRandomGems();
+    if (m_randomRocks) PlaceRandomRocks();
+    if (m_randomPits) PlaceRandomPits();
+}
 
-    if (m_randomGems) {
-        const int32 wanted = m.m_gemSlotCount;
-        int32 placed = 0;
-        if (m_wamsel) {
-            std::vector<int32> all = cellsOf(false);
-            std::vector<int32> left = without(all, [](int32 c) { return SetupCellX(c) > 1; });
-            std::vector<int32> right = without(all, [](int32 c) { return SetupCellX(c) < 3; });
-            int32 chosen[2] = {-1, -1};
-            if (wanted > 0) chosen[0] = PickCandidate(left);
-            if (wanted > 1) chosen[1] = PickCandidate(right);
-            for (int32 g = 0; g < 2 && g < wanted; ++g) {
-                if (chosen[g] < 0) break;
-                m.PlaceGem(placed++, SetupCellX(chosen[g]), SetupCellY(chosen[g]));
-            }
-            std::vector<int32> rest = without(all, [&](int32 c) { return c == chosen[0] || c == chosen[1]; });
-            while (placed < wanted && placed >= 2) {
-                const int32 cell = PickCandidate(rest);
-                if (cell < 0) break;
-                m.PlaceGem(placed++, SetupCellX(cell), SetupCellY(cell));
-            }
-        } else {
-            std::vector<int32> candidates = cellsOf(m_gemsOnEdges);
-            while (placed < wanted) {
-                const int32 cell = PickCandidate(candidates);
-                if (cell < 0) break;
-                m.PlaceGem(placed++, SetupCellX(cell), SetupCellY(cell));
-            }
-        }
-        m.m_gemSlotCount = placed;
+std::vector<int32> CardMatchSetup::FreeCells(bool edges) const {
+    std::vector<int32> cells;
+    for (int32 i = 0; i < kCardBoardCells; ++i) {
+        const int32 word = m.m_boardLayout[i];
+        if (word == kCardCell_Empty || (edges && word == kCardCell_Edge)) cells.push_back(i);
     }
+    return cells;
+}
 
-    if (m_randomRocks) {
-        std::vector<int32> candidates = cellsOf(false);
-        if (m_rocksAvoidGems) candidates = without(candidates, isGemCell);
-        int32 placed = 0;
-        if (m_rockOnFirstGem && m.m_gemSlotCount > 0 && m_randomRockCount > 0) {
-            const int32 gem = m.m_gems[0].x + kCardBoardSize * m.m_gems[0].y;
-            auto it = std::find(candidates.begin(), candidates.end(), gem);
-            if (it != candidates.end()) {
-                *it = candidates.back();
-                candidates.pop_back();
-                m.m_rockPos[placed].x = SetupCellX(gem);
-                m.m_rockPos[placed].y = SetupCellY(gem);
-                ++placed;
-            }
+bool CardMatchSetup::IsGemCell(int32 cell) const {
+    for (int32 g = 0; g < m.m_gemSlotCount; ++g) {
+        if (m.m_gems[g].x + kCardBoardSize * m.m_gems[g].y == cell) return true;
+    }
+    return false;
+}
+
+void CardMatchSetup::PlaceRandomGems() {
+    const int32 wanted = m.m_gemSlotCount;
+    int32 placed = 0;
+    if (m_wamsel) {
+        // His first gem lies on the board's left, his second on its right, the rest anywhere.
+        std::vector<int32> all = FreeCells(false);
+        std::vector<int32> left = SetupCellsWithout(all, [](int32 c) { return SetupCellX(c) > kWamselLeftLastColumn; });
+        std::vector<int32> right =
+            SetupCellsWithout(all, [](int32 c) { return SetupCellX(c) < kWamselRightFirstColumn; });
+        int32 chosen[2] = {-1, -1};
+        if (wanted > 0) chosen[0] = PickCandidate(left);
+        if (wanted > 1) chosen[1] = PickCandidate(right);
+        for (int32 g = 0; g < 2 && g < wanted; ++g) {
+            if (chosen[g] < 0) break;
+            m.PlaceGem(placed++, SetupCellX(chosen[g]), SetupCellY(chosen[g]));
         }
-        while (placed < m_randomRockCount) {
+        std::vector<int32> rest = SetupCellsWithout(all, [&](int32 c) { return c == chosen[0] || c == chosen[1]; });
+        while (placed < wanted && placed >= 2) {
+            const int32 cell = PickCandidate(rest);
+            if (cell < 0) break;
+            m.PlaceGem(placed++, SetupCellX(cell), SetupCellY(cell));
+        }
+    } else {
+        std::vector<int32> candidates = FreeCells(m_gemsOnEdges);
+        while (placed < wanted) {
             const int32 cell = PickCandidate(candidates);
             if (cell < 0) break;
-            m.m_rockPos[placed].x = SetupCellX(cell);
-            m.m_rockPos[placed].y = SetupCellY(cell);
+            m.PlaceGem(placed++, SetupCellX(cell), SetupCellY(cell));
+        }
+    }
+    m.m_gemSlotCount = placed;
+}
+
+void CardMatchSetup::PlaceRandomRocks() {
+    std::vector<int32> candidates = FreeCells(false);
+    if (m_rocksAvoidGems) candidates = SetupCellsWithout(candidates, [this](int32 c) { return IsGemCell(c); });
+    int32 placed = 0;
+    if (m_rockOnFirstGem && m.m_gemSlotCount > 0 && m_randomRockCount > 0) {
+        const int32 gem = m.m_gems[0].x + kCardBoardSize * m.m_gems[0].y;
+        auto it = std::find(candidates.begin(), candidates.end(), gem);
+        if (it != candidates.end()) {
+            *it = candidates.back();
+            candidates.pop_back();
+            m.m_rockPos[placed].x = SetupCellX(gem);
+            m.m_rockPos[placed].y = SetupCellY(gem);
             ++placed;
         }
-        m.m_rockCount = uint32(placed);
     }
+    while (placed < m_randomRockCount) {
+        const int32 cell = PickCandidate(candidates);
+        if (cell < 0) break;
+        m.m_rockPos[placed].x = SetupCellX(cell);
+        m.m_rockPos[placed].y = SetupCellY(cell);
+        ++placed;
+    }
+    m.m_rockCount = uint32(placed);
+}
 
-    if (m_randomPits) {
-        // A pit never opens under a gem, nor under a rock, which would fall into it unseen.
-        std::vector<int32> candidates = without(cellsOf(false), [&](int32 c) {
-            if (isGemCell(c)) return true;
-            for (uint32 r = 0; r < m.m_rockCount; ++r) {
-                if (m.m_rockPos[r].x + kCardBoardSize * m.m_rockPos[r].y == c) return true;
-            }
-            return false;
-        });
-        m.m_pitCount = 0;
-        for (int32 i = 0; i < m_randomPitCount; ++i) {
-            const int32 cell = PickCandidate(candidates);
-            if (cell < 0) break;
-            m.PlacePit(SetupCellY(cell), SetupCellX(cell));
+void CardMatchSetup::PlaceRandomPits() {
+    // A pit never opens under a gem, nor under a rock, which would fall into it unseen.
+    std::vector<int32> candidates = SetupCellsWithout(FreeCells(false), [&](int32 c) {
+        if (IsGemCell(c)) return true;
+        for (uint32 r = 0; r < m.m_rockCount; ++r) {
+            if (m.m_rockPos[r].x + kCardBoardSize * m.m_rockPos[r].y == c) return true;
         }
+        return false;
+    });
+    m.m_pitCount = 0;
+    for (int32 i = 0; i < m_randomPitCount; ++i) {
+        const int32 cell = PickCandidate(candidates);
+        if (cell < 0) break;
+        m.PlacePit(SetupCellY(cell), SetupCellX(cell));
     }
 }
 

@@ -77,6 +77,13 @@ private:
     void BuildFurniture();
     void BuildGemDisplay();
     void PlaceAtRandom();
+    /// The board's empty cells, and its edge cells too when `edges`.
+    std::vector<int32> FreeCells(bool edges) const;
+    bool IsGemCell(int32 cell) const;
+    void PlaceRandomGems();
+    /// Rocks on free cells, away from the gems if asked; the first may lie on the first gem.
+    void PlaceRandomRocks();
+    void PlaceRandomPits();
     void BuildCursorAndMarkers();
     void BuildBanner();
     void BuildGemSweep();

@@ -121,6 +121,12 @@ constexpr f32 kTallyPanelGrowStep = 1.0f / 120.0f;
 // Fighters (by slot character) whose tally poses differ from the rest.
 constexpr int32 kTallyCharacterBrief1 = 2, kTallyCharacterBrief2 = 3, kTallyCharacterOnce = 6;
 constexpr int32 kTallyCharacterFallFar = 3, kTallyCharacterFallNear = 7;
+/// How far forward each of the two falls.
+constexpr f32 kTallyFallFarShift = 1.2f, kTallyFallNearShift = 0.8f;
+/// The result line, and each winner's name in it.
+constexpr size_t kTallyResultTextSize = 256, kTallyNameTextSize = 64;
+/// The columns sink over this long once the results show.
+constexpr f32 kTallyResultsTime = 2.5f;
 constexpr int32 kTallyCharacterBobber = 11, kTallyCharacterCrier = 12, kTallyCharacterTurner = 12;
 constexpr int32 kTallySpotlightSound = 446, kTallyDrumSound = 385, kTallySlideSound = 243;
 constexpr int32 kTallyFlashSound = 421, kTallyBackdropSound = 387, kTallyCheerSound = 291;
@@ -159,7 +165,7 @@ BattleTallyScreen::BattleTallyScreen() {
     if (AssetManager::Exists()) AssetManager::GetInstance()->LoadPak(kTallyPak, AssetManager::kPakGroup_Level);
     HudText::LoadStrings(m_strings, kTallyStrings, tbPlatform::GetInstance().GetLanguage());
     AddComponent(&m_sound, false);
-    m_resultsTween.Start(kTweenCurve_Linear, 2.5f);
+    m_resultsTween.Start(kTweenCurve_Linear, kTallyResultsTime);
     Build();
     if (!FrontendMusic::IsPlaying(kMusicEvent)) FrontendMusic::Play(kMusicEvent);
 }
@@ -974,15 +980,39 @@ void BattleTallyScreen::EnterResults() {
     MenuSound::Play(m_sound, kTallyResultSound, MenuSound::kScene_Game);
     if (m_blackout) m_blackout->SetVisible(false);
     const bool story = IsStoryKind();
-    if (story) {
-        int32 best = 0;
-        for (int32 slot = 0; slot < kSlotCount; ++slot) {
-            if (IsPresent(slot) && m_total[slot] > best) best = m_total[slot];
-        }
-        for (int32 slot = 0; slot < kSlotCount; ++slot) {
-            if (IsPresent(slot)) BattleResults::SetWinner(slot, m_total[slot] == best);
-        }
+    if (story) PickStoryWinners();
+    CollectWinners(story);
+    ShowPlacings();
+
+    char text[kTallyResultTextSize];
+    uint32 colour = kTallyResultColor;
+    if (IsTargetsMode()) {
+        ComposeTargetsResult(text, sizeof(text));
+    } else if (m_winnerCount == 0) {
+        std::snprintf(text, sizeof(text), "%s", String("battle_draw"));
+    } else {
+        colour = ComposeWinnersResult(text, sizeof(text));
     }
+    m_resultText->SetText(text);
+    m_resultText->SetColor(colour);
+    m_resultText->SetVisible(true);
+    m_categoryText->SetVisible(false);
+    m_resultsTween.Start(kTweenCurve_Linear, kTallyResultsTime);
+    for (int32 slot = 0; slot < kSlotCount; ++slot) m_sinkFrom[slot] = m_height[slot];
+    PoseResults();
+}
+
+void BattleTallyScreen::PickStoryWinners() {
+    int32 best = 0;
+    for (int32 slot = 0; slot < kSlotCount; ++slot) {
+        if (IsPresent(slot) && m_total[slot] > best) best = m_total[slot];
+    }
+    for (int32 slot = 0; slot < kSlotCount; ++slot) {
+        if (IsPresent(slot)) BattleResults::SetWinner(slot, m_total[slot] == best);
+    }
+}
+
+void BattleTallyScreen::CollectWinners(bool story) {
     m_winnerCount = 0;
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         if (!IsPresent(slot) || !BattleResults::IsWinner(slot)) continue;
@@ -995,56 +1025,55 @@ void BattleTallyScreen::EnterResults() {
         if (IsPresent(slot) && setup)
             setup->lastStoryPlacing = (BattleResults::IsWinner(slot) || m_winnerCount == 0) ? 0 : 1;
     }
+}
+
+void BattleTallyScreen::ShowPlacings() {
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         const BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
         if (!IsPresent(slot) || !setup || setup->lastPlacement < 0) continue;
-        m_placingText[slot]->SetText(String(kTallyPlacings[TallyClamp(setup->lastPlacement, 0, 3)]));
+        const int32 placing = TallyClamp(setup->lastPlacement, 0, int32(TB_ARRAY_SIZE(kTallyPlacings)) - 1);
+        m_placingText[slot]->SetText(String(kTallyPlacings[placing]));
         m_placingText[slot]->SetVisible(true);
     }
+}
 
-    char text[256];
-    uint32 colour = kTallyResultColor;
-    if (IsTargetsMode()) {
-        int32 sum = 0;
-        for (int32 slot = 0; slot < kSlotCount; ++slot)
-            sum += IsPresent(slot) ? GetPlayerCategoryValue(slot, kCategory_Score) : 0;
-        const int32 index = BattleTargetManager::GetTargetIndex();
-        const bool record = sum > int32(BattleSettings::GetTargetHighScore(index, true));
-        std::snprintf(text, sizeof(text), "%s %i", String(record ? "stageTally_NewHighScore" : "stageTally_HighScore"),
-                      sum);
-        if (record) BattleSettings::SetTargetHighScore(index, true, uint32(sum));
-        if (sum > int32(BattleSettings::GetTargetHighScore(index, false))) {
-            BattleSettings::SetTargetHighScore(index, false, uint32(sum));
-            BattleSettings::SaveIfAllowed();
-        } else if (record) {
-            BattleSettings::SaveIfAllowed();
-        }
-    } else if (m_winnerCount == 0) {
-        std::snprintf(text, sizeof(text), "%s", String("battle_draw"));
-    } else {
-        bool mixed = false;
-        for (int32 i = 1; i < m_winnerCount; ++i)
-            mixed = mixed || BattleSettings::GetColorIndex(m_winners[i]) != BattleSettings::GetColorIndex(m_winners[0]);
-        std::snprintf(text, sizeof(text), "%s%s", String(mixed ? "battle_draw_m" : "stageTally_Winner"),
-                      m_winnerCount == 1 ? " " : "\n");
-        for (int32 i = 0; i < m_winnerCount; ++i) {
-            const int32 slot = m_winners[i];
-            const bool computer = BattleSettings::GetSlot(slot)->computerLevel > 0;
-            char name[64];
-            std::snprintf(name, sizeof(name), String(computer ? "menu_ai_short" : "menu_player_short"), slot + 1);
-            std::strncat(text, name, sizeof(text) - std::strlen(text) - 2);
-            if (i + 1 < m_winnerCount) std::strncat(text, " ", sizeof(text) - std::strlen(text) - 1);
-            colour = BattleSettings::GetPlayerColor(slot);
-        }
-        if (mixed) colour = kTallyMixedTeamsColor;
+void BattleTallyScreen::ComposeTargetsResult(char* text, size_t size) {
+    int32 sum = 0;
+    for (int32 slot = 0; slot < kSlotCount; ++slot)
+        sum += IsPresent(slot) ? GetPlayerCategoryValue(slot, kCategory_Score) : 0;
+    const int32 index = BattleTargetManager::GetTargetIndex();
+    const bool record = sum > int32(BattleSettings::GetTargetHighScore(index, true));
+    std::snprintf(text, size, "%s %i", String(record ? "stageTally_NewHighScore" : "stageTally_HighScore"), sum);
+    if (record) BattleSettings::SetTargetHighScore(index, true, uint32(sum));
+    if (sum > int32(BattleSettings::GetTargetHighScore(index, false))) {
+        BattleSettings::SetTargetHighScore(index, false, uint32(sum));
+        BattleSettings::SaveIfAllowed();
+    } else if (record) {
+        BattleSettings::SaveIfAllowed();
     }
-    m_resultText->SetText(text);
-    m_resultText->SetColor(colour);
-    m_resultText->SetVisible(true);
-    m_categoryText->SetVisible(false);
-    m_resultsTween.Start(kTweenCurve_Linear, 2.5f);
-    for (int32 slot = 0; slot < kSlotCount; ++slot) m_sinkFrom[slot] = m_height[slot];
+}
 
+uint32 BattleTallyScreen::ComposeWinnersResult(char* text, size_t size) {
+    uint32 colour = kTallyResultColor;
+    bool mixed = false;
+    for (int32 i = 1; i < m_winnerCount; ++i)
+        mixed = mixed || BattleSettings::GetColorIndex(m_winners[i]) != BattleSettings::GetColorIndex(m_winners[0]);
+    std::snprintf(text, size, "%s%s", String(mixed ? "battle_draw_m" : "stageTally_Winner"),
+                  m_winnerCount == 1 ? " " : "\n");
+    for (int32 i = 0; i < m_winnerCount; ++i) {
+        const int32 slot = m_winners[i];
+        const bool computer = BattleSettings::GetSlot(slot)->computerLevel > 0;
+        char name[kTallyNameTextSize];
+        std::snprintf(name, sizeof(name), String(computer ? "menu_ai_short" : "menu_player_short"), slot + 1);
+        std::strncat(text, name, size - std::strlen(text) - 2);
+        if (i + 1 < m_winnerCount) std::strncat(text, " ", size - std::strlen(text) - 1);
+        colour = BattleSettings::GetPlayerColor(slot);
+    }
+    if (mixed) colour = kTallyMixedTeamsColor;
+    return colour;
+}
+
+void BattleTallyScreen::PoseResults() {
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         if (!IsPresent(slot)) continue;
         const int32 id = GetSlotCharacter(slot);
@@ -1055,7 +1084,7 @@ void BattleTallyScreen::EnterResults() {
         } else if (!m_out[slot]) {
             // Two fighters fall forward from where they stand.
             if (id == kTallyCharacterFallFar || id == kTallyCharacterFallNear) {
-                m_defeatShift[slot] = id == kTallyCharacterFallFar ? 1.2f : 0.8f;
+                m_defeatShift[slot] = id == kTallyCharacterFallFar ? kTallyFallFarShift : kTallyFallNearShift;
                 SetColumnHeight(slot, m_height[slot]);
             }
             SetPose(slot, crier ? "cry" : "death", crier ? -1 : 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "anim/tbTween.h"
 #include "core/tbTypes.h"
 #include "data/tbStringTable.h"
@@ -204,6 +206,15 @@ private:
     /// The speaking winner's pad blinks between its colour and white while it is there.
     void UpdateSpeakerLight(f32 t);
     void EnterResults();
+    /// A story match's winners are the slots with the best total.
+    void PickStoryWinners();
+    void CollectWinners(bool story);
+    void ShowPlacings();
+    /// The targets mode's line: the players' summed score against the stage's high score, kept when beaten.
+    void ComposeTargetsResult(char* text, size_t size);
+    /// The winners' line; returns its colour (the winner's, or the mixed teams' one).
+    uint32 ComposeWinnersResult(char* text, size_t size);
+    void PoseResults();
     void UpdateReady(f32 dt);
     void ShowCategory();
     /// The slot's fighter plays `pose` `loops` times (-1 endless) when its bundle has it.

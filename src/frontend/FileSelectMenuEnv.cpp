@@ -69,6 +69,15 @@ constexpr f32 kSparkleStart = 1.7f, kSparkleStep = 0.1f, kSparkleDepth = -7.1f;
 constexpr uint32 kSparkleNodes = 9;
 constexpr f32 kSparkleDrawOrder = 4.0f;
 constexpr const char* kCoopIconBundle = "menus/coop.anb";
+/// The co-op icon's place from the screen's offset.
+const tbVector3 kCoopIconPlace(17.6f, 10.4f, 1.0f);
+// The heroes' icons in a row: the step between them, the first one's x, their height and depth,
+// and their draw depth.
+constexpr f32 kHeroAnimStep = 4.8f, kHeroAnimLeft = -7.2f, kHeroAnimY = -6.4f, kHeroAnimZ = 0.9f;
+constexpr f32 kHeroAnimDrawDepth = 3.0f;
+const tbVector3 kCursorOffset(0.0f, 0.4f, 12.0f);
+constexpr f32 kSideItemNudge = 0.05f;
+constexpr f32 kArrowQuarterTurn = 1.5707964f;
 /// A dialog's key line stands this far under its answers (or its last text), centred on the
 /// screen, in the menu font. Its words come from the menu table; a table without them still
 /// shows the keys. Select without Return and Return itself both answer here.
@@ -169,43 +178,70 @@ FileSelectMenuEnv::FileSelectMenuEnv() : m_state(this) {
     AddComponent(m_pMenuManager, true);
 
     const tbVector3 offset = FileSelectMenuEnvScreenOffset();
+    BuildHeroAnims(offset);
+    BuildCursor();
+    BuildProfileAndArrow();
+    BuildKeyLine();
+
+    m_pMenuManager->SetSelection(kItem_FirstSlot, true, false);
+    tbRenderPass::SetScreenClearColor(kBlack);
+    FrontendMusic::Play(kSound_Music);
+
+    BuildSparkles();
+    if (!FileSelectMenuEnvDemoMode()) {
+        m_pFiglinkDisplay = new FiglinkDisplay(&m_pMenuManager->GetStringTable(), FiglinkDisplay::kMode_FileSelect);
+        if (Game::HasCampaignGorvin()) BuildCoopIcon(offset);
+    }
+}
+
+void FileSelectMenuEnv::BuildHeroAnims(const tbVector3& offset) {
     for (int32 i = 0; i < kHeroAnimCount; ++i) {
         if (!Game::HasCampaignForHero(uint32(i)) || Game::IsSingleCampaignEdition()) continue;
         tbAnimComponent* anim = new tbAnimComponent(&passMenu);
         if (MenuAnim::Load(anim, HeroTypeDefs::GetHeroDef(uint32(i)).m_characterIcon)) {
-            const char* sequence = (i == 2 && anim->HasSequence("idleFull")) ? "idleFull" : "idle";
+            // The reaper's icon plays its full idle where it has one.
+            const char* sequence =
+                (uint32(i) == kFileSelectMenuEnvReaper && anim->HasSequence("idleFull")) ? "idleFull" : "idle";
             if (anim->HasSequence(sequence)) anim->PlaySequence(sequence, -1, 1.0f, true);
         }
         anim->SetVisible(false);
-        anim->SetPosition(offset + tbVector3(4.8f * f32(i) - 7.2f, -6.4f, 0.9f));
-        anim->GetRenderObject().m_drawDepth = 3.0f;
+        anim->SetPosition(offset + tbVector3(kHeroAnimStep * f32(i) + kHeroAnimLeft, kHeroAnimY, kHeroAnimZ));
+        anim->GetRenderObject().m_drawDepth = kHeroAnimDrawDepth;
         AddComponent(anim, true);
         m_rHeroAnims[i] = anim;
     }
+}
 
+void FileSelectMenuEnv::BuildCursor() {
     m_pCursor = new CornerCursor(CornerCursor::kStyle_Default);
     m_pCursor->SetFollowTarget(m_pMenuManager->GetRoot(), tbTransformFollowerComponent::kFollow_Position |
                                                               tbTransformFollowerComponent::kFollow_Scale);
-    m_pCursor->tbTransformFollowerComponent::SetOffset(tbVector3(0.0f, 0.4f, 12.0f));
+    m_pCursor->tbTransformFollowerComponent::SetOffset(kCursorOffset);
     m_pCursor->SetVisible(false);
     AddComponent(m_pCursor, true);
     m_pMenuManager->SetListener(m_pCursor);
 
-    if (tbTransformComponent* side = m_pMenuManager->MoveItemVisual(kItem_Side14, tbVector3(0.05f, 0.0f, 0.0f)))
+    if (tbTransformComponent* side =
+            m_pMenuManager->MoveItemVisual(kItem_Side14, tbVector3(kSideItemNudge, 0.0f, 0.0f)))
         m_item14Pos = side->GetPosition();
-    if (tbTransformComponent* side = m_pMenuManager->MoveItemVisual(kItem_Side15, tbVector3(-0.05f, 0.0f, 0.0f)))
+    if (tbTransformComponent* side =
+            m_pMenuManager->MoveItemVisual(kItem_Side15, tbVector3(-kSideItemNudge, 0.0f, 0.0f)))
         m_item15Pos = side->GetPosition();
+}
 
+void FileSelectMenuEnv::BuildProfileAndArrow() {
     m_pProfile = new ProfileDisplay();
     m_pProfile->SetVisible(false);
     AddComponent(m_pProfile, true);
     m_pArrow = new tbAnimComponent(&passMenu);
     if (MenuAnim::Load(m_pArrow, "menus/cursors.anb") && m_pArrow->HasSequence("arrow_right"))
         m_pArrow->PlaySequence("arrow_right", -1, 1.0f, true);
-    m_pArrow->SetAngle(1.5707964f);
+    m_pArrow->SetAngle(kArrowQuarterTurn);
     m_pArrow->SetVisible(false);
     AddComponent(m_pArrow, true);
+}
 
+void FileSelectMenuEnv::BuildKeyLine() {
     m_pKeyLine = new tbTextComponent();
     m_pKeyLine->Init(tbTextDef(&passMenu, tbMenuManager::kDefaultFont)
                          .Content(" ")
@@ -215,11 +251,9 @@ FileSelectMenuEnv::FileSelectMenuEnv() : m_state(this) {
     SetKeyLineText(true);
     m_pKeyLine->SetVisible(false);
     AddComponent(m_pKeyLine, true);
+}
 
-    m_pMenuManager->SetSelection(kItem_FirstSlot, true, false);
-    tbRenderPass::SetScreenClearColor(kBlack);
-    FrontendMusic::Play(kSound_Music);
-
+void FileSelectMenuEnv::BuildSparkles() {
     for (tbAnimComponent*& sparkle : m_rSparkles) {
         sparkle = new tbAnimComponent(&passMenu);
         if (MenuAnim::Load(sparkle, kFileSelectMenuEnvSparkleBundle) &&
@@ -229,19 +263,17 @@ FileSelectMenuEnv::FileSelectMenuEnv() : m_state(this) {
         sparkle->SetVisible(false);
         AddComponent(sparkle, true);
     }
-    if (!FileSelectMenuEnvDemoMode()) {
-        m_pFiglinkDisplay = new FiglinkDisplay(&m_pMenuManager->GetStringTable(), FiglinkDisplay::kMode_FileSelect);
-        if (Game::HasCampaignGorvin()) {
-            m_pCoopIcon = new tbAnimComponent(&passHud);
-            if (MenuAnim::Load(m_pCoopIcon, kCoopIconBundle) && m_pCoopIcon->HasSequence("Default")) {
-                m_pCoopIcon->PlaySequence("Default", -1, 1.0f, true);
-            }
-            m_coopIconPos = offset + tbVector3(17.6f, 10.4f, 1.0f);
-            m_pCoopIcon->SetPosition(m_coopIconPos);
-            m_pCoopIcon->SetVisible(false);
-            AddComponent(m_pCoopIcon, true);
-        }
+}
+
+void FileSelectMenuEnv::BuildCoopIcon(const tbVector3& offset) {
+    m_pCoopIcon = new tbAnimComponent(&passHud);
+    if (MenuAnim::Load(m_pCoopIcon, kCoopIconBundle) && m_pCoopIcon->HasSequence("Default")) {
+        m_pCoopIcon->PlaySequence("Default", -1, 1.0f, true);
     }
+    m_coopIconPos = offset + kCoopIconPlace;
+    m_pCoopIcon->SetPosition(m_coopIconPos);
+    m_pCoopIcon->SetVisible(false);
+    AddComponent(m_pCoopIcon, true);
 }
 
 FileSelectMenuEnv::~FileSelectMenuEnv() {

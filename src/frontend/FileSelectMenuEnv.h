@@ -173,6 +173,13 @@ public:
     void SetScreenTime(f32 seconds) { m_screenTime = seconds; }
 
 private:
+    /// One icon for each hero with a campaign in this edition, hidden until the character choice.
+    void BuildHeroAnims(const tbVector3& offset);
+    void BuildCursor();
+    void BuildProfileAndArrow();
+    void BuildKeyLine();
+    void BuildSparkles();
+    void BuildCoopIcon(const tbVector3& offset);
     void Play(int32 event);
     void SelectInSlots(uint32 id);
     void BackInSlots();

@@ -631,6 +631,10 @@ private:
     bool IsCannonballRoll() const;
     // The spin bounce (102, 111 to 113) and the cannonball charge (115).
     void EnterSpinFamily(int32 s, int32 prev);
+    void EnterSpinBounce(int32 prev);
+    /// Faces him for a spin bounce by its kind and what is held; returns the glide's steer.
+    f32 SteerSpinBounce(int32 prev);
+    void EnterCannonballCharge();
     void UpdateSpinFamily(int32 s, f32 dt);
     void ExitSpinFamily(int32 left, int32 next);
     void UpdateSpinBounce(f32 dt, f32 t);

@@ -39,6 +39,16 @@ constexpr f32 kSpinFirstWindow = 1.0f / 15.0f;
 constexpr f32 kSpinBounceWindow = 0.23333333f;
 constexpr int32 kChargeStepCap = 5;
 constexpr f32 kChargeGravity = -12.0f;
+/// A charge started in the air stops his fall with a small hop; its crouch plays slowly.
+constexpr f32 kChargeAirHop = 3.0f, kChargeIdleAnimSpeed = 0.2f;
+/// The spin's anim runs faster out of a fast slide.
+constexpr f32 kSpinFastAnimSpeed = 1.5f;
+/// A spin bounce's glide steer: back against his facing after a recoil, else toward what is held.
+constexpr f32 kSpinRecoilSteer = 0.2f, kSpinHeldSteer = 0.5f;
+constexpr f32 kSpinOutRise = 20.0f;
+/// The spin's landing hurts with these attack boxes and carries the bash's speed on, by this factor.
+constexpr uint32 kSpinLandAttackMask = 14;
+constexpr f32 kSpinLandCarry = 1.5f;
 constexpr int32 kSinkSound_Loop = 231;
 constexpr f32 kSinkSoundStep = 0.2f;
 constexpr f32 kSinkSparkStep = 0.1f;
@@ -72,97 +82,106 @@ f32 DoroDoduzu::SpinLaunchForKind(int32 kind, f32 current) {
 
 void DoroDoduzu::EnterSpinFamily(int32 s, int32 prev) {
     switch (s) {
-        case kState_SpinBounce: {
-            m_flags.SetFlagWord(kSpinFlags);
-            m_spinShotsFired = false;
-            const bool keepFancy =
-                prev == kState_SinkingSpin && IsSpinAttackPlaying() && m_anim && !m_anim->IsPlaying("spinAttack");
-            if (!keepFancy) PlayAnim(PickSpinAttackAnim(), -1, IsSlidingFast() ? 1.5f : 1.0f, 1);
-            m_combat.SetAttackMask(0);
-            SetupCombatCore(kSpinAttack, prev == kState_BashRebound);
-            m_bounceCooldown = 0.0f;
-            m_bounceCount = 0;
-            ApplyGravity();
-            ResetBashMomentum();
-            ResetGlideTimer();
-            if (m_slideKind != 1) ResetMoveTimers();
-            m_combat.SetAttackEnabled(false);
-            PlaySound(kSpinSound_Spin);
-            ResetSpinValues();
-            const bool right = IsHoldingRight();
-            const bool left = IsHoldingLeft();
-            f32 steer = 0.0f;
-            switch (m_bounceKind) {
-                case 0: steer = -0.2f * Facing(); break;
-                case 1:
-                case 2:
-                    if (right) {
-                        FaceRight();
-                    } else if (left) {
-                        FaceLeft();
-                    }
-                    m_flags.SetFlags(kSpinCond_Attack);
-                    break;
-                case 3:
-                case 4: {
-                    f32 dir = right ? 1.0f : (left ? -1.0f : 0.0f);
-                    if (prev == kState_Bash && m_bashSpeed != 0.0f) dir = m_bashSpeed > 0.0f ? 1.0f : -1.0f;
-                    if (dir > 0.0f) FaceRight();
-                    if (dir < 0.0f) FaceLeft();
-                    steer = 0.5f * dir;
-                    m_flags.SetFlags(kSpinCond_Attack);
-                    break;
-                }
-                default: m_flags.SetFlags(kSpinCond_Attack); break;
-            }
-            f32 launch = SpinLaunchForKind(m_bounceKind, m_launchSpeed);
-            m_move.maxRunSpeed = kSpinRunSpeed;
-            if (g_sessionManager.IsFlagSet(157)) {
-                if (m_bounceKind != 6) launch *= 1.33f;
-                SetBodyGravity(2.0f * m_gravity);
-            }
-            if (g_sessionManager.IsFlagSet(158)) {
-                if (m_bounceKind != 6) launch *= 2.0f;
-                SetBodyGravity(3.0f * m_gravity);
-            }
-            m_launchSpeed = launch;
-            StartGlide(launch, 0.0f);
-            m_glideSteer = prev == kState_SpecialBounce ? 0.0f : steer;
-            m_glideDirection = Facing();
-            m_speedX = 0.0f;
-            return;
-        }
+        case kState_SpinBounce: EnterSpinBounce(prev); return;
         case kState_SinkingSpin: EnterSink(prev); return;
         case kState_SpinOut:
             m_flags.SetFlagWord(kSpinOutFlags);
-            if (m_body) SetVelocityY(20.0f);
+            if (m_body) SetVelocityY(kSpinOutRise);
             PlayAnim("spinOut", 1, 1.0f, 1);
             return;
         case kState_SpinLand:
-            m_combat.SetAttackMask(14);
+            m_combat.SetAttackMask(kSpinLandAttackMask);
             m_flags.SetFlagWord(kSpinLandFlags);
             PlayAnim("spinAttackLand", 1, 1.0f, 1);
-            m_speedX = 1.5f * m_bashSpeed;
+            m_speedX = kSpinLandCarry * m_bashSpeed;
             m_bashSpeed = 0.0f;
             return;
-        case kState_CannonballCharge:
-            m_flags.SetFlagWord(kChargeFlags);
-            if ((IsFacingRight() && IsHoldingLeft()) || (!IsFacingRight() && IsHoldingRight())) FlipFacing();
-            if (IsBashGrounded()) {
-                m_flags.SetFlags(kSpinCond_Special);
-            } else if (m_body) {
-                SetVelocityY(3.0f);
-            }
-            SetBodyGravity(kChargeGravity);
-            PlayAnim("idleReady", -1, 0.2f, 0);
-            // The press that crouched him is not a wind-up step.
-            m_attackBuffer = 0;
-            m_chargePressSeen = true;
-            m_chainCount = 0;
-            ++m_pendingBounce;
-            return;
+        case kState_CannonballCharge: EnterCannonballCharge(); return;
         default: return;
     }
+}
+
+void DoroDoduzu::EnterSpinBounce(int32 prev) {
+    m_flags.SetFlagWord(kSpinFlags);
+    m_spinShotsFired = false;
+    const bool keepFancy =
+        prev == kState_SinkingSpin && IsSpinAttackPlaying() && m_anim && !m_anim->IsPlaying("spinAttack");
+    if (!keepFancy) PlayAnim(PickSpinAttackAnim(), -1, IsSlidingFast() ? kSpinFastAnimSpeed : 1.0f, 1);
+    m_combat.SetAttackMask(0);
+    SetupCombatCore(kSpinAttack, prev == kState_BashRebound);
+    m_bounceCooldown = 0.0f;
+    m_bounceCount = 0;
+    ApplyGravity();
+    ResetBashMomentum();
+    ResetGlideTimer();
+    if (m_slideKind != 1) ResetMoveTimers();
+    m_combat.SetAttackEnabled(false);
+    PlaySound(kSpinSound_Spin);
+    ResetSpinValues();
+    const f32 steer = SteerSpinBounce(prev);
+    f32 launch = SpinLaunchForKind(m_bounceKind, m_launchSpeed);
+    m_move.maxRunSpeed = kSpinRunSpeed;
+    if (g_sessionManager.IsFlagSet(157)) {
+        if (m_bounceKind != 6) launch *= 1.33f;
+        SetBodyGravity(2.0f * m_gravity);
+    }
+    if (g_sessionManager.IsFlagSet(158)) {
+        if (m_bounceKind != 6) launch *= 2.0f;
+        SetBodyGravity(3.0f * m_gravity);
+    }
+    m_launchSpeed = launch;
+    StartGlide(launch, 0.0f);
+    m_glideSteer = prev == kState_SpecialBounce ? 0.0f : steer;
+    m_glideDirection = Facing();
+    m_speedX = 0.0f;
+}
+
+f32 DoroDoduzu::SteerSpinBounce(int32 prev) {
+    const bool right = IsHoldingRight();
+    const bool left = IsHoldingLeft();
+    f32 steer = 0.0f;
+    switch (m_bounceKind) {
+        case 0: steer = -kSpinRecoilSteer * Facing(); break;
+        case 1:
+        case 2:
+            if (right) {
+                FaceRight();
+            } else if (left) {
+                FaceLeft();
+            }
+            m_flags.SetFlags(kSpinCond_Attack);
+            break;
+        case 3:
+        case 4: {
+            f32 dir = right ? 1.0f : (left ? -1.0f : 0.0f);
+            // Out of a bash he keeps the bash's way, whatever is held.
+            if (prev == kState_Bash && m_bashSpeed != 0.0f) dir = m_bashSpeed > 0.0f ? 1.0f : -1.0f;
+            if (dir > 0.0f) FaceRight();
+            if (dir < 0.0f) FaceLeft();
+            steer = kSpinHeldSteer * dir;
+            m_flags.SetFlags(kSpinCond_Attack);
+            break;
+        }
+        default: m_flags.SetFlags(kSpinCond_Attack); break;
+    }
+    return steer;
+}
+
+void DoroDoduzu::EnterCannonballCharge() {
+    m_flags.SetFlagWord(kChargeFlags);
+    if ((IsFacingRight() && IsHoldingLeft()) || (!IsFacingRight() && IsHoldingRight())) FlipFacing();
+    if (IsBashGrounded()) {
+        m_flags.SetFlags(kSpinCond_Special);
+    } else if (m_body) {
+        SetVelocityY(kChargeAirHop);
+    }
+    SetBodyGravity(kChargeGravity);
+    PlayAnim("idleReady", -1, kChargeIdleAnimSpeed, 0);
+    // The press that crouched him is not a wind-up step.
+    m_attackBuffer = 0;
+    m_chargePressSeen = true;
+    m_chainCount = 0;
+    ++m_pendingBounce;
 }
 
 void DoroDoduzu::UpdateSpinFamily(int32 s, f32 dt) {

@@ -86,6 +86,15 @@ constexpr uint32 kHit_PushBack = 0x800;
 constexpr uint32 kHit_PushAlong = 0x1000;
 constexpr uint32 kHit_ToThrust = 0x8000;
 constexpr uint32 kHit_Freeze = 0x800000;
+/// The answers that bounce him: a heavy strike that lands one still holds its frame.
+constexpr uint32 kGorvinRuzezeHit_Bounces = kHit_Pushback | kHit_Hop | kHit_HighBounce;
+
+// A pogo off a hit: the share of a high bounce a push takes sideways, the push's fade, what is
+// left of the bounce, and the downward bounce off a dropped-on enemy or a push-back hit.
+constexpr f32 kPogoPushShare = 0.5f, kPogoPushFadeTime = 1.0f / 3.0f, kPogoPushedBounce = 0.9f;
+constexpr f32 kPogoDownBounce = -12.0f;
+/// A drop that lands a heavy strike turns into the down thrust this soon.
+constexpr f32 kDropToThrustTime = 1.0f / 15.0f;
 
 // Sounds of the project by index.
 constexpr int32 kGorvinRuzezeSound_Bounce = 310;
@@ -1482,74 +1491,13 @@ void GorvinRuzeze::OnDamaged(const AttackData& attack) {
 void GorvinRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
     const int32 state = m_state.GetState();
     const uint32 attackFlags = uint32(m_combat.GetAttackData().GetFlags());
-    // The brawler's strike sounds, once per attack.
-    if (!m_strikeSoundPlayed && m_anim) {
-        if (m_anim->IsPlaying("bigPunch") || m_anim->IsPlaying("bigBoot") || m_anim->IsPlaying("ramHorns")) {
-            PlaySound(kSound_BigHit);
-            m_strikeSoundPlayed = true;
-        } else if (m_anim->IsPlaying("shoulderBash")) {
-            PlaySound(kSound_BashHit);
-            m_strikeSoundPlayed = true;
-        }
-    }
+    PlayStrikeSound();
     f32 bounce = 0.0f;
     bool bounced = false;
-    // The pogo.
     if (IsDownThrusting() && !(flags & kHit_NoPogo)) {
-        m_airJumpCount = 0;
-        if (m_chainLock <= 0.0f) {
-            ++m_pogoChain;
-            m_chainLock = T::kChainLockTime;
-            if (m_armor == kArmour_Pogo && m_pogoChain > 1) {
-                m_pogoChain = 0;
-                if (m_paletteFlash) m_paletteFlash->PlayPreset(kGorvinRuzezeFlash_Charge, true, -1.0f);
-                if (m_storedCharge <= 0.0f) PlaySound(kSound_Charged);
-                m_storedCharge = T::kStoredChargeTime;
-            }
-        }
-        m_flags.ClearFlags(kGorvinRuzezeCond_RiseControl);
-        const bool invulnerable = m_combat.IsInvulnerable();
-        if (flags & kHit_HighBounce) {
-            bounce = m_bounceSpeeds[0];
-            if (flags & (kHit_PushBack | kHit_PushAlong)) {
-                const f32 push = 0.5f * bounce * ((flags & kHit_PushBack) ? -1.0f : 1.0f);
-                m_velocityFade.SetX(push, 1.0f / 3.0f);
-                bounce *= 0.9f;
-            }
-            if (!invulnerable) SetVelocity(tbVector3(0.0f, bounce, 0.0f));
-            bounced = true;
-            PlaySound(kGorvinRuzezeSound_Bounce);
-        } else if ((flags & (kGorvinRuzezeHit_Entity | kGorvinRuzezeHit_Damage | kHit_Hop)) ==
-                       (kGorvinRuzezeHit_Entity | kGorvinRuzezeHit_Damage | kHit_Hop) &&
-                   state == kState_Drop) {
-            bounce = -12.0f;
-            if (!invulnerable) SetVelocity(tbVector3(0.0f, bounce, 0.0f));
-            bounced = true;
-        } else if (flags & kHit_Pushback) {
-            bounce = -12.0f;
-            if (!invulnerable) SetVelocity(tbVector3(0.0f, bounce, 0.0f));
-            bounced = true;
-            PlaySound(kGorvinRuzezeSound_Bounce);
-        } else if (flags & (kHit_Hop | kGorvinRuzezeHit_Bounce)) {
-            bounce = m_bounceSpeeds[1];
-            if (!invulnerable) SetVelocity(tbVector3(0.0f, bounce, 0.0f));
-            bounced = true;
-            PlaySound(kGorvinRuzezeSound_Bounce);
-        }
-        if (state == kState_Drop && (flags & kHit_ToThrust)) RequestState(kState_DownThrust, true);
+        bounced = PogoOffHit(state, flags, bounce);
     } else if (!IsDownThrusting()) {
-        // The ground dig slash freezes on its hit.
-        if (state == kState_DigSlash) {
-            const f32 freeze = m_combat.GetAttackData().GetInvulnerableTime();
-            if (freeze > 0.0f) {
-                if (m_anim) m_anim->SetFrameTimeLeft(freeze);
-                m_speedX = 0.0f;
-                m_hitFrozen = true;
-                m_flags.ClearFlags(kGorvinRuzezeCond_Jump);
-            } else {
-                m_flags.SetFlags(kGorvinRuzezeCond_Jump);
-            }
-        }
+        if (state == kState_DigSlash) FreezeDigSlash();
     }
     if ((flags & kGorvinRuzezeHit_Entity) && target && target->GetDefenseShape()) {
         m_landedOnEntity = true;
@@ -1560,19 +1508,97 @@ void GorvinRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
     Player::OnAttackLanded(target, flags);
     // The heavy strikes hold their frame.
     if ((attackFlags & kHit_Freeze) && !(flags & kHit_ToThrust) &&
-        (!(flags & kGorvinRuzezeHit_Damage) || (flags & 0x70u))) {
-        const f32 hold = m_combat.GetAttackData().GetInvulnerableTime();
-        if (state == kState_Drop) {
-            m_relicTimer = 1.0f / 15.0f;
-        } else if (m_anim) {
-            m_anim->RewindFrameTime(hold);
-        }
-        m_combat.SetInvulnerableTime(hold);
-        SetBodyGravity(0.0f);
-        if (bounced) m_freezeVelocity = tbVector3(0.0f, bounce, 0.0f);
+        (!(flags & kGorvinRuzezeHit_Damage) || (flags & kGorvinRuzezeHit_Bounces))) {
+        HoldStrikeFrame(state, bounced, bounce);
     }
     ScaleRecoil(flags, attackFlags);
     CountRelicKill(target, flags);
+}
+
+void GorvinRuzeze::PlayStrikeSound() {
+    // The brawler's strike sounds, once per attack.
+    if (m_strikeSoundPlayed || !m_anim) return;
+    if (m_anim->IsPlaying("bigPunch") || m_anim->IsPlaying("bigBoot") || m_anim->IsPlaying("ramHorns")) {
+        PlaySound(kSound_BigHit);
+        m_strikeSoundPlayed = true;
+    } else if (m_anim->IsPlaying("shoulderBash")) {
+        PlaySound(kSound_BashHit);
+        m_strikeSoundPlayed = true;
+    }
+}
+
+bool GorvinRuzeze::PogoOffHit(int32 state, uint32 flags, f32& bounce) {
+    m_airJumpCount = 0;
+    if (m_chainLock <= 0.0f) CountPogoChain();
+    m_flags.ClearFlags(kGorvinRuzezeCond_RiseControl);
+    const bool invulnerable = m_combat.IsInvulnerable();
+    bool bounced = false;
+    if (flags & kHit_HighBounce) {
+        bounce = m_bounceSpeeds[0];
+        if (flags & (kHit_PushBack | kHit_PushAlong)) {
+            const f32 push = kPogoPushShare * bounce * ((flags & kHit_PushBack) ? -1.0f : 1.0f);
+            m_velocityFade.SetX(push, kPogoPushFadeTime);
+            bounce *= kPogoPushedBounce;
+        }
+        if (!invulnerable) SetVelocity(tbVector3(0.0f, bounce, 0.0f));
+        bounced = true;
+        PlaySound(kGorvinRuzezeSound_Bounce);
+    } else if ((flags & (kGorvinRuzezeHit_Entity | kGorvinRuzezeHit_Damage | kHit_Hop)) ==
+                   (kGorvinRuzezeHit_Entity | kGorvinRuzezeHit_Damage | kHit_Hop) &&
+               state == kState_Drop) {
+        bounce = kPogoDownBounce;
+        if (!invulnerable) SetVelocity(tbVector3(0.0f, bounce, 0.0f));
+        bounced = true;
+    } else if (flags & kHit_Pushback) {
+        bounce = kPogoDownBounce;
+        if (!invulnerable) SetVelocity(tbVector3(0.0f, bounce, 0.0f));
+        bounced = true;
+        PlaySound(kGorvinRuzezeSound_Bounce);
+    } else if (flags & (kHit_Hop | kGorvinRuzezeHit_Bounce)) {
+        bounce = m_bounceSpeeds[1];
+        if (!invulnerable) SetVelocity(tbVector3(0.0f, bounce, 0.0f));
+        bounced = true;
+        PlaySound(kGorvinRuzezeSound_Bounce);
+    }
+    if (state == kState_Drop && (flags & kHit_ToThrust)) RequestState(kState_DownThrust, true);
+    return bounced;
+}
+
+void GorvinRuzeze::CountPogoChain() {
+    ++m_pogoChain;
+    m_chainLock = T::kChainLockTime;
+    // The pogo armour stores a charge at the second pogo of a chain.
+    if (m_armor == kArmour_Pogo && m_pogoChain > 1) {
+        m_pogoChain = 0;
+        if (m_paletteFlash) m_paletteFlash->PlayPreset(kGorvinRuzezeFlash_Charge, true, -1.0f);
+        if (m_storedCharge <= 0.0f) PlaySound(kSound_Charged);
+        m_storedCharge = T::kStoredChargeTime;
+    }
+}
+
+void GorvinRuzeze::FreezeDigSlash() {
+    // The ground dig slash freezes on its hit.
+    const f32 freeze = m_combat.GetAttackData().GetInvulnerableTime();
+    if (freeze > 0.0f) {
+        if (m_anim) m_anim->SetFrameTimeLeft(freeze);
+        m_speedX = 0.0f;
+        m_hitFrozen = true;
+        m_flags.ClearFlags(kGorvinRuzezeCond_Jump);
+    } else {
+        m_flags.SetFlags(kGorvinRuzezeCond_Jump);
+    }
+}
+
+void GorvinRuzeze::HoldStrikeFrame(int32 state, bool bounced, f32 bounce) {
+    const f32 hold = m_combat.GetAttackData().GetInvulnerableTime();
+    if (state == kState_Drop) {
+        m_relicTimer = kDropToThrustTime;
+    } else if (m_anim) {
+        m_anim->RewindFrameTime(hold);
+    }
+    m_combat.SetInvulnerableTime(hold);
+    SetBodyGravity(0.0f);
+    if (bounced) m_freezeVelocity = tbVector3(0.0f, bounce, 0.0f);
 }
 
 void GorvinRuzeze::ScaleRecoil(uint32 flags, uint32) {

@@ -223,6 +223,13 @@ private:
     void UpdateSprintStartRequest(f32 dt);
     void UpdateSprintRun(f32 dt);
     void ScaleRecoil(uint32 flags, uint32 attackFlags);
+    void PlayStrikeSound();
+    /// The down thrust's bounce off what it hit, into `bounce`; true when he bounced.
+    bool PogoOffHit(int32 state, uint32 flags, f32& bounce);
+    void CountPogoChain();
+    void FreezeDigSlash();
+    /// A heavy strike holds its frame for the hit's invulnerable time; a drop turns into the down thrust.
+    void HoldStrikeFrame(int32 state, bool bounced, f32 bounce);
 
     // The relic states.
     void EnterSharedState(int32 state, int32 from);

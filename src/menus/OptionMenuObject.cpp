@@ -146,8 +146,18 @@ void OptionMenuObject::OnAction(int32 input, bool repeat) {
 
 void OptionMenuObject::Update(float dt) {
     m_dt = dt;
-    // An input held every frame counts once, again after 0.3 s, then every 0.125 s.
     bool go[kInput_Count] = {};
+    CountRepeats(dt, go);
+    ApplyPresses(go);
+    ReadBackValue();
+    UpdateValueFlash(dt);
+    // The arrows of the selected widget; its components update through the item's list.
+    if (m_arrows[0] && m_arrows[1]) UpdateArrows(dt);
+    m_pressed[kInput_Left] = m_pressed[kInput_Right] = m_pressed[kInput_Select] = false;
+}
+
+void OptionMenuObject::CountRepeats(float dt, bool* go) {
+    // An input held every frame counts once, again after 0.3 s, then every 0.125 s.
     for (int32 i = 0; i < kInput_Count; ++i) {
         if (!m_pressed[i]) {
             m_repeatTimer[i] = 0.0f;
@@ -161,23 +171,24 @@ void OptionMenuObject::Update(float dt) {
             m_repeatArmed[i] = false;
         }
     }
+}
 
-    // Step or activate.
-    if (go[kInput_Left] || go[kInput_Right] || go[kInput_Select]) {
-        if (m_changeable) {
-            if (go[kInput_Left]) {
-                Step(-1);
-            } else {
-                Step(1);
-            }
-            WriteBound();
-            Changed();
-        } else {
-            OnActivate();
-        }
+void OptionMenuObject::ApplyPresses(const bool* go) {
+    if (!go[kInput_Left] && !go[kInput_Right] && !go[kInput_Select]) return;
+    if (!m_changeable) {
+        OnActivate();
+        return;
     }
+    if (go[kInput_Left]) {
+        Step(-1);
+    } else {
+        Step(1);
+    }
+    WriteBound();
+    Changed();
+}
 
-    // Values that other code changed.
+void OptionMenuObject::ReadBackValue() {
     int32 readBack = m_value;
     if (m_optionValues && (m_boundInt || m_boundFloat) && !m_options.empty()) {
         const f32 bound = m_boundFloat ? *m_boundFloat : f32(*m_boundInt);
@@ -196,45 +207,42 @@ void OptionMenuObject::Update(float dt) {
         m_value = readBack;
         Changed();
     }
+}
 
-    // The value text's flash.
-    if (m_flashTimer != 0.0f && m_valueText) {
-        m_flashTimer -= dt;
-        if (m_flashTimer <= 0.0f) {
-            m_flashTimer = 0.0f;
-            m_valueText->SetColor(kWhite);
-        } else {
-            m_valueText->SetColor(m_flashTimer <= 1.0f / 6.0f ? kFlashLate : kFlashEarly);
-        }
+void OptionMenuObject::UpdateValueFlash(float dt) {
+    if (m_flashTimer == 0.0f || !m_valueText) return;
+    m_flashTimer -= dt;
+    if (m_flashTimer <= 0.0f) {
+        m_flashTimer = 0.0f;
+        m_valueText->SetColor(kWhite);
+    } else {
+        m_valueText->SetColor(m_flashTimer <= kFlashLateTime ? kFlashLate : kFlashEarly);
     }
+}
 
-    // The arrows of the selected widget; its components update through the item's list.
-    if (m_arrows[0] && m_arrows[1]) {
-        if (IsSelected() && m_changeable) {
-            if (!m_arrowsLaidOut) {
-                LayoutArrows(m_type == kType_ListInLabel || !m_valueText ? m_label : m_valueText);
-                m_arrowsLaidOut = true;
-                m_arrows[0]->SetVisible(m_blinkArrows);
-                m_arrows[1]->SetVisible(m_blinkArrows);
-            } else if (m_blinkArrows && IsVisible()) {
-                m_blinkTimer += dt;
-                if (m_blinkTimer >= kArrowBlink) {
-                    m_blinkTimer = 0.0f;
-                    m_arrows[0]->ToggleVisible();
-                    m_arrows[1]->ToggleVisible();
-                }
-            } else if (!m_blinkArrows) {
-                m_arrows[0]->SetVisible(false);
-                m_arrows[1]->SetVisible(false);
-            }
-        } else {
-            m_arrowsLaidOut = false;
-            m_arrows[0]->SetVisible(false);
-            m_arrows[1]->SetVisible(false);
-        }
+void OptionMenuObject::UpdateArrows(float dt) {
+    if (!IsSelected() || !m_changeable) {
+        m_arrowsLaidOut = false;
+        m_arrows[0]->SetVisible(false);
+        m_arrows[1]->SetVisible(false);
+        return;
     }
-
-    m_pressed[kInput_Left] = m_pressed[kInput_Right] = m_pressed[kInput_Select] = false;
+    if (!m_arrowsLaidOut) {
+        LayoutArrows(m_type == kType_ListInLabel || !m_valueText ? m_label : m_valueText);
+        m_arrowsLaidOut = true;
+        m_arrows[0]->SetVisible(m_blinkArrows);
+        m_arrows[1]->SetVisible(m_blinkArrows);
+    } else if (m_blinkArrows && IsVisible()) {
+        m_blinkTimer += dt;
+        if (m_blinkTimer >= kArrowBlink) {
+            m_blinkTimer = 0.0f;
+            m_arrows[0]->ToggleVisible();
+            m_arrows[1]->ToggleVisible();
+        }
+    } else if (!m_blinkArrows) {
+        m_arrows[0]->SetVisible(false);
+        m_arrows[1]->SetVisible(false);
+    }
 }
 
 void OptionMenuObject::Step(int32 direction) {

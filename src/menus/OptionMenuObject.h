@@ -56,6 +56,8 @@ public:
     static constexpr uint32 kDisabledColour = 0xFF606060u;
     static constexpr uint32 kFlashLate = 0xFF00B8F8u;
     static constexpr uint32 kFlashEarly = 0xFF007CACu;
+    /// The value's flash shows its late colour for its last seconds.
+    static constexpr f32 kFlashLateTime = 1.0f / 6.0f;
     static constexpr uint32 kTextAlign = 17;
 
     /// Where a widget sits and what it shows, shared by every kind of option row.
@@ -131,6 +133,14 @@ public:
 protected:
     /// Steps the index by one (-1 left, +1 right) within m_min..m_wrapMax, wrapping.
     void Step(int32 direction);
+    /// Which inputs count this frame (`go`, one per input), with the held inputs' repeats.
+    void CountRepeats(float dt, bool* go);
+    /// A counted left, right or select steps a changeable widget, else activates it.
+    void ApplyPresses(const bool* go);
+    /// Takes on a value that other code wrote into the bound or source variables.
+    void ReadBackValue();
+    void UpdateValueFlash(float dt);
+    void UpdateArrows(float dt);
     /// Writes the bound variables, tells the widget, refreshes the text, plays the sound.
     void Changed();
     void WriteBound();

@@ -27,6 +27,15 @@ constexpr f32 kFollowerReach = 1.6f, kFollowerFaceMargin = 0.3f;
 constexpr f32 kFollowerNearPlayer = 6.4f, kFollowerKingFar = 20.8f;
 constexpr f32 kFollowerPartnerGap = 3.0f, kFollowerPartnerSpeed = 5.0f, kFollowerPartnerReach = 0.4f;
 constexpr f32 kFollowerRoosterOffscreen = 2.4f;
+/// With the king off the rail, an idle follower follows on only while he stands this far inside
+/// its ends (no table, one table, two tables won).
+constexpr f32 kFollowerRailMargins[3] = {1.6f, 4.8f, 8.0f};
+/// A follow that ends this soon plays his idle pose again; a walk to a partner who is not idle
+/// gives up after as long.
+constexpr f32 kFollowerPoseWindow = 0.4f, kFollowerPartnerPatience = 0.4f;
+constexpr f32 kFollowerPartnerWalkRate = 0.8f;
+/// Seconds into the chat's line after which the king stepping behind ends it.
+constexpr f32 kFollowerChatLineTime = 1.0f;
 constexpr int32 kFollowerMaxNpcs = 32;
 constexpr uint32 kFollowerPersistVisit = 1;
 
@@ -272,79 +281,9 @@ void CardHouseFollowerBehavior::UpdateState() {
     const tbActor* king = King();
     CardHouseFollowerBehavior* other = Partner();
     switch (m_state.GetState()) {
-        case kState_Idle: {
-            if (m_tablesWon == 2 && other && other->GetState() == kState_Idle && m_chatPending) StartChat(other);
-            if (m_chatting && !m_isPartner && other) {
-                if (other->m_npc->IsFacingLeft() != m_npc->IsFacingLeft()) m_npc->FlipFacing();
-                if (IsPlaying("cardHouse2")) {
-                    const bool kingBehind = king && !m_npc->IsFacingX(king->GetPosition().x);
-                    const bool seqOver = m_anim && m_anim->GetSequenceTime() > 1.0f;
-                    const bool partnerAway = !other->m_npc->IsFacingX(x);
-                    if ((seqOver && kingBehind) || other->m_npc->IsFacingLeft() != m_npc->IsFacingLeft() || partnerAway)
-                        EndChat(other);
-                }
-            }
-            if (king && m_faceZova && !m_chatting && std::fabs(king->GetPosition().x - x) > kFollowerFaceMargin)
-                m_npc->FaceTowardX(king->GetPosition().x);
-            if (m_anim && m_anim->GetLoopsRemaining() == 0) {
-                m_chatting = false;
-                Play(m_isPartner ? "cardHouse3" : "scratchChin");
-            }
-            if (m_chatting) {
-                if (other && other->GetState() != kState_Idle) m_state.SetState(kState_Follow);
-                break;
-            }
-            if (m_tablesWon == 1 && other && other->GetState() == kState_Idle &&
-                std::fabs(other->m_target.x - m_target.x) < kFollowerPartnerGap) {
-                m_state.SetState(kState_Follow);
-                break;
-            }
-            m_idleTime -= dt;
-            bool stay = m_idleTime > 0.0f;
-            for (int32 i = 0; !stay && i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-                const tbActor* player = PlayerUtil::GetPlayerActiveEntity(i);
-                if (player && std::fabs(player->GetPosition().x - x) <= kFollowerNearPlayer) stay = true;
-            }
-            if (king && std::fabs(king->GetPosition().x - x) > kFollowerKingFar) stay = false;
-            if (stay) break;
-            const f32 margin = m_tablesWon <= 0 ? 1.6f : (m_tablesWon == 2 ? 8.0f : 4.8f);
-            const f32 own = x - (m_tablesWon > 0 ? m_offset.x : 0.0f);
-            const f32 kx = king ? king->GetPosition().x : x;
-            if ((kx >= m_railLeft.x && kx <= m_railRight.x) ||
-                (own >= m_railLeft.x + margin && own <= m_railRight.x - margin))
-                m_state.SetState(kState_Follow);
-            break;
-        }
-        case kState_Follow:
-            if (std::fabs(m_target.x - x) <= kFollowerReach) {
-                Stop();
-                if (t < 0.4f) Play(m_isPartner && m_tablesWon == 2 ? "cardHouse1" : "idle");
-                m_state.SetState(kState_Idle);
-            } else {
-                m_npc->FaceTowardX(m_target.x);
-                Walk(SpeedFor(m_tablesWon, m_isPartner), WalkRateFor(m_tablesWon));
-            }
-            break;
-        case kState_ToPartner: {
-            if (other && other->GetState() == kState_Idle) {
-                const f32 spot = other->m_npc->GetPosition().x + other->m_npc->ApplyFacing(kFollowerPartnerGap);
-                if (std::fabs(spot - x) <= kFollowerPartnerReach) {
-                    Stop();
-                    const tbVector3 at = m_npc->GetPosition();
-                    m_npc->SetPosition(tbVector3(spot, at.y, at.z));
-                    m_npc->FaceTowardX(2.0f * spot - other->m_npc->GetPosition().x);
-                    m_state.SetState(kState_Idle);
-                } else {
-                    m_npc->FaceTowardX(spot);
-                    Walk(kFollowerPartnerSpeed, 0.8f);
-                }
-            } else if (t > 0.4f) {
-                Stop();
-                Play("idle");
-                m_state.SetState(kState_Follow);
-            }
-            break;
-        }
+        case kState_Idle: UpdateIdle(dt, x, king, other); break;
+        case kState_Follow: UpdateFollow(t, x); break;
+        case kState_ToPartner: UpdateToPartner(t, x, other); break;
         case kState_Celebrate:
             m_idleTime -= dt;
             if (m_idleTime <= 0.0f) m_state.SetState(kState_Follow);
@@ -355,5 +294,83 @@ void CardHouseFollowerBehavior::UpdateState() {
             if (x < m_railRight.x - kFollowerReach) m_state.SetState(kState_Follow);
             break;
         default: break;
+    }
+}
+
+void CardHouseFollowerBehavior::UpdateIdle(f32 dt, f32 x, const tbActor* king, CardHouseFollowerBehavior* other) {
+    if (m_tablesWon == 2 && other && other->GetState() == kState_Idle && m_chatPending) StartChat(other);
+    if (m_chatting && !m_isPartner && other) UpdateChat(x, king, other);
+    if (king && m_faceZova && !m_chatting && std::fabs(king->GetPosition().x - x) > kFollowerFaceMargin)
+        m_npc->FaceTowardX(king->GetPosition().x);
+    if (m_anim && m_anim->GetLoopsRemaining() == 0) {
+        m_chatting = false;
+        Play(m_isPartner ? "cardHouse3" : "scratchChin");
+    }
+    if (m_chatting) {
+        if (other && other->GetState() != kState_Idle) m_state.SetState(kState_Follow);
+        return;
+    }
+    if (m_tablesWon == 1 && other && other->GetState() == kState_Idle &&
+        std::fabs(other->m_target.x - m_target.x) < kFollowerPartnerGap) {
+        m_state.SetState(kState_Follow);
+        return;
+    }
+    m_idleTime -= dt;
+    if (StaysIdle(x, king)) return;
+    const f32 margin = kFollowerRailMargins[m_tablesWon <= 0 ? 0 : (m_tablesWon == 2 ? 2 : 1)];
+    const f32 own = x - (m_tablesWon > 0 ? m_offset.x : 0.0f);
+    const f32 kx = king ? king->GetPosition().x : x;
+    if ((kx >= m_railLeft.x && kx <= m_railRight.x) || (own >= m_railLeft.x + margin && own <= m_railRight.x - margin))
+        m_state.SetState(kState_Follow);
+}
+
+void CardHouseFollowerBehavior::UpdateChat(f32 x, const tbActor* king, CardHouseFollowerBehavior* other) {
+    if (other->m_npc->IsFacingLeft() != m_npc->IsFacingLeft()) m_npc->FlipFacing();
+    if (!IsPlaying("cardHouse2")) return;
+    const bool kingBehind = king && !m_npc->IsFacingX(king->GetPosition().x);
+    const bool seqOver = m_anim && m_anim->GetSequenceTime() > kFollowerChatLineTime;
+    const bool partnerAway = !other->m_npc->IsFacingX(x);
+    if ((seqOver && kingBehind) || other->m_npc->IsFacingLeft() != m_npc->IsFacingLeft() || partnerAway) EndChat(other);
+}
+
+bool CardHouseFollowerBehavior::StaysIdle(f32 x, const tbActor* king) const {
+    bool stay = m_idleTime > 0.0f;
+    for (int32 i = 0; !stay && i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        const tbActor* player = PlayerUtil::GetPlayerActiveEntity(i);
+        if (player && std::fabs(player->GetPosition().x - x) <= kFollowerNearPlayer) stay = true;
+    }
+    if (king && std::fabs(king->GetPosition().x - x) > kFollowerKingFar) stay = false;
+    return stay;
+}
+
+void CardHouseFollowerBehavior::UpdateFollow(f32 t, f32 x) {
+    if (std::fabs(m_target.x - x) <= kFollowerReach) {
+        Stop();
+        if (t < kFollowerPoseWindow) Play(m_isPartner && m_tablesWon == 2 ? "cardHouse1" : "idle");
+        m_state.SetState(kState_Idle);
+    } else {
+        m_npc->FaceTowardX(m_target.x);
+        Walk(SpeedFor(m_tablesWon, m_isPartner), WalkRateFor(m_tablesWon));
+    }
+}
+
+void CardHouseFollowerBehavior::UpdateToPartner(f32 t, f32 x, CardHouseFollowerBehavior* other) {
+    if (other && other->GetState() == kState_Idle) {
+        const f32 spot = other->m_npc->GetPosition().x + other->m_npc->ApplyFacing(kFollowerPartnerGap);
+        if (std::fabs(spot - x) <= kFollowerPartnerReach) {
+            Stop();
+            const tbVector3 at = m_npc->GetPosition();
+            m_npc->SetPosition(tbVector3(spot, at.y, at.z));
+            // Facing the partner: toward the mirror image of the partner about the spot.
+            m_npc->FaceTowardX(2.0f * spot - other->m_npc->GetPosition().x);
+            m_state.SetState(kState_Idle);
+        } else {
+            m_npc->FaceTowardX(spot);
+            Walk(kFollowerPartnerSpeed, kFollowerPartnerWalkRate);
+        }
+    } else if (t > kFollowerPartnerPatience) {
+        Stop();
+        Play("idle");
+        m_state.SetState(kState_Follow);
     }
 }

@@ -57,6 +57,13 @@ private:
     tbVector3 FollowTarget() const;
     void StartChat(CardHouseFollowerBehavior* other);
     void EndChat(CardHouseFollowerBehavior* other);
+    void UpdateIdle(f32 dt, f32 x, const tbActor* king, CardHouseFollowerBehavior* other);
+    /// The chatting follower turns with his partner and ends the chat once either looks away.
+    void UpdateChat(f32 x, const tbActor* king, CardHouseFollowerBehavior* other);
+    /// An idle follower stays while his idle time lasts or a player stands near, never with the king far off.
+    bool StaysIdle(f32 x, const tbActor* king) const;
+    void UpdateFollow(f32 t, f32 x);
+    void UpdateToPartner(f32 t, f32 x, CardHouseFollowerBehavior* other);
     void Walk(f32 speed, f32 rate);
     void Stop() { m_walkSpeed = 0.0f; }
     void TurnToKing();

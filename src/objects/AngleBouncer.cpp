@@ -28,6 +28,12 @@ namespace {
 
 constexpr f32 kAngleBouncerHealth = 4.0f;
 constexpr f32 kRedHealth = 200.0f;
+/// A summoned, single or one-hit bouncer goes at the first hit.
+constexpr f32 kSingleHitHealth = 1.0f;
+/// A bomber watches this far to each side by default.
+constexpr f32 kBomberTriggerRangeX = 16.0f;
+/// The sprite's rattle runs until it is stopped.
+constexpr f32 kAngleBouncerEndlessShake = -1.0f;
 constexpr uint32 kAngleBouncerDefenseMask = 2, kAngleBouncerAttackMask = 1, kAngleBouncerRiderDefenseMask = 4;
 constexpr int32 kSoundHit = 191, kSoundDeath = 99, kSoundWake = 258, kSoundAwake = 138;
 constexpr f32 kRattle = 20.0f;
@@ -108,56 +114,15 @@ AngleBouncer::AngleBouncer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         m_speed = kRiderSpeed;
         m_riderCullOnScreen = true;
     }
-    if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pCharacter = tbPhysicsUtils::CreateCharacterFromAnimShape(
-            world, this, tbAnimShapeBodyDef(position, m_pAnim, "world_collision"));
-    }
-    if (m_pCharacter) {
-        m_pCharacter->m_acceleration = tbVector3();
-        m_pBody = m_pCharacter;
-        AttachPhysicsComponent(m_pCharacter, true);
-        m_pCharacter->SetContactListener(this);
-        m_savedCategory = m_rider ? kRiderCategory : kCategory;
-        m_savedMask = m_rider ? kRiderMask : kMask;
-        m_pCharacter->SetCollisionFilter(m_savedCategory, m_savedMask);
-    }
+    CreateBody(env, position);
     m_combat.Init(env, m_pAnim, kAngleBouncerHealth, kAngleBouncerDefenseMask, kAngleBouncerAttackMask);
     InitPhysics();
     if (IsBattleScreen()) {
         AddEnemyFlags(kEnemyFlag_NoDrops);
         m_battleLifetime = kBattleLifetime;
     }
-
-    if (p) {
-        if (has("RED")) {
-            m_red = true;
-            m_combat.SetHealthAndMax(kRedHealth);
-        }
-        if (has("SINGLE")) m_single = true;
-        if (has("NO_SCREEN")) m_screenBounded = false;
-        if (has("NO_COLLIDE") && m_pCharacter) m_pCharacter->SetCollisionFilter(m_savedCategory = 0, m_savedMask = 0);
-        m_ridingSpeed = p->GetPropertyFloat("SPEED_RIDING", m_ridingSpeed);
-        m_spawnTime = p->GetPropertyFloat("SPAWNTIME", 0.0f);
-        if (m_bomber) {
-            m_speed = kBomberSpeed;
-            m_triggerRangeX = 16.0f;
-            m_triggerRangeY = 0.0f;
-        }
-        if (m_bomber || m_stone) {
-            m_triggerRangeX = TileKey(p, "TRIGGER_RANGE_X", m_triggerRangeX);
-            m_triggerRangeY = TileKey(p, "TRIGGER_RANGE_Y", m_triggerRangeY);
-            m_triggerTime = p->GetPropertyFloat("TRIGGER_TIME", 0.0f);
-        }
-        if (m_bomber) {
-            m_bombSpeed = p->GetPropertyFloat("BOMB_SPEED", 0.0f);
-            m_explosionTime = p->GetPropertyFloat("EXPLOSION_TIME", 0.0f);
-        }
-        if (m_stone) m_pAnim->SetVisible(false);
-        m_triggerOffsetX = TileKey(p, "TRIGGER_RANGE_OFFSET_X", 0.0f);
-        m_oneHit = has("ONE");
-        m_speed = p->GetPropertyFloat("SPEED", m_speed);
-    }
-    if (m_single || m_oneHit) m_combat.SetHealthAndMax(1.0f);
+    if (p) ReadSpawnKeys(*p);
+    if (m_single || m_oneHit) m_combat.SetHealthAndMax(kSingleHitHealth);
     if (m_rider) {
         m_combat.SetDefenseMask(kAngleBouncerRiderDefenseMask);
         m_startState = kState_Rider;
@@ -174,7 +139,7 @@ AngleBouncer::AngleBouncer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     }
     if (m_bomber) m_startState = kState_Bomber;
     m_shake.m_shakeX = m_shake.m_shakeY = 1;
-    m_shake.SetDuration(-1.0f);
+    m_shake.SetDuration(kAngleBouncerEndlessShake);
     if (m_summoned) {
         m_combat.SetAttackMask(0);
         m_combat.SetDefenseMask(0);
@@ -187,6 +152,53 @@ AngleBouncer::AngleBouncer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     } else {
         m_state.SetState(m_startState);
     }
+}
+
+void AngleBouncer::CreateBody(tbEnv* env, const tbVector3& position) {
+    if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
+        m_pCharacter = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(position, m_pAnim, "world_collision"));
+    }
+    if (!m_pCharacter) return;
+    m_pCharacter->m_acceleration = tbVector3();
+    m_pBody = m_pCharacter;
+    AttachPhysicsComponent(m_pCharacter, true);
+    m_pCharacter->SetContactListener(this);
+    m_savedCategory = m_rider ? kRiderCategory : kCategory;
+    m_savedMask = m_rider ? kRiderMask : kMask;
+    m_pCharacter->SetCollisionFilter(m_savedCategory, m_savedMask);
+}
+
+void AngleBouncer::ReadSpawnKeys(tbSpawnPoint& p) {
+    if (p.HasProperty("RED")) {
+        m_red = true;
+        m_combat.SetHealthAndMax(kRedHealth);
+    }
+    if (p.HasProperty("SINGLE")) m_single = true;
+    if (p.HasProperty("NO_SCREEN")) m_screenBounded = false;
+    if (p.HasProperty("NO_COLLIDE") && m_pCharacter) {
+        m_pCharacter->SetCollisionFilter(m_savedCategory = 0, m_savedMask = 0);
+    }
+    m_ridingSpeed = p.GetPropertyFloat("SPEED_RIDING", m_ridingSpeed);
+    m_spawnTime = p.GetPropertyFloat("SPAWNTIME", 0.0f);
+    if (m_bomber) {
+        m_speed = kBomberSpeed;
+        m_triggerRangeX = kBomberTriggerRangeX;
+        m_triggerRangeY = 0.0f;
+    }
+    if (m_bomber || m_stone) {
+        m_triggerRangeX = TileKey(&p, "TRIGGER_RANGE_X", m_triggerRangeX);
+        m_triggerRangeY = TileKey(&p, "TRIGGER_RANGE_Y", m_triggerRangeY);
+        m_triggerTime = p.GetPropertyFloat("TRIGGER_TIME", 0.0f);
+    }
+    if (m_bomber) {
+        m_bombSpeed = p.GetPropertyFloat("BOMB_SPEED", 0.0f);
+        m_explosionTime = p.GetPropertyFloat("EXPLOSION_TIME", 0.0f);
+    }
+    if (m_stone) m_pAnim->SetVisible(false);
+    m_triggerOffsetX = TileKey(&p, "TRIGGER_RANGE_OFFSET_X", 0.0f);
+    m_oneHit = p.HasProperty("ONE");
+    m_speed = p.GetPropertyFloat("SPEED", m_speed);
 }
 
 AngleBouncer::~AngleBouncer() = default;

@@ -111,6 +111,10 @@ public:
     tbAnimComponent* GetStoneAnim() const { return m_pStoneAnim; }
 
 private:
+    /// Its body from the sprite's collision box, with the rider's or the plain filter.
+    void CreateBody(tbEnv* env, const tbVector3& position);
+    /// Its placed forms and settings from its spawn point's keys.
+    void ReadSpawnKeys(tbSpawnPoint& p);
     void ChoosePalette(const tbSpawnPoint* point);
     /// The palette shift falls each frame; a bomber cycles only while it shows its own palette.
     void UpdatePaletteCycle(f32 dt);

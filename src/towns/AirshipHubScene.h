@@ -233,6 +233,13 @@ private:
     tbActor* FindNpc(const char* name) const;
 
     // Scene states (AirshipHubSceneStates.cpp).
+    void EnterSettled();
+    void EnterShipIntro();
+    void EnterHawfelAboard();
+    /// A war room scene starts: its encounter is marked, the rope's passengers let go and the hub's control taken.
+    void OpenWarRoom(uint32 encounterFlag);
+    void EnterWarRoomVuvavaruv();
+    void EnterWarRoomVevavuzu();
     void EnterArrival();
     void EnterVuvavaruvAboard();
     void EnterAcolyteAboard();

@@ -76,6 +76,10 @@ constexpr f32 kViewEdgeInset = 3.2f;
 constexpr f32 kWrapUpTime = 1.25f;
 constexpr f32 kWrapUpWinAt = 0.95f;
 
+/// The war room's reveals in their order; each banner has the index of its reveal.
+enum HubReveal : int32 { kReveal_Vuvavaruv = 0, kReveal_Vevavuzu = 1, kReveal_Hawfel = 2, kReveal_Hesmalin = 3 };
+/// His step to the right as the vevavuzu's war room scene starts.
+const tbVector3 kWarRoomVuvavaruvStep(1.8f, 0.0f, 0.0f);
 constexpr const char* kRevealKeys[] = {"WarRoomReveal_Vuvavaruv_01", "WarRoomReveal_Vevavuzu_01",
                                        "WarRoomReveal_Hawfel_01", "WarRoomReveal_Hesmalin_01"};
 
@@ -288,21 +292,10 @@ void AirshipHubScene::OnEnterState() {
     const int32 state = m_state.GetState();
     tbEnv* env = GetEnv();
     switch (state) {
-        case kState_Settled:
-            s_introSceneActive = 0;
-            HubControl(true);
-            tbPhysicsComponentBox2D::SetPlatformContactMask(tbPhysicsComponentBox2D::kDefaultPlatformContactMask);
-            break;
+        case kState_Settled: EnterSettled(); break;
         case kState_ArrivalOnDeck:
         case kState_Attack: EnterArrival(); break;
-        case kState_ShipIntro:
-            m_dialogueStarted = 0;
-            HubControl(false);
-            g_saveSlot.uHubFlags |= kHub_ShipIntro;
-            g_sessionManager.SetFlagWord(2, 0x800u);
-            g_sessionManager.SetFlagWord(3, 0u);
-            g_sessionManager.SetFlagWord(8, g_sessionManager.GetFlagWord(8) | 0x2u);
-            break;
+        case kState_ShipIntro: EnterShipIntro(); break;
         case kState_MomIntro:
             HubControl(false);
             HubSay("airShipMomIntro_01");
@@ -313,39 +306,16 @@ void AirshipHubScene::OnEnterState() {
         case kState_AcolyteAboard: EnterAcolyteAboard(); break;
         case kState_TubRises: EnterTubRises(); break;
         case kState_TubSpeaks: HubSay("NPC_vevavuzuZovaShip_01"); break;
-        case kState_HawfelAboard:
-            HubControl(false);
-            g_saveSlot.uDialogueFlags |= kDialogue_Hawfel;
-            m_revealIndex = 3;
-            m_winDone = 1;
-            SetBannerState(2, true);
-            break;
-        case kState_WarRoomVuvavaruv:
-            g_saveSlot.uMapEncounterFlags |= kEncounter_WarRoomVuvavaruv;
-            ReleaseRopePassenger(-1);
-            HubControl(false);
-            g_saveSlot.uHubFlags |= kHub_ShipIntro | kHub_MomIntro;
-            HubSay("WarRoomDiscover_Vuvavaruv_01_mom");
-            break;
-        case kState_WarRoomVevavuzu: {
-            HubControl(false);
-            const Cast vuvavaruv = GetCast(kFigure_Vuvavaruv);
-            vuvavaruv.Play("ruzeze");
-            vuvavaruv.Face(false);
-            vuvavaruv.SetPosition(vuvavaruv.Position() + tbVector3(1.8f, 0.0f, 0.0f));
-            break;
-        }
+        case kState_HawfelAboard: EnterHawfelAboard(); break;
+        case kState_WarRoomVuvavaruv: EnterWarRoomVuvavaruv(); break;
+        case kState_WarRoomVevavuzu: EnterWarRoomVevavuzu(); break;
         case kState_WarRoomVevavuzuSecond:
-            g_saveSlot.uMapEncounterFlags |= kEncounter_WarRoomVevavuzu;
-            ReleaseRopePassenger(-1);
-            HubControl(false);
+            OpenWarRoom(kEncounter_WarRoomVevavuzu);
             m_closeDone = 0;
             HubSay("WarRoomDiscover_Vevavuzu_01");
             break;
         case kState_WarRoomHawfel:
-            g_saveSlot.uMapEncounterFlags |= kEncounter_WarRoomHawfel;
-            ReleaseRopePassenger(-1);
-            HubControl(false);
+            OpenWarRoom(kEncounter_WarRoomHawfel);
             m_hawfelPhase = 0;
             HubSay("WarRoomDiscover_Hawfel_01");
             break;
@@ -355,7 +325,9 @@ void AirshipHubScene::OnEnterState() {
             FaceRopePassengersLeft();
             break;
         case kState_Reveal:
-            if (m_revealIndex >= 0 && m_revealIndex <= 3) HubSay(kRevealKeys[m_revealIndex]);
+            if (m_revealIndex >= kReveal_Vuvavaruv && m_revealIndex <= kReveal_Hesmalin) {
+                HubSay(kRevealKeys[m_revealIndex]);
+            }
             break;
         case kState_RevealWrapUp:
             CrewIdle();
@@ -377,6 +349,50 @@ void AirshipHubScene::OnEnterState() {
     }
 }
 
+void AirshipHubScene::EnterSettled() {
+    s_introSceneActive = 0;
+    HubControl(true);
+    tbPhysicsComponentBox2D::SetPlatformContactMask(tbPhysicsComponentBox2D::kDefaultPlatformContactMask);
+}
+
+void AirshipHubScene::EnterShipIntro() {
+    m_dialogueStarted = 0;
+    HubControl(false);
+    g_saveSlot.uHubFlags |= kHub_ShipIntro;
+    g_sessionManager.SetFlagWord(2, 0x800u);
+    g_sessionManager.SetFlagWord(3, 0u);
+    g_sessionManager.SetFlagWord(8, g_sessionManager.GetFlagWord(8) | 0x2u);
+}
+
+void AirshipHubScene::EnterHawfelAboard() {
+    HubControl(false);
+    g_saveSlot.uDialogueFlags |= kDialogue_Hawfel;
+    // With the hawfel aboard only the sorceress is left to reveal; his banner shows him won.
+    m_revealIndex = kReveal_Hesmalin;
+    m_winDone = 1;
+    SetBannerState(kReveal_Hawfel, true);
+}
+
+void AirshipHubScene::OpenWarRoom(uint32 encounterFlag) {
+    g_saveSlot.uMapEncounterFlags |= encounterFlag;
+    ReleaseRopePassenger(-1);
+    HubControl(false);
+}
+
+void AirshipHubScene::EnterWarRoomVuvavaruv() {
+    OpenWarRoom(kEncounter_WarRoomVuvavaruv);
+    g_saveSlot.uHubFlags |= kHub_ShipIntro | kHub_MomIntro;
+    HubSay("WarRoomDiscover_Vuvavaruv_01_mom");
+}
+
+void AirshipHubScene::EnterWarRoomVevavuzu() {
+    HubControl(false);
+    const Cast vuvavaruv = GetCast(kFigure_Vuvavaruv);
+    vuvavaruv.Play("ruzeze");
+    vuvavaruv.Face(false);
+    vuvavaruv.SetPosition(vuvavaruv.Position() + kWarRoomVuvavaruvStep);
+}
+
 void AirshipHubScene::EnterArrival() {
     m_passengerStep[0] = m_passengerStep[1] = 0;
     m_throwing = 0;
@@ -394,7 +410,7 @@ void AirshipHubScene::EnterVuvavaruvAboard() {
         GetCast(kFigure_Vuvavaruv).Play("idleHappy");
     m_wrapUpTimer = kWrapUpTime;
     m_roosterTimer = m_bardTimer = m_laughTimer = 0.0f;
-    m_revealIndex = 1;
+    m_revealIndex = kReveal_Vevavuzu;
     m_surprisedBows = 0;
     FindDeckNpcs();
     tbActor* bard = m_bardNpc.Get();
@@ -410,7 +426,7 @@ void AirshipHubScene::EnterAcolyteAboard() {
     HubControl(false);
     g_saveSlot.uDialogueFlags |= kDialogue_Acolyte;
     HubSay("TG_ShipIntro_01");
-    m_revealIndex = 2;
+    m_revealIndex = kReveal_Hawfel;
     FindDeckNpcs();
     HubPlay(AnimOf(m_bardNpc.Get()), "idleThoughtful");
     HubPlay(AnimOf(m_roosterNpc.Get()), "scratchChin");
@@ -580,7 +596,7 @@ void AirshipHubScene::UpdateHawfelAboard() {
         for (int32 row : {5, 14}) HubPlay(m_crew[row] ? m_crewAnim[row] : nullptr, "idleBasic", -1, 0.25f);
         HubPlay(AnimOf(m_roosterNpc.Get()), "idle");
         HubPlay(AnimOf(m_bardNpc.Get()), "idle");
-        m_revealIndex = 3;
+        m_revealIndex = kReveal_Hesmalin;
         m_state.SetState(kState_Reveal);
     }
 }
@@ -968,7 +984,7 @@ void AirshipHubScene::UpdateShipIntro(tbAnimComponent* bardAnim, tbAnimComponent
     }
     const bool arrived = PlayerUtil::WalkActivePlayersTo(Marker("table_center").x);
     if (HubDialogueAtEnd() && m_dialogueStarted && arrived && m_bardShown && m_roosterShown) {
-        m_revealIndex = 0;
+        m_revealIndex = kReveal_Vuvavaruv;
         m_state.SetState(kState_Reveal);
     }
 }
