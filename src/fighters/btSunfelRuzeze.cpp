@@ -571,31 +571,40 @@ bool btSunfelRuzeze::IsAIRowLost(int32 row, int32 direction) const {
 }
 
 bool btSunfelRuzeze::IsAISwipeLungeLost(const BattleAINavigator& navigator, f32 feet, int32 direction) const {
+    // The lunge goes the way he faces once the swipe has turned him to the stick held as it
+    // starts; the brain's way toward its target is looked at too.
+    const int32 stick = GetAIStickSide();
+    const int32 facing = stick != 0 ? stick : (IsFacingLeft() ? -1 : 1);
+    return IsAISwipeWayLost(navigator, feet, facing, stick) ||
+           (direction != facing && IsAISwipeWayLost(navigator, feet, direction, stick));
+}
+
+bool btSunfelRuzeze::IsAISwipeWayLost(const BattleAINavigator& navigator, f32 feet, int32 side, int32 stick) const {
+    if (side == 0) return false;
     f32 x = GetPosition().x;
     const f32 from = feet;
     // Begun in the air it lunges from where he comes down: his box may be over ground his middle
     // is not (the citadel's platform ends).
     if (!IsOnGround() && !FindAILanding(navigator, &x, &feet)) return false;
-    // The lunge goes the way he faces once the swipe has turned him to the stick held as it
-    // starts; the brain's way toward its target is looked at too.
-    using B = BattleAICommandInput;
-    const int32 stick = m_aiInput.IsDown(B::kButton_Right) ? 1 : (m_aiInput.IsDown(B::kButton_Left) ? -1 : 0);
-    const int32 facing = stick != 0 ? stick : (IsFacingLeft() ? -1 : 1);
     // The stick held that way drifts him on toward the lunge as he comes down, and so does the
     // speed across he falls with (a blow's, spent by a burst over the citadel's right platform,
     // took him 0.8 on before he landed and the lunge took him off its inner corner). In the air
     // the swipe spends his own speed and leaves him the stick's: what else carries him is the
     // body's, which shows only a blow's. On the ground his run slides him on under the brake.
-    const f32 vx = GetBodyVelocity().x;
-    const int32 carried = vx > 0.0f ? 1 : (vx < 0.0f ? -1 : 0);
-    const auto drift = [&](int32 side) {
-        if (IsOnGround()) return AISwipeRunSlide(side);
+    f32 drift = AISwipeRunSlide(side);
+    if (!IsOnGround()) {
+        const f32 vx = GetBodyVelocity().x;
+        const int32 carried = vx > 0.0f ? 1 : (vx < 0.0f ? -1 : 0);
         const f32 speed = std::fmax(side == stick ? BattleAINavigator::MoverOf(this).walkSpeed : 0.0f,
                                     side == carried ? std::fabs(vx) : 0.0f);
-        return AISwipeAirDrift(from, feet, speed);
-    };
-    const auto lost = [&](int32 side) { return side != 0 && IsAILungeLost(navigator, x, feet, side, drift(side)); };
-    return lost(facing) || (direction != facing && lost(direction));
+        drift = AISwipeAirDrift(from, feet, speed);
+    }
+    return IsAILungeLost(navigator, x, feet, side, drift);
+}
+
+int32 btSunfelRuzeze::GetAIStickSide() const {
+    using B = BattleAICommandInput;
+    return m_aiInput.IsDown(B::kButton_Right) ? 1 : (m_aiInput.IsDown(B::kButton_Left) ? -1 : 0);
 }
 
 bool btSunfelRuzeze::FindAILanding(const BattleAINavigator& navigator, f32* x, f32* feet) const {
@@ -754,12 +763,27 @@ int32 btSunfelRuzeze::GetAIBurstSwipeTurn(const BattleAIBrain* brain) const {
     return IsFacingLeft() ? 1 : -1;
 }
 
+int32 btSunfelRuzeze::GetAIBurstSwipeAway(const BattleAIBrain* brain) const {
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    if (!navigator.GetGraph() || m_state.GetState() != kStateRecoverBurst || GetStateAfterRecover() != kStateSwipe)
+        return 0;
+    // The brain looked at the swipe's lunge as it pressed it; the burst then turned him to the
+    // stick the steer held, and the swipe turns again to the one held as it starts. Each way is
+    // looked at with the stick held that way, as it will be.
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const bool leftLost = IsAISwipeWayLost(navigator, feet, -1, -1);
+    const bool rightLost = IsAISwipeWayLost(navigator, feet, 1, 1);
+    return leftLost == rightLost ? 0 : (leftLost ? 1 : -1);
+}
+
 bool btSunfelRuzeze::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
     const int32 state = m_state.GetState();
     using B = BattleAICommandInput;
-    if (const int32 turn = GetAIBurstSwipeTurn(brain)) {
+    int32 turn = GetAIBurstSwipeAway(brain);
+    if (turn == 0) turn = GetAIBurstSwipeTurn(brain);
+    if (turn != 0) {
         // The swipe turns to the stick held as it starts; the steer would hold it the old way.
         m_aiInput.Release(turn > 0 ? B::kButton_Left : B::kButton_Right);
         m_aiInput.Press(turn > 0 ? B::kButton_Right : B::kButton_Left);
@@ -890,7 +914,9 @@ void btSunfelRuzeze::OnEnterState() {
 
 void btSunfelRuzeze::EnterSwipe(int32 previous) {
     m_charge = 0.0f;
-    TryTurnAround();
+    // The swipe lunges the way he faces: turned to the stick held as it starts, the computer's
+    // pad's as a person's controller's.
+    TurnToHeldWay();
     m_attackBuf = 0;
     m_flags.SetFlagWord(kSunfelSwipeFlags);
     SetupCombatCore(kSunfelSwipe, false);

@@ -145,6 +145,10 @@ private:
     /// Whether the swipe's lunge (on landing, if begun in the air) may carry him off an end that
     /// kills, the way he faces or the way `direction` turns him.
     bool IsAISwipeLungeLost(const BattleAINavigator& navigator, f32 feet, int32 direction) const;
+    /// The same for the lunge toward `side` alone, the stick held toward `stick` (0 for none).
+    bool IsAISwipeWayLost(const BattleAINavigator& navigator, f32 feet, int32 side, int32 stick) const;
+    /// The way (+1 right, -1 left) the computer's pad holds the stick, 0 for neither.
+    int32 GetAIStickSide() const;
     /// Where his box comes down from the air: on the ground under it, `x` kept over that ground.
     bool FindAILanding(const BattleAINavigator& navigator, f32* x, f32* feet) const;
     /// Whether the lunge from `x` toward `side` passes over a fall that kills before a wall,
@@ -180,6 +184,9 @@ private:
     /// In the air in a burst that a swipe follows, the way (+1 right, -1 left) he must turn to
     /// face the target close behind him; 0 when it lies ahead or out of the claw's reach.
     int32 GetAIBurstSwipeTurn(const BattleAIBrain* brain) const;
+    /// In a burst that a swipe follows, the way he must turn for its lunge to keep him up (the
+    /// way it would go carries him off an end that kills, the other does not); 0 otherwise.
+    int32 GetAIBurstSwipeAway(const BattleAIBrain* brain) const;
     /// Back from a knock-out with a foe near: any move pressed while the recovery window is open
     /// turns into a burst that drops the guard he comes back with, so the pad keeps none pressed
     /// while the guard lasts (parries and jumps do not burst).

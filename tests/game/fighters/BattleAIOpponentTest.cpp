@@ -4171,6 +4171,62 @@ TEST_F(BattleAIOpponentTest, AComputerClawDiggerSwipingOutOfABurstFacesTheFoeItF
         << person->GetPosition().x;
 }
 
+// The burst that a swipe pressed in a blow's window turns into faces the stick the steer holds,
+// and the swipe turns again to the one the computer's pad holds as it starts: on the citadel's
+// floor left of the middle (523 to 526.2, top -12.8) the steer held toward its left end, and the
+// lunge took him off it into the side gap. Standing within a lunge of that end, the computer
+// swipes out of the burst facing right and stays on the floor; out in the floor's middle (537.4
+// to 544.6) he keeps the steer's way.
+TEST_F(BattleAIOpponentTest, AComputerClawDiggerSwipingOutOfABurstLungesOffNoCitadelEnd) {
+    using B = BattleAICommandInput;
+    constexpr int32 kBurstFrames = 30, kSwipeFrames = 40;
+    constexpr f32 kFloorTop = -12.8f, kWindow = 1.5f, kPress = 0.05f, kFrame = 1.0f / 60.0f;
+    const struct {
+        f32 x;
+        bool turns;
+        const char* why;
+    } cases[] = {
+        {524.3f, true, "within a lunge of the floor's left end"},
+        {541.0f, false, "in the floor's middle"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 5100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+        StepFrames(60);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btSunfelRuzeze*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        MoveHero(person, tbVector3(560.0f, kFloorTop + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+        SetDownHeldAfterAThink(computer, c.x, kFloorTop);
+        ASSERT_TRUE(computer->IsOnGround());
+        if (!computer->IsFacingLeft()) computer->FlipFacing();
+        // The pad is the test's, the brain idle: the swipe pressed with the window open, then each
+        // frame the steer's stick to the left and the fighter's own hook after it, as the brain runs.
+        computer->GetBrain()->SetPadScripted(true);
+        computer->SetRecoveryWindow(kWindow);
+        B& pad = computer->GetAIInput();
+        pad.ReleaseAll();
+        pad.Press(B::kButton_Attack, kPress);
+        bool burst = false;
+        for (int32 frame = 0;
+             frame < kBurstFrames && !(burst && computer->GetState().GetState() != btPlayer::kStateRecoverBurst);
+             ++frame) {
+            pad.Press(B::kButton_Left);
+            computer->UpdateAICustomAttack(kFrame);
+            StepFrames(1);
+            burst = burst || computer->GetState().GetState() == btPlayer::kStateRecoverBurst;
+        }
+        ASSERT_TRUE(burst);
+        ASSERT_EQ(computer->GetState().GetState(), btSunfelRuzeze::kStateSwipe);
+        EXPECT_EQ(computer->IsFacingLeft(), !c.turns);
+        pad.ReleaseAll();
+        for (int32 frame = 0; frame < kSwipeFrames; ++frame) StepFrames(1);
+        computer->GetBrain()->SetPadScripted(false);
+        EXPECT_TRUE(computer->IsOnGround()) << "at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
 // In the air the claw digger's slide row swipes at once, and its press is held for the slide's
 // charge. Back on the ground with the swipe over, what was left of that press charged a slide that
 // never filled: he stood holding it beside a foe reeling from the swipe until it was free and
