@@ -812,10 +812,6 @@ bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 fe
     return IsAIDiveLost(navigator, x, feet, way, flight);
 }
 
-bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way, f32 diveAcross) {
-    return IsAIDiveLost(navigator, x, feet, way, AIDiveFlight{diveAcross, std::numeric_limits<f32>::max(), true});
-}
-
 bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way,
                                const AIDiveFlight& flight) {
     const BattleNavGraph& graph = *navigator.GetGraph();

@@ -73,9 +73,6 @@ public:
     /// Whether the dive kick, begun with his middle at `x` and his feet at `feet` toward `way`
     /// (+1 right, -1 left), hops back and dives on along its slope without coming down on ground.
     static bool IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way);
-    /// The same for a dive whose slope runs `diveAcross` a second across (his hop back is the
-    /// boomerang fighter's, whose dive is slower across).
-    static bool IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way, f32 diveAcross);
     /// How a dive flies for `IsAIDiveLost`: its slope's speed across, the height over which it
     /// passes through one-way tops (the boomerang fighter's body lets them by until it is back
     /// down near where it began), whether coming down on a hazard counts as lost, and how far

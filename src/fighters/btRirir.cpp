@@ -419,7 +419,11 @@ bool btRirir::IsAIDiveRowLost(int32 direction) const {
         }
         // One started over the void already is the way back's to judge.
         if (navigator.IsFallDeadly(GetPosition().x, feet)) return false;
-        if (btDarkRirir::IsAIDiveLost(navigator, GetPosition().x, feet, f32(direction), across)) return true;
+        // Pressed in the air his body lets one-way tops by as it does from the ground's jump:
+        // jumped from the citadel's floor by the middle pit's right lip, the dive left read as
+        // coming down on the platform over the pit and went on down through it into the pit.
+        const btDarkRirir::AIDiveFlight flight{across, feet + kRirirDiveMaskRise, true};
+        if (btDarkRirir::IsAIDiveLost(navigator, GetPosition().x, feet, f32(direction), flight)) return true;
     }
     return false;
 }

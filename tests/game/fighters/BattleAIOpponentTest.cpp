@@ -7471,7 +7471,9 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFightersSpinIsLostWhereItSlidesHimIntoT
 // dive left from the jump passes down through the platform over the pit (541.4 to 552.6, top
 // -7.2, one-way) and comes down in the pit; from farther off it comes down on the floor. The stick
 // held toward the foe steers the dive on across: from 2.1 right of the pit, or 2.8 left of it
-// (544.6) toward it, the steered dive comes down in the pit where its slope alone lands it.
+// (544.6) toward it, the steered dive comes down in the pit where its slope alone lands it. In
+// the air too his body lets one-way tops by: at a jump's height 1 right of the pit, a dive left
+// goes down through the platform over it and into the pit.
 TEST_F(BattleAIOpponentTest, TheBoomerangFighterDivesOnlyWhereHisDiveComesDownOnGround) {
     StartStockMatch(btFighterFactory::kBoomerangFighter - 1, 0, 9, 4900u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
@@ -7483,6 +7485,7 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterDivesOnlyWhereHisDiveComesDownOn
         {523.7f, -2.3f, false, -1, true, "high over the left floor's left end, left"},
         {547.0f, 4.0f, false, 1, false, "over the top platform, right"},
         {553.0f, -9.0f, false, -1, false, "low over the floor right of the pit, left"},
+        {550.4f, -9.0f, false, -1, true, "at a jump's height 1 right of the pit, left"},
     };
     ExpectRowLostAt(computer, btRirir::kDiveRow, places);
     // Back on the floor (the brain's free updates may have jumped him), farther from the pit.
