@@ -979,8 +979,12 @@ bool btBolt::SteerAITeleportBack() {
     if (orb->GetState() == btBoltTeleportOrb::kState_Charged) {
         // The ball stopped (out of view, or its flight over) waits for the key: let go, he comes
         // out where it is. Past the view's edge beyond the right platform that is over the pit;
-        // the key is held on there, and he drops where he pressed it once the ball bursts.
-        if (!IsAITeleportOutLost()) return false;
+        // the key is held on there when he hangs over ground, and he drops onto it once the ball
+        // bursts. Hanging over the void too, the release at the edge is the better chance.
+        const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+        const bool overGround = graph->FindSurfaceBelow(GetPosition().x, feet) >= 0 &&
+                                !brain->GetNavigator().IsFallDeadly(GetPosition().x, feet);
+        if (!overGround || !IsAITeleportOutLost()) return false;
         pad.Press(BattleAICommandInput::kButton_Item);
         pad.Release(BattleAICommandInput::kButton_Up);
         return true;
