@@ -974,20 +974,31 @@ bool btBolt::SteerAITeleportBack() {
     const btBoltTeleportOrb* orb = GetTeleportOrb();
     if (!brain || brain->IsPressingRow() || m_state.GetState() != kState_TeleportOut || !orb) return false;
     const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
-    if (!graph || orb->GetState() != btBoltTeleportOrb::kState_Travel) return false;
+    if (!graph) return false;
+    BattleAICommandInput& pad = GetAIInput();
+    if (orb->GetState() == btBoltTeleportOrb::kState_Charged) {
+        // The ball stopped (out of view, or its flight over) waits for the key: let go, he comes
+        // out where it is. Past the view's edge beyond the right platform that is over the pit;
+        // the key is held on there when he hangs over ground, and he drops onto it once the ball
+        // bursts. Hanging over the void too, the release at the edge is the better chance.
+        const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+        const bool overGround = graph->FindSurfaceBelow(GetPosition().x, feet) >= 0 &&
+                                !brain->GetNavigator().IsFallDeadly(GetPosition().x, feet);
+        if (!overGround || !IsAITeleportOutLost()) return false;
+        pad.Press(BattleAICommandInput::kButton_Item);
+        pad.Release(BattleAICommandInput::kButton_Up);
+        return true;
+    }
+    if (orb->GetState() != btBoltTeleportOrb::kState_Travel) return false;
+    const bool lost = IsAITeleportOutLost();
     // The way back's teleport: the key held on, the ball lives out its time and he hangs where he
     // pressed it until he falls. It is let go once he would come out where a drop lands on ground,
     // and the ball rises while it is below the top of the ground nearest it.
-    BattleAICommandInput& pad = GetAIInput();
     pad.Release(BattleAICommandInput::kButton_Left);
     pad.Release(BattleAICommandInput::kButton_Right);
     pad.Release(BattleAICommandInput::kButton_Down);
     const f32 halfHeight = BattleAINavigator::MoverOf(this).halfHeight;
-    tbVector3 place;
-    const bool found = FindTeleportPlace(orb->GetPosition(), &place);
-    const f32 feet = place.y - halfHeight;
-    if (found && m_state.GetTimeInState() >= kTeleportReleaseTime && graph->FindSurfaceBelow(place.x, feet) >= 0 &&
-        !brain->GetNavigator().IsFallDeadly(place.x, feet)) {
+    if (!lost && m_state.GetTimeInState() >= kTeleportReleaseTime) {
         pad.Release(BattleAICommandInput::kButton_Item);
         pad.Release(BattleAICommandInput::kButton_Up);
         return true;
@@ -1036,6 +1047,17 @@ bool btBolt::IsAITeleportSideBack(int32 side) const {
     if (!FindTeleportPlace(ball, &place)) return false;
     const f32 feet = place.y - BattleAINavigator::MoverOf(this).halfHeight;
     return graph->FindSurfaceBelow(place.x, feet) >= 0 && !brain->GetNavigator().IsFallDeadly(place.x, feet);
+}
+
+bool btBolt::IsAITeleportOutLost() const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    const btBoltTeleportOrb* orb = GetTeleportOrb();
+    if (!graph || !orb) return false;
+    tbVector3 place;
+    if (!FindTeleportPlace(orb->GetPosition(), &place)) return true;
+    const f32 feet = place.y - BattleAINavigator::MoverOf(this).halfHeight;
+    return graph->FindSurfaceBelow(place.x, feet) < 0 || brain->GetNavigator().IsFallDeadly(place.x, feet);
 }
 
 bool btBolt::PressAITeleportBack() {

@@ -28,6 +28,7 @@
 #include "fighters/VudiPotionStandOff.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btBolt.h"
+#include "fighters/btBoltTeleportOrb.h"
 #include "fighters/btDarkRirir.h"
 #include "fighters/btDaveravEruzar.h"
 #include "fighters/btDoroDoduzu.h"
@@ -6270,6 +6271,55 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersTeleportBackIsJudgedWhereItsBa
         MoveHero(computer, tbVector3(c.x, c.y, 0.0f));
         EXPECT_EQ(computer->IsAITeleportSideBack(1), c.right) << c.why;
         EXPECT_EQ(computer->IsAITeleportSideBack(-1), c.left) << c.why;
+    }
+}
+
+// The lightning sorcerer's teleport ball stops at once out of view and waits there for the key:
+// let go, he comes out where it stopped. Pressed in the air over the citadel's right platform
+// (572.6 to 575) toward the right, it stops past the view's edge (577.4) over the pit, and the
+// way back holds the key on there (he drops onto the platform once the ball bursts); a ball
+// stopped over the middle platform is let go as before.
+TEST_F(BattleAIOpponentTest, TheLightningSorcerersWayBackHoldsOnABallStoppedOverThePit) {
+    using B = BattleAICommandInput;
+    constexpr int32 kStopFramesLimit = 120;
+    const struct {
+        f32 x, y;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {572.84f, -12.37f, true, "over the right platform, the ball stopped past the view's edge"},
+        {545.0f, -5.0f, false, "over the middle platform"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto* computer = StartCitadelComputer<btBolt>(btFighterFactory::kLightningSorcerer - 1, 4300u);
+        ASSERT_TRUE(computer);
+        BattleAIBrain* brain = computer->GetBrain();
+        brain->SetPadScripted(true);
+        MoveHero(computer, tbVector3(c.x, c.y, 0.0f));
+        BattleAICommandInput& pad = computer->GetAIInput();
+        pad.ReleaseAll();
+        pad.Press(B::kButton_Right);
+        pad.Press(B::kButton_Item);
+        ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Special));
+        StepFrames(1);
+        const auto travels = [&] {
+            const btBoltTeleportOrb* orb = computer->GetTeleportOrb();
+            return !orb || orb->GetState() <= btBoltTeleportOrb::kState_Travel;
+        };
+        for (int32 i = 0; i < kStopFramesLimit && travels(); ++i) {
+            pad.Press(B::kButton_Item);
+            StepFrames(1);
+        }
+        ASSERT_EQ(computer->GetState().GetState(), btBolt::kState_TeleportOut);
+        ASSERT_TRUE(computer->GetTeleportOrb());
+        ASSERT_EQ(computer->GetTeleportOrb()->GetState(), btBoltTeleportOrb::kState_Charged)
+            << "ball at " << computer->GetTeleportOrb()->GetPosition().x;
+        EXPECT_EQ(computer->IsAITeleportOutLost(), c.lost);
+        pad.ReleaseAll();
+        brain->SetPadScripted(false);
+        EXPECT_EQ(computer->SteerAITeleportBack(), c.lost);
+        EXPECT_EQ(pad.IsDown(B::kButton_Item), c.lost);
     }
 }
 
