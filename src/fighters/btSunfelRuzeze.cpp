@@ -573,7 +573,7 @@ bool btSunfelRuzeze::IsAIRowLost(int32 row, int32 direction) const {
 bool btSunfelRuzeze::IsAISwipeLungeLost(const BattleAINavigator& navigator, f32 feet, int32 direction) const {
     // The lunge goes the way he faces once the swipe has turned him to the stick held as it
     // starts; the brain's way toward its target is looked at too.
-    const int32 stick = GetAIStickSide();
+    const int32 stick = GetAIInput().GetStickSide();
     const int32 facing = stick != 0 ? stick : (IsFacingLeft() ? -1 : 1);
     return IsAISwipeWayLost(navigator, feet, facing, stick) ||
            (direction != facing && IsAISwipeWayLost(navigator, feet, direction, stick));
@@ -600,11 +600,6 @@ bool btSunfelRuzeze::IsAISwipeWayLost(const BattleAINavigator& navigator, f32 fe
         drift = AISwipeAirDrift(from, feet, speed);
     }
     return IsAILungeLost(navigator, x, feet, side, drift);
-}
-
-int32 btSunfelRuzeze::GetAIStickSide() const {
-    using B = BattleAICommandInput;
-    return m_aiInput.IsDown(B::kButton_Right) ? 1 : (m_aiInput.IsDown(B::kButton_Left) ? -1 : 0);
 }
 
 bool btSunfelRuzeze::FindAILanding(const BattleAINavigator& navigator, f32* x, f32* feet) const {

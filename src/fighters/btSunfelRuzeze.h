@@ -147,8 +147,6 @@ private:
     bool IsAISwipeLungeLost(const BattleAINavigator& navigator, f32 feet, int32 direction) const;
     /// The same for the lunge toward `side` alone, the stick held toward `stick` (0 for none).
     bool IsAISwipeWayLost(const BattleAINavigator& navigator, f32 feet, int32 side, int32 stick) const;
-    /// The way (+1 right, -1 left) the computer's pad holds the stick, 0 for neither.
-    int32 GetAIStickSide() const;
     /// Where his box comes down from the air: on the ground under it, `x` kept over that ground.
     bool FindAILanding(const BattleAINavigator& navigator, f32* x, f32* feet) const;
     /// Whether the lunge from `x` toward `side` passes over a fall that kills before a wall,
