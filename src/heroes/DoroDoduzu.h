@@ -204,9 +204,29 @@ public:
     /// The duel step a press starts: the next of three while the combo window runs after a
     /// step of the duel itself, else the first.
     static int32 NextDuelStep(bool fromDuel, int32 step) { return fromDuel && step >= 1 && step <= 2 ? step + 1 : 1; }
+    /// What sent him into the spin's bounce, which picks its launch and its steering.
+    enum BounceKind : int32 {
+        kBounceKind_Recoil = 0,     ///< an unaimed bash thrown back off what it hit
+        kBounceKind_ReboundUp = 1,  ///< an aimed upward bash rebounding off a hit
+        kBounceKind_Rebound = 2,    ///< an aimed bash rebounding off a hit
+        kBounceKind_Jolt = 3,       ///< a jolt or a warp's exit
+        kBounceKind_Impulse = 4,    ///< an upward impulse from outside
+        kBounceKind_SpinOff = 6,    ///< off a body or the ground out of the spin itself
+    };
     static constexpr f32 kBounceLaunch_Recoil = 24.0f;
     /// The spin's launch speed for a bounce kind; kinds without a launch of their own keep `current`.
     static f32 SpinLaunchForKind(int32 kind, f32 current);
+    /// The session's hop upgrades, which raise every bounce's launch.
+    static constexpr int32 kSessionFlag_HighHop = 157;
+    static constexpr int32 kSessionFlag_HigherHop = 158;
+    /// A spin that lands bounces off the ground again.
+    static constexpr int32 kSessionFlag_SpinRebound = 171;
+    /// Out of a cannonball charge the bash and the roll skid to a stop on their own decelerations.
+    static constexpr int32 kSessionFlag_CannonballSkid = 259;
+    static constexpr f32 kHighHopLaunchScale = 1.33f;
+    static constexpr f32 kHigherHopLaunchScale = 2.0f;
+    /// `launch` raised by whichever hop upgrades the session holds.
+    static f32 ScaleLaunchForHopUpgrades(f32 launch);
     /// What picks his fall-in entrance, and what it picks: kinds 0 float, 1 splat, 2 the splat
     /// of game state 40, 3 the balloon, 4 and 5 the glass drops; the timer before he drops.
     struct IntroQuery {

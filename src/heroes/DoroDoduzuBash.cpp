@@ -514,7 +514,7 @@ void DoroDoduzu::UpdateBashRebound(f32 dt, f32 t) {
     }
     if (aimed) {
         if (m_hitByte) {
-            m_bounceKind = m_reboundFrom == kState_BashUp ? 1 : 2;
+            m_bounceKind = m_reboundFrom == kState_BashUp ? kBounceKind_ReboundUp : kBounceKind_Rebound;
             if (m_body) SetVelocityY(kBashReboundSpeed);
             RequestState(kState_SpinBounce);
         } else {
@@ -522,7 +522,7 @@ void DoroDoduzu::UpdateBashRebound(f32 dt, f32 t) {
         }
         return;
     }
-    m_bounceKind = 0;
+    m_bounceKind = kBounceKind_Recoil;
     if (m_body) SetVelocityY(kBashReboundSpeed);
     RequestState(kState_SpinBounce);
 }

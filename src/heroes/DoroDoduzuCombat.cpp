@@ -140,7 +140,7 @@ void DoroDoduzu::Jolt(f32 speedY, f32 seconds) {
     }
     Player::Jolt(speedY, seconds);
     ClearComboValues();
-    m_bounceKind = 3;
+    m_bounceKind = kBounceKind_Jolt;
     const bool spinning =
         s == kState_SuperSpin && m_anim && (m_anim->IsPlaying("superSpin") || m_anim->IsPlaying("superSpinIntro"));
     if (spinning) {
@@ -155,7 +155,7 @@ void DoroDoduzu::Jolt(f32 speedY, f32 seconds) {
 void DoroDoduzu::ApplyImpulse(f32 x, f32 y, f32 z) {
     Player::ApplyImpulse(x, y, z);
     if (y == 0.0f) return;
-    m_bounceKind = 4;
+    m_bounceKind = kBounceKind_Impulse;
     RequestState(m_state.GetState() == kState_SuperSpin ? kState_SuperSpin : kState_SpinBounce,
                  m_state.GetState() != kState_SuperSpin);
     m_flags.ClearFlags(8);
@@ -275,8 +275,7 @@ void DoroDoduzu::GlideTopOff(uint32 flags) {
     } else if (flags & 0x10u) {
         launch = kKingTopLaunch[2];
     }
-    if (g_sessionManager.IsFlagSet(157)) launch *= 1.33f;
-    if (g_sessionManager.IsFlagSet(158)) launch *= 2.0f;
+    launch = ScaleLaunchForHopUpgrades(launch);
     if (launch > m_glideLaunch || m_bounceFresh == 0) m_glideLaunch = launch;
     m_glideTimer = 0.0f;
     m_glideHover = 0.0f;
@@ -285,7 +284,7 @@ void DoroDoduzu::GlideTopOff(uint32 flags) {
 
 void DoroDoduzu::BounceSpinOff(int32 s, uint32 flags) {
     PlaySound(kKingSound_Bounce);
-    m_bounceKind = 6;
+    m_bounceKind = kBounceKind_SpinOff;
     f32 launch = m_bounceHeights[1];
     if (flags & 0x40u) {
         launch = m_bounceHeights[0];
@@ -293,9 +292,7 @@ void DoroDoduzu::BounceSpinOff(int32 s, uint32 flags) {
         launch = m_bounceHeights[2];
     }
     if (!(m_bounceFresh != 0 && m_launchSpeed >= launch)) {
-        if (g_sessionManager.IsFlagSet(157)) launch *= 1.33f;
-        if (g_sessionManager.IsFlagSet(158)) launch *= 2.0f;
-        m_launchSpeed = launch;
+        m_launchSpeed = ScaleLaunchForHopUpgrades(launch);
     }
     m_bounceFresh = 2;
     m_airBash = 0.0f;

@@ -673,7 +673,7 @@ void DoroDoduzu::LeaveWarp(TornadoWarp* whirl, tbGameCamera* camera, const bool 
     if (m_body) SetVelocity(tbVector3());
     Player::Jolt(46.0f, 0.41666666f);
     ClearComboValues();
-    m_bounceKind = 3;
+    m_bounceKind = kBounceKind_Jolt;
     RequestState(kState_SpinBounce, true);
     m_flags.ClearFlags(0x80000C7Fu);
     PlaySound(kWarpSound_Out);

@@ -129,7 +129,8 @@ void DoroDoduzu::UpdateHorizontalMomentum(f32 dt, bool keep, bool wallStop) {
     if (s == kState_Roll && ((IsFacingRight() && IsHoldingLeft()) || (!IsFacingRight() && IsHoldingRight()))) {
         decel = kKingRollDecel;
     }
-    if (m_state.GetPreviousState() == kState_CannonballCharge && g_sessionManager.IsFlagSet(259)) {
+    if (m_state.GetPreviousState() == kState_CannonballCharge &&
+        g_sessionManager.IsFlagSet(kSessionFlag_CannonballSkid)) {
         decel = decel == kKingRollDecel ? 150.0f : 30.0f;
     }
     if (m_bashClock > kKingMomentumEnd && m_bashSpeed != 0.0f) {

@@ -69,13 +69,19 @@ constexpr int32 kSinkDigPile = 13, kSinkPlatter = 14, kSinkDigPileBig = 56, kSin
 
 }  // namespace
 
+f32 DoroDoduzu::ScaleLaunchForHopUpgrades(f32 launch) {
+    if (g_sessionManager.IsFlagSet(kSessionFlag_HighHop)) launch *= kHighHopLaunchScale;
+    if (g_sessionManager.IsFlagSet(kSessionFlag_HigherHop)) launch *= kHigherHopLaunchScale;
+    return launch;
+}
+
 f32 DoroDoduzu::SpinLaunchForKind(int32 kind, f32 current) {
     switch (kind) {
-        case 0: return kBounceLaunch_Recoil;
-        case 1: return 34.0f;
-        case 2: return 24.0f;
-        case 3:
-        case 4: return 38.5f;
+        case kBounceKind_Recoil: return kBounceLaunch_Recoil;
+        case kBounceKind_ReboundUp: return 34.0f;
+        case kBounceKind_Rebound: return 24.0f;
+        case kBounceKind_Jolt:
+        case kBounceKind_Impulse: return 38.5f;
         default: return current;
     }
 }
@@ -121,14 +127,9 @@ void DoroDoduzu::EnterSpinBounce(int32 prev) {
     const f32 steer = SteerSpinBounce(prev);
     f32 launch = SpinLaunchForKind(m_bounceKind, m_launchSpeed);
     m_move.maxRunSpeed = kSpinRunSpeed;
-    if (g_sessionManager.IsFlagSet(157)) {
-        if (m_bounceKind != 6) launch *= 1.33f;
-        SetBodyGravity(2.0f * m_gravity);
-    }
-    if (g_sessionManager.IsFlagSet(158)) {
-        if (m_bounceKind != 6) launch *= 2.0f;
-        SetBodyGravity(3.0f * m_gravity);
-    }
+    if (m_bounceKind != kBounceKind_SpinOff) launch = ScaleLaunchForHopUpgrades(launch);
+    if (g_sessionManager.IsFlagSet(kSessionFlag_HighHop)) SetBodyGravity(2.0f * m_gravity);
+    if (g_sessionManager.IsFlagSet(kSessionFlag_HigherHop)) SetBodyGravity(3.0f * m_gravity);
     m_launchSpeed = launch;
     StartGlide(launch, 0.0f);
     m_glideSteer = prev == kState_SpecialBounce ? 0.0f : steer;
@@ -141,9 +142,9 @@ f32 DoroDoduzu::SteerSpinBounce(int32 prev) {
     const bool left = IsHoldingLeft();
     f32 steer = 0.0f;
     switch (m_bounceKind) {
-        case 0: steer = -kSpinRecoilSteer * Facing(); break;
-        case 1:
-        case 2:
+        case kBounceKind_Recoil: steer = -kSpinRecoilSteer * Facing(); break;
+        case kBounceKind_ReboundUp:
+        case kBounceKind_Rebound:
             if (right) {
                 FaceRight();
             } else if (left) {
@@ -151,8 +152,8 @@ f32 DoroDoduzu::SteerSpinBounce(int32 prev) {
             }
             m_flags.SetFlags(kSpinCond_Attack);
             break;
-        case 3:
-        case 4: {
+        case kBounceKind_Jolt:
+        case kBounceKind_Impulse: {
             f32 dir = right ? 1.0f : (left ? -1.0f : 0.0f);
             // Out of a bash he keeps the bash's way, whatever is held.
             if (prev == kState_Bash && m_bashSpeed != 0.0f) dir = m_bashSpeed > 0.0f ? 1.0f : -1.0f;
@@ -211,7 +212,7 @@ void DoroDoduzu::UpdateSpinBounce(f32 dt, f32 t) {
         m_combat.SetAttackEnabled(true);
     }
     EmitSpinSparkles();
-    if (m_bounceKind == 0 || m_bounceKind == 6) {
+    if (m_bounceKind == kBounceKind_Recoil || m_bounceKind == kBounceKind_SpinOff) {
         if (t >= kSpinBounceWindow) {
             m_flags.SetFlags(kSpinCond_Attack);
         } else {
@@ -235,14 +236,11 @@ void DoroDoduzu::UpdateSpinBounce(f32 dt, f32 t) {
         }
     }
     if (t <= 0.0f || !IsOnGroundNow() || vy > 0.0f) return;
-    if (g_sessionManager.IsFlagSet(171)) {
+    if (g_sessionManager.IsFlagSet(kSessionFlag_SpinRebound)) {
         PlaySound(kSpinSound_Bounce);
-        f32 launch = m_bounceHeights[0];
-        if (g_sessionManager.IsFlagSet(157)) launch *= 1.33f;
-        if (g_sessionManager.IsFlagSet(158)) launch *= 2.0f;
-        m_launchSpeed = launch;
+        m_launchSpeed = ScaleLaunchForHopUpgrades(m_bounceHeights[0]);
         ClearComboValues();
-        m_bounceKind = 6;
+        m_bounceKind = kBounceKind_SpinOff;
         RequestState(kState_SpinBounce, true);
         return;
     }
@@ -369,7 +367,7 @@ void DoroDoduzu::UpdateSink(f32 dt, f32 t) {
 
 void DoroDoduzu::FinishSink() {
     StopSound(kSpinSound_Sink, false);
-    m_bounceKind = 6;
+    m_bounceKind = kBounceKind_SpinOff;
     m_glideSteer = 0.0f;
     m_speedX = 0.0f;
     if (m_body) SetVelocityX(0.0f);
@@ -399,7 +397,9 @@ void DoroDoduzu::ExitSpinFamily(int32 left, int32 next) {
         return;
     }
     if (left != kState_SpinBounce) return;
-    if (g_sessionManager.IsFlagSet(157) || g_sessionManager.IsFlagSet(158)) ApplyGravity();
+    if (g_sessionManager.IsFlagSet(kSessionFlag_HighHop) || g_sessionManager.IsFlagSet(kSessionFlag_HigherHop)) {
+        ApplyGravity();
+    }
     if (IsOnGroundNow() || IsStunStateId(next)) StopSound(kSpinSound_Spin, false);
     if (next != kPlayerState_Fall && next != kPlayerState_Jump && next != kState_Skate && next != kState_SpinBounce) {
         ResetMoveTimers();

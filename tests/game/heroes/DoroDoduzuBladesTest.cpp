@@ -526,7 +526,7 @@ TEST(DoroDoduzuBladesTest, ASpinIntoAnUnpairedWhirlwindWarpsHimOntoItAndOutIntoT
     EXPECT_TRUE(held) << "held 1.7 above the whirlwind";
     EXPECT_TRUE(king->IsWarped());
     EXPECT_EQ(king->GetPlayerState(), int32(K::kState_SpinBounce));
-    EXPECT_EQ(king->GetBounceKind(), 3);
+    EXPECT_EQ(king->GetBounceKind(), DoroDoduzu::kBounceKind_Jolt);
     EXPECT_TRUE(whirl->IsVanishing());
     EXPECT_NEAR(king->GetPosition().x, 3.0f, 0.5f);
 }
@@ -572,7 +572,7 @@ TEST(DoroDoduzuBladesTest, AFallingSpinThatStrikesAWhirlwindEntersTheWarp) {
     K* king = gym.King();
     gym.Screen().Spawn<TornadoWarp>({{"ID", "-1"}}, tbVector3(0.0f, 0.0f, 0.0f));
     king->GetBody()->SetPosition(tbVector3(0.0f, 6.0f, 0.0f));
-    king->SetBounceKind(0);
+    king->SetBounceKind(DoroDoduzu::kBounceKind_Recoil);
     KingTestGym::Enter(king, K::kState_SpinBounce);
     bool warped = false;
     for (int32 i = 0; i < 180 && !warped; ++i) {

@@ -88,7 +88,7 @@ protected:
     static void SpinDownAt(K* king, const tbVector3& at) {
         king->GetBody()->SetPosition(at);
         king->SetPosition(at, true);
-        king->SetBounceKind(6);
+        king->SetBounceKind(DoroDoduzu::kBounceKind_SpinOff);
         king->GetState().SetState(K::kState_SpinBounce, true);
         king->GetState().Update(0.0f);
         king->ResetGlideTimer();

@@ -37,7 +37,8 @@ TEST(DoroDoduzuSpinTest, TheSpinLaunchesByItsBounceKind) {
     const struct {
         int32 kind;
         f32 launch;
-    } cases[] = {{0, 24.0f}, {1, 34.0f}, {2, 24.0f}, {3, 38.5f}, {4, 38.5f}, {6, 13.0f}};
+    } cases[] = {{K::kBounceKind_Recoil, 24.0f}, {K::kBounceKind_ReboundUp, 34.0f}, {K::kBounceKind_Rebound, 24.0f},
+                 {K::kBounceKind_Jolt, 38.5f},   {K::kBounceKind_Impulse, 38.5f},   {K::kBounceKind_SpinOff, 13.0f}};
     for (const auto& c : cases) {
         king->SetLaunchSpeed(13.0f);
         king->SetBounceKind(c.kind);
@@ -73,7 +74,7 @@ TEST(DoroDoduzuSpinTest, BouncesPickTheirLaunchByHitFlagsAndKeepAFreshHigherOne)
 TEST(DoroDoduzuSpinTest, TheSpinStrikesOnlyWhileFallingAndLandsBackInTheSharedStates) {
     SpinGym gym;
     K* king = gym.King();
-    king->SetBounceKind(0);
+    king->SetBounceKind(DoroDoduzu::kBounceKind_Recoil);
     gym.Enter(king, K::kState_SpinBounce);
     bool rose = false, struckRising = false, struckFalling = false;
     for (int32 i = 0; i < 240 && king->GetPlayerState() == K::kState_SpinBounce; ++i) {
@@ -148,7 +149,7 @@ TEST(DoroDoduzuSpinTest, AFallingSpinSinksIntoADigPileThenPopsOutIntoTheBounce) 
         new DigPile(&screen.Env(), screen.MakePoint({}, tbVector3(1.2f, 0.8f, 0.0f)), tbVector3(1.2f, 0.0f, 0.0f));
     screen.AddToScreen(pile);
     K* king = gym.KingInTheAir(5.0f);
-    king->SetBounceKind(6);
+    king->SetBounceKind(DoroDoduzu::kBounceKind_SpinOff);
     gym.Enter(king, K::kState_SpinBounce);
     const f32 restY = king->GetAnim()->GetOffset().y;
     int32 sinkFrames = 0;
