@@ -23,8 +23,7 @@ constexpr SubWeaponDefinition kSubWeapons[] = {
 };
 static_assert(sizeof(kSubWeapons) / sizeof(kSubWeapons[0]) == SubWeaponUtil::kSubWeaponCount, "a row per slot");
 
-/// The session modifier flags that change every relic's cost.
-constexpr int32 kFlag_FreeRelics = 75;
+/// The session modifier flags that halve or double every relic's cost.
 constexpr int32 kFlag_HalfCostRelics = 76;
 constexpr int32 kFlag_DoubleCostRelics = 77;
 constexpr int32 kNoFlag = -1;

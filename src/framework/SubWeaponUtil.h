@@ -28,6 +28,8 @@ constexpr int32 kCaltropsSlot = 24;
 constexpr int32 kFirstHeirloomSlot = 25;
 constexpr int32 kLastHeirloomSlot = 34;
 constexpr int32 kFirstDecreeSlot = 35;
+/// The session modifier flag that makes every relic free.
+constexpr int32 kFlag_FreeRelics = 75;
 constexpr int32 kSecondDecreeSlot = 36;
 constexpr int32 kZovaMagicUpgradeCount = 7;
 /// The store achievement for a kill with each of the first hero's ten relics.

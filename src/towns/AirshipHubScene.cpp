@@ -89,8 +89,6 @@ constexpr uint64 kDue_Vuvavaruv = 0x640;
 constexpr uint64 kDue_Vevavuzu = 0x46000;
 constexpr uint64 kDue_Hawfel = 0x30000000 | (0x2 * kHigh);
 constexpr uint32 kDialogue_FlyingChoice = 0x400000;
-constexpr uint32 kDialogue_StatueCard = 0x20000000;
-constexpr uint32 kEncounter_HatShop = 0x800;
 constexpr uint32 kTicket_SkyGalleon = 0x1000;
 constexpr uint32 kMeritStatueCoins = 135;
 
@@ -146,7 +144,7 @@ int32 ChooseHubEvent() {
     const int32 previous = tbGameFlow::GetPreviousState();
     const int32 current = tbGameFlow::GetState();
     if (g_sessionManager.GetHatRopeFlag() == 1 || d == kSelect_HatShop) {
-        slot.uMapEncounterFlags |= kEncounter_HatShop;
+        slot.uMapEncounterFlags |= AirshipHubScene::kEncounter_HatShop;
         RegisterRopeRow(AirshipCrewTable::kRow_HatKnight, true);
         g_sessionManager.SetHatRopeFlag(1);
         return kEvent_HatShop;

@@ -60,6 +60,8 @@ public:
     static constexpr uint32 kDialogue_Acolyte = 0x80;
     static constexpr uint32 kDialogue_Hawfel = 0x100;
     static constexpr uint32 kDialogue_SeenOff = 0x800000;
+    static constexpr uint32 kDialogue_StatueCard = 0x20000000;
+    static constexpr uint32 kEncounter_HatShop = 0x800;
     static constexpr uint32 kEncounter_WarRoomVuvavaruv = 0x10000000;
     static constexpr uint32 kEncounter_WarRoomVevavuzu = 0x20000000;
     static constexpr uint32 kEncounter_WarRoomHawfel = 0x40000000;

@@ -13,7 +13,9 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "framework/SubWeaponUtil.h"
 #include "framework/gkEnv.h"
+#include "framework/gkLayerSwap.h"
 #include "framework/gkWorld.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuCrown.h"
@@ -50,6 +52,8 @@ constexpr int32 kPlayerState_Watch = 146;
 // Save bits.
 constexpr uint32 kDialogue_TubVisit = 0x800;
 constexpr uint32 kEncounter_SeenOff = 0x100000;
+/// The session's modifier words the ship's intro clears.
+constexpr int32 kShipIntroClearedWord_First = 2, kShipIntroClearedWord_Second = 3;
 
 constexpr int32 kSound_Drop = 799;
 constexpr int32 kSound_CrownThrow = 326;
@@ -359,9 +363,12 @@ void AirshipHubScene::EnterShipIntro() {
     m_dialogueStarted = 0;
     HubControl(false);
     g_saveSlot.uHubFlags |= kHub_ShipIntro;
-    g_sessionManager.SetFlagWord(2, 0x800u);
-    g_sessionManager.SetFlagWord(3, 0u);
-    g_sessionManager.SetFlagWord(8, g_sessionManager.GetFlagWord(8) | 0x2u);
+    // The intro runs with every relic free and the layers' wobble kept: the other modifiers of
+    // the first two modifier words go.
+    g_sessionManager.SetFlagWord(kShipIntroClearedWord_First, 0u);
+    g_sessionManager.SetFlagWord(kShipIntroClearedWord_Second, 0u);
+    g_sessionManager.SetFlag(SubWeaponUtil::kFlag_FreeRelics, true);
+    g_sessionManager.SetFlag(gkLayerSwap::kPermanentWobbleFlag, true);
 }
 
 void AirshipHubScene::EnterHawfelAboard() {
@@ -517,7 +524,7 @@ void AirshipHubScene::UpdateState() {
     // The rooster who jumps off his skiff.
     UpdateRoosterSkiff();
     // The card statue appears once its card is won.
-    if (!s_airborne && m_statueCardPending && (g_saveSlot.uDialogueFlags & 0x20000000u)) {
+    if (!s_airborne && m_statueCardPending && (g_saveSlot.uDialogueFlags & kDialogue_StatueCard)) {
         m_statueCardPending = 0;
         SetLayerShown("PF_BG0_STATUE_CARD", true);
     }

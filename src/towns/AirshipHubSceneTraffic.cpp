@@ -43,7 +43,6 @@ constexpr f32 kShopVolleyTime = 19.7f;
 constexpr f32 kLastVolleyTime = 26.8f;
 constexpr f32 kFlybyTrafficStart = 7.0f;
 constexpr f32 kFlybyTrafficEnd = 22.0f;
-constexpr uint32 kEncounterHatShop = 0x800;
 
 tbShape ViewBounds(tbEnv* env) {
     tbShape view;
@@ -236,7 +235,7 @@ void AirshipHubScene::UpdateTraffic() {
         tbVector3 centre;
         if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) camera->GetViewCentre(&centre);
         const f32 y = ViewBounds(env).GetMin().y - 3.2f;
-        if (m_state.PassedTime(kShopVolleyTime) && (g_saveSlot.uMapEncounterFlags & kEncounterHatShop) &&
+        if (m_state.PassedTime(kShopVolleyTime) && (g_saveSlot.uMapEncounterFlags & kEncounter_HatShop) &&
             t > kFlybyTrafficStart && t < kFlybyTrafficEnd) {
             for (const Volley& v : kShopVolley) SpawnCannonball(0, centre.x + v.dx, y, -15.0f, v.ySpeed);
         }

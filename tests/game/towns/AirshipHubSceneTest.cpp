@@ -20,8 +20,10 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "framework/SubWeaponUtil.h"
 #include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
+#include "framework/gkLayerSwap.h"
 #include "math/tbRandom.h"
 #include "tbGLTestContext.h"
 #include "tbAnbBundleWriter.h"
@@ -637,6 +639,28 @@ TEST_F(AirshipHubScenesTest, TheTubRisesInThreeStepsAfterAFirstTweenOfSpeedOnly)
     ASSERT_EQ(stepTops.size(), 3u) << "steps 1 to 3 seen begun";
     EXPECT_NEAR(stepTops[1], 5.866667f, 1e-3f);
     EXPECT_NEAR(stepTops[2], 11.733333f, 1e-3f);
+}
+
+TEST_F(AirshipHubScenesTest, TheShipsIntroFreesTheRelicsOverTheOtherModifiersAndKeepsTheWobble) {
+    g_saveSlot.uHubFlags = 0x1;
+    HubArrive(116, GAMESTATE_ZVK_AIRSHIP);
+    Deck();
+    Hub* hub = Build();
+    m_screen->Frame(kFrame);
+    g_sessionManager.ClearFlags();
+    g_sessionManager.SetFlagsActive(true);
+    constexpr int32 kHalfCostRelics = 76, kOtherModifier = 100, kKeptBelow = 40, kKeptAbove = 258;
+    for (int32 flag : {kHalfCostRelics, kOtherModifier, kKeptBelow, kKeptAbove}) g_sessionManager.SetFlag(flag, true);
+    hub->RequestState(Hub::kState_ShipIntro);
+    m_screen->Frame(kFrame);
+    ASSERT_EQ(hub->GetState(), Hub::kState_ShipIntro);
+    EXPECT_TRUE(g_sessionManager.IsFlagSet(SubWeaponUtil::kFlag_FreeRelics));
+    EXPECT_TRUE(g_sessionManager.IsFlagSet(gkLayerSwap::kPermanentWobbleFlag));
+    EXPECT_FALSE(g_sessionManager.IsFlagSet(kHalfCostRelics));
+    EXPECT_FALSE(g_sessionManager.IsFlagSet(kOtherModifier));
+    EXPECT_TRUE(g_sessionManager.IsFlagSet(kKeptBelow));
+    EXPECT_TRUE(g_sessionManager.IsFlagSet(kKeptAbove));
+    g_sessionManager.ClearFlags();
 }
 
 }  // namespace
