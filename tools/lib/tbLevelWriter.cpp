@@ -44,109 +44,153 @@ void tbLevelWriter::AddSpline(const std::vector<uint8>& record, const std::strin
     m_splineGroups.push_back(group);
 }
 
+namespace {
+
+using F = tbLevelFormat;
+
+/// The string pool and the property table that points into it, filled as the records are laid out.
+struct TextTables {
+    std::string pool;
+    std::vector<std::pair<uint32, uint32>> properties;  // name hash, pool offset
+
+    void Add(const tbLevelWriter::Property& p) {
+        properties.emplace_back(tbHash::HashString(p.name.c_str()), uint32(pool.size()));
+        pool += p.text;
+        pool.push_back('\0');
+    }
+};
+
+size_t WriteVariants(std::vector<uint8>& out, const std::vector<std::pair<std::string, uint32>>& variants) {
+    const size_t table = Reserve(out, variants.size() * F::kVariantEntrySize);
+    for (size_t i = 0; i < variants.size(); ++i) {
+        const size_t at = table + i * F::kVariantEntrySize;
+        PutU32(out, at + F::VariantField::kName, tbHash::HashString(variants[i].first.c_str()));
+        PutU32(out, at + F::VariantField::kFlags, variants[i].second);
+    }
+    return table;
+}
+
+void WriteSpawnRecord(std::vector<uint8>& out, size_t at, const tbLevelWriter::SpawnPoint& r, uint32 firstProperty) {
+    using S = F::SpawnField;
+    PutU32(out, at + S::kName, tbHash::HashString(r.name.c_str()));
+    PutU32(out, at + S::kGroup, tbHash::HashString(r.group.c_str()));
+    PutF32(out, at + S::kX, r.x);
+    PutF32(out, at + S::kY, r.y);
+    PutF32(out, at + S::kParam0, r.param0);
+    PutF32(out, at + S::kParam1, r.param1);
+    PutF32(out, at + S::kParam2, r.param2);
+    tbBytes::WriteU16(out.data() + at + S::kType, r.type);
+    tbBytes::WriteU16(out.data() + at + S::kMode, r.mode);
+    tbBytes::WriteU16(out.data() + at + S::kOwnerLink, r.ownerLink);
+    out[at + S::kLayer] = r.layer;
+    out[at + S::kFlags] = r.flags;
+    PutU32(out, at + S::kPropertyCount, uint32(r.properties.size()));
+    PutU32(out, at + S::kFirstProperty, r.properties.empty() ? 0 : firstProperty);
+}
+
+/// Where the collision tables went and how many shapes they hold.
+struct CollisionTables {
+    size_t layers = 0;
+    size_t shapes = 0;
+    uint32 shapeCount = 0;
+};
+
+CollisionTables WriteCollision(std::vector<uint8>& out, const std::vector<tbLevelWriter::CollisionLayer>& layers) {
+    CollisionTables t;
+    for (const tbLevelWriter::CollisionLayer& l : layers) t.shapeCount += uint32(l.shapes.size());
+    t.layers = Reserve(out, layers.size() * F::kCollisionLayerSize);
+    t.shapes = Reserve(out, t.shapeCount * F::kShapeSize);
+    uint32 shapeIndex = 0;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const tbLevelWriter::CollisionLayer& l = layers[i];
+        const size_t at = t.layers + i * F::kCollisionLayerSize;
+        PutU32(out, at + F::LayerField::kName, tbHash::HashString(l.name.c_str()));
+        PutU32(out, at + F::LayerField::kCategory, l.category);
+        PutU32(out, at + F::LayerField::kFlags, l.flags);
+        PutU32(out, at + F::LayerField::kShapeCount, uint32(l.shapes.size()));
+        PutU32(out, at + F::LayerField::kFirstShape, shapeIndex);
+        for (const tbLevelWriter::Shape& s : l.shapes) {
+            const size_t sa = t.shapes + size_t(shapeIndex) * F::kShapeSize;
+            PutU32(out, sa + F::ShapeField::kX, uint32(s.x));
+            PutU32(out, sa + F::ShapeField::kY, uint32(s.y));
+            PutU32(out, sa + F::ShapeField::kWidth, uint32(s.width));
+            PutU32(out, sa + F::ShapeField::kHeight, uint32(s.height));
+            PutU32(out, sa + F::ShapeField::kFlags, s.flags);
+            PutU32(out, sa + F::ShapeField::kValue, s.value);
+            ++shapeIndex;
+        }
+    }
+    return t;
+}
+
+size_t WriteProperties(std::vector<uint8>& out, const std::vector<std::pair<uint32, uint32>>& properties) {
+    const size_t table = Reserve(out, properties.size() * F::kPropertySize);
+    for (size_t i = 0; i < properties.size(); ++i) {
+        PutU32(out, table + i * F::kPropertySize + F::PropertyField::kName, properties[i].first);
+        PutU32(out, table + i * F::kPropertySize + F::PropertyField::kText, properties[i].second);
+    }
+    return table;
+}
+
+/// The spline table holds one entry past the last spline: its offset is where the splines end.
+size_t WriteSplines(std::vector<uint8>& out, const std::vector<std::vector<uint8>>& splines,
+                    const std::vector<std::string>& groups, uint32 entries) {
+    const size_t table = Reserve(out, size_t(entries) * F::kSplineEntrySize);
+    for (size_t i = 0; i < splines.size(); ++i) {
+        const size_t at = Align(out, 4);
+        PutU32(out, table + i * F::kSplineEntrySize + F::SplineField::kOffset, uint32(at));
+        PutU32(out, table + i * F::kSplineEntrySize + F::SplineField::kGroup, tbHash::HashString(groups[i].c_str()));
+        out.insert(out.end(), splines[i].begin(), splines[i].end());
+    }
+    if (entries) {
+        PutU32(out, table + splines.size() * F::kSplineEntrySize + F::SplineField::kOffset, uint32(Align(out, 4)));
+    }
+    return table;
+}
+
+}  // namespace
+
 std::vector<uint8> tbLevelWriter::Build() const {
     std::vector<uint8> out(kLevelHeaderSize, 0);
-    std::string pool;
-    std::vector<std::pair<uint32, uint32>> properties;  // hash, pool offset
-    auto addText = [&pool](const std::string& text) {
-        const uint32 at = uint32(pool.size());
-        pool += text;
-        pool.push_back('\0');
-        return at;
-    };
-    for (const Property& p : m_properties) properties.emplace_back(tbHash::HashString(p.name.c_str()), addText(p.text));
-
+    TextTables text;
+    for (const Property& p : m_properties) text.Add(p);
     std::vector<const SpawnPoint*> records;
     for (const SpawnPoint& p : m_points) records.push_back(&p);
     for (const SpawnPoint& p : m_markers) records.push_back(&p);
     std::vector<uint32> firstProperty;
     for (const SpawnPoint* r : records) {
-        firstProperty.push_back(uint32(properties.size()));
-        for (const Property& p : r->properties)
-            properties.emplace_back(tbHash::HashString(p.name.c_str()), addText(p.text));
+        firstProperty.push_back(uint32(text.properties.size()));
+        for (const Property& p : r->properties) text.Add(p);
     }
 
-    const size_t variants = Reserve(out, m_variants.size() * 8);
-    for (size_t i = 0; i < m_variants.size(); ++i) {
-        PutU32(out, variants + i * 8, tbHash::HashString(m_variants[i].first.c_str()));
-        PutU32(out, variants + i * 8 + 4, m_variants[i].second);
-    }
-    const size_t spawns = Reserve(out, records.size() * 48);
+    const size_t variants = WriteVariants(out, m_variants);
+    const size_t spawns = Reserve(out, records.size() * F::kSpawnRecordSize);
     for (size_t i = 0; i < records.size(); ++i) {
-        const SpawnPoint& r = *records[i];
-        const size_t at = spawns + i * 48;
-        PutU32(out, at + 0x00, tbHash::HashString(r.name.c_str()));
-        PutU32(out, at + 0x04, tbHash::HashString(r.group.c_str()));
-        PutF32(out, at + 0x08, r.x);
-        PutF32(out, at + 0x0C, r.y);
-        PutF32(out, at + 0x10, r.param0);
-        PutF32(out, at + 0x14, r.param1);
-        PutF32(out, at + 0x18, r.param2);
-        tbBytes::WriteU16(out.data() + at + 0x1C, r.type);
-        tbBytes::WriteU16(out.data() + at + 0x1E, r.mode);
-        tbBytes::WriteU16(out.data() + at + 0x20, r.ownerLink);
-        out[at + 0x22] = r.layer;
-        out[at + 0x23] = r.flags;
-        PutU32(out, at + 0x24, uint32(r.properties.size()));
-        PutU32(out, at + 0x28, r.properties.empty() ? 0 : firstProperty[i]);
+        WriteSpawnRecord(out, spawns + i * F::kSpawnRecordSize, *records[i], firstProperty[i]);
     }
-    uint32 shapeCount = 0;
-    for (const CollisionLayer& l : m_layers) shapeCount += uint32(l.shapes.size());
-    const size_t layers = Reserve(out, m_layers.size() * 20);
-    const size_t shapes = Reserve(out, shapeCount * 24);
-    uint32 shapeIndex = 0;
-    for (size_t i = 0; i < m_layers.size(); ++i) {
-        const CollisionLayer& l = m_layers[i];
-        const size_t at = layers + i * 20;
-        PutU32(out, at + 0, tbHash::HashString(l.name.c_str()));
-        PutU32(out, at + 4, l.category);
-        PutU32(out, at + 8, l.flags);
-        PutU32(out, at + 12, uint32(l.shapes.size()));
-        PutU32(out, at + 16, shapeIndex);
-        for (const Shape& s : l.shapes) {
-            const size_t sa = shapes + size_t(shapeIndex) * 24;
-            PutU32(out, sa + 0, uint32(s.x));
-            PutU32(out, sa + 4, uint32(s.y));
-            PutU32(out, sa + 8, uint32(s.width));
-            PutU32(out, sa + 12, uint32(s.height));
-            PutU32(out, sa + 16, s.flags);
-            PutU32(out, sa + 20, s.value);
-            ++shapeIndex;
-        }
-    }
-    const size_t props = Reserve(out, properties.size() * 8);
-    for (size_t i = 0; i < properties.size(); ++i) {
-        PutU32(out, props + i * 8, properties[i].first);
-        PutU32(out, props + i * 8 + 4, properties[i].second);
-    }
+    const CollisionTables collision = WriteCollision(out, m_layers);
+    const size_t props = WriteProperties(out, text.properties);
     const uint32 splineEntries = m_splines.empty() ? 0 : uint32(m_splines.size() + 1);
-    const size_t splineTable = Reserve(out, size_t(splineEntries) * 8);
-    for (size_t i = 0; i < m_splines.size(); ++i) {
-        const size_t at = Align(out, 4);
-        PutU32(out, splineTable + i * 8, uint32(at));
-        PutU32(out, splineTable + i * 8 + 4, tbHash::HashString(m_splineGroups[i].c_str()));
-        out.insert(out.end(), m_splines[i].begin(), m_splines[i].end());
-    }
-    if (splineEntries) PutU32(out, splineTable + m_splines.size() * 8, uint32(Align(out, 4)));
+    const size_t splineTable = WriteSplines(out, m_splines, m_splineGroups, splineEntries);
     const size_t poolAt = Align(out, 4);
-    out.insert(out.end(), pool.begin(), pool.end());
+    out.insert(out.end(), text.pool.begin(), text.pool.end());
 
-    PutU32(out, 0x04, uint32(m_variants.size()));
-    PutU32(out, 0x08, uint32(variants));
-    PutU32(out, 0x10, uint32(m_points.size()));
-    PutU32(out, 0x14, uint32(m_markers.size()));
-    PutU32(out, 0x18, uint32(spawns));
-    PutU32(out, 0x24, uint32(m_layers.size()));
-    PutU32(out, 0x28, uint32(layers));
-    PutU32(out, 0x34, shapeCount);
-    PutU32(out, 0x38, uint32(shapes));
-    PutU32(out, 0x40, uint32(properties.size()));
-    PutU32(out, 0x48, uint32(props));
-    PutU32(out, 0x54, splineEntries);
-    PutU32(out, 0x58, uint32(splineTable));
-    PutU32(out, 0x64, uint32(pool.size()));
-    PutU32(out, 0x68, uint32(poolAt));
-    tbLevelFormat::kMark.Sign(out.data(), uint32(out.size()));
+    PutU32(out, F::kVariantCount, uint32(m_variants.size()));
+    PutU32(out, F::kVariantTable, uint32(variants));
+    PutU32(out, F::kSpawnPointCount, uint32(m_points.size()));
+    PutU32(out, F::kMarkerCount, uint32(m_markers.size()));
+    PutU32(out, F::kSpawnTable, uint32(spawns));
+    PutU32(out, F::kCollisionLayerCount, uint32(m_layers.size()));
+    PutU32(out, F::kCollisionLayerTable, uint32(collision.layers));
+    PutU32(out, F::kShapeCount, collision.shapeCount);
+    PutU32(out, F::kShapeTable, uint32(collision.shapes));
+    PutU32(out, F::kPropertyCount, uint32(text.properties.size()));
+    PutU32(out, F::kPropertyTable, uint32(props));
+    PutU32(out, F::kSplineTableCount, splineEntries);
+    PutU32(out, F::kSplineTable, uint32(splineTable));
+    PutU32(out, F::kStringPoolSize, uint32(text.pool.size()));
+    PutU32(out, F::kStringPool, uint32(poolAt));
+    F::kMark.Sign(out.data(), uint32(out.size()));
     return out;
 }
 

@@ -31,16 +31,20 @@ constexpr int32 kScreenWidthPixels = 400;
 constexpr int32 kScreenHeightPixels = 240;
 constexpr int32 kScreenSnapPixels = 8;
 
+using Shape = tbLevelFormat::ShapeField;
+using Spawn = tbLevelFormat::SpawnField;
+using Layer = tbLevelFormat::LayerField;
+
 struct ShapeBox {
     tbVector3 centre;
     tbVector3 half;
 };
 
 ShapeBox ShapeToBox(const uint8* shape) {
-    const f32 x = (f32)(int32)tbBytes::ReadU32(shape + 0);
-    const f32 y = (f32)(int32)tbBytes::ReadU32(shape + 4);
-    const f32 w = (f32)(int32)tbBytes::ReadU32(shape + 8);
-    const f32 h = (f32)(int32)tbBytes::ReadU32(shape + 12);
+    const f32 x = (f32)(int32)tbBytes::ReadU32(shape + Shape::kX);
+    const f32 y = (f32)(int32)tbBytes::ReadU32(shape + Shape::kY);
+    const f32 w = (f32)(int32)tbBytes::ReadU32(shape + Shape::kWidth);
+    const f32 h = (f32)(int32)tbBytes::ReadU32(shape + Shape::kHeight);
     ShapeBox box;
     box.centre = tbVector3(kPixelToUnit * x + kHalfPixelToUnit * w, -(kPixelToUnit * y + kHalfPixelToUnit * h), 0.0f);
     box.half = tbVector3(kHalfPixelToUnit * w, kHalfPixelToUnit * h, 0.0f);
@@ -130,8 +134,8 @@ bool tbLevel::Load(const char* path, tbPhysicsWorldComponent* physicsWorld) {
         std::vector<tbProperty> entries(propertyCount);
         for (uint32 i = 0; i < propertyCount; ++i) {
             const uint8* e = file.GetEntry(tbLevelFormat::kPropertyTable, tbLevelFormat::kPropertySize, i);
-            entries[i].m_nameHash = tbBytes::ReadU32(e);
-            entries[i].m_text = m_stringPool + tbBytes::ReadU32(e + 4);
+            entries[i].m_nameHash = tbBytes::ReadU32(e + tbLevelFormat::PropertyField::kName);
+            entries[i].m_text = m_stringPool + tbBytes::ReadU32(e + tbLevelFormat::PropertyField::kText);
         }
         m_properties = new tbPropertyList(entries.data(), propertyCount);
     }
@@ -140,10 +144,10 @@ bool tbLevel::Load(const char* path, tbPhysicsWorldComponent* physicsWorld) {
     const uint32 variantCount = file.GetU32(tbLevelFormat::kVariantCount);
     for (uint32 i = 0; i < variantCount; ++i) {
         const uint8* e = file.GetEntry(tbLevelFormat::kVariantTable, tbLevelFormat::kVariantEntrySize, i);
-        const uint32 flags = tbBytes::ReadU32(e + 4);
+        const uint32 flags = tbBytes::ReadU32(e + tbLevelFormat::VariantField::kFlags);
         const bool accepted = (flags & 0x2) || ((flags & 0x4) && m_variant == 1) || ((flags & 0x8) && m_variant == 2) ||
                               ((flags & 0x10) && m_variant == 3) || ((flags & 0x20) && m_variant == 4);
-        if (accepted) m_variantLayers.push_back(tbBytes::ReadU32(e));
+        if (accepted) m_variantLayers.push_back(tbBytes::ReadU32(e + tbLevelFormat::VariantField::kName));
     }
 
     LoadCollisionLayers(file);
@@ -161,29 +165,30 @@ void tbLevel::LoadRecords(const tbLevelFormat& file) {
     for (uint32 i = 0; i < total; ++i) {
         const uint8* e = file.GetEntry(tbLevelFormat::kSpawnTable, tbLevelFormat::kSpawnRecordSize, i);
         tbSpawnRecord* record = new tbSpawnRecord();
-        record->m_nameHash = tbBytes::ReadU32(e + 0x00);
+        record->m_nameHash = tbBytes::ReadU32(e + Spawn::kName);
         f32 v[5];
-        std::memcpy(v, e + 0x08, sizeof(v));
+        std::memcpy(v, e + Spawn::kX, sizeof(v));
         record->m_x = v[0] * 0.1f;
         record->m_y = v[1] * -0.1f;
         record->m_param0 = v[2];
         record->m_param1 = v[3];
         record->m_param2 = v[4];
-        record->m_type = tbBytes::ReadU16(e + 0x1C);
-        record->m_spawnMode = tbBytes::ReadU16(e + 0x1E);
-        record->m_ownerLink = tbBytes::ReadU16(e + 0x20);
-        record->m_layerIndex = e[0x22];
-        record->m_flags = e[0x23];
-        record->m_propertyCount = tbBytes::ReadU32(e + 0x24);
+        record->m_type = tbBytes::ReadU16(e + Spawn::kType);
+        record->m_spawnMode = tbBytes::ReadU16(e + Spawn::kMode);
+        record->m_ownerLink = tbBytes::ReadU16(e + Spawn::kOwnerLink);
+        record->m_layerIndex = e[Spawn::kLayer];
+        record->m_flags = e[Spawn::kFlags];
+        record->m_propertyCount = tbBytes::ReadU32(e + Spawn::kPropertyCount);
         if (record->m_propertyCount != 0) {
-            const uint32 first = tbBytes::ReadU32(e + 0x28);
+            const uint32 first = tbBytes::ReadU32(e + Spawn::kFirstProperty);
             record->m_properties =
                 static_cast<tbProperty*>(tbMemory::Alloc(sizeof(tbProperty) * record->m_propertyCount));
             for (uint32 p = 0; p < record->m_propertyCount; ++p) {
                 const uint8* prop =
                     file.GetEntry(tbLevelFormat::kPropertyTable, tbLevelFormat::kPropertySize, first + p);
-                record->m_properties[p].m_nameHash = tbBytes::ReadU32(prop);
-                record->m_properties[p].m_text = m_stringPool + tbBytes::ReadU32(prop + 4);
+                record->m_properties[p].m_nameHash = tbBytes::ReadU32(prop + tbLevelFormat::PropertyField::kName);
+                record->m_properties[p].m_text =
+                    m_stringPool + tbBytes::ReadU32(prop + tbLevelFormat::PropertyField::kText);
             }
         }
         m_records.PushBack(record);
@@ -194,11 +199,11 @@ void tbLevel::LoadCollisionLayers(const tbLevelFormat& file) {
     const uint32 layerCount = file.GetU32(tbLevelFormat::kCollisionLayerCount);
     for (uint32 i = 0; i < layerCount; ++i) {
         const uint8* layer = file.GetEntry(tbLevelFormat::kCollisionLayerTable, tbLevelFormat::kCollisionLayerSize, i);
-        const uint32 nameHash = tbBytes::ReadU32(layer);
-        const uint32 category = tbBytes::ReadU32(layer + 4);
-        const uint32 flags = tbBytes::ReadU32(layer + 8);
-        const uint32 shapeCount = tbBytes::ReadU32(layer + 12);
-        const uint32 firstShape = tbBytes::ReadU32(layer + 16);
+        const uint32 nameHash = tbBytes::ReadU32(layer + Layer::kName);
+        const uint32 category = tbBytes::ReadU32(layer + Layer::kCategory);
+        const uint32 flags = tbBytes::ReadU32(layer + Layer::kFlags);
+        const uint32 shapeCount = tbBytes::ReadU32(layer + Layer::kShapeCount);
+        const uint32 firstShape = tbBytes::ReadU32(layer + Layer::kFirstShape);
         const bool character = (flags & (kLayer_Character | kLayer_Bodies)) == (kLayer_Character | kLayer_Bodies);
         const uint32 extra = character ? kCharacterCategory : 0;
         const bool active = IsActiveInVariant(flags);
@@ -300,7 +305,7 @@ void tbLevel::BuildBody(const uint8* shape, uint32 category) {
     BeginBody(box.centre);
     if (!m_pCurrentBody) return;
     m_pCurrentBody->AddBoxShape(tbPhysicsBoxDef(box.half).Friction(1.0f).Filter(category, 0));
-    const uint32 flags = tbBytes::ReadU32(shape + 16);
+    const uint32 flags = tbBytes::ReadU32(shape + Shape::kFlags);
     if (flags != 0) m_pCurrentBody->SetCollisionFlags(((flags >> 1) & 0xF) << 11, 0);
     m_pCurrentBody->Update(0.0f);
     EndBody();
@@ -308,13 +313,14 @@ void tbLevel::BuildBody(const uint8* shape, uint32 category) {
 
 void tbLevel::AddRoom(const uint8* shape, bool flag) {
     ShapeBox box = ShapeToBox(shape);
-    const int32 w = (int32)tbBytes::ReadU32(shape + 8);
-    const int32 h = (int32)tbBytes::ReadU32(shape + 12);
+    const int32 w = (int32)tbBytes::ReadU32(shape + Shape::kWidth);
+    const int32 h = (int32)tbBytes::ReadU32(shape + Shape::kHeight);
     if (std::abs(w - kScreenWidthPixels) <= kScreenSnapPixels) box.half.x = 20.0f;
     if (std::abs(h - kScreenHeightPixels) <= kScreenSnapPixels) box.half.y = 12.0f;
     tbGameCamera* camera = m_env ? m_env->GetGameCamera() : nullptr;
     if (!camera) return;
-    camera->AddRoomBounds(tbShape(box.centre, box.half.x, box.half.y, box.half.z), tbBytes::ReadU32(shape + 20), flag);
+    camera->AddRoomBounds(tbShape(box.centre, box.half.x, box.half.y, box.half.z),
+                          tbBytes::ReadU32(shape + Shape::kValue), flag);
 }
 
 tbPhysicsComponentBox2D* tbLevel::AddCollisionShape(tbPhysicsShape* outShape, const tbShape& desc, uint32 category) {

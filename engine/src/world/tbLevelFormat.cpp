@@ -67,7 +67,7 @@ bool tbLevelFormat::Validate(const uint8* data, uint32 size, const char** why) {
     const uint32 propertyCount = U32(data, kPropertyCount);
     const uint32 propertyTable = U32(data, kPropertyTable);
     for (uint32 i = 0; i < propertyCount; ++i) {
-        const uint32 text = U32(data, propertyTable + uint64(i) * kPropertySize + 4);
+        const uint32 text = U32(data, propertyTable + uint64(i) * kPropertySize + PropertyField::kText);
         if (text >= poolSize || !std::memchr(data + pool + text, 0, poolSize - text))
             return fail("property text outside the string pool");
     }
@@ -75,8 +75,8 @@ bool tbLevelFormat::Validate(const uint8* data, uint32 size, const char** why) {
     const uint32 spawnTable = U32(data, kSpawnTable);
     for (uint64 i = 0; i < records; ++i) {
         const uint8* record = data + spawnTable + i * kSpawnRecordSize;
-        const uint64 count = U32(record, 0x24);
-        if (count != 0 && uint64(U32(record, 0x28)) + count > propertyCount)
+        const uint64 count = U32(record, SpawnField::kPropertyCount);
+        if (count != 0 && uint64(U32(record, SpawnField::kFirstProperty)) + count > propertyCount)
             return fail("spawn record properties outside the property table");
     }
 
@@ -85,9 +85,9 @@ bool tbLevelFormat::Validate(const uint8* data, uint32 size, const char** why) {
     const uint32 shapeTable = U32(data, kShapeTable);
     for (uint32 i = 0; i < layerCount; ++i) {
         const uint8* layer = data + layerTable + uint64(i) * kCollisionLayerSize;
-        const uint64 count = U32(layer, 12);
+        const uint64 count = U32(layer, LayerField::kShapeCount);
         if (count == 0) continue;
-        if (!tbBytes::InRange(shapeTable, (uint64(U32(layer, 16)) + count) * kShapeSize, size))
+        if (!tbBytes::InRange(shapeTable, (uint64(U32(layer, LayerField::kFirstShape)) + count) * kShapeSize, size))
             return fail("collision layer shapes outside the file");
     }
 
@@ -98,7 +98,7 @@ bool tbLevelFormat::Validate(const uint8* data, uint32 size, const char** why) {
         const uint32 table = U32(data, kSplineTable);
         uint32 previous = 0;
         for (uint32 i = 0; i < splineCount; ++i) {
-            const uint32 offset = U32(data, table + uint64(i) * kSplineEntrySize);
+            const uint32 offset = U32(data, table + uint64(i) * kSplineEntrySize + SplineField::kOffset);
             if (offset > size || offset < previous) return fail("spline offsets out of order or outside the file");
             previous = offset;
         }
@@ -117,5 +117,5 @@ const char* tbLevelFormat::GetPoolText(uint32 offset) const {
 }
 
 uint32 tbLevelFormat::GetSplineOffset(uint32 index) const {
-    return U32(m_data, GetU32(kSplineTable) + uint64(index) * kSplineEntrySize);
+    return U32(m_data, GetU32(kSplineTable) + uint64(index) * kSplineEntrySize + SplineField::kOffset);
 }

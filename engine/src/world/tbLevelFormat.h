@@ -38,6 +38,40 @@ public:
         kStringPoolSize = 0x64,
         kStringPool = 0x68,
     };
+    /// Byte offsets inside the table entries, one set per table.
+    struct VariantField {
+        enum : uint32 { kName = 0x00, kFlags = 0x04 };
+    };
+    struct SpawnField {
+        enum : uint32 {
+            kName = 0x00,
+            kGroup = 0x04,
+            kX = 0x08,  ///< then y and the three parameters, five floats in a row
+            kY = 0x0C,
+            kParam0 = 0x10,
+            kParam1 = 0x14,
+            kParam2 = 0x18,
+            kType = 0x1C,
+            kMode = 0x1E,
+            kOwnerLink = 0x20,
+            kLayer = 0x22,
+            kFlags = 0x23,
+            kPropertyCount = 0x24,
+            kFirstProperty = 0x28,
+        };
+    };
+    struct LayerField {
+        enum : uint32 { kName = 0, kCategory = 4, kFlags = 8, kShapeCount = 12, kFirstShape = 16 };
+    };
+    struct ShapeField {
+        enum : uint32 { kX = 0, kY = 4, kWidth = 8, kHeight = 12, kFlags = 16, kValue = 20 };
+    };
+    struct PropertyField {
+        enum : uint32 { kName = 0, kText = 4 };
+    };
+    struct SplineField {
+        enum : uint32 { kOffset = 0, kGroup = 4 };
+    };
     /// The file's mark in header words the loader does not otherwise read: "TBLV" at 0x20,
     /// the version at 0x30 and a check over everything after the header at 0x44.
     static constexpr tbFileMark kMark = {0x20, 0x30, 0x44, kHeaderSize, 0x564C4254u /* "TBLV" */, 1};
