@@ -30,6 +30,15 @@ constexpr uint32 kRecordsPerPage = 64;
 constexpr int32 kScreenWidthPixels = 400;
 constexpr int32 kScreenHeightPixels = 240;
 constexpr int32 kScreenSnapPixels = 8;
+/// A variant entry's flags: shown in every variant, or in variant n (1 to 4) by bit n + 1.
+constexpr uint32 kVariantLayer_Always = 0x2;
+constexpr uint32 kVariantLayer_FirstBit = 0x4;
+constexpr uint8 kVariantLayer_Last = 4;
+
+bool VariantLayerShown(uint32 flags, uint8 variant) {
+    if (flags & kVariantLayer_Always) return true;
+    return variant >= 1 && variant <= kVariantLayer_Last && (flags & (kVariantLayer_FirstBit << (variant - 1))) != 0;
+}
 
 using Shape = tbLevelFormat::ShapeField;
 using Spawn = tbLevelFormat::SpawnField;
@@ -145,9 +154,8 @@ bool tbLevel::Load(const char* path, tbPhysicsWorldComponent* physicsWorld) {
     for (uint32 i = 0; i < variantCount; ++i) {
         const uint8* e = file.GetEntry(tbLevelFormat::kVariantTable, tbLevelFormat::kVariantEntrySize, i);
         const uint32 flags = tbBytes::ReadU32(e + tbLevelFormat::VariantField::kFlags);
-        const bool accepted = (flags & 0x2) || ((flags & 0x4) && m_variant == 1) || ((flags & 0x8) && m_variant == 2) ||
-                              ((flags & 0x10) && m_variant == 3) || ((flags & 0x20) && m_variant == 4);
-        if (accepted) m_variantLayers.push_back(tbBytes::ReadU32(e + tbLevelFormat::VariantField::kName));
+        if (VariantLayerShown(flags, m_variant))
+            m_variantLayers.push_back(tbBytes::ReadU32(e + tbLevelFormat::VariantField::kName));
     }
 
     LoadCollisionLayers(file);
