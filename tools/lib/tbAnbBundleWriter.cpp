@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "anim/tbAnbFormat.h"
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
 #include "data/tbWfLZ.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr uint32 kBlockHeader = 8;
+constexpr uint32 kBlockHeader = tbAnbFormat::kBlockHeader;
 
 uint32 NameHash(const std::string& name) { return tbHash::HashString(name.c_str()); }
 
@@ -244,68 +245,87 @@ std::vector<tbAnbBundleWriter::Frame> tbAnbBundleWriter::PackFrames(const std::v
     return packed;
 }
 
-std::vector<uint8> tbAnbBundleWriter::Build() const {
-    const std::vector<Frame> packedFrames = m_packedTexture ? PackFrames(m_frames) : std::vector<Frame>();
-    const std::vector<Frame>& frames = m_packedTexture ? packedFrames : m_frames;
-    tbSceneWriter writer;
-    const int top = writer.AddNode(0, 0);
-    const int bundle = writer.AddNode(13, 24);
-    writer.AddChild(top, bundle);
-    writer.SetU32(bundle, 16, uint32(m_sequences.size()));
-    writer.SetU32(bundle, 20, uint32(frames.size()));
-    writer.SetU32(bundle, 24, (m_singleTexture || m_packedTexture) ? 1u : 0u);
-    writer.SetU32(bundle, 28, uint32(m_defaultPalette));
+namespace {
 
+using A = tbAnbFormat;
+
+/// The body sizes of the bundle's node types, past the common node header.
+constexpr uint32 kBundleBody = 24, kSequenceBody = 8, kEntryBody = 8, kFrameBody = 16, kImageBody = 24,
+                 kQuadListBody = 16;
+
+std::vector<uint8> QuadBlock(const std::vector<tbAnbBundleWriter::Quad>& quads) {
+    std::vector<uint8> block(kBlockHeader + A::kQuadSize * quads.size(), 0);
+    for (size_t q = 0; q < quads.size(); ++q) {
+        uint8* at = &block[kBlockHeader + A::kQuadSize * q];
+        uint32 bits;
+        memcpy(&bits, &quads[q].x, 4);
+        tbBytes::WriteU32(at + A::kQuadXField, bits);
+        memcpy(&bits, &quads[q].y, 4);
+        tbBytes::WriteU32(at + A::kQuadYField, bits);
+        tbBytes::WriteU16(at + A::kQuadTexXField, quads[q].tx);
+        tbBytes::WriteU16(at + A::kQuadTexYField, quads[q].ty);
+        tbBytes::WriteU16(at + A::kQuadWidthField, quads[q].w);
+        tbBytes::WriteU16(at + A::kQuadHeightField, quads[q].h);
+    }
+    return block;
+}
+
+}  // namespace
+
+void tbAnbBundleWriter::WriteSequences(tbSceneWriter& writer, int bundle) const {
     std::vector<uint32> sequenceKeys;
     for (const Sequence& s : m_sequences) {
         sequenceKeys.push_back(NameHash(s.name));
-        const int sequence = writer.AddNode(11, 8);
-        writer.SetU32(sequence, 16, NameHash(s.name));
-        writer.SetU32(sequence, 20, uint32(s.entries.size()));
+        const int sequence = writer.AddNode(A::kSequenceNodeType, kSequenceBody);
+        writer.SetU32(sequence, A::kSequenceHashField, NameHash(s.name));
+        writer.SetU32(sequence, A::kSequenceFrameCountField, uint32(s.entries.size()));
         writer.AddChild(bundle, sequence);
         for (const Entry& e : s.entries) {
-            const int entry = writer.AddNode(12, 8);
-            writer.SetU32(entry, 16, uint32(e.frame));
-            writer.SetF32(entry, 20, e.duration);
+            const int entry = writer.AddNode(A::kEntryNodeType, kEntryBody);
+            writer.SetU32(entry, A::kEntryFrameField, uint32(e.frame));
+            writer.SetF32(entry, A::kEntryDurationField, e.duration);
             if (!e.nodes.empty()) writer.AddChild(entry, AddNamedList(writer, e.nodes));
             writer.AddChild(sequence, entry);
         }
         if (!s.nodes.empty()) writer.AddChild(sequence, AddNamedList(writer, s.nodes));
     }
-    writer.PointToData(bundle, 32, writer.AddData(KeyBlock(sequenceKeys)));
+    writer.PointToData(bundle, A::kSequenceKeysField, writer.AddData(KeyBlock(sequenceKeys)));
+}
+
+int tbAnbBundleWriter::WriteFrame(tbSceneWriter& writer, int bundle, const Frame& f) {
+    const int frame = writer.AddNode(A::kFrameNodeType, kFrameBody);
+    writer.SetF32(frame, A::kFrameLeftField, f.left);
+    writer.SetF32(frame, A::kFrameRightField, f.right);
+    writer.SetF32(frame, A::kFrameTopField, f.top);
+    writer.SetF32(frame, A::kFrameBottomField, f.bottom);
+    const int image = writer.AddNode(A::kImageNodeType, kImageBody);
+    writer.SetU32(image, A::kImageWidthField, uint32(f.picture.width));
+    writer.SetU32(image, A::kImageHeightField, uint32(f.picture.height));
+    const int quadList = writer.AddNode(A::kQuadListNodeType, kQuadListBody);
+    writer.SetU32(quadList, A::kQuadCountField, uint32(f.quads.size()));
+    writer.PointToData(quadList, A::kQuadsField, writer.AddData(QuadBlock(f.quads)));
+    writer.AddChild(frame, image);
+    writer.AddChild(frame, quadList);
+    if (!f.nodes.empty()) writer.AddChild(frame, AddNamedList(writer, f.nodes));
+    writer.AddChild(bundle, frame);
+    return image;
+}
+
+std::vector<uint8> tbAnbBundleWriter::Build() const {
+    const std::vector<Frame> packedFrames = m_packedTexture ? PackFrames(m_frames) : std::vector<Frame>();
+    const std::vector<Frame>& frames = m_packedTexture ? packedFrames : m_frames;
+    tbSceneWriter writer;
+    const int top = writer.AddNode(0, 0);
+    const int bundle = writer.AddNode(A::kBundleNodeType, kBundleBody);
+    writer.AddChild(top, bundle);
+    writer.SetU32(bundle, A::kSequenceCountField, uint32(m_sequences.size()));
+    writer.SetU32(bundle, A::kFrameCountField, uint32(frames.size()));
+    writer.SetU32(bundle, A::kSingleTextureField, (m_singleTexture || m_packedTexture) ? 1u : 0u);
+    writer.SetU32(bundle, A::kDefaultPaletteField, uint32(m_defaultPalette));
+    WriteSequences(writer, bundle);
 
     std::vector<int> images;
-    for (const Frame& f : frames) {
-        const int frame = writer.AddNode(10, 16);
-        writer.SetF32(frame, 16, f.left);
-        writer.SetF32(frame, 20, f.right);
-        writer.SetF32(frame, 24, f.top);
-        writer.SetF32(frame, 28, f.bottom);
-        const int image = writer.AddNode(1, 24);
-        writer.SetU32(image, 16, uint32(f.picture.width));
-        writer.SetU32(image, 20, uint32(f.picture.height));
-        const int quadList = writer.AddNode(2, 16);
-        writer.SetU32(quadList, 16, uint32(f.quads.size()));
-        std::vector<uint8> quads(kBlockHeader + 16 * f.quads.size(), 0);
-        for (size_t q = 0; q < f.quads.size(); ++q) {
-            uint8* at = &quads[kBlockHeader + 16 * q];
-            uint32 bits;
-            memcpy(&bits, &f.quads[q].x, 4);
-            tbBytes::WriteU32(at, bits);
-            memcpy(&bits, &f.quads[q].y, 4);
-            tbBytes::WriteU32(at + 4, bits);
-            tbBytes::WriteU16(at + 8, f.quads[q].tx);
-            tbBytes::WriteU16(at + 10, f.quads[q].ty);
-            tbBytes::WriteU16(at + 12, f.quads[q].w);
-            tbBytes::WriteU16(at + 14, f.quads[q].h);
-        }
-        writer.PointToData(quadList, 24, writer.AddData(quads));
-        writer.AddChild(frame, image);
-        writer.AddChild(frame, quadList);
-        if (!f.nodes.empty()) writer.AddChild(frame, AddNamedList(writer, f.nodes));
-        writer.AddChild(bundle, frame);
-        images.push_back(image);
-    }
+    for (const Frame& f : frames) images.push_back(WriteFrame(writer, bundle, f));
     if (!m_bundleNodes.empty()) writer.AddChild(bundle, AddNamedList(writer, m_bundleNodes));
 
     // The pictures: everything before frame 0's is metadata.
@@ -316,8 +336,8 @@ std::vector<uint8> tbAnbBundleWriter::Build() const {
         std::vector<uint8> block(kBlockHeader + packed, 0);
         memcpy(&block[kBlockHeader], stream.data(), packed);
         tbBytes::WriteU32(&block[0], packed);
-        writer.SetU32(images[i], 24, packed);
-        writer.PointToData(images[i], 32, writer.AddData(block));
+        writer.SetU32(images[i], A::kImagePackedSizeField, packed);
+        writer.PointToData(images[i], A::kFrameDataField, writer.AddData(block));
     }
     return writer.Build();
 }

@@ -6,6 +6,8 @@
 
 #include "core/tbTypes.h"
 
+class tbSceneWriter;
+
 /// Builds animation bundles: sequences of timed frames, frame pictures (wfLZ-packed RGBA,
 /// cut into quads), and named nodes on frames, frame entries, sequences or the bundle.
 /// Pictures come last in the file, frame 0's first, so a bundle can be trimmed to its
@@ -116,6 +118,10 @@ private:
     std::vector<Sequence> m_sequences;
     std::vector<Node> m_bundleNodes;
     static std::vector<Frame> PackFrames(const std::vector<Frame>& frames);
+    /// The sequences with their entries as children of `bundle`, and the bundle's key block.
+    void WriteSequences(tbSceneWriter& writer, int bundle) const;
+    /// A frame's node with its image and quad list under `bundle`; gives the image node.
+    static int WriteFrame(tbSceneWriter& writer, int bundle, const Frame& f);
 
     bool m_singleTexture = false;
     bool m_packedTexture = false;

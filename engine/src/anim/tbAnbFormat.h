@@ -13,6 +13,12 @@ class tbReferenceHash;
 /// sequences, then the frames, as its children.
 class tbAnbFormat : public tbReferenceCounted {
 public:
+    /// The node types of a bundle's tree.
+    static constexpr uint32 kImageNodeType = 1;
+    static constexpr uint32 kQuadListNodeType = 2;
+    static constexpr uint32 kFrameNodeType = 10;
+    static constexpr uint32 kSequenceNodeType = 11;
+    static constexpr uint32 kEntryNodeType = 12;
     static constexpr uint32 kBundleNodeType = 13;
     static constexpr uint32 kSequenceCountField = 16;
     static constexpr uint32 kSequenceKeysField = 32;
@@ -29,6 +35,17 @@ public:
     static constexpr uint32 kQuadCountField = 16;
     static constexpr uint32 kQuadsField = 24;
     static constexpr uint32 kQuadSize = 16;
+    /// A quad's fields: its place as two floats, then its texture corner and size as 16-bit words.
+    static constexpr uint32 kQuadXField = 0, kQuadYField = 4, kQuadTexXField = 8, kQuadTexYField = 10,
+                            kQuadWidthField = 12, kQuadHeightField = 14;
+    static constexpr uint32 kFrameLeftField = 16;
+    static constexpr uint32 kFrameRightField = 20;
+    static constexpr uint32 kFrameTopField = 24;
+    static constexpr uint32 kFrameBottomField = 28;
+    /// An image's compressed size; its pixels are at `kFrameDataField`.
+    static constexpr uint32 kImagePackedSizeField = 24;
+    /// A data block's header before its contents (its first word is the contents' size).
+    static constexpr uint32 kBlockHeader = 8;
     static constexpr uint32 kNamedListKeysField = 16;
 
     /// Reads the whole file; a missing, unmarked or malformed one is told (tbFileFault) and

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr uint32 kFrameLeftField = 16;
-constexpr uint32 kFrameRightField = 20;
-constexpr uint32 kFrameTopField = 24;
-constexpr uint32 kFrameBottomField = 28;
-constexpr uint32 kBlockHeader = 8;
+constexpr uint32 kFrameLeftField = tbAnbFormat::kFrameLeftField;
+constexpr uint32 kFrameRightField = tbAnbFormat::kFrameRightField;
+constexpr uint32 kFrameTopField = tbAnbFormat::kFrameTopField;
+constexpr uint32 kFrameBottomField = tbAnbFormat::kFrameBottomField;
+constexpr uint32 kBlockHeader = tbAnbFormat::kBlockHeader;
 // Pieces are widened a little so that neighbouring quads leave no seam.
 constexpr f32 kQuadBleed = 0.001f;
 
@@ -88,9 +88,12 @@ void tbAnimFrame::Build(const tbTexture* palette, const tbSceneNode& frameNode, 
         f32* out = vertexOut + (size_t)firstVertex * 5;
         for (uint32 q = 0; quads && q < quadCount; ++q) {
             const uint8* quad = quads + kBlockHeader + q * tbAnbFormat::kQuadSize;
-            const f32 x = tbBytes::ReadF32(quad), y = tbBytes::ReadF32(quad + 4);
-            const f32 tx = (f32)tbBytes::ReadU16(quad + 8), ty = (f32)tbBytes::ReadU16(quad + 10);
-            const f32 w = (f32)tbBytes::ReadU16(quad + 12), h = (f32)tbBytes::ReadU16(quad + 14);
+            const f32 x = tbBytes::ReadF32(quad + tbAnbFormat::kQuadXField);
+            const f32 y = tbBytes::ReadF32(quad + tbAnbFormat::kQuadYField);
+            const f32 tx = (f32)tbBytes::ReadU16(quad + tbAnbFormat::kQuadTexXField);
+            const f32 ty = (f32)tbBytes::ReadU16(quad + tbAnbFormat::kQuadTexYField);
+            const f32 w = (f32)tbBytes::ReadU16(quad + tbAnbFormat::kQuadWidthField);
+            const f32 h = (f32)tbBytes::ReadU16(quad + tbAnbFormat::kQuadHeightField);
             const f32 x0 = (x - kQuadBleed) * kPixelsToUnits, x1 = (x + w + kQuadBleed) * kPixelsToUnits;
             const f32 y0 = (kQuadBleed - y) * kPixelsToUnits, y1 = (-y - h - kQuadBleed) * kPixelsToUnits;
             const f32 u0 = tx / textureW, u1 = (tx + w) / textureW;
