@@ -396,11 +396,108 @@ bool tbAnbBundleWriter::LoadPng(const std::string& path, Picture* out, std::stri
     return true;
 }
 
+namespace {
+
+/// A node statement's kind and values after its name; false with `why` set when they do not read.
+bool ReadNodeValues(std::istringstream& words, const std::string& kind, const std::string& name,
+                    tbAnbBundleWriter::Node* node, std::string* why) {
+    using Node = tbAnbBundleWriter::Node;
+    f32 a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+    if (kind == "point" && words >> a >> b) {
+        *node = Node::Point(name, a, b);
+    } else if (kind == "value" && words >> a >> b >> c) {
+        *node = Node::PointValue(name, a, b, c);
+    } else if (kind == "rect" && words >> a >> b >> c >> d) {
+        f32 angle = 0.0f;
+        std::string turn;
+        if (words >> turn) {
+            std::istringstream number(turn);
+            char rest = 0;
+            if (!(number >> angle) || number >> rest) {
+                *why = "rect angle is not a number: " + turn;
+                return false;
+            }
+        }
+        *node = Node::Rect(name, a, b, c, d, angle);
+    } else if (kind == "bool" && words >> a) {
+        *node = Node::Bool(name, a != 0.0f);
+    } else {
+        *why = "unknown node kind or missing values: " + kind;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool tbAnbBundleWriter::ReadNodeStatement(std::istringstream& words, const DescriptionPlace& at, std::string* why) {
+    std::string on, kind, name;
+    if (!(words >> on >> kind >> name)) {
+        *why = "node needs <on> <kind> <name>";
+        return false;
+    }
+    Node node;
+    if (!ReadNodeValues(words, kind, name, &node, why)) return false;
+    if (on == "bundle") {
+        AddBundleNode(node);
+    } else if (on == "sequence" && at.sequence >= 0) {
+        AddSequenceNode(at.sequence, node);
+    } else if (on == "entry" && at.entry >= 0) {
+        AddEntryNode(at.sequence, at.entry, node);
+    } else if (on == "frame" && at.frame >= 0) {
+        AddFrameNode(at.frame, node);
+    } else {
+        *why = "node on " + on + " has nothing to attach to";
+        return false;
+    }
+    return true;
+}
+
+bool tbAnbBundleWriter::ReadStatement(const std::string& verb, std::istringstream& words, const std::string& folder,
+                                      DescriptionPlace* at, std::string* why) {
+    auto fail = [why](const std::string& what) {
+        *why = what;
+        return false;
+    };
+    if (verb == "frame") {
+        std::string png;
+        f32 left = 0.0f, top = 0.0f;
+        if (!(words >> png >> left >> top)) return fail("frame needs <png> <left> <top>");
+        Picture picture;
+        const std::string path = png[0] == '/' || folder.empty() ? png : folder + "/" + png;
+        if (!LoadPng(path, &picture, why)) return false;
+        at->frame = AddFrame(picture, left, top);
+    } else if (verb == "single") {
+        SetSingleTexture(true);
+    } else if (verb == "palette") {
+        int32 index = 0;
+        if (!(words >> index)) return fail("palette needs an index");
+        SetDefaultPalette(index);
+    } else if (verb == "sequence") {
+        std::string name;
+        if (!(words >> name)) return fail("sequence needs a name");
+        at->sequence = AddSequence(name);
+        at->entry = -1;
+    } else if (verb == "show") {
+        int32 shown = 0;
+        f32 seconds = 0.0f;
+        if (at->sequence < 0) return fail("show before any sequence");
+        if (!(words >> shown >> seconds)) return fail("show needs <frame> <seconds>");
+        if (shown < 0 || shown >= int32(m_frames.size())) return fail("show names a frame not yet added");
+        at->entry = AddSequenceFrame(at->sequence, shown, seconds);
+    } else if (verb == "node") {
+        return ReadNodeStatement(words, *at, why);
+    } else {
+        return fail("unknown statement " + verb);
+    }
+    return true;
+}
+
 bool tbAnbBundleWriter::ReadDescription(const std::string& text, const std::string& folder, std::string* error) {
     std::istringstream lines(text);
     std::string line;
     int32 lineNumber = 0;
-    int32 sequence = -1, entry = -1, frame = -1;
+    DescriptionPlace at;
     auto fail = [&](const std::string& what) {
         *error = "line " + std::to_string(lineNumber) + ": " + what;
         return false;
@@ -412,70 +509,8 @@ bool tbAnbBundleWriter::ReadDescription(const std::string& text, const std::stri
         std::istringstream words(line);
         std::string verb;
         if (!(words >> verb)) continue;
-        if (verb == "frame") {
-            std::string png;
-            f32 left = 0.0f, top = 0.0f;
-            if (!(words >> png >> left >> top)) return fail("frame needs <png> <left> <top>");
-            Picture picture;
-            std::string pngError;
-            const std::string path = png[0] == '/' || folder.empty() ? png : folder + "/" + png;
-            if (!LoadPng(path, &picture, &pngError)) return fail(pngError);
-            frame = AddFrame(picture, left, top);
-        } else if (verb == "single") {
-            SetSingleTexture(true);
-        } else if (verb == "palette") {
-            int32 index = 0;
-            if (!(words >> index)) return fail("palette needs an index");
-            SetDefaultPalette(index);
-        } else if (verb == "sequence") {
-            std::string name;
-            if (!(words >> name)) return fail("sequence needs a name");
-            sequence = AddSequence(name);
-            entry = -1;
-        } else if (verb == "show") {
-            int32 shown = 0;
-            f32 seconds = 0.0f;
-            if (sequence < 0) return fail("show before any sequence");
-            if (!(words >> shown >> seconds)) return fail("show needs <frame> <seconds>");
-            if (shown < 0 || shown >= int32(m_frames.size())) return fail("show names a frame not yet added");
-            entry = AddSequenceFrame(sequence, shown, seconds);
-        } else if (verb == "node") {
-            std::string on, kind, name;
-            if (!(words >> on >> kind >> name)) return fail("node needs <on> <kind> <name>");
-            Node node;
-            f32 a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
-            if (kind == "point" && words >> a >> b) {
-                node = Node::Point(name, a, b);
-            } else if (kind == "value" && words >> a >> b >> c) {
-                node = Node::PointValue(name, a, b, c);
-            } else if (kind == "rect" && words >> a >> b >> c >> d) {
-                f32 angle = 0.0f;
-                std::string turn;
-                if (words >> turn) {
-                    std::istringstream number(turn);
-                    char rest = 0;
-                    if (!(number >> angle) || number >> rest) return fail("rect angle is not a number: " + turn);
-                }
-                node = Node::Rect(name, a, b, c, d, angle);
-            } else if (kind == "bool" && words >> a) {
-                node = Node::Bool(name, a != 0.0f);
-            } else {
-                return fail("unknown node kind or missing values: " + kind);
-            }
-            if (on == "bundle") {
-                AddBundleNode(node);
-            } else if (on == "sequence" && sequence >= 0) {
-                AddSequenceNode(sequence, node);
-            } else if (on == "entry" && entry >= 0) {
-                AddEntryNode(sequence, entry, node);
-            } else if (on == "frame" && frame >= 0) {
-                AddFrameNode(frame, node);
-            } else {
-                return fail("node on " + on + " has nothing to attach to");
-            }
-        } else {
-            return fail("unknown statement " + verb);
-        }
+        std::string why;
+        if (!ReadStatement(verb, words, folder, &at, &why)) return fail(why);
         std::string extra;
         if (words >> extra) return fail("unexpected " + extra);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,14 @@ private:
     static std::vector<Frame> PackFrames(const std::vector<Frame>& frames);
     /// The sequences with their entries as children of `bundle`, and the bundle's key block.
     void WriteSequences(tbSceneWriter& writer, int bundle) const;
+    /// The last frame, sequence and entry a description added, which its statements attach to.
+    struct DescriptionPlace {
+        int32 sequence = -1, entry = -1, frame = -1;
+    };
+    /// One description statement; false with `why` set when it does not read.
+    bool ReadStatement(const std::string& verb, std::istringstream& words, const std::string& folder,
+                       DescriptionPlace* at, std::string* why);
+    bool ReadNodeStatement(std::istringstream& words, const DescriptionPlace& at, std::string* why);
     /// A frame's node with its image and quad list under `bundle`; gives the image node.
     static int WriteFrame(tbSceneWriter& writer, int bundle, const Frame& f);
 
