@@ -2,6 +2,7 @@
 
 #include <lodepng.h>
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "tbToolFiles.h"
@@ -132,6 +133,81 @@ std::vector<uint8> EncodePng(int32 width, int32 height, const std::vector<uint32
     return std::vector<uint8>(png.begin(), png.end());
 }
 
+namespace {
+
+/// Where a glyph went: its corner on its page.
+struct Placed {
+    int32 x, y, page;
+};
+
+/// Packs the glyphs row by row with one pixel between them, opening a page where one fills up;
+/// false with `error` set when a glyph is larger than a page.
+bool PackGlyphs(const Options& o, const std::vector<Glyph>& glyphs, std::vector<Placed>* placed,
+                std::vector<std::vector<uint32>>* pages, std::string* error) {
+    pages->assign(1, std::vector<uint32>((size_t)o.pageSize * (size_t)o.pageSize, 0));
+    int32 x = 1, y = 1, rowHeight = 0;
+    for (const Glyph& g : glyphs) {
+        if (g.width + 2 > o.pageSize || g.height + 2 > o.pageSize) {
+            *error = "glyphs of " + o.name + " do not fit a page";
+            return false;
+        }
+        if (x + g.width + 1 > o.pageSize) {
+            x = 1;
+            y += rowHeight + 1;
+            rowHeight = 0;
+        }
+        if (y + g.height + 1 > o.pageSize) {
+            pages->emplace_back((size_t)o.pageSize * (size_t)o.pageSize, 0);
+            x = 1;
+            y = 1;
+            rowHeight = 0;
+        }
+        placed->push_back({x, y, (int32)pages->size() - 1});
+        DrawGlyph(o, g, x, y, &pages->back());
+        x += g.width + 1;
+        if (g.height > rowHeight) rowHeight = g.height;
+    }
+    return true;
+}
+
+void AddLine(std::string* d, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void AddLine(std::string* d, const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    *d += line;
+}
+
+/// The text descriptor: the face, the common line, a line per page, per glyph and per kerning.
+std::string Descriptor(const Options& o, const std::vector<Glyph>& glyphs, const std::vector<Placed>& placed,
+                       const std::vector<std::string>& pageNames) {
+    std::string d;
+    AddLine(&d,
+            "info face=\"%s\" size=%d bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 "
+            "smooth=0 aa=1 padding=0,0,0,0 spacing=1,1\r\n",
+            o.name.c_str(), o.lineHeight);
+    AddLine(&d, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=%d packed=0\r\n", o.lineHeight, o.base,
+            o.pageSize, o.pageSize, (int)pageNames.size());
+    for (size_t p = 0; p < pageNames.size(); ++p)
+        AddLine(&d, "page id=%d file=\"%s\"\r\n", (int)p, pageNames[p].c_str());
+    AddLine(&d, "chars count=%d\r\n", (int)glyphs.size());
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const Glyph& g = glyphs[i];
+        AddLine(&d, "char id=%u x=%d y=%d width=%d height=%d xoffset=0 yoffset=%d xadvance=%d page=%d chnl=15\r\n",
+                g.code, placed[i].x, placed[i].y, g.width, g.height, g.yoffset, g.advance, placed[i].page);
+    }
+    if (!o.kernings.empty()) {
+        AddLine(&d, "kernings count=%d\r\n", (int)o.kernings.size());
+        for (const Kerning& k : o.kernings)
+            AddLine(&d, "kerning first=%u second=%u amount=%d\r\n", k.first, k.second, k.amount);
+    }
+    return d;
+}
+
+}  // namespace
+
 bool Build(const Options& o, Result* out, std::string* error) {
     if (o.name.empty() || o.pixelScale <= 0 || o.pageSize <= 0 || o.lineHeight <= 0) {
         *error = "font options need a name, a pixel scale, a page size and a line height";
@@ -145,73 +221,16 @@ bool Build(const Options& o, Result* out, std::string* error) {
         *error = "font " + o.name + " has no glyphs";
         return false;
     }
-
-    // Row-by-row packing with one pixel between glyphs.
-    struct Placed {
-        int32 x, y, page;
-    };
     std::vector<Placed> placed;
-    std::vector<std::vector<uint32>> pages(1, std::vector<uint32>((size_t)o.pageSize * (size_t)o.pageSize, 0));
-    int32 x = 1, y = 1, rowHeight = 0;
-    for (const Glyph& g : glyphs) {
-        if (g.width + 2 > o.pageSize || g.height + 2 > o.pageSize) {
-            *error = "glyphs of " + o.name + " do not fit a page";
-            return false;
-        }
-        if (x + g.width + 1 > o.pageSize) {
-            x = 1;
-            y += rowHeight + 1;
-            rowHeight = 0;
-        }
-        if (y + g.height + 1 > o.pageSize) {
-            pages.emplace_back((size_t)o.pageSize * (size_t)o.pageSize, 0);
-            x = 1;
-            y = 1;
-            rowHeight = 0;
-        }
-        placed.push_back({x, y, (int32)pages.size() - 1});
-        DrawGlyph(o, g, x, y, &pages.back());
-        x += g.width + 1;
-        if (g.height > rowHeight) rowHeight = g.height;
-    }
-
-    char line[512];
-    std::string& d = out->descriptor;
-    d.clear();
-    snprintf(line, sizeof(line),
-             "info face=\"%s\" size=%d bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 "
-             "smooth=0 aa=1 padding=0,0,0,0 spacing=1,1\r\n",
-             o.name.c_str(), o.lineHeight);
-    d += line;
-    snprintf(line, sizeof(line), "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=%d packed=0\r\n", o.lineHeight,
-             o.base, o.pageSize, o.pageSize, (int)pages.size());
-    d += line;
+    std::vector<std::vector<uint32>> pages;
+    if (!PackGlyphs(o, glyphs, &placed, &pages, error)) return false;
     out->pageNames.clear();
     out->pages.clear();
     for (size_t p = 0; p < pages.size(); ++p) {
-        const std::string pageName = o.name + "_" + std::to_string(p) + ".png";
-        snprintf(line, sizeof(line), "page id=%d file=\"%s\"\r\n", (int)p, pageName.c_str());
-        d += line;
-        out->pageNames.push_back(pageName);
+        out->pageNames.push_back(o.name + "_" + std::to_string(p) + ".png");
         out->pages.push_back(EncodePng(o.pageSize, o.pageSize, pages[p]));
     }
-    snprintf(line, sizeof(line), "chars count=%d\r\n", (int)glyphs.size());
-    d += line;
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        const Glyph& g = glyphs[i];
-        snprintf(line, sizeof(line),
-                 "char id=%u x=%d y=%d width=%d height=%d xoffset=0 yoffset=%d xadvance=%d page=%d chnl=15\r\n", g.code,
-                 placed[i].x, placed[i].y, g.width, g.height, g.yoffset, g.advance, placed[i].page);
-        d += line;
-    }
-    if (!o.kernings.empty()) {
-        snprintf(line, sizeof(line), "kernings count=%d\r\n", (int)o.kernings.size());
-        d += line;
-        for (const Kerning& k : o.kernings) {
-            snprintf(line, sizeof(line), "kerning first=%u second=%u amount=%d\r\n", k.first, k.second, k.amount);
-            d += line;
-        }
-    }
+    out->descriptor = Descriptor(o, glyphs, placed, out->pageNames);
     return true;
 }
 
