@@ -284,85 +284,87 @@ void gkEnvLevelEnd::CompleteStage() {
         CompleteLevel(true, false, true);
         return;
     }
-    bool normal = true;
-    bool ending = false;
+    StageClearWay way;
     StageResultRecord& result = g_sessionManager.GetStageResult();
     if (m_env.m_mode == gkEnv::kMode_Encounter) {
         result.m_kind = StageResultRecord::kEncounterWon;
-        normal = false;
+        way.normal = false;
     }
     if (m_env.m_mode == gkEnv::kMode_Challenge) {
         if (m_env.m_pChallengeManager) m_env.m_pChallengeManager->ShowClear();
         return;
     }
     const int32 state = gkEnv::GetCurrentState();
-    if (m_env.m_mode == gkEnv::kMode_Stage) {
-        const uint64 mask = GetLevelProgressMask(state);
-        uint64& progress = g_saveSlot.uProgressFlags;
-        if (state == GAMESTATE_PLAINS && hero == kPlayerType_Devove) normal = false;
-        if (state == GAMESTATE_TOWER_OF_END_1) {
-            g_saveSlot.uMapEncounterFlags |= kEncounter_TowerOfEnd;
-            if (hero == kPlayerType_Devedid && (progress & mask) != mask)
-                g_saveSlot.uPreviousMapNode = kReaperTowerMapNode;
-            normal = false;
-        }
-        if (state == GAMESTATE_TOWER_OF_END_3) normal = false;
-        if (state == GAMESTATE_TOWER_OF_END_4) {
-            normal = false;
-            ending = true;
-        }
-        if (mask != 0 && (progress & mask) == mask) {
-            // A replay: the map shows no new clear.
-            if (hero == kPlayerType_Devedid) g_saveSlot.uMapActionState = 1;
-            normal = false;
-        } else {
-            result.m_stageBits[0] |= mask;
-        }
-        progress |= mask;
-        g_sessionManager.GetLevelState().m_stageMask = mask;
-    }
+    if (m_env.m_mode == gkEnv::kMode_Stage) RecordStageProgress(state, hero, &way, result);
     if (state == GAMESTATE_ENCOUNTER_FENMOK_RUZEZE && hero == kPlayerType_Devove) {
         g_saveSlot.uMapEncounterFlags |= kEncounter_Fenmok;
-        normal = true;
+        way.normal = true;
     }
+    LeaveClearedStage(state, hero, way);
+    m_stageClearDone = 1;
+}
 
+void gkEnvLevelEnd::RecordStageProgress(int32 state, uint32 hero, StageClearWay* way, StageResultRecord& result) {
+    const uint64 mask = GetLevelProgressMask(state);
+    uint64& progress = g_saveSlot.uProgressFlags;
+    if (state == GAMESTATE_PLAINS && hero == kPlayerType_Devove) way->normal = false;
+    if (state == GAMESTATE_TOWER_OF_END_1) {
+        g_saveSlot.uMapEncounterFlags |= kEncounter_TowerOfEnd;
+        if (hero == kPlayerType_Devedid && (progress & mask) != mask) g_saveSlot.uPreviousMapNode = kReaperTowerMapNode;
+        way->normal = false;
+    }
+    if (state == GAMESTATE_TOWER_OF_END_3) way->normal = false;
+    if (state == GAMESTATE_TOWER_OF_END_4) {
+        way->normal = false;
+        way->ending = true;
+    }
+    if (mask != 0 && (progress & mask) == mask) {
+        // A replay: the map shows no new clear.
+        if (hero == kPlayerType_Devedid) g_saveSlot.uMapActionState = 1;
+        way->normal = false;
+    } else {
+        result.m_stageBits[0] |= mask;
+    }
+    progress |= mask;
+    g_sessionManager.GetLevelState().m_stageMask = mask;
+}
+
+void gkEnvLevelEnd::LeaveClearedStage(int32 state, uint32 hero, const StageClearWay& way) {
     if (g_sessionManager.IsFlagSet(kEndFlag_DemoMode)) {
         const int32 target = (g_sessionManager.IsCoop() && hero == kPlayerType_Gorvin)
                                  ? GAMESTATE_MENU_STAGE_TALLY
                                  : (hero == kPlayerType_Devedid ? GAMESTATE_MENU_DEMOEND : GAMESTATE_MENU_HIGHSCORE);
         tbGameFlow::ChangeState(target, kTransition_SidesOpen, kTransition_SidesClose, -1.0f, -1.0f, 0.0f);
-    } else {
-        if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseHold(false);
-        if (g_sessionManager.IsFlagSet(kEndFlag_TimedRun)) {
-            StoreLevelState();
-            ClearWorldChallengeByte();
-            g_saveSlot.fPlayTime = kTimedRunPlayTime;
-            ChangeWithTransitions(GAMESTATE_MENU_DEATHTALLY, {kTransition_BlindsOpen, 1.0f, 0.0f},
-                                  {kTransition_BlindsClose, 1.0f, 0.0f});
-        } else if (ending) {
-            RecordCampaignCleared(hero);
-            ClearWorldChallengeByte();
-            ToEnding(hero);
-        } else if (normal) {
-            ClearWorldChallengeByte();
-            int32 next = g_sessionManager.GetNextStateAfterStage(false);
-            if (hero == kPlayerType_Devedid) g_saveManager.Save(true);
-            if (state == GAMESTATE_SEPIA_DIZADI) {
-                ExitWithWhiteWipe();
-            } else {
-                if (hero == kPlayerType_Devove && state != GAMESTATE_ALCHEMY_LAB) next = GAMESTATE_VILLAGE;
-                if (hero == kPlayerType_Gorvin) next = GAMESTATE_DREAM_SEQUENCE;
-                ChangeWithTransitions(next, {kTransition_BlindsOpen, 2.0f, 0.0f},
-                                      {kTransition_BlindsClose, 3.0f, 1.0f});
-            }
-        } else {
-            if (hero == kPlayerType_Devedid) g_saveManager.Save(true);
-            const bool eventOrEncounter = m_env.m_mode == gkEnv::kMode_Event || m_env.m_mode == gkEnv::kMode_Encounter;
-            ChangeWithTransitions(g_sessionManager.GetNextStateAfterStage(eventOrEncounter),
-                                  {kTransition_BoxOpen, 0.75f, 0.0f}, {kTransition_BlindsClose, 2.0f, 1.0f});
-        }
+        return;
     }
-    m_stageClearDone = 1;
+    if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseHold(false);
+    if (g_sessionManager.IsFlagSet(kEndFlag_TimedRun)) {
+        StoreLevelState();
+        ClearWorldChallengeByte();
+        g_saveSlot.fPlayTime = kTimedRunPlayTime;
+        ChangeWithTransitions(GAMESTATE_MENU_DEATHTALLY, {kTransition_BlindsOpen, 1.0f, 0.0f},
+                              {kTransition_BlindsClose, 1.0f, 0.0f});
+    } else if (way.ending) {
+        RecordCampaignCleared(hero);
+        ClearWorldChallengeByte();
+        ToEnding(hero);
+    } else if (way.normal) {
+        ClearWorldChallengeByte();
+        int32 next = g_sessionManager.GetNextStateAfterStage(false);
+        if (hero == kPlayerType_Devedid) g_saveManager.Save(true);
+        if (state == GAMESTATE_SEPIA_DIZADI) {
+            ExitWithWhiteWipe();
+        } else {
+            if (hero == kPlayerType_Devove && state != GAMESTATE_ALCHEMY_LAB) next = GAMESTATE_VILLAGE;
+            if (hero == kPlayerType_Gorvin) next = GAMESTATE_DREAM_SEQUENCE;
+            ChangeWithTransitions(next, {kTransition_BlindsOpen, 2.0f, 0.0f}, {kTransition_BlindsClose, 3.0f, 1.0f});
+        }
+    } else {
+        if (hero == kPlayerType_Devedid) g_saveManager.Save(true);
+        const bool eventOrEncounter = m_env.m_mode == gkEnv::kMode_Event || m_env.m_mode == gkEnv::kMode_Encounter;
+        ChangeWithTransitions(g_sessionManager.GetNextStateAfterStage(eventOrEncounter),
+                              {kTransition_BoxOpen, 0.75f, 0.0f}, {kTransition_BlindsClose, 2.0f, 1.0f});
+    }
 }
 
 void gkEnvLevelEnd::CompleteLevel(bool markProgress, bool secret, bool wipe) {

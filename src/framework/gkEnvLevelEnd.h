@@ -60,6 +60,14 @@ private:
     enum RestartRequest : uint8 { kRestart_None = 0, kRestart_Pending = 1, kRestart_Done = 2 };
 
     void StoreMoneyBags();
+    /// How a cleared stage is left: the plain way on to the next stage, or the ending.
+    struct StageClearWay {
+        bool normal = true;
+        bool ending = false;
+    };
+    /// A stage's clear in the save's progress, and what it says about the way out.
+    void RecordStageProgress(int32 state, uint32 hero, StageClearWay* way, StageResultRecord& result);
+    void LeaveClearedStage(int32 state, uint32 hero, const StageClearWay& way);
     /// The house levels' own say over a first clear and its scene, and the card houses' result
     /// flags.
     void ApplyHouseClear(int32 state, bool* firstClear, bool* scene, StageResultRecord& result) const;
