@@ -56,6 +56,8 @@ constexpr f32 kRiririAIFrame = 1.0f / 60.0f, kRiririAIDiveLookTime = 2.0f, kRiri
 /// Where a dive chosen on the ground goes off: the jump before it rises about this far and
 /// carries him this far his way first (on the citadel, 5.5 and 1.9 thirteen frames in).
 constexpr f32 kRiririAIDiveJumpRise = 5.5f, kRiririAIDiveJumpDrift = 2.0f;
+/// The slash in the air, unchained: 17 frames under his full gravity.
+constexpr f32 kRiririSlashAirTime = 17.0f / 60.0f;
 /// A body holds a surface it comes down on only with this much of its box on it.
 constexpr f32 kRiririAIFootHold = 0.2f;
 /// The kick's landing slide: his run speed set to this the way he dived, braked by this much a
@@ -724,6 +726,7 @@ void btDarkRirir::UpdateSlash(const f32 dt, const bool ground) {
 
 bool btDarkRirir::IsAIRowLost(int32 row, int32 direction) const {
     if (row == kAIThrowRow) return IsAIRecallStaggerLost();
+    if (row == kAISlashRow) return IsAISlashAirLost();
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
     if (!graph || direction == 0 || row != kAIDiveRow) return false;
@@ -764,6 +767,24 @@ bool btDarkRirir::IsAIRecallStaggerLost() const {
         if (graph->IsBodyClear(x + drift * kRiririAIFrame, feet)) x += drift * kRiririAIFrame;
     }
     return navigator.IsFallLost(navigator.FitBody(x, feet), feet);
+}
+
+bool btDarkRirir::IsAISlashAirLost() const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || IsOnGround()) return false;
+    // The citadel's kill boxes lie 2.4 under the middle pit's lips and under the side platforms:
+    // pressed at a foe just under the pit's left lip, the stick toward its wall, and just past the
+    // right platform's outer end, the slash let him fall through that before it ended, where the
+    // air jump after it would have taken him back up. Its fall is flown as the stick drifts it.
+    const BattleNavMover& mover = BattleAINavigator::MoverOf(this);
+    BattleNavGraph::Launch launch;
+    launch.x = GetPosition().x;
+    launch.feetY = GetPosition().y - mover.halfHeight;
+    launch.vy = GetBodyVelocity().y;
+    launch.steerX = launch.x + f32(GetAIInput().GetStickSide()) * mover.walkSpeed * kRiririSlashAirTime;
+    const BattleNavGraph::Flight f = graph->Fly(launch);
+    return f.lost && f.time <= kRiririSlashAirTime;
 }
 
 void btDarkRirir::KeepAIRecallOffLostFall() {

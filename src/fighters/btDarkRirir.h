@@ -40,6 +40,8 @@ public:
     static constexpr int32 kUnlockEntry = 32;
     static constexpr int32 kUnlockHits = 3;
     static constexpr int32 kAttackRowCount = 7;
+    /// The slash's row.
+    static constexpr int32 kAISlashRow = 0;
     /// The dive kick's row.
     static constexpr int32 kAIDiveRow = 1;
     /// The ground throw's row: pressed in the air with his boomerang still flying, it recalls the
@@ -60,8 +62,12 @@ public:
     void FighterHook121() override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     /// The dive kick is not started in the air where it would come down on nothing (or on a
-    /// hazard), nor the throw's row where it would recall the boomerang into a lost stagger.
+    /// hazard), nor the throw's row where it would recall the boomerang into a lost stagger, nor
+    /// the slash in the air where it drops him into a kill before it ends.
     bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// Whether the slash pressed now in the air, which holds his air jump off for its time while
+    /// the stick held drifts him, falls into a kill before it ends.
+    bool IsAISlashAirLost() const;
     /// Whether the throw's row pressed now recalls his flying boomerang in the air, and the
     /// stagger that holds his stick meanwhile drops him where a fall is lost.
     bool IsAIRecallStaggerLost() const;

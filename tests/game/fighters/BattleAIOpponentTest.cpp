@@ -7451,6 +7451,43 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightRecallsNoBoomerangInTheAirWhereTheStag
     EXPECT_FALSE(computer->IsAIRowLost(btDarkRirir::kAIThrowRow, 1)) << "the air throw over the pit";
 }
 
+// The dark knight's slash in the air holds off his air jump for its time while the stick held
+// drifts him. The citadel's kill boxes lie 2.4 under the middle pit's lips (544.6 and 549.4, top
+// -12.8) and under the right platform (572.6 to 575, top -14.4): just under the pit's left lip
+// with the stick toward its wall, or just past the platform's outer end with the stick toward it,
+// the slash falls into them before it ends. High over the pit, over the floor, or over the lip
+// with the stick held along the floor, it does not; on the ground the reading leaves it alone.
+TEST_F(BattleAIOpponentTest, TheDarkKnightSlashesNotInTheAirWhereTheSlashFallsIntoAKill) {
+    auto* computer = StartCitadelComputer<btDarkRirir>(btFighterFactory::kDarkKnight - 1, 4900u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr int32 kNoStick = -1;
+    const struct {
+        f32 x, feet;
+        bool landed;
+        int32 stick;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {545.9f, -13.0f, false, B::kButton_Left, true, "just under the pit's left lip, the stick toward its wall"},
+        {546.5f, -12.6f, false, kNoStick, true, "over the pit at its lips' height, the stick let go"},
+        {575.8f, -14.5f, false, B::kButton_Left, true, "past the right platform's end, the stick toward it"},
+        {547.0f, -8.0f, false, kNoStick, false, "high over the pit"},
+        {541.0f, -12.0f, false, kNoStick, false, "over the floor beside the pit"},
+        {550.0f, -12.6f, false, B::kButton_Right, false, "over the right lip, the stick along the floor"},
+        {542.0f, -12.8f, true, B::kButton_Right, false, "on the floor beside the pit"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        computer->GetAIInput().ReleaseAll();
+        if (c.stick != kNoStick) computer->GetAIInput().Press(c.stick);
+        EXPECT_EQ(computer->IsAIRowLost(btDarkRirir::kAISlashRow, c.stick == B::kButton_Right ? 1 : -1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
 // The dark knight's dive kick hops back and up before it dives along its slope, so it flies past a
 // foe straight under him. On the alchemy lab, a foe standing on the middle floor (top -12.8) at 0:
 // high over it, a dive either way flies wide; from 5.9 to its left, high enough that the slope runs
