@@ -261,27 +261,29 @@ bool btZadorazirOdader::IsAILungeLost(int32 direction, bool charged) const {
         const f32 x = GetPosition().x + f32(direction) * d;
         // A wall stops the lunge (a low ledge it steps up onto).
         if (!graph->IsBodyClear(x, feet + kRapierAILungeLookLift))
-            return IsAIWallStopOverFall(*graph, x, feet, fallFeet, direction, d, charged);
+            return IsAIWallStopOverFall(x, fallFeet, direction, d, charged);
         if (navigator.IsFallDeadly(x, fallFeet) && !IsAILedgeAcrossGap(*graph, x, fallFeet, direction, d, charged))
             return true;
     }
     return false;
 }
 
-bool btZadorazirOdader::IsAIWallStopOverFall(const BattleNavGraph& graph, f32 x, f32 feet, f32 fallFeet,
-                                             int32 direction, f32 run, bool charged) const {
+bool btZadorazirOdader::IsAIWallStopOverFall(f32 x, f32 fallFeet, int32 direction, f32 run, bool charged) const {
     // Against a face whose top stands above his feet, across a gap from where he lunged, he comes
     // to rest over the gap and slides down the face unless the lunge steps up onto it while still
     // running. The look steps half a body on at a time: across the gap beside the citadel's right
     // platform, a little wider than him, it met the floor's face before any step that left him
     // over the gap alone, and read it as a wall that stops him safely; the way back's air lunge
     // from past the platform's end ran across the platform and slid down the face.
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    const BattleNavGraph& graph = *navigator.GetGraph();
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     f32 stop = x, back = 0.0f;
     while (back < run && !graph.IsBodyClear(stop, feet + kRapierAILungeLookLift)) {
         stop -= f32(direction) * kRapierAILungeStopStep;
         back += kRapierAILungeStopStep;
     }
-    if (back >= run || !GetBrain()->GetNavigator().IsFallDeadly(stop, fallFeet)) return false;
+    if (back >= run || !navigator.IsFallDeadly(stop, fallFeet)) return false;
     return !IsAILedgeAcrossGap(graph, stop, fallFeet, direction, run - back, charged);
 }
 

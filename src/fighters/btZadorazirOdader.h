@@ -82,9 +82,8 @@ public:
     /// one's unless it is `charged`.
     bool IsAILungeLost(int32 direction, bool charged) const;
     /// Whether the lunge, meeting a wall `run` on at `x`, comes to rest against it over a fall that
-    /// kills without stepping up onto it.
-    bool IsAIWallStopOverFall(const BattleNavGraph& graph, f32 x, f32 feet, f32 fallFeet, int32 direction, f32 run,
-                              bool charged) const;
+    /// kills (a drop from `fallFeet`) without stepping up onto it.
+    bool IsAIWallStopOverFall(f32 x, f32 fallFeet, int32 direction, f32 run, bool charged) const;
     /// Whether the lunge, `run` on at `x` over a fall, crosses it to a ledge it steps up onto while
     /// still running (`charged`, at the charged lunge's carry).
     bool IsAILedgeAcrossGap(const BattleNavGraph& graph, f32 x, f32 feet, int32 direction, f32 run, bool charged) const;
