@@ -56,6 +56,11 @@ constexpr f32 kRapierAIFrame = 1.0f / 60.0f, kRapierAILungeSlide = 1.0f;
 /// The run is looked along this often for the void (narrower than any gap a body falls through),
 /// a little above the feet so that the ground under them is no wall.
 constexpr f32 kRapierAILungeLookStep = 0.5f, kRapierAILungeLookLift = 0.1f;
+/// How finely the look steps back from a wall it meets to where his body comes to rest.
+constexpr f32 kRapierAILungeStopStep = 0.05f;
+/// How long each frame's press holds the attack for a wind-up kept on until it charges: past the
+/// next frame's look, so the hold lets go once the charge is in.
+constexpr f32 kRapierAIChargeHoldPress = 2.0f * kRapierAIFrame;
 
 bool RapierCrossed(f32 t, f32 dt, f32 at) { return t >= at && t - dt < at; }
 
@@ -234,12 +239,16 @@ f32 btZadorazirOdader::GetAILungeCarry(bool charged) {
 }
 
 bool btZadorazirOdader::IsAIRowLost(int32 row, int32 direction) const {
-    const BattleAIBrain* brain = GetBrain();
-    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
     // The dive kick starts only in the air: its attack pressed before the jump leaves the ground
     // winds up a lunge (on the citadel such lunges ran from the floor into the middle pit).
     const bool lunge = row == kAIStrikeRow || row == kAILungeRow || (row == kAIKickRow && IsOnGround());
-    if (!graph || direction == 0 || !lunge) return false;
+    return lunge && IsAILungeLost(direction, false);
+}
+
+bool btZadorazirOdader::IsAILungeLost(int32 direction, bool charged) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || direction == 0) return false;
     const BattleAINavigator& navigator = brain->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     // One started over the void already is the way back's to judge.
@@ -251,10 +260,31 @@ bool btZadorazirOdader::IsAIRowLost(int32 row, int32 direction) const {
     for (f32 d = kRapierAILungeLookStep; d <= reach; d += kRapierAILungeLookStep) {
         const f32 x = GetPosition().x + f32(direction) * d;
         // A wall stops the lunge (a low ledge it steps up onto).
-        if (!graph->IsBodyClear(x, feet + kRapierAILungeLookLift)) return false;
-        if (navigator.IsFallDeadly(x, fallFeet) && !IsAILedgeAcrossGap(*graph, x, fallFeet, direction, d)) return true;
+        if (!graph->IsBodyClear(x, feet + kRapierAILungeLookLift))
+            return IsAIWallStopOverFall(x, fallFeet, direction, d, charged);
+        if (navigator.IsFallDeadly(x, fallFeet) && !IsAILedgeAcrossGap(*graph, x, fallFeet, direction, d, charged))
+            return true;
     }
     return false;
+}
+
+bool btZadorazirOdader::IsAIWallStopOverFall(f32 x, f32 fallFeet, int32 direction, f32 run, bool charged) const {
+    // Against a face whose top stands above his feet, across a gap from where he lunged, he comes
+    // to rest over the gap and slides down the face unless the lunge steps up onto it while still
+    // running. The look steps half a body on at a time: across the gap beside the citadel's right
+    // platform, a little wider than him, it met the floor's face before any step that left him
+    // over the gap alone, and read it as a wall that stops him safely; the way back's air lunge
+    // from past the platform's end ran across the platform and slid down the face.
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    const BattleNavGraph& graph = *navigator.GetGraph();
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    f32 stop = x, back = 0.0f;
+    while (back < run && !graph.IsBodyClear(stop, feet + kRapierAILungeLookLift)) {
+        stop -= f32(direction) * kRapierAILungeStopStep;
+        back += kRapierAILungeStopStep;
+    }
+    if (back >= run || !navigator.IsFallDeadly(stop, fallFeet)) return false;
+    return !IsAILedgeAcrossGap(graph, stop, fallFeet, direction, run - back, charged);
 }
 
 f32 btZadorazirOdader::GetAILookFallFeet(const BattleNavGraph& graph, f32 feet) const {
@@ -267,8 +297,8 @@ f32 btZadorazirOdader::GetAILookFallFeet(const BattleNavGraph& graph, f32 feet) 
     return graph.GetSurface(surface).y + kRapierAILungeLookLift;
 }
 
-bool btZadorazirOdader::IsAILedgeAcrossGap(const BattleNavGraph& graph, f32 x, f32 feet, int32 direction,
-                                           f32 run) const {
+bool btZadorazirOdader::IsAILedgeAcrossGap(const BattleNavGraph& graph, f32 x, f32 feet, int32 direction, f32 run,
+                                           bool charged) const {
     // The lunge runs flat at its speed: over a gap no wider than his body it meets the face
     // beyond before it drops, and steps up onto a low ledge there. From the middle of the
     // citadel's right platform a lunge back toward the floor crosses the gap beside it so; read
@@ -276,7 +306,7 @@ bool btZadorazirOdader::IsAILedgeAcrossGap(const BattleNavGraph& graph, f32 x, f
     // lunge, which a tap winds up, must still be running as it gets there: from the platform's
     // outer end one stopped short of the face and slid down it.
     const f32 width = 2.0f * BattleAINavigator::MoverOf(this).halfWidth;
-    const f32 reach = GetAILungeCarry(false) - kRapierAILungeLookStep;
+    const f32 reach = GetAILungeCarry(charged) - kRapierAILungeLookStep;
     for (f32 s = kRapierAILungeLookStep; s <= width && run + s <= reach; s += kRapierAILungeLookStep) {
         const f32 ahead = x + f32(direction) * s;
         if (graph.IsBodyClear(ahead, feet + kRapierAILungeLookLift)) continue;
@@ -356,7 +386,24 @@ void btZadorazirOdader::UpdateControl(f32 dt) {
         m_flightDamageMark = damage;
     }
     KeepAILungeOffLostFall();
+    HoldAILungeChargeAcrossGap();
     btPlayer::UpdateControl(dt);
+}
+
+void btZadorazirOdader::HoldAILungeChargeAcrossGap() {
+    const bool windingUp = m_state.GetState() == kStateLungeCharge && m_lungeUncharged &&
+                           !IsPlaying("attackLungeIntro") && !IsPlaying("attackLungeAirIntro");
+    if (!windingUp) m_aiChargeHeld = false;
+    if (!GetBrain() || !ReadsVirtualPad() || !windingUp) return;
+    // A tap winds up the plain lunge, which stops at a face across a gap where the charged one
+    // runs on and steps up onto it: on the citadel the way back's air attack, pressed past the
+    // right platform's outer end, came down onto the platform as it wound up, and its plain
+    // lunge toward the floor stopped against the floor's face and slid down into the gap.
+    const int32 facing = IsFacingLeft() ? -1 : 1;
+    // Once held for the charge it is held on until the charge is in: the look's reading wavers
+    // by a frame as he comes down onto the platform's top.
+    m_aiChargeHeld = m_aiChargeHeld || (IsAILungeLost(facing, false) && !IsAILungeLost(facing, true));
+    if (m_aiChargeHeld) m_aiInput.Press(BattleAICommandInput::kButton_Attack, kRapierAIChargeHoldPress);
 }
 
 void btZadorazirOdader::KeepAILungeOffLostFall() {

@@ -77,8 +77,16 @@ public:
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// The feet the lunge's look drops its body from, standing with them at `feet`.
     f32 GetAILookFallFeet(const BattleNavGraph& graph, f32 feet) const;
-    /// Whether the lunge, `run` on at `x` over a fall, crosses it to a ledge it steps up onto.
-    bool IsAILedgeAcrossGap(const BattleNavGraph& graph, f32 x, f32 feet, int32 direction, f32 run) const;
+    /// Whether a lunge started now toward `direction` runs on over a fall that kills before a wall
+    /// stops it: its run reckoned at the charged lunge's carry, the gaps it crosses at the plain
+    /// one's unless it is `charged`.
+    bool IsAILungeLost(int32 direction, bool charged) const;
+    /// Whether the lunge, meeting a wall `run` on at `x`, comes to rest against it over a fall that
+    /// kills (a drop from `fallFeet`) without stepping up onto it.
+    bool IsAIWallStopOverFall(f32 x, f32 fallFeet, int32 direction, f32 run, bool charged) const;
+    /// Whether the lunge, `run` on at `x` over a fall, crosses it to a ledge it steps up onto while
+    /// still running (`charged`, at the charged lunge's carry).
+    bool IsAILedgeAcrossGap(const BattleNavGraph& graph, f32 x, f32 feet, int32 direction, f32 run, bool charged) const;
     /// Whether a straight drop from (`x`, `feet`) in the air comes down on nothing at all.
     static bool IsAIOverTheVoid(const BattleNavGraph& graph, f32 x, f32 feet);
     /// How far a lunge carries him across on its own speed.
@@ -143,6 +151,9 @@ private:
     /// His lunge goes the way he faces as its wind-up ends: one away from his foe that is lost to
     /// a fall while the other way is not is turned round.
     void KeepAILungeOffLostFall();
+    /// A wind-up whose plain lunge is lost ahead, where the charged one crosses to the ledge
+    /// beyond, holds the attack until it charges.
+    void HoldAILungeChargeAcrossGap();
     /// Whether `foe` is in the air over nothing at all.
     bool IsAIFoeOverTheVoid(const tbActor& foe) const;
     bool StartAIVault(f32 dt);
@@ -184,6 +195,8 @@ private:
     /// The duel pressed the lunge now under way; the duel holds the stick.
     bool m_aiDuelLunge = false;
     bool m_aiDuelSteer = false;
+    /// The wind-up under way is held on until its lunge charges.
+    bool m_aiChargeHeld = false;
     /// The foe's present opening has been seen, and whether the duel strikes into it.
     bool m_aiDuelOpenSeen = false;
     bool m_aiDuelOpenTaken = false;

@@ -8251,6 +8251,79 @@ TEST_F(BattleAIOpponentTest, TheComputerRapierFlierTurnsHisWindUpFromALungeIntoT
     }
 }
 
+// The rapier flier's plain lunge, which a tap winds up in the air, runs about three on; the
+// charged one about nine. From over the outer end of the citadel's right platform (572.6 to 575,
+// a one-way top at -14.4) the plain lunge toward the floor comes to rest against the floor's face
+// (571, top -12.8) over the gap and slides down it, where the charged one steps up onto the
+// floor: coming down over the platform's end, and standing on it, the lunge that way is lost. A
+// wind-up there from the way back's tap (the stick held toward the floor) is held on until it
+// charges, and he comes out on the floor; one from a tap over the floor, where the plain lunge is
+// not lost, goes plain.
+TEST_F(BattleAIOpponentTest, TheComputerRapierFlierChargesAWindUpWhosePlainLungeStopsAgainstAFaceOverTheGap) {
+    StartStockMatch(btFighterFactory::kRapierFlier - 1, 0, 9, 4500u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btZadorazirOdader*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kPlatform = -14.4f, kFloorEnd = 571.0f;
+    ExpectRowLostAt(computer, btZadorazirOdader::kAIStrikeRow,
+                    {
+                        {575.2f, kPlatform + 0.3f, false, -1, true, "coming down over the platform's end"},
+                        {574.6f, kPlatform, true, -1, true, "on the platform's end"},
+                    });
+    // As the way back's air attack presses it.
+    constexpr int32 kTapFrames = 6, kLookFrames = 120;
+    using B = BattleAICommandInput;
+    const struct {
+        f32 x, feet;
+        bool charged;
+        const char* why;
+    } cases[] = {
+        {575.9f, kPlatform + 0.13f, true, "past the platform's end"},
+        {562.0f, kFloor + 0.5f, false, "over the floor"},
+    };
+    BattleAIBrain* brain = computer->GetBrain();
+    BattleAICommandInput& pad = computer->GetAIInput();
+    const auto holdFoe = [&] { MoveHero(person, tbVector3(528.0f, kFloor + 1.5f, 0.0f)); };
+    for (const auto& c : cases) {
+        holdFoe();
+        SetDownForARowQuestion(computer, 562.0f, kFloor, true);
+        brain->SetPadScripted(true);
+        pad.ReleaseAll();
+        for (int32 i = 0; i < 180 && !(computer->IsOnGround() && computer->GetState().GetState() == 0); ++i) {
+            pad.Update(kFrameStep);
+            holdFoe();
+            StepFrames(1);
+        }
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        if (!computer->IsFacingLeft()) computer->FlipFacing();
+        MoveHero(computer, tbVector3(c.x, c.feet + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        bool lunged = false, charged = false;
+        int32 frame = 0;
+        for (; frame < kLookFrames && !(lunged && computer->IsOnGround() && computer->GetState().GetState() == 0);
+             ++frame) {
+            pad.Update(kFrameStep);
+            if (frame == 0) {
+                pad.Press(B::kButton_Attack, kTapFrames * kFrameStep);
+                pad.Press(B::kButton_Left, kTapFrames * kFrameStep);
+            }
+            holdFoe();
+            StepFrames(1);
+            if (!lunged && computer->GetState().GetState() == btZadorazirOdader::kStateLunge) {
+                lunged = true;
+                charged = computer->IsLungeCharged();
+            }
+        }
+        pad.ReleaseAll();
+        brain->SetPadScripted(false);
+        ASSERT_TRUE(lunged) << c.why;
+        EXPECT_EQ(charged, c.charged) << c.why;
+        EXPECT_TRUE(computer->IsOnGround() && computer->GetPosition().x < kFloorEnd)
+            << c.why << ": at " << computer->GetPosition().x << "," << computer->GetPosition().y << " after " << frame;
+    }
+}
+
 // On the ground in the tospel's dash, the attack button's first move is the dash slash, whatever
 // row presses it, and it runs him on about six the way he faces: dashing left along the
 // citadel's floor toward the middle pit (544.6 to 549.4), the bow's row is lost once the pit is
