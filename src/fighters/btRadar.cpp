@@ -422,7 +422,7 @@ bool btRadar::RequestAction(int32 kind) {
 bool btRadar::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
     if (!brain || !brain->GetNavigator().GetGraph()) return false;
-    if (row == kSwingRow) return IsAISwingLost(direction);
+    if (row == kSwingRow) return IsAISwingRowLost(direction);
     if ((row == kLashRow || row == kElectrifyRow) && IsOnGround()) return IsAIStandPushedOff();
     if (row == kLashRow) return IsAILashAirLost(direction);
     if (row != kDropRow) return false;
@@ -547,6 +547,15 @@ bool btRadar::IsAISwingLost(int32 direction) const {
     return false;
 }
 
+bool btRadar::IsAISwingRowLost(int32 direction) const {
+    // In a blow's recovery window the press bursts first, and the grapple turns him to the stick
+    // held as the burst ends, which by then is the brain's steer, not the row's: pressed on the
+    // citadel's floor near its ends toward a foe beside him, the steer held the other way as the
+    // burst ended and the swing flung him out past the side platforms.
+    if (GetRecoveryWindow() > 0.0f) return IsAISwingLost(-1) || IsAISwingLost(1);
+    return IsAISwingLost(direction);
+}
+
 bool btRadar::IsAIClimbLost(int32 row, int32 direction) const {
     // Out of a side gap the swing is no way back: toward the floor's face it bounces him out the
     // other way, away from it it flings him past the platform and the arena's end.
@@ -564,9 +573,15 @@ bool btRadar::CanAIRecover() const {
     const BattleAIBrain* brain = GetBrain();
     if (IsOnGround() || m_grappleCount != 0) return true;
     if (!brain || !brain->GetNavigator().GetGraph()) return true;
-    // The swing turns him the way the stick is held as it starts.
+    // The swing turns him the way the stick is held as it starts, and the press holds it toward
+    // the ledge it steers for, not as it was held the frame before: in the citadel's left side
+    // gap, the stick turned from the floor to the left platform's end as the way back pressed,
+    // and the swing flung him out past the arena's left end.
     const int32 way = IsFighterInputHeld2() ? -1 : (IsFighterInputHeld3() ? 1 : 0);
-    return !IsAISwingLost(way);
+    if (IsAISwingLost(way)) return false;
+    tbVector3 toLedge;
+    if (!brain->FindWayBack(&toLedge) || toLedge.x == 0.0f) return true;
+    return !IsAISwingLost(toLedge.x < 0.0f ? -1 : 1);
 }
 
 int32 btRadar::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {

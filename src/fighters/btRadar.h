@@ -55,7 +55,7 @@ public:
     /// is a way back), and where a burst or a body beside him moves him first over such a fall
     /// (`IsAIAirDropTurnedLost`); pressed on the ground, as `IsAIDropJumpLost` says.
     /// His swing (`kSwingRow`) is lost where it flings him on over a fall that kills
-    /// (`IsAISwingLost`); his lash and power-up where a body beside him would push him off an
+    /// (`IsAISwingRowLost`); his lash and power-up where a body beside him would push him off an
     /// end (`IsAIStandPushedOff`), and his lash in the air where it holds him over one
     /// (`IsAILashAirLost`).
     bool IsAIRowLost(int32 row, int32 direction) const override;
@@ -72,6 +72,10 @@ public:
     /// `kAISwingCarryShort` and `kAISwingCarryLong`, leaves him over a fall that is lost, looked
     /// at every `kAISwingCarryStep`.
     bool IsAISwingLost(int32 direction) const;
+    /// Whether his swing row pressed now toward `direction` is lost: that way, and in a blow's
+    /// recovery window, where the burst goes first and the grapple turns to whatever stick the
+    /// brain holds as it ends, either way.
+    bool IsAISwingRowLost(int32 direction) const;
     /// Whether the drop pressed on the ground toward `direction` (the way he faces where 0), which
     /// jumps first and plunges from wherever the jump and the hang drift him (up to
     /// `kAIDropJumpCarry` on), comes down a fall that is lost, looked at every `kAIDropJumpStep`
@@ -98,7 +102,8 @@ public:
     /// Nor is his swing a climb back where it flings him so.
     bool IsAIClimbLost(int32 row, int32 direction) const override;
     /// The way back's up-and-special starts his swing (after the burst, in a blow's window), the
-    /// way the stick is held: not pressed where that swing is lost (`IsAISwingLost`).
+    /// way the stick is held: not pressed where that swing is lost (`IsAISwingLost`), the way held
+    /// or the way to the ledge the press steers for.
     bool CanAIRecover() const override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnWrapped(const tbVector3& offset) override;

@@ -7202,11 +7202,46 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterLashesInTheAirNowhereItHoldsHimOverAF
     ExpectRowLostAt(computer, btRadar::kLashRow, places, true);
 }
 
+// In a blow's recovery window the whip fighter's swing bursts first, and the grapple turns him to
+// the stick held as the burst ends, by then the brain's steer and not the row's way: on the
+// citadel's floor by the right gap (the floor's end at 571, the right platform's outer end at 575)
+// a swing left along the floor is lost there, as one right is; from the platform over the middle
+// pit (541.4 to 552.6, top -7.2) either way ends over a block (526.2 to 531 and 563 to 567.8, tops
+// -7.2) and goes.
+TEST_F(BattleAIOpponentTest, TheWhipFighterSwingsInABlowsWindowNowhereEitherWayFlingsHimOverAFallThatKills) {
+    auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 4800u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kFloor = -12.8f, kMiddleTop = -7.2f, kWindow = 0.5f;
+    constexpr int32 kSetDownTries = 3;
+    const std::vector<RowPlace> places = {
+        {569.5f, kFloor, true, -1, true, "on the floor by the right gap, swung left along the floor"},
+        {569.5f, kFloor, true, 1, true, "on the floor by the right gap, swung right"},
+        {547.0f, kMiddleTop, true, 1, false, "on the platform over the middle pit, swung right"},
+        {547.0f, kMiddleTop, true, -1, false, "on the platform over the middle pit, swung left"},
+    };
+    for (const RowPlace& c : places) {
+        // Each set down from a stand with nothing held, and again where his brain's free update
+        // started a jump.
+        for (int32 tries = 0; tries < kSetDownTries && (tries == 0 || computer->IsOnGround() != c.landed); ++tries) {
+            computer->GetAIInput().ReleaseAll();
+            SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        }
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
+        computer->SetRecoveryWindow(kWindow);
+        EXPECT_EQ(computer->IsAIRowLost(btRadar::kSwingRow, c.way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        computer->SetRecoveryWindow(0.0f);
+    }
+}
+
 // The way back's up-and-special is the whip fighter's swing (after the burst, within its
 // window): knocked down beside a side platform's inner end (the left one 519 to 521.4, the right
 // one 572.6 to 575, tops -14.4), swung toward it, it flung him out past the arena's end and the
-// ball fell back short of the platform's outer end. He presses no way back that swings so; one
-// swung back over the floor goes.
+// ball fell back short of the platform's outer end. He presses no way back that swings so, the
+// way the stick is held nor the way the press holds it, toward the ledge it steers for: there,
+// with the stick held toward the floor, that is the platform's end beside him. Past the right
+// platform's outer end the swing back over the floor goes, not with the stick still held out.
 TEST_F(BattleAIOpponentTest, TheWhipFighterPressesNoWayBackThatSwingsHimOutPastTheCitadelsEnds) {
     auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 4800u);
     ASSERT_TRUE(computer);
@@ -7218,9 +7253,11 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterPressesNoWayBackThatSwingsHimOutPastT
         const char* why;
     } cases[] = {
         {521.6f, B::kButton_Left, false, "over the left platform's inner end, the stick out past it"},
-        {521.6f, B::kButton_Right, true, "over the left platform's inner end, the stick toward the floor"},
+        {521.6f, B::kButton_Right, false, "over the left platform's inner end, the stick toward the floor"},
         {572.5f, B::kButton_Right, false, "over the right platform's inner end, the stick out past it"},
-        {572.5f, B::kButton_Left, true, "over the right platform's inner end, the stick toward the floor"},
+        {572.5f, B::kButton_Left, false, "over the right platform's inner end, the stick toward the floor"},
+        {578.5f, B::kButton_Left, true, "past the right platform's outer end, the stick back toward it"},
+        {578.5f, B::kButton_Right, false, "past the right platform's outer end, the stick still held out"},
     };
     for (const auto& c : cases) {
         SetDownForARowQuestion(computer, c.x, -14.0f, false);
