@@ -540,6 +540,15 @@ protected:
         MakeDeck({{"table_center", 0.0f}, {"jump_to_pos", 4.0f}, {"hole_break1", 20.0f}});
         m_screen->Camera().AddRoomBounds(tbShape(tbVector3(0.0f, 0.0f, 0.0f), 40.0f, 20.0f, 10.0f), 1, false);
     }
+    /// The hub on the deck after the ship's intro, one frame in, for a test to send to a state.
+    Hub* SettledDeck() {
+        g_saveSlot.uHubFlags = 0x1;
+        HubArrive(116, GAMESTATE_ZVK_AIRSHIP);
+        Deck();
+        Hub* hub = Build();
+        m_screen->Frame(kFrame);
+        return hub;
+    }
 };
 
 TEST_F(AirshipHubScenesTest, AnArrivalDropsTheRopesPassengersLastFirstAndEveryoneOfALongList) {
@@ -608,11 +617,7 @@ TEST_F(AirshipHubScenesTest, AnArrivalInFlightWithoutARopeStillMendsAndBreaksThe
 }
 
 TEST_F(AirshipHubScenesTest, TheTubRisesInThreeStepsAfterAFirstTweenOfSpeedOnly) {
-    g_saveSlot.uHubFlags = 0x1;
-    HubArrive(116, GAMESTATE_ZVK_AIRSHIP);
-    Deck();
-    Hub* hub = Build();
-    m_screen->Frame(kFrame);
+    Hub* hub = SettledDeck();
     hub->RequestState(Hub::kState_TubRises);
     std::vector<f32> stepTops;
     int32 step = 0;
@@ -642,11 +647,7 @@ TEST_F(AirshipHubScenesTest, TheTubRisesInThreeStepsAfterAFirstTweenOfSpeedOnly)
 }
 
 TEST_F(AirshipHubScenesTest, TheShipsIntroFreesTheRelicsOverTheOtherModifiersAndKeepsTheWobble) {
-    g_saveSlot.uHubFlags = 0x1;
-    HubArrive(116, GAMESTATE_ZVK_AIRSHIP);
-    Deck();
-    Hub* hub = Build();
-    m_screen->Frame(kFrame);
+    Hub* hub = SettledDeck();
     g_sessionManager.ClearFlags();
     g_sessionManager.SetFlagsActive(true);
     constexpr int32 kHalfCostRelics = 76, kOtherModifier = 100, kKeptBelow = 40, kKeptAbove = 258;
