@@ -106,6 +106,8 @@ public:
     int32 GetTravelDirection() const { return m_travelDirection; }
     /// Think steps in a row spent in the air (0 on the ground).
     int32 GetAirborneCount() const { return m_airborneCount; }
+    /// Whether a blow has had the fighter since it last stood: a fall now is the blow's.
+    bool IsBlownSinceGround() const { return m_blownSinceGround; }
     /// Whether the stuck guard, finding the fighter still too long, has sent it wandering.
     bool IsWandering() const { return m_wanderTime > 0.0f; }
 

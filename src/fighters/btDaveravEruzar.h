@@ -72,8 +72,9 @@ public:
     bool IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const override;
     bool RequestAction(int32 kind) override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
-    /// His special throws the sickle: while it is out the press only staggers him.
-    bool CanAIRecover() const override { return !GetSickle(); }
+    /// His special throws the sickle: while it is out the press only staggers him. Off the
+    /// arena of his own accord (no blow since he stood, no flight outward) it is no way back.
+    bool CanAIRecover() const override;
     /// Knocked off well above the ledge's top: his recovery move at once. With his feet below
     /// the top none at all: the float carries him onto it, and the recovery move pressed near
     /// the ledge there left him under the lip.

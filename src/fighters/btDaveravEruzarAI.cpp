@@ -24,6 +24,9 @@ constexpr f32 kReaperAIHalfPi = 1.5707964f;
 constexpr int32 kReaperAISlashRow = 0, kReaperAIDashRow = 1;
 /// The speed up the dash's end leaves him with (`EndDash`), aimed up and aimed down.
 constexpr f32 kReaperAIDashEndRise = 10.0f, kReaperAIDashEndSink = -4.0f;
+/// The speed away from the ledge above which his body is flung off, not just off of his own
+/// accord (a foe's push moves him without any).
+constexpr f32 kReaperAIFlungAway = 1.0f;
 /// How far the graph's body may have its feet into a top and still be clear of it.
 constexpr f32 kReaperAIFeetSink = 0.05f;
 /// How long his own speed across carries him on after the dash is looked at for the last time:
@@ -123,6 +126,19 @@ bool btDaveravEruzar::IsAIDashOverPassedCorner(const BattleNavGraph& graph, f32 
     if (below < 0) return false;
     const BattleNavGraph::Surface& s = graph.GetSurface(below);
     return x < s.left || x > s.right;
+}
+
+bool btDaveravEruzar::CanAIRecover() const {
+    if (GetSickle()) return false;
+    // The throw stills him across and holds him, then drops him straight from where he hangs:
+    // against a flight outward that is his way back. Off of his own accord it only stops the
+    // drift that lands him (hopping from the middle pit's right lip, his middle over the pit and
+    // a foe pushing him out, the throw's straight drop went 0.3 past the corner).
+    const BattleAIBrain* brain = GetBrain();
+    tbVector3 toLedge;
+    if (!brain || IsOnGround() || brain->IsBlownSinceGround() || !brain->FindWayBack(&toLedge)) return true;
+    const f32 away = toLedge.x < 0.0f ? GetBodyVelocity().x : -GetBodyVelocity().x;
+    return away > kReaperAIFlungAway;
 }
 
 bool btDaveravEruzar::IsAIRowLost(int32 row, int32 direction) const {

@@ -9571,6 +9571,35 @@ TEST_F(BattleAIOpponentTest, TheReaperJudgesHisArmedDashOverAHazardAndAfterTheBu
     EXPECT_FALSE(reaper->GetAIInput().IsDown(B::kButton_Attack));
 }
 
+// The reaper's way back is his sickle thrown in the air, which stills him across, holds him and
+// drops him straight: hopping from the citadel's middle pit's right lip (549.4, top -12.8) with
+// his middle over the pit, a foe pushing him out, the throw dropped him into it. Off the arena of
+// his own accord he has no way back but his drift; flung outward, or after a blow, the throw goes.
+TEST_F(BattleAIOpponentTest, TheReaperThrowsNoSickleAsHisWayBackFromAFallOfHisOwn) {
+    auto* reaper = StartCitadelComputer<btDaveravEruzar>(btFighterFactory::kReaper - 1, 5300u);
+    ASSERT_TRUE(reaper);
+    constexpr f32 kOverPitX = 548.4f, kHopFeet = -10.4f, kFlung = 3.0f, kWindow = 1.0f;
+    // In this order: a blow is remembered until he stands again.
+    const struct {
+        f32 window, vx;
+        bool recovers;
+        const char* why;
+    } cases[] = {
+        {0.0f, 0.0f, false, "off of his own accord"},
+        {0.0f, 0.5f, false, "drifting back toward the ledge"},
+        {0.0f, -kFlung, true, "flung out away from the ledge"},
+        {kWindow, 0.0f, true, "after a blow"},
+    };
+    for (const auto& c : cases) {
+        reaper->SetRecoveryWindow(c.window);
+        SetDownForARowQuestion(reaper, kOverPitX, kHopFeet, false);
+        ASSERT_FALSE(reaper->IsOnGround()) << c.why;
+        ASSERT_EQ(reaper->GetBrain()->IsBlownSinceGround(), c.window > 0.0f) << c.why;
+        tbPhysicsUtils::SetBodyVelocity(reaper->GetBody(), tbVector3(c.vx, 0.0f, 0.0f));
+        EXPECT_EQ(reaper->CanAIRecover(), c.recovers) << c.why;
+    }
+}
+
 // The alchemist girl's side burst carries her about 16 the way the stick is held as its wind-up
 // ends, whatever it does after: from the citadel's floor by its right end (523 to 571, top -12.8)
 // or the right platform (572.6 to 575, top -14.4) it ran her past the platform's outer end. It is
