@@ -18,6 +18,12 @@ constexpr int32 kAIDirY[4] = {-1, 0, 1, 0};
 constexpr const char* kAICodeChars = " ^>*123|=%";
 constexpr const char* kAIPressNames[4] = {"UP", "LEFT", "DOWN", "RIGHT"};
 constexpr int32 kAISideNone = 4;
+/// A node's mobility is kept in a byte.
+constexpr int32 kAIMaxMobility = 255;
+/// The deepest level whose wins earn the profile's early-win bonus.
+constexpr int32 kAIWinBonusLastDepth = 5;
+/// How many answers a node keeps at the second level of the search and below it.
+constexpr int32 kAIKeptAtSecondLevel = 4, kAIKeptDeeper = 2;
 
 int32 Opposite(int32 direction) { return (direction + 2) & 3; }
 
@@ -751,8 +757,7 @@ void CardGameAI::ExpandNode(uint16 node, int32 side, int32 depth) {
               n.cell >> 3, n.flags & kNode_TypeMask);
     }
     CardGameAI board(position);
-    const f32* W = m_profile->evalWeights;
-    const int32 parentMobility = m_nodes[node].mobility;
+    const Expansion at = {node, &position, hands, side, depth, m_nodes[node].mobility};
     bool poolEmpty = false;
     for (int32 y = board.m_model.minY; y < board.m_model.maxY && !poolEmpty; ++y) {
         for (int32 x = board.m_model.minX; x < board.m_model.maxX && !poolEmpty; ++x) {
@@ -764,73 +769,88 @@ void CardGameAI::ExpandNode(uint16 node, int32 side, int32 depth) {
                 const uint32 card = hands[side][slot];
                 if (!Present(card)) continue;
                 for (int32 type = 0; type <= kType_Place && !poolEmpty; ++type) {
-                    if (occupied == (type == kType_Place)) continue;
-                    int32 dx = 0, dy = 0;
-                    if (type < kType_Place) {
-                        DirectionVector(type, &dx, &dy);
-                        if (!CanPushWith(Code(card, type)) || !board.CanPush(card, x, y, dx, dy, true)) continue;
-                    } else if (kind != Model::kSlot_Place && !GraveWalker(card)) {
-                        continue;
-                    }
-                    CardGameAI after(position);
-                    after.ApplyMove(MoveWord(x, y, type), card);
-                    uint32 moverHand[3], otherHand[3];
-                    std::memcpy(moverHand, hands[side], sizeof moverHand);
-                    std::memcpy(otherHand, hands[1 - side], sizeof otherHand);
-                    if (type == kType_Place) moverHand[slot] = 0;
-                    uint32 seenCard = card;
-                    if (side == 1) {
-                        after.FlipSides();
-                        for (uint32& w : moverHand) w = Present(w) ? w ^ Model::kWord_Other : w;
-                        for (uint32& w : otherHand) w = Present(w) ? w ^ Model::kWord_Other : w;
-                        seenCard ^= Model::kWord_Other;
-                    }
-                    EvalNode scored;
-                    scored.parentMobility = parentMobility;
-                    scored.depth = depth;
-                    scored.moverHand = moverHand;
-                    scored.otherHand = otherHand;
-                    scored.card = seenCard;
-                    scored.x = x;
-                    scored.y = y;
-                    const EvalResult result = after.Evaluate(scored, *m_profile, m_debugLevel);
-                    const int32 verdict = result.verdict, mobility = result.mobility;
-                    f32 score = result.score;
-                    const uint16 child = Alloc();
-                    if (child == kNoNode) {
+                    if (!board.AllowsMove(card, x, y, type, kind, occupied)) continue;
+                    if (!AddChild(at, slot, x, y, type)) {
                         poolEmpty = true;
                         break;
                     }
-                    Node& c = m_nodes[child];
-                    c.card = card;
-                    c.cell = uint8(x | (y << 3));
-                    c.flags = uint8(type);
-                    c.mobility = uint8(std::min(mobility, 255));
-                    if (verdict > 0) {
-                        c.flags |= kNode_Win;
-                        const f32 bonus = W[kWeight_WinDepth1 + depth / 2];
-                        if ((depth & 1) && depth <= 5 && bonus >= 0.0f) score += bonus;
-                    } else if (verdict < 0) {
-                        c.flags |= kNode_Loss;
-                    }
-                    c.score = score;
-                    InsertChild(node, child);
                 }
             }
         }
     }
+    PruneChildren(node, depth);
+}
+
+bool CardGameAI::AllowsMove(uint32 card, int32 x, int32 y, int32 type, uint8 kind, bool occupied) const {
+    // A card is placed on a free cell and pushes from an occupied one.
+    if (occupied == (type == kType_Place)) return false;
+    if (type < kType_Place) {
+        int32 dx = 0, dy = 0;
+        DirectionVector(type, &dx, &dy);
+        return CanPushWith(Code(card, type)) && CanPush(card, x, y, dx, dy, true);
+    }
+    return kind == Model::kSlot_Place || GraveWalker(card);
+}
+
+bool CardGameAI::AddChild(const Expansion& at, int32 slot, int32 x, int32 y, int32 type) {
+    const int32 side = at.side, depth = at.depth;
+    const uint32 card = at.hands[side][slot];
+    CardGameAI after(*at.position);
+    after.ApplyMove(MoveWord(x, y, type), card);
+    uint32 moverHand[3], otherHand[3];
+    std::memcpy(moverHand, at.hands[side], sizeof moverHand);
+    std::memcpy(otherHand, at.hands[1 - side], sizeof otherHand);
+    if (type == kType_Place) moverHand[slot] = 0;
+    uint32 seenCard = card;
+    // The evaluation always sees the board from the mover's side.
+    if (side == 1) {
+        after.FlipSides();
+        for (uint32& w : moverHand) w = Present(w) ? w ^ Model::kWord_Other : w;
+        for (uint32& w : otherHand) w = Present(w) ? w ^ Model::kWord_Other : w;
+        seenCard ^= Model::kWord_Other;
+    }
+    EvalNode scored;
+    scored.parentMobility = at.parentMobility;
+    scored.depth = depth;
+    scored.moverHand = moverHand;
+    scored.otherHand = otherHand;
+    scored.card = seenCard;
+    scored.x = x;
+    scored.y = y;
+    const EvalResult result = after.Evaluate(scored, *m_profile, m_debugLevel);
+    f32 score = result.score;
+    const uint16 child = Alloc();
+    if (child == kNoNode) return false;
+    Node& c = m_nodes[child];
+    c.card = card;
+    c.cell = uint8(x | (y << 3));
+    c.flags = uint8(type);
+    c.mobility = uint8(std::min(result.mobility, kAIMaxMobility));
+    if (result.verdict > 0) {
+        c.flags |= kNode_Win;
+        // A win on an odd level, early enough, earns the profile's bonus for its depth.
+        const f32 bonus = m_profile->evalWeights[kWeight_WinDepth1 + depth / 2];
+        if ((depth & 1) && depth <= kAIWinBonusLastDepth && bonus >= 0.0f) score += bonus;
+    } else if (result.verdict < 0) {
+        c.flags |= kNode_Loss;
+    }
+    c.score = score;
+    InsertChild(at.node, child);
+    return true;
+}
+
+void CardGameAI::PruneChildren(uint16 node, int32 depth) {
     // Deeper levels keep only their strongest answers.
-    const int32 keep = depth == 2 ? 4 : (depth > 2 ? 2 : 0);
-    if (keep > 0) {
-        uint16* link = &m_nodes[node].firstChild;
-        for (int32 count = 0; *link != kNoNode && count < keep; ++count) link = &m_nodes[*link].next;
-        uint16 rest = *link;
-        *link = kNoNode;
-        while (rest != kNoNode) {
-            const uint16 next = m_nodes[rest].next;
-            FreeSubtree(rest);
-            rest = next;
-        }
+    const int32 keep = depth == 2 ? kAIKeptAtSecondLevel : (depth > 2 ? kAIKeptDeeper : 0);
+    if (keep <= 0) return;
+    uint16* link = &m_nodes[node].firstChild;
+    for (int32 count = 0; *link != kNoNode && count < keep; ++count) link = &m_nodes[*link].next;
+    uint16 rest = *link;
+    *link = kNoNode;
+    while (rest != kNoNode) {
+        const uint16 next = m_nodes[rest].next;
+        FreeSubtree(rest);
+        rest = next;
     }
 }
 

@@ -242,6 +242,20 @@ private:
     void InsertChild(uint16 parent, uint16 child);
     void ExpandLevel(uint16 first, int32 side, int32 depth);
     void ExpandNode(uint16 node, int32 side, int32 depth);
+    /// What the moves out of one node share: its replayed board and hands, the side to move,
+    /// the depth and the node's own mobility.
+    struct Expansion {
+        uint16 node;
+        const CardBoardModel* position;
+        const uint32 (*hands)[3];
+        int32 side, depth, parentMobility;
+    };
+    /// Whether `card` may make a move of `type` at (x, y) on this board (`kind` and `occupied` of that cell).
+    bool AllowsMove(uint32 card, int32 x, int32 y, int32 type, uint8 kind, bool occupied) const;
+    /// Scores the move of the hand card in `slot` and files it under the expanded node; false
+    /// when the node pool has run out.
+    bool AddChild(const Expansion& at, int32 slot, int32 x, int32 y, int32 type);
+    void PruneChildren(uint16 node, int32 depth);
     void Backup(uint16 node);
     struct Candidate {
         f32 value;
