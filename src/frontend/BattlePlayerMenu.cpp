@@ -98,6 +98,12 @@ constexpr f32 kLabelClearance = 0.4f;
 constexpr f32 kBoxBlinkPeriod = 0.2f, kBoxBlinkLitFrom = 0.1f;
 /// The versus input setting under which a joining player is first asked for his key layout.
 constexpr int32 kBoxAskLayoutConfig = 1;
+/// A box grows or shrinks for the stage step over this time.
+constexpr f32 kBoxResizeTime = 0.4f;
+/// The boxes slide out this far sideways; a bottom box under a marked one takes the longer time.
+constexpr f32 kBoxSlideOutDistance = 50.0f, kBoxSlideOutTime = 1.1f, kBoxSlideOutStackedTime = 1.3f;
+/// A new layout's name before the player spells one, with its end.
+constexpr char kBoxFirstLayoutName[] = "AAA";
 
 bool BoxBlinkLit(f32 t) { return std::fmod(t, kBoxBlinkPeriod) > kBoxBlinkLitFrom; }
 
@@ -813,21 +819,10 @@ void BattlePlayerMenu::OnEnterState() {
     SetComputerSetupLabel(s);
     switch (s) {
         case kState_Emptying: EnterEmptying(slot); break;
-        case kState_Waiting:
-            SetJoinTexts();
-            PlayFrame("characterBoxTag", -1);
-            if (m_icon) m_icon->SetVisible(false);
-            if (m_art) m_art->SetVisible(false);
-            m_readyShown = false;
-            break;
+        case kState_Waiting: EnterWaiting(); break;
         case kState_Joined: EnterJoined(slot); break;
         case kState_LeavePrompt: EnterLeavePrompt(); break;
-        case kState_Choosing:
-            if (m_screen) m_screen->SetGridCursorVisible(m_playerIndex, true);
-            PlayFrame("characterBox", -1);
-            RefreshCharacter();
-            if (m_icon) m_icon->SetVisible(m_visible);
-            break;
+        case kState_Choosing: EnterChoosing(); break;
         case kState_AddingComputer: EnterAddingComputer(); break;
         case kState_ComputerDone:
             Play(kSound_ComputerDone);
@@ -857,26 +852,8 @@ void BattlePlayerMenu::OnEnterState() {
         case kState_ToSmall:
         case kState_ToLarge:
         case kState_SmallShown:
-        case kState_Hidden:
-            // Only a ready fighter's box shrinks for the stage step; any other box keeps out of
-            // it: its call to join and its name would stand among the step's own texts.
-            if (s == kState_ToSmall && m_state.GetPreviousState() != kState_Ready &&
-                m_state.GetPreviousState() != kState_PracticeWait) {
-                m_state.SetState(kState_Hidden);
-                break;
-            }
-            if (s == kState_Hidden) SetBoxVisible(false);
-            if (s == kState_ToLarge && m_state.GetPreviousState() == kState_Hidden) SetBoxVisible(true);
-            m_moveFrom = m_position;
-            m_moveTo = s == kState_ToLarge ? GetLargePosition() : GetSmallPosition();
-            m_moveTween.Start(26, 0.4f);
-            break;
-        case kState_SlideOut:
-            m_moveFrom = m_position;
-            m_moveTo = m_position + tbVector3(IsLeftColumn() ? 50.0f : -50.0f, 0.0f, 0.0f);
-            m_moveTween.Start(
-                24, IsBottomRow() && m_screen && m_screen->CountMarkedBoxesInColumn(IsLeftColumn()) >= 2 ? 1.3f : 1.1f);
-            break;
+        case kState_Hidden: EnterResize(s); break;
+        case kState_SlideOut: EnterSlideOut(); break;
         case kState_IntroArt:
         case kState_IntroIn:
         case kState_IntroSwing:
@@ -887,7 +864,7 @@ void BattlePlayerMenu::OnEnterState() {
         case kState_ConfirmLayout: EnterConfirmLayout(); break;
         case kState_Naming:
             m_letter = 0;
-            std::memcpy(m_layoutName, "AAA", 4);
+            std::memcpy(m_layoutName, kBoxFirstLayoutName, sizeof kBoxFirstLayoutName);
             m_nameMessage = 0.0f;
             ShowPrompt(m_layoutName, kWhite);
             break;
@@ -898,6 +875,44 @@ void BattlePlayerMenu::OnEnterState() {
         case kState_Deleted: EnterDeleted(); break;
         default: break;
     }
+}
+
+void BattlePlayerMenu::EnterWaiting() {
+    SetJoinTexts();
+    PlayFrame("characterBoxTag", -1);
+    if (m_icon) m_icon->SetVisible(false);
+    if (m_art) m_art->SetVisible(false);
+    m_readyShown = false;
+}
+
+void BattlePlayerMenu::EnterChoosing() {
+    if (m_screen) m_screen->SetGridCursorVisible(m_playerIndex, true);
+    PlayFrame("characterBox", -1);
+    RefreshCharacter();
+    if (m_icon) m_icon->SetVisible(m_visible);
+}
+
+void BattlePlayerMenu::EnterResize(int32 s) {
+    const int32 previous = m_state.GetPreviousState();
+    // Only a ready fighter's box shrinks for the stage step; any other box keeps out of
+    // it: its call to join and its name would stand among the step's own texts.
+    if (s == kState_ToSmall && previous != kState_Ready && previous != kState_PracticeWait) {
+        m_state.SetState(kState_Hidden);
+        return;
+    }
+    if (s == kState_Hidden) SetBoxVisible(false);
+    if (s == kState_ToLarge && previous == kState_Hidden) SetBoxVisible(true);
+    m_moveFrom = m_position;
+    m_moveTo = s == kState_ToLarge ? GetLargePosition() : GetSmallPosition();
+    m_moveTween.Start(kTweenCurve_InOutExpo, kBoxResizeTime);
+}
+
+void BattlePlayerMenu::EnterSlideOut() {
+    m_moveFrom = m_position;
+    m_moveTo = m_position + tbVector3(IsLeftColumn() ? kBoxSlideOutDistance : -kBoxSlideOutDistance, 0.0f, 0.0f);
+    // A bottom box slides out more slowly when the box over it in its column is marked too.
+    const bool stacked = IsBottomRow() && m_screen && m_screen->CountMarkedBoxesInColumn(IsLeftColumn()) >= 2;
+    m_moveTween.Start(kTweenCurve_InExpo, stacked ? kBoxSlideOutStackedTime : kBoxSlideOutTime);
 }
 
 void BattlePlayerMenu::EnterEmptying(BattleSettings::Slot* slot) {

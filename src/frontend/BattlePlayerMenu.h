@@ -99,6 +99,11 @@ public:
     // tbStateListener
     void OnEnterState() override;
     void EnterEmptying(BattleSettings::Slot* slot);
+    void EnterWaiting();
+    void EnterChoosing();
+    /// The box moves to its large or small place for the stage step, or hides.
+    void EnterResize(int32 s);
+    void EnterSlideOut();
     void EnterJoined(BattleSettings::Slot* slot);
     void EnterLeavePrompt();
     void EnterAddingComputer();
