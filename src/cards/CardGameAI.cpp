@@ -18,6 +18,9 @@ constexpr int32 kAIDirY[4] = {-1, 0, 1, 0};
 constexpr const char* kAICodeChars = " ^>*123|=%";
 constexpr const char* kAIPressNames[4] = {"UP", "LEFT", "DOWN", "RIGHT"};
 constexpr int32 kAISideNone = 4;
+/// A cursor path's search state is a cell and the side the cursor holds there (one of four or none).
+constexpr int32 kAIPathSides = 5;
+int32 AIPathState(int32 x, int32 y, int32 side) { return (x + kCardBoardSize * y) * kAIPathSides + side; }
 /// A node's mobility is kept in a byte.
 constexpr int32 kAIMaxMobility = 255;
 /// The deepest level whose wins earn the profile's early-win bonus.
@@ -1055,16 +1058,9 @@ int32 CardGameAI::FindHintPath(int32 slot, int32 targetX, int32 targetY, int32 t
                                uint8* steps, int32 maxSteps, int32 debugLevel) const {
     if (debugLevel > 0) tbLog("Path from %d, %d to %d, %d (%d)\n", startX, startY, targetX, targetY, type);
     const uint32 hand = slot >= 0 && slot < 3 ? m_model.hands[0][slot] : 0;
-    const auto occupied = [&](int32 x, int32 y) { return Present(At(x, y)) || HasRock(x, y); };
-    const auto selectable = [&](int32 x, int32 y) {
-        const uint8 kind = Kind(x, y);
-        if (kind == Model::kSlot_None) return false;
-        return kind != Model::kSlot_Graveyard || GraveWalker(hand) || GraveWalker(At(x, y));
-    };
-    const auto stateOf = [](int32 x, int32 y, int32 side) { return (x + kCardBoardSize * y) * 5 + side; };
-    const int32 start = stateOf(startX, startY, kAISideNone);
-    const int32 target = stateOf(targetX, targetY, type >= 0 && type < kType_Place ? Opposite(type) : kAISideNone);
-    constexpr int32 kStates = kCardBoardCells * 5;
+    const int32 start = AIPathState(startX, startY, kAISideNone);
+    const int32 target = AIPathState(targetX, targetY, type >= 0 && type < kType_Place ? Opposite(type) : kAISideNone);
+    constexpr int32 kStates = kCardBoardCells * kAIPathSides;
     int16 previous[kStates];
     int8 press[kStates];
     bool seen[kStates] = {};
@@ -1074,60 +1070,25 @@ int32 CardGameAI::FindHintPath(int32 slot, int32 targetX, int32 targetY, int32 t
     seen[start] = true;
     previous[start] = -1;
     press[start] = -1;
+    // A breadth-first search over cells and the side the cursor holds: the first path found is a shortest.
     for (int32 depth = 0; depth <= maxSteps && levelSize > 0; ++depth) {
         int32 nextSize = 0;
         for (int32 q = 0; q < levelSize; ++q) {
             const int32 state = level[q];
-            if (state == target) {
-                int32 count = 0;
-                for (int32 at = state; previous[at] >= 0; at = previous[at]) ++count;
-                int32 k = count;
-                for (int32 at = state; previous[at] >= 0; at = previous[at], --k) {
-                    if (k <= maxSteps) steps[k - 1] = uint8(press[at]);
-                    if (debugLevel > 0) {
-                        const int32 cell = at / 5;
-                        tbLog(" * %2d: x:%d y:%d s:%d PUSHED %s\n", k, cell % kCardBoardSize, cell / kCardBoardSize,
-                              at % 5, kAIPressNames[press[at]]);
-                    }
-                }
-                return count;
-            }
+            if (state == target) return WritePath(state, previous, press, steps, maxSteps, debugLevel);
             if (depth == maxSteps) continue;
-            const int32 cell = state / 5, s = state % 5;
-            const int32 x = cell % kCardBoardSize, y = cell / kCardBoardSize;
-            int32 order[4];
-            if (s == kAISideNone) {
-                order[0] = 0;
-                order[1] = 2;
-                order[2] = 1;
-                order[3] = 3;
-            } else {
+            // With no side held the presses go up, down, left, right; holding a side, that side
+            // first, then its opposite, then the two across it.
+            const int32 s = state % kAIPathSides;
+            int32 order[4] = {0, 2, 1, 3};
+            if (s != kAISideNone) {
                 order[0] = s;
                 order[1] = (s + 2) & 3;
                 order[2] = s ^ 1;
                 order[3] = s ^ 3;
             }
             for (int32 p : order) {
-                int32 reached = -1;
-                if (s == kAISideNone && occupied(x, y) && selectable(x, y)) {
-                    reached = stateOf(x, y, p);
-                } else if (p == s || s == kAISideNone) {
-                    int32 dx, dy;
-                    DirectionVector(p, &dx, &dy);
-                    for (int32 nx = x + dx, ny = y + dy; InBounds(nx, ny); nx += dx, ny += dy) {
-                        if (!selectable(nx, ny)) continue;
-                        reached = stateOf(nx, ny, occupied(nx, ny) ? Opposite(p) : kAISideNone);
-                        break;
-                    }
-                    int32 ax, ay;
-                    if (reached < 0 && StepAside({x, y, dx, dy, m_model.minX, m_model.minY, m_model.maxX, m_model.maxY},
-                                                 selectable, &ax, &ay))
-                        reached = stateOf(ax, ay, occupied(ax, ay) ? Opposite(p) : kAISideNone);
-                } else if (p == ((s + 2) & 3)) {
-                    reached = stateOf(x, y, kAISideNone);
-                } else {
-                    reached = stateOf(x, y, p);
-                }
+                const int32 reached = PathStep(state, p, hand);
                 if (reached < 0 || seen[reached]) continue;
                 if (nextSize >= kPathLevelSize) {
                     static bool s_told = false;
@@ -1147,6 +1108,53 @@ int32 CardGameAI::FindHintPath(int32 slot, int32 targetX, int32 targetY, int32 t
         levelSize = nextSize;
     }
     return 0;
+}
+
+bool CardGameAI::PathOccupied(int32 x, int32 y) const { return Present(At(x, y)) || HasRock(x, y); }
+
+bool CardGameAI::PathSelectable(int32 x, int32 y, uint32 hand) const {
+    const uint8 kind = Kind(x, y);
+    if (kind == Model::kSlot_None) return false;
+    return kind != Model::kSlot_Graveyard || GraveWalker(hand) || GraveWalker(At(x, y));
+}
+
+int32 CardGameAI::PathStep(int32 state, int32 p, uint32 hand) const {
+    const int32 cell = state / kAIPathSides, s = state % kAIPathSides;
+    const int32 x = cell % kCardBoardSize, y = cell / kCardBoardSize;
+    const auto selectable = [&](int32 cx, int32 cy) { return PathSelectable(cx, cy, hand); };
+    // On a card with no side held yet, a press picks that side.
+    if (s == kAISideNone && PathOccupied(x, y) && selectable(x, y)) return AIPathState(x, y, p);
+    if (p == s || s == kAISideNone) {
+        int32 dx, dy;
+        DirectionVector(p, &dx, &dy);
+        for (int32 nx = x + dx, ny = y + dy; InBounds(nx, ny); nx += dx, ny += dy) {
+            if (!selectable(nx, ny)) continue;
+            return AIPathState(nx, ny, PathOccupied(nx, ny) ? Opposite(p) : kAISideNone);
+        }
+        int32 ax, ay;
+        if (StepAside({x, y, dx, dy, m_model.minX, m_model.minY, m_model.maxX, m_model.maxY}, selectable, &ax, &ay))
+            return AIPathState(ax, ay, PathOccupied(ax, ay) ? Opposite(p) : kAISideNone);
+        return -1;
+    }
+    // The opposite press lets the side go; a press across turns to it.
+    if (p == ((s + 2) & 3)) return AIPathState(x, y, kAISideNone);
+    return AIPathState(x, y, p);
+}
+
+int32 CardGameAI::WritePath(int32 state, const int16* previous, const int8* press, uint8* steps, int32 maxSteps,
+                            int32 debugLevel) {
+    int32 count = 0;
+    for (int32 at = state; previous[at] >= 0; at = previous[at]) ++count;
+    int32 k = count;
+    for (int32 at = state; previous[at] >= 0; at = previous[at], --k) {
+        if (k <= maxSteps) steps[k - 1] = uint8(press[at]);
+        if (debugLevel > 0) {
+            const int32 cell = at / kAIPathSides;
+            tbLog(" * %2d: x:%d y:%d s:%d PUSHED %s\n", k, cell % kCardBoardSize, cell / kCardBoardSize,
+                  at % kAIPathSides, kAIPressNames[press[at]]);
+        }
+    }
+    return count;
 }
 
 // ---- debug texts --------------------------------------------------------------------------------

@@ -256,6 +256,14 @@ private:
     /// when the node pool has run out.
     bool AddChild(const Expansion& at, int32 slot, int32 x, int32 y, int32 type);
     void PruneChildren(uint16 node, int32 depth);
+    // The cursor path's steps: whether a cell holds a card or a rock, whether the cursor may stop
+    // on it, where a press leads (-1 nowhere), and the presses that reached a state written out,
+    // first press first (their count).
+    bool PathOccupied(int32 x, int32 y) const;
+    bool PathSelectable(int32 x, int32 y, uint32 hand) const;
+    int32 PathStep(int32 state, int32 p, uint32 hand) const;
+    static int32 WritePath(int32 state, const int16* previous, const int8* press, uint8* steps, int32 maxSteps,
+                           int32 debugLevel);
     void Backup(uint16 node);
     struct Candidate {
         f32 value;
