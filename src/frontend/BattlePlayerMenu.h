@@ -98,6 +98,11 @@ public:
 
     // tbStateListener
     void OnEnterState() override;
+    /// The box's frame, device icon, fighter icon and art, and win badge.
+    void MakeFrameAndPictures();
+    void MakeTexts();
+    /// The palette arrows round the fighter icon and the level's arrows.
+    void MakeArrows();
     void EnterEmptying(BattleSettings::Slot* slot);
     void EnterWaiting();
     void EnterChoosing();
