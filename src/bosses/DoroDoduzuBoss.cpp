@@ -67,6 +67,23 @@ const tbVector3 kKingBossAnimOffset(0.0f, 0.0f, 2.0f);
 const tbVector3 kKingBossSafetyHalf(80.0f, 4.0f, 1.0f);
 constexpr f32 kKingBossSafetyDrop = 8.8f;
 constexpr uint32 kKingBossSafetyCategory = 32;
+constexpr f32 kKingBossGravityFactor = 3.0f, kKingBossFriction = 1.0f;
+constexpr uint32 kKingBossBodyPriority = 0;
+constexpr uint32 kKingBossDefenseMask = 2, kKingBossAttackMask = 1;
+/// The hit flash is one quad.
+constexpr int32 kKingBossFlashTriangles = 2;
+/// A spawn point kept or made at this value or more has seen his intro.
+constexpr f32 kKingBossSeenValue = 1.0f;
+/// Without a camera his round-table room is a plain view-sized room around him.
+constexpr f32 kKingBossStandInHalfX = 16.0f, kKingBossStandInHalfY = 9.0f, kKingBossStandInHalfZ = 1.0f;
+constexpr f32 kKingBossEatingDepth = 7.0f;
+/// The rising floor of the reworked fight: its pieces' spacing, its first piece from him, and
+/// the hop count his decisions start from there.
+constexpr f32 kKingBossFloorSpacing = 3.2f;
+const tbVector3 kKingBossFloorOffset(3.1f, 4.8f, 0.0f);
+constexpr int32 kKingBossFloorHops = 1;
+/// His seated sway: a lean of up to this much, each swing this long plus up to the spread.
+constexpr f32 kKingBossWobble = 0.4f, kKingBossWobbleTime = 0.2f, kKingBossWobbleTimeSpread = 0.1f;
 
 }  // namespace
 
@@ -89,69 +106,29 @@ DoroDoduzuBoss::DoroDoduzuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     MakeSprite(bundle ? bundle : kBundle, kKingBossAnimOffset);
     Play("wait", -1);
 
-    // Seated, he draws at the throne's depth and eases forward as his fight begins.
-    bool told = false;
-    m_throneLayer = LayerIndex(kThroneLayer, &told);
-    if (m_throneLayer >= 0 && m_pAnim) {
-        gkEnv* screen = GetScreen();
-        tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
-        const tbLayerManager::LayerHeader* header = layers ? layers->GetLayerHeader(m_throneLayer) : nullptr;
-        const bool flat =
-            g_sessionManager.IsFlagSet(kKingBossThroneFlagA) || g_sessionManager.IsFlagSet(kKingBossThroneFlagB);
-        m_pAnim->GetRenderObject().m_drawDepth = (header && !flat) ? header->m_depth : 0.0f;
-    }
-
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 3.0f, 0, kKingBossCategory)) {
+    SeatOnThrone();
+    if (tbPhysicsCharacterBox2D* body =
+            MakeCharacter(position, nullptr, kKingBossGravityFactor, kKingBossBodyPriority, kKingBossCategory)) {
         body->SetCollisionFilter(kKingBossCategory, kKingBossMask);
-        body->SetFriction(1.0f);
+        body->SetFriction(kKingBossFriction);
     }
+    if (InRoundTable()) MakeEatingSprite(env);
 
-    if (InRoundTable()) {
-        const char* eating = BodySwap::GetVariantPath(kEatingRecord, 0);
-        tbShape bounds;
-        if (const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
-            camera->GetBoundsAtPoint(bounds, GetPosition(), true);
-        } else {
-            bounds = tbShape(GetPosition(), 16.0f, 9.0f, 1.0f);
-        }
-        m_eatingAnim =
-            LevelObjectUtil::AddSprite(this, eating ? eating : kEatingBundle,
-                                       tbVector3(0.0f, bounds.GetMin().y + kKingBossTile - GetPosition().y, 7.0f));
-        m_pAltAnim = m_eatingAnim;
-        if (m_eatingAnim) m_eatingAnim->PlaySequence("idle", -1, 1.0f, false);
-    }
-
-    m_combat.Init(env, m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, 2, 1);
+    m_combat.Init(env, m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, kKingBossDefenseMask,
+                  kKingBossAttackMask);
     SetTouchAttack(false);
     SetAttack(kBodyAttack, kBodyAttack.m_damage);
     InitPhysics();
     m_knockback = AddBodyKnockback(env);
     m_combat.SetDefenseMask(0);
     SetEnemyFlags(kKingBossEnemyFlags);
-    m_flashDraw = new (std::nothrow) tbShapeDraw(&passWorld, 2, 0);
+    m_flashDraw = new (std::nothrow) tbShapeDraw(&passWorld, kKingBossFlashTriangles, 0);
     if (m_flashDraw) AddComponent(m_flashDraw, true);
 
     gkEnv* screen = GetScreen();
     const f32 seen = spawnPoint ? std::fmax(spawnPoint->GetKeptValue(0), spawnPoint->GetCreationFloat()) : 0.0f;
-    m_skipIntro = seen >= 1.0f || (screen && screen->IsModeChallenge());
-
-    if (m_reworked) {
-        if (m_pAnim) m_pAnim->SetVisible(true);
-        DoroDoduzuGround::RowDef def;
-        def.spacing = 3.2f;
-        def.offset = tbVector3(3.1f, 4.8f, 0.0f);
-        def.standing = true;
-        def.style = DoroDoduzuGround::kStyle_King;
-        // The row hands back its own pieces: another floor on the screen never counts as his.
-        const std::vector<DoroDoduzuGround*> row = DoroDoduzuGround::CreateRow(env, GetPosition(), def);
-        for (DoroDoduzuGround* piece : row) {
-            if (m_groundCount < kGroundCount) m_ground[m_groundCount++].Set(piece);
-        }
-        TB_ASSERT(!env || m_groundCount == kGroundCount);
-        m_decision.hopCount = 1;
-        // The rising floor lifts him with it.
-        if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_pushable = 1;
-    }
+    m_skipIntro = seen >= kKingBossSeenValue || (screen && screen->IsModeChallenge());
+    if (m_reworked) LayRisingFloor(env);
 
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
@@ -161,8 +138,54 @@ DoroDoduzuBoss::DoroDoduzuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     ApplyDifficulty();
     m_wobble.m_begin = 0.0f;
     m_wobble.m_change = 1.0f;
-    m_wobble.SetDuration(0.2f);
-    m_wobbleTo = 0.4f;
+    m_wobble.SetDuration(kKingBossWobbleTime);
+    m_wobbleTo = kKingBossWobble;
+}
+
+void DoroDoduzuBoss::SeatOnThrone() {
+    // Seated, he draws at the throne's depth and eases forward as his fight begins.
+    bool told = false;
+    m_throneLayer = LayerIndex(kThroneLayer, &told);
+    if (m_throneLayer < 0 || !m_pAnim) return;
+    gkEnv* screen = GetScreen();
+    tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
+    const tbLayerManager::LayerHeader* header = layers ? layers->GetLayerHeader(m_throneLayer) : nullptr;
+    const bool flat =
+        g_sessionManager.IsFlagSet(kKingBossThroneFlagA) || g_sessionManager.IsFlagSet(kKingBossThroneFlagB);
+    m_pAnim->GetRenderObject().m_drawDepth = (header && !flat) ? header->m_depth : 0.0f;
+}
+
+void DoroDoduzuBoss::MakeEatingSprite(tbEnv* env) {
+    const char* eating = BodySwap::GetVariantPath(kEatingRecord, 0);
+    tbShape bounds;
+    if (const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
+        camera->GetBoundsAtPoint(bounds, GetPosition(), true);
+    } else {
+        bounds = tbShape(GetPosition(), kKingBossStandInHalfX, kKingBossStandInHalfY, kKingBossStandInHalfZ);
+    }
+    // His meal sits a tile over the room's floor.
+    const tbVector3 offset(0.0f, bounds.GetMin().y + kKingBossTile - GetPosition().y, kKingBossEatingDepth);
+    m_eatingAnim = LevelObjectUtil::AddSprite(this, eating ? eating : kEatingBundle, offset);
+    m_pAltAnim = m_eatingAnim;
+    if (m_eatingAnim) m_eatingAnim->PlaySequence("idle", -1, 1.0f, false);
+}
+
+void DoroDoduzuBoss::LayRisingFloor(tbEnv* env) {
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    DoroDoduzuGround::RowDef def;
+    def.spacing = kKingBossFloorSpacing;
+    def.offset = kKingBossFloorOffset;
+    def.standing = true;
+    def.style = DoroDoduzuGround::kStyle_King;
+    // The row hands back its own pieces: another floor on the screen never counts as his.
+    const std::vector<DoroDoduzuGround*> row = DoroDoduzuGround::CreateRow(env, GetPosition(), def);
+    for (DoroDoduzuGround* piece : row) {
+        if (m_groundCount < kGroundCount) m_ground[m_groundCount++].Set(piece);
+    }
+    TB_ASSERT(!env || m_groundCount == kGroundCount);
+    m_decision.hopCount = kKingBossFloorHops;
+    // The rising floor lifts him with it.
+    if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_pushable = 1;
 }
 
 DoroDoduzuBoss::~DoroDoduzuBoss() {
@@ -280,8 +303,8 @@ void DoroDoduzuBoss::UpdateWobble() {
     m_wobbleValue = m_wobbleFrom + (m_wobbleTo - m_wobbleFrom) * m_wobble.m_value;
     if (!m_wobble.IsDone()) return;
     m_wobbleFrom = m_wobbleTo;
-    m_wobbleTo = tbRandom::Range(-0.4f, 0.4f);
-    m_wobble.Start(kTweenCurve_InOutQuad, 0.2f + tbRandom::Range(0.0f, 0.1f));
+    m_wobbleTo = tbRandom::Range(-kKingBossWobble, kKingBossWobble);
+    m_wobble.Start(kTweenCurve_InOutQuad, kKingBossWobbleTime + tbRandom::Range(0.0f, kKingBossWobbleTimeSpread));
 }
 
 // --- Combat --------------------------------------------------------------------------------------

@@ -195,6 +195,10 @@ private:
     tbVector3 NodeWorld(const char* node) const;
     int32 LayerIndex(const char* name, bool* logged) const;
     void SetDoorOffset();
+    void SeatOnThrone();
+    /// The round table shows him eating at his seat.
+    void MakeEatingSprite(tbEnv* env);
+    void LayRisingFloor(tbEnv* env);
     void UpdateThrone(f32 dt);
     void UpdateSlashFlash(f32 dt);
     void MoveOverPit();

@@ -63,6 +63,23 @@ constexpr f32 kGigaRirirLanternLead = 1.1f, kGigaRirirLanternGap = 0.6f;
 constexpr f32 kGigaRirirChestGap = 1.2f, kGigaRirirChestSpread = 1.6f;
 constexpr f32 kGigaRirirFingerGap = 0.08f;
 constexpr f32 kGigaRirirStepAside = 4.8f;
+constexpr f32 kGigaRirirRoomHalfZ = 1.0f;
+constexpr f32 kGigaRirirFriction = 1.0f;
+constexpr uint32 kGigaRirirDefenseMask = 2, kGigaRirirAttackMask = 1;
+constexpr uint8 kGigaRirirDefenseShapes = 3;
+/// His first glide takes this long; he decides this soon after his intro; the course speeds up over this time.
+constexpr f32 kGigaRirirFirstMoveTime = 4.0f, kGigaRirirFirstDecisionDelay = 1.0f, kGigaRirirCourseSpeedUpTime = 4.0f;
+/// A retry starts the course at this speed, reached over this time.
+constexpr f32 kGigaRirirRetrySpeed = -20.0f, kGigaRirirRetrySpeedUpTime = 1.25f;
+/// The redemption flames show the frame his counter names, one of this many at the body's frame rate.
+constexpr int32 kGigaRirirFrameCycle = 3;
+/// The health meter comes in this far into the intro at this rate; the fight starts at its end.
+constexpr f32 kGigaRirirMeterAt = 0.5f, kGigaRirirMeterRate = 0.4f, kGigaRirirIntroTime = 2.4f;
+/// A charge aims this far past the view's left edge.
+constexpr f32 kGigaRirirChargePast = 16.0f;
+constexpr f32 kGigaRirirHurryShare = 0.2f;
+constexpr f32 kGigaRirirChestAnticTime = 0.5f, kGigaRirirChestRecoverTime = 0.5f;
+constexpr f32 kGigaRirirFingerPointTime = 1.5f, kGigaRirirFingerPauseTime = 0.8f, kGigaRirirFingerRecoverTime = 0.3f;
 
 enum GigaRirirSound : int32 {
     kGigaRirirSound_Bullet = 213,
@@ -188,6 +205,33 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     SetBoss(true);
     m_bDropsEssence = false;
     SetPosition(position);
+    MakeBodyAndSprites(env);
+    InitCombat(env);
+    SetUpCourseBounds(env, skipIntro);
+
+    FaceLeft();
+    m_home = m_anchor = m_moveStart = m_moveTarget = GetPosition();
+    m_moveDuration = kGigaRirirFirstMoveTime;
+    if (m_pAnim) m_bodyBaseOffset = m_pAnim->GetOffset();
+    ApplyDifficulty();
+    gkEnv* screen = GetScreen();
+    if (screen && screen->IsModeChallenge()) PlayerUtil::SetInputEnabledAllActive(false);
+
+    m_deathFlash.SetOwner(this);
+    AddComponent(&m_deathFlash, false);
+    if (!s_instance) s_instance = this;
+    GrindRail::SetCourseHooks(&kGigaRirirCourseHooks);
+    DaveravEruzar::SetCarryHook(&GigaRirirCarried);
+    m_lanes[0].Init(this, screen, 0, &m_lanes[1]);
+    m_lanes[1].Init(this, screen, 1, &m_lanes[0]);
+    m_decisionDelay = kGigaRirirFirstDecisionDelay;
+    m_courseStopped = 0;
+    StartUnitTween(m_speedTween, kGigaRirirCurve_Linear, kGigaRirirCourseSpeedUpTime);
+    m_spawnCursor = m_spawnCount = m_patternIndex = 0;
+    m_patternMin = m_patternMax = 0;
+}
+
+void GigaRirirBoss::MakeBodyAndSprites(tbEnv* env) {
     const char* bundle = BodySwap::GetVariantPath(kBundleRecord, 0);
     if (!bundle) bundle = GigaRirirProj::kBundle;
     MakeSprite(bundle, kGigaRirirBodyOffset);
@@ -201,7 +245,7 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
             PickupUtil::GetPhysicsWorld(env), this,
             tbAnimShapeBodyDef(GetPosition(), m_pAnim, "world_collision").HalfExtentsOut(&half));
         if (m_pBody) {
-            m_pBody->SetFriction(1.0f);
+            m_pBody->SetFriction(kGigaRirirFriction);
             m_pBody->SetCollisionFilter(0, 0);
             AddComponent(m_pBody, true);
         }
@@ -216,28 +260,33 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     for (tbAnimComponent* anim : {m_pAnim, m_passedOut, m_redemption, m_chestAntic, m_lanternEffect}) {
         if (anim) anim->GetRenderObject().m_stencilMasked = 1;
     }
+}
 
-    m_combat.Init(env, m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, 2, 1);
+void GigaRirirBoss::InitCombat(tbEnv* env) {
+    m_combat.Init(env, m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, kGigaRirirDefenseMask,
+                  kGigaRirirAttackMask);
     // Until his first charge a touch costs what any enemy's does; the charge sets his own
     // heavier blow, which he keeps from then on.
     SetTouchAttack(false);
     m_combat.GetAttackData().SetAttacker(this);
-    m_combat.SetDefenseShapeCount(3);
+    m_combat.SetDefenseShapeCount(kGigaRirirDefenseShapes);
     AddBodyKnockback(env);
     m_jitter.m_shakeX = m_jitter.m_shakeY = 1;
     m_jitter.SetDuration(0.0f);
     m_jitter.SetMagnitude(0.0f);
+}
 
+void GigaRirirBoss::SetUpCourseBounds(tbEnv* env, bool skipIntro) {
     tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
-    tbShape bounds(GetPosition(), kGigaRirirRoomHalfX, kGigaRirirRoomHalfY, 1.0f);
+    tbShape bounds(GetPosition(), kGigaRirirRoomHalfX, kGigaRirirRoomHalfY, kGigaRirirRoomHalfZ);
     // From a checkpoint the screen has already moved the camera's bounds down to the course.
     if (camera && (skipIntro || camera->FindRoomAtPoint(GetPosition())))
         camera->GetBoundsAtPoint(bounds, GetPosition(), !skipIntro);
     m_state.SetState(kState_LongIntro);
     if (skipIntro) {
         m_state.SetState(kState_Intro);
-        m_startSpeed = m_targetSpeed = -20.0f;
-        StartUnitTween(m_speedTween, kGigaRirirCurve_OutQuad, 1.25f);
+        m_startSpeed = m_targetSpeed = kGigaRirirRetrySpeed;
+        StartUnitTween(m_speedTween, kGigaRirirCurve_OutQuad, kGigaRirirRetrySpeedUpTime);
         if (camera) {
             camera->SetBoundsOverride(bounds);
             camera->SetUseBoundsOverride(true);
@@ -252,27 +301,6 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
         bounds.SetCenter(bounds.GetCenterRef() - tbVector3(0.0f, kCourseDrop, 0.0f));
     }
     m_courseBounds = m_initialBounds = bounds;
-
-    FaceLeft();
-    m_home = m_anchor = m_moveStart = m_moveTarget = GetPosition();
-    m_moveDuration = 4.0f;
-    if (m_pAnim) m_bodyBaseOffset = m_pAnim->GetOffset();
-    ApplyDifficulty();
-    gkEnv* screen = GetScreen();
-    if (screen && screen->IsModeChallenge()) PlayerUtil::SetInputEnabledAllActive(false);
-
-    m_deathFlash.SetOwner(this);
-    AddComponent(&m_deathFlash, false);
-    if (!s_instance) s_instance = this;
-    GrindRail::SetCourseHooks(&kGigaRirirCourseHooks);
-    DaveravEruzar::SetCarryHook(&GigaRirirCarried);
-    m_lanes[0].Init(this, screen, 0, &m_lanes[1]);
-    m_lanes[1].Init(this, screen, 1, &m_lanes[0]);
-    m_decisionDelay = 1.0f;
-    m_courseStopped = 0;
-    StartUnitTween(m_speedTween, kGigaRirirCurve_Linear, 4.0f);
-    m_spawnCursor = m_spawnCount = m_patternIndex = 0;
-    m_patternMin = m_patternMax = 0;
 }
 
 GigaRirirBoss::~GigaRirirBoss() {
@@ -840,11 +868,12 @@ void GigaRirirBoss::UpdateState() {
     m_frameTimer += dt;
     if (m_frameTimer >= kGigaRirirFrameTime) {
         m_frameTimer = 0.0f;
-        m_frameCounter = (m_frameCounter + 1) % 3;
+        m_frameCounter = (m_frameCounter + 1) % kGigaRirirFrameCycle;
     }
     UpdateCourse(dt);
     UpdateTargetLane();
-    switch (m_state.GetState()) {
+    const int32 state = m_state.GetState();
+    switch (state) {
         case kState_Decide:
             UpdateMotion(dt);
             if (t > m_decisionDelay) Decide();
@@ -853,76 +882,101 @@ void GigaRirirBoss::UpdateState() {
         case kState_Intro:
             TakeControl(true);
             UpdateMotion(dt);
-            if (m_state.PassedTime(0.5f)) BindHealthMeter(0.4f);
-            if (t > 2.4f) m_state.SetState(kState_FightStart);
+            if (m_state.PassedTime(kGigaRirirMeterAt)) BindHealthMeter(kGigaRirirMeterRate);
+            if (t > kGigaRirirIntroTime) m_state.SetState(kState_FightStart);
             break;
         case kState_ChargeWindUp:
-            FollowChargeHeight(dt);
-            UpdateMotion(dt);
-            UpdateJitter(dt);
-            if (m_jitter.GetTimeLeft() <= 0.0f && m_tweenX.IsDone()) m_state.SetState(kState_Charge);
-            break;
-        case kState_Charge:
-            m_moveTarget.x = CameraPosition().x - ViewHalfWidth() - 16.0f;
-            UpdateMotion(dt);
-            if (m_hurry) UpdateMotion(0.2f * dt);
-            if (m_tweenX.IsDone()) m_state.SetState(kState_OffScreen);
-            break;
+        case kState_Charge: UpdateChargeStates(state, dt); break;
         case kState_OffScreen: UpdateOffScreen(t, dt); break;
         case kState_Return: UpdateReturn(dt); break;
         case kState_LanternIntro:
-            UpdateMotion(dt);
-            if (AnimEnded()) m_state.SetState(kState_LanternShots);
-            break;
         case kState_LanternShots:
-            UpdateMotion(dt);
-            m_shotTimer -= dt;
-            if (m_shotTimer <= 0.0f) FireLantern();
-            break;
-        case kState_LanternOutro:
-            UpdateMotion(dt);
-            if (AnimEnded()) m_state.SetState(kState_Decide);
-            break;
+        case kState_LanternOutro: UpdateLanternStates(state, dt); break;
         case kState_ChestAntic:
-            UpdateMotion(dt);
-            if (t > 0.5f) m_state.SetState(kState_ChestVolleys);
-            break;
         case kState_ChestVolleys:
-            UpdateMotion(dt);
-            m_shotTimer -= dt;
-            if (m_shotTimer <= 0.0f) FireChestBullets();
-            break;
-        case kState_ChestRecover:
-            UpdateMotion(dt);
-            if (t > 0.5f) m_state.SetState(kState_Decide);
-            break;
+        case kState_ChestRecover: UpdateChestStates(state, t, dt); break;
         case kState_FingerPoint:
-            FollowTargetHeight(dt);
-            UpdateMotion(dt);
-            if (m_pAnim && m_pAnim->IsPlaying("fingerPoint") && AnimEnded()) PlayBody("fingerPointIdle", -1);
-            if (t > 1.5f) m_state.SetState(kState_FingerBurst);
-            break;
-        case kState_FingerBurst: UpdateFingerBurst(t, dt); break;
         case kState_FingerPause:
-            FollowTargetHeight(dt);
-            UpdateMotion(dt);
-            if (t > 0.8f) m_state.SetState(kState_FingerBurst);
-            break;
-        case kState_FingerRecover:
-            UpdateMotion(dt);
-            if (t > 0.3f) m_state.SetState(kState_Decide);
-            break;
+        case kState_FingerRecover: UpdateFingerStates(state, t, dt); break;
+        case kState_FingerBurst: UpdateFingerBurst(t, dt); break;
         case kState_PhaseChange: UpdatePhaseChange(dt); break;
         case kState_FightStart: break;
         default:
-            if (IsOutroState(m_state.GetState())) {
-                UpdateOutro(m_state.GetState(), t, dt);
+            if (IsOutroState(state)) {
+                UpdateOutro(state, t, dt);
             } else {
                 EnemyEntity::UpdateState();
             }
             break;
     }
     UpdateHeld();
+}
+
+void GigaRirirBoss::UpdateChargeStates(int32 state, f32 dt) {
+    if (state == kState_ChargeWindUp) {
+        FollowChargeHeight(dt);
+        UpdateMotion(dt);
+        UpdateJitter(dt);
+        if (m_jitter.GetTimeLeft() <= 0.0f && m_tweenX.IsDone()) m_state.SetState(kState_Charge);
+        return;
+    }
+    m_moveTarget.x = CameraPosition().x - ViewHalfWidth() - kGigaRirirChargePast;
+    UpdateMotion(dt);
+    // A hurried charge runs its glide a fifth faster.
+    if (m_hurry) UpdateMotion(kGigaRirirHurryShare * dt);
+    if (m_tweenX.IsDone()) m_state.SetState(kState_OffScreen);
+}
+
+void GigaRirirBoss::UpdateLanternStates(int32 state, f32 dt) {
+    UpdateMotion(dt);
+    switch (state) {
+        case kState_LanternIntro:
+            if (AnimEnded()) m_state.SetState(kState_LanternShots);
+            break;
+        case kState_LanternShots:
+            m_shotTimer -= dt;
+            if (m_shotTimer <= 0.0f) FireLantern();
+            break;
+        default:
+            if (AnimEnded()) m_state.SetState(kState_Decide);
+            break;
+    }
+}
+
+void GigaRirirBoss::UpdateChestStates(int32 state, f32 t, f32 dt) {
+    UpdateMotion(dt);
+    switch (state) {
+        case kState_ChestAntic:
+            if (t > kGigaRirirChestAnticTime) m_state.SetState(kState_ChestVolleys);
+            break;
+        case kState_ChestVolleys:
+            m_shotTimer -= dt;
+            if (m_shotTimer <= 0.0f) FireChestBullets();
+            break;
+        default:
+            if (t > kGigaRirirChestRecoverTime) m_state.SetState(kState_Decide);
+            break;
+    }
+}
+
+void GigaRirirBoss::UpdateFingerStates(int32 state, f32 t, f32 dt) {
+    switch (state) {
+        case kState_FingerPoint:
+            FollowTargetHeight(dt);
+            UpdateMotion(dt);
+            if (m_pAnim && m_pAnim->IsPlaying("fingerPoint") && AnimEnded()) PlayBody("fingerPointIdle", -1);
+            if (t > kGigaRirirFingerPointTime) m_state.SetState(kState_FingerBurst);
+            break;
+        case kState_FingerPause:
+            FollowTargetHeight(dt);
+            UpdateMotion(dt);
+            if (t > kGigaRirirFingerPauseTime) m_state.SetState(kState_FingerBurst);
+            break;
+        default:
+            UpdateMotion(dt);
+            if (t > kGigaRirirFingerRecoverTime) m_state.SetState(kState_Decide);
+            break;
+    }
 }
 
 void GigaRirirBoss::UpdateLongIntro(f32 t, f32 dt) {

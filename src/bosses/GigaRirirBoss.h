@@ -288,6 +288,10 @@ private:
     void ShakeCamera(f32 magnitude, f32 seconds);
     void EnterIntroCommon();
     void UpdateLongIntro(f32 t, f32 dt);
+    void UpdateChargeStates(int32 state, f32 dt);
+    void UpdateLanternStates(int32 state, f32 dt);
+    void UpdateChestStates(int32 state, f32 t, f32 dt);
+    void UpdateFingerStates(int32 state, f32 t, f32 dt);
     void UpdateOffScreen(f32 t, f32 dt);
     void UpdateReturn(f32 dt);
     void UpdateFingerBurst(f32 t, f32 dt);
@@ -302,6 +306,10 @@ private:
     void KeepRidersInView();
     void TakeControl(bool take);
     void SetUpSecondCamera();
+    void MakeBodyAndSprites(tbEnv* env);
+    void InitCombat(tbEnv* env);
+    /// The camera's room as his course; a retry starts on the course, a first try in the room above it.
+    void SetUpCourseBounds(tbEnv* env, bool skipIntro);
     void FollowSecondCameraDown();
     void PlayBody(const char* name, int32 loops, f32 speed = 1.0f, bool restart = true);
     tbVector3 TargetPosition() const;

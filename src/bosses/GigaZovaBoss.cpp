@@ -41,6 +41,13 @@ const tbVector3 kGigaZovaEyeCentre(0.0f, 2.88f, 0.0f);
 constexpr f32 kGigaZovaLookRange = 3.2f;
 constexpr f32 kGigaZovaEdge = 9.6f;
 constexpr int32 kGigaZovaDefenceBoxes = 3;
+constexpr uint32 kGigaZovaDefenseMask = 2, kGigaZovaAttackMask = 1;
+/// Without a camera his arena is a plain view-sized room around him.
+constexpr f32 kGigaZovaStandInHalfX = 16.0f, kGigaZovaStandInHalfY = 9.0f, kGigaZovaStandInHalfZ = 1.0f;
+/// Where a hand rests, from the arena's middle (the left hand on the right of it, as he faces the heroes).
+constexpr f32 kGigaZovaHandHomeX = 9.6f, kGigaZovaHandHomeY = -3.9f;
+/// The hit flash is one quad.
+constexpr int32 kGigaZovaFlashTriangles = 2;
 
 // Attack types and attacker type keys the rules compare.
 enum GigaZovaAttackType : int32 {
@@ -146,11 +153,45 @@ GigaZovaBoss::GigaZovaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     if (camera) {
         camera->GetBoundsAtPoint(m_arenaShape, GetPosition(), false);
     } else {
-        m_arenaShape = tbShape(GetPosition(), 16.0f, 9.0f, 1.0f);
+        m_arenaShape = tbShape(GetPosition(), kGigaZovaStandInHalfX, kGigaZovaStandInHalfY, kGigaZovaStandInHalfZ);
     }
     m_arenaCentre = m_arenaShape.GetCenterRef();
 
     EnemyEntity::SetPalette(kPalette);
+    MakeParts();
+    if (env) HangHands(env);
+    SetPartsVisible(false, false);
+    for (tbCameraShakeRandom* shake : {&m_headShake, &m_bodyShake}) {
+        shake->m_shakeX = shake->m_shakeY = 1;
+        shake->SetDuration(0.0f);
+        shake->SetMagnitude(0.0f);
+    }
+    m_headOffset0 = m_pAnim->GetOffset();
+    m_bodyOffset0 = m_pBodyAnim->GetOffset();
+
+    InitCombat(env);
+    SetEnemyFlags(kEnemyFlags);
+    FaceRight();
+    ApplyDifficulty();
+
+    if (env) {
+        m_pFlashDraw = new tbShapeDraw(&passWorld, kGigaZovaFlashTriangles, 0);
+        AddComponent(m_pFlashDraw, true);
+        m_pStarField = new StarField(env);
+        AddComponent(m_pStarField, true);
+    }
+
+    gkEnv* screen = GetScreen();
+    const bool begun = spawnPoint && spawnPoint->GetKeptValue(0) > kFightBegunValue;
+    if ((screen && screen->IsModeChallenge()) || begun) {
+        PlayerUtil::SetInputEnabledAllActive(false);
+        m_state.SetState(kState_IntroSkipped);
+    }
+    m_deathFlash.SetOwner(this);
+    AddComponent(&m_deathFlash, false);
+}
+
+void GigaZovaBoss::MakeParts() {
     // The parts in the order they draw: head, eyes, lasers, mouth, body and ring.
     MakeSprite(kBundle, kGigaZovaHeadOffset);
     m_pAnim->PlaySequence("head", -1, 1.0f);
@@ -179,51 +220,29 @@ GigaZovaBoss::GigaZovaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         tbLogOnce(s_noArms,
                   "GigaZovaBoss: the body has no \"arm_left\" or \"arm_right\" point; the arms hang from its centre\n");
     }
-    if (env) {
-        // The hands hang from the body's arm points, on either side of the arena's middle.
-        for (bool left : {true, false}) {
-            const tbVector3 home = m_arenaCentre + tbVector3(left ? 9.6f : -9.6f, -3.9f, 0.0f);
-            const tbVector3 anchor = GetPosition() + m_pBodyAnim->GetOffset() +
-                                     m_pBodyAnim->GetNodePosition(left ? "arm_left" : "arm_right");
-            auto* hand = new GigaZovaHand(env, this, tbVector3(home.x, home.y, m_arenaCentre.z), anchor, left);
-            env->AddActor(hand);
-            (left ? m_handLeft : m_handRight).Set(hand);
-        }
-    }
-    SetPartsVisible(false, false);
-    for (tbCameraShakeRandom* shake : {&m_headShake, &m_bodyShake}) {
-        shake->m_shakeX = shake->m_shakeY = 1;
-        shake->SetDuration(0.0f);
-        shake->SetMagnitude(0.0f);
-    }
-    m_headOffset0 = m_pAnim->GetOffset();
-    m_bodyOffset0 = m_pBodyAnim->GetOffset();
+}
 
-    m_combat.Init(env, m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, 2, 1);
+void GigaZovaBoss::HangHands(tbEnv* env) {
+    // The hands hang from the body's arm points, on either side of the arena's middle.
+    for (bool left : {true, false}) {
+        const tbVector3 home =
+            m_arenaCentre + tbVector3(left ? kGigaZovaHandHomeX : -kGigaZovaHandHomeX, kGigaZovaHandHomeY, 0.0f);
+        const tbVector3 anchor =
+            GetPosition() + m_pBodyAnim->GetOffset() + m_pBodyAnim->GetNodePosition(left ? "arm_left" : "arm_right");
+        auto* hand = new GigaZovaHand(env, this, tbVector3(home.x, home.y, m_arenaCentre.z), anchor, left);
+        env->AddActor(hand);
+        (left ? m_handLeft : m_handRight).Set(hand);
+    }
+}
+
+void GigaZovaBoss::InitCombat(tbEnv* env) {
+    m_combat.Init(env, m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, kGigaZovaDefenseMask,
+                  kGigaZovaAttackMask);
     SetTouchAttack(false);
     AttackDef contact = kGigaZovaContactAttack;
     contact.m_pAttacker = this;
     m_combat.SetAttack(contact);
     m_combat.SetDefenseShapeCount(kGigaZovaDefenceBoxes);
-    SetEnemyFlags(kEnemyFlags);
-    FaceRight();
-    ApplyDifficulty();
-
-    if (env) {
-        m_pFlashDraw = new tbShapeDraw(&passWorld, 2, 0);
-        AddComponent(m_pFlashDraw, true);
-        m_pStarField = new StarField(env);
-        AddComponent(m_pStarField, true);
-    }
-
-    gkEnv* screen = GetScreen();
-    const bool begun = spawnPoint && spawnPoint->GetKeptValue(0) > kFightBegunValue;
-    if ((screen && screen->IsModeChallenge()) || begun) {
-        PlayerUtil::SetInputEnabledAllActive(false);
-        m_state.SetState(kState_IntroSkipped);
-    }
-    m_deathFlash.SetOwner(this);
-    AddComponent(&m_deathFlash, false);
 }
 
 GigaZovaBoss::~GigaZovaBoss() {

@@ -303,6 +303,10 @@ private:
     bool UpdatePan(f32 hold);
     void ResetHeadOffset();
     void AddBlasts(const tbVector3& centre, const BlastSet& set);
+    /// The head, eyes, lasers, mouth, body and ring sprites.
+    void MakeParts();
+    void HangHands(tbEnv* env);
+    void InitCombat(tbEnv* env);
     void ShatterAllBlocks(uint32 most);
     tbSpawnPoint* FindLinkedPoint(const char* name) const;
     void EnterHandStep(int32 state);

@@ -319,10 +319,14 @@ private:
     void EnterHorseCharge(tbEnv* env, const f32 f);
     void EnterCarpetCall(tbEnv* env, const tbShape& view);
     void UpdateCrown(int32 state);
+    void UpdateCrownLeap(f32 t);
     void UpdateCrownSummon();
     void UpdateCrownIdle();
     void UpdateCrownRun();
     void UpdateCrownJump(int32 state);
+    void UpdateCrownSlash();
+    void UpdateWallCling(f32 t);
+    void UpdateDropJump();
     void UpdateHorseCharge();
     void LandCrownJump();
     void EndHorseCharge(int32 next);

@@ -34,6 +34,19 @@ constexpr f32 kCrownJumpUp = 42.0f, kCrownJumpSpeed = 17.0f, kCrownJumpAfterHors
 constexpr f32 kCrownDashX = 44.0f, kCrownDashY = 11.0f;
 constexpr f32 kCrownDropGravity = -134.4f, kCrownDropUp = 40.0f;
 constexpr f32 kCrownHorseSpeed = 26.0f, kCrownHorseTop = 26.5f, kCrownHorseBrake = 41.0f, kCrownHorseTurn = 9.0f;
+/// Rising slower than this, a jump shows its fall pose.
+constexpr f32 kCrownFallPoseSpeed = 2.0f;
+/// He leaves the view this long before the horse brings him back.
+constexpr f32 kCrownLeapOffTime = 1.4f;
+/// The slash's closing sound comes at this time; a slash out of a run brakes at this rate.
+constexpr f32 kCrownSlashEndSoundAt = 0.216667f, kCrownSlashBrake = -24.0f;
+/// He clings to a wall this long; he dashes on only while he is no higher than this over the view's middle.
+constexpr f32 kCrownClingTime = 0.266667f, kCrownClingTop = 1.6f;
+/// The dash draws him to the front; falling from the wall he goes back to his usual depth.
+constexpr f32 kCrownDropFallDepth = 2.0f;
+/// The carpet's whoosh and the dash that follows its call, with the wall bounces that dash gets.
+constexpr f32 kCrownCarpetWhooshAt = 0.4f, kCrownCarpetCallTime = 1.35f;
+constexpr int32 kCrownCarpetBounces = 1;
 constexpr f32 kCrownShockReach = 4.8f, kCrownShockTime = 0.25f, kCrownShockLife = 0.283333f;
 constexpr int32 kCrownSound_Jump = 237, kCrownSound_Land = 246, kCrownSound_LandHeavy = 182;
 constexpr int32 kCrownSound_Crowned = 697, kCrownSound_Stomp = 772, kCrownSound_Slash = 327, kCrownSound_SlashEnd = 328;
@@ -355,91 +368,99 @@ void HatBoss::EnterCarpetCall(tbEnv* env, const tbShape& view) {
 void HatBoss::UpdateCrown(int32 state) {
     const f32 t = m_state.GetTimeInState();
     switch (state) {
-        case kState_CrownLeap:
-            for (int32 i = 0; i < kHatSlots; ++i) {
-                if (OrbitProjectile* hat = GetHat(i)) {
-                    const tbVector3& p = GetPosition();
-                    hat->SetOrbitCenter(p.x, p.y, p.z);
-                }
-            }
-            if (IsOnGround() && GetVelocity().y <= 0.0f && t > 0.0f) {
-                const tbPhysicsCharacterBox2D* body = GetCharacter();
-                if (!body || !body->WasOnGround()) {
-                    Sound(kCrownSound_Land);
-                    Play("jumpLand", 1);
-                    SetVelocity(tbVector3());
-                    FaceRight();
-                    m_state.SetState(kState_CrownSummon);
-                }
-            }
-            break;
+        case kState_CrownLeap: UpdateCrownLeap(t); break;
         case kState_CrownSummon: UpdateCrownSummon(); break;
         case kState_CrownIdle: UpdateCrownIdle(); break;
         case kState_CrownRun: UpdateCrownRun(); break;
         case kState_CrownJumpIn:
         case kState_CrownJumpBack: UpdateCrownJump(state); break;
         case kState_CrownLeapOff:
-            if ((Playing("crownJumpRise") || Playing("crownJumpFall")) && GetVelocity().y <= 2.0f) {
+            if ((Playing("crownJumpRise") || Playing("crownJumpFall")) && GetVelocity().y <= kCrownFallPoseSpeed) {
                 Play("crownJumpFall", -1);
             }
-            if (t > 1.4f) {
+            if (t > kCrownLeapOffTime) {
                 PlaceAt(m_hopTo);
                 FaceScreenCenter();
                 m_state.SetState(kState_HorseCharge);
             }
             break;
-        case kState_CrownSlash: {
-            if (m_state.PassedTime(0.216667f)) Sound(kCrownSound_SlashEnd);
-            if (m_state.GetPreviousState() == kState_CrownRun && m_pAnim && m_pAnim->GetBoolNode("motion", false) &&
-                GetVelocity().x != 0.0f) {
-                SetAccelerationX(ApplyFacing(-24.0f));
-            }
-            StopRule();
-            if (AnimEnded()) {
-                if (m_combat.HasAttackLanded() && IsFacingTarget()) TurnToward(IsFacingLeft() ? 1.0f : -1.0f);
-                m_state.SetState(kState_CrownRun);
-            }
-            break;
-        }
+        case kState_CrownSlash: UpdateCrownSlash(); break;
         case kState_SwordDash: {
             SetVelocity(tbVector3(ApplyFacing(kCrownDashX), kCrownDashY, 0.0f));
             const tbPhysicsCharacterBox2D* body = GetCharacter();
             if (body && body->IsTouchingWall(IsFacingLeft())) m_state.SetState(kState_WallCling);
             break;
         }
-        case kState_WallCling:
-            if (t >= 0.266667f) {
-                if (m_bouncesLeft > 0 && GetPosition().y <= GetCameraPosition().y + 1.6f) {
-                    --m_bouncesLeft;
-                    m_state.SetState(kState_SwordDash);
-                } else {
-                    m_state.SetState(kState_DropJump);
-                }
-            }
-            break;
-        case kState_DropJump:
-            if (Playing("crownJumpRise") || Playing("crownJumpFall")) {
-                if (GetVelocity().y <= 2.0f) {
-                    SetDepth(2.0f);
-                    Play("crownJumpFall", -1);
-                }
-            } else if (Playing("crownJumpLand") && AnimEnded()) {
-                m_state.SetState(kState_CrownIdle);
-            }
-            if (IsOnGround() && !Playing("crownJumpLand") && GetVelocity().y <= 0.0f) {
-                LandCrownJump();
-                FaceTarget(0.0f);
-            }
-            break;
+        case kState_WallCling: UpdateWallCling(t); break;
+        case kState_DropJump: UpdateDropJump(); break;
         case kState_HorseCharge: UpdateHorseCharge(); break;
         case kState_CarpetCall:
-            if (m_state.PassedTime(0.4f)) Sound(kCrownSound_CarpetWhoosh);
-            if (t > 1.35f) {
-                m_bouncesLeft = 1;
+            if (m_state.PassedTime(kCrownCarpetWhooshAt)) Sound(kCrownSound_CarpetWhoosh);
+            if (t > kCrownCarpetCallTime) {
+                m_bouncesLeft = kCrownCarpetBounces;
                 m_state.SetState(kState_SwordDash);
             }
             break;
         default: break;
+    }
+}
+
+void HatBoss::UpdateCrownLeap(f32 t) {
+    for (int32 i = 0; i < kHatSlots; ++i) {
+        if (OrbitProjectile* hat = GetHat(i)) {
+            const tbVector3& p = GetPosition();
+            hat->SetOrbitCenter(p.x, p.y, p.z);
+        }
+    }
+    if (IsOnGround() && GetVelocity().y <= 0.0f && t > 0.0f) {
+        const tbPhysicsCharacterBox2D* body = GetCharacter();
+        if (!body || !body->WasOnGround()) {
+            Sound(kCrownSound_Land);
+            Play("jumpLand", 1);
+            SetVelocity(tbVector3());
+            FaceRight();
+            m_state.SetState(kState_CrownSummon);
+        }
+    }
+}
+
+void HatBoss::UpdateCrownSlash() {
+    if (m_state.PassedTime(kCrownSlashEndSoundAt)) Sound(kCrownSound_SlashEnd);
+    if (m_state.GetPreviousState() == kState_CrownRun && m_pAnim && m_pAnim->GetBoolNode("motion", false) &&
+        GetVelocity().x != 0.0f) {
+        SetAccelerationX(ApplyFacing(kCrownSlashBrake));
+    }
+    StopRule();
+    if (AnimEnded()) {
+        if (m_combat.HasAttackLanded() && IsFacingTarget()) TurnToward(IsFacingLeft() ? 1.0f : -1.0f);
+        m_state.SetState(kState_CrownRun);
+    }
+}
+
+void HatBoss::UpdateWallCling(f32 t) {
+    if (t < kCrownClingTime) return;
+    // He bounces on from wall to wall while bounces are left and the dash has not carried him
+    // high over the view's middle.
+    if (m_bouncesLeft > 0 && GetPosition().y <= GetCameraPosition().y + kCrownClingTop) {
+        --m_bouncesLeft;
+        m_state.SetState(kState_SwordDash);
+    } else {
+        m_state.SetState(kState_DropJump);
+    }
+}
+
+void HatBoss::UpdateDropJump() {
+    if (Playing("crownJumpRise") || Playing("crownJumpFall")) {
+        if (GetVelocity().y <= kCrownFallPoseSpeed) {
+            SetDepth(kCrownDropFallDepth);
+            Play("crownJumpFall", -1);
+        }
+    } else if (Playing("crownJumpLand") && AnimEnded()) {
+        m_state.SetState(kState_CrownIdle);
+    }
+    if (IsOnGround() && !Playing("crownJumpLand") && GetVelocity().y <= 0.0f) {
+        LandCrownJump();
+        FaceTarget(0.0f);
     }
 }
 
@@ -594,7 +615,7 @@ void HatBoss::UpdateCrownJump(int32 state) {
         if (body && body->GetMaskBits() == 0) SetFilter(kCrownFilterCategory, kCrownFilterMask);
     }
     if (!Playing("crownJumpLand")) {
-        if (GetVelocity().y <= 2.0f && !Playing("crownJumpFall")) Play("crownJumpFall", 1);
+        if (GetVelocity().y <= kCrownFallPoseSpeed && !Playing("crownJumpFall")) Play("crownJumpFall", 1);
         f32 w = kCrownJumpSpeed;
         if (m_afterHorse) {
             w = kCrownJumpAfterHorse;

@@ -230,7 +230,12 @@ private:
     void EnterCameoBurst(gkEnv* screen);
     void UpdateCameoBurst();
     void UpdateCameoPose(f32 lastPose);
+    void UpdateCameoTalk2(f32 t);
     void UpdateCameoTalk3();
+    void UpdateCameoRunOff();
+    /// His lines from off the view, then the hub's keeper takes over and he is removed.
+    void UpdateCameoGone(f32 t);
+    void UpdateRecruit(f32 t);
     /// Jumps off in front of the hub, through everything.
     void EnterCameoRunOff();
     void EnterDeath();

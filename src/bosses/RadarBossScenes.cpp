@@ -49,6 +49,19 @@ constexpr uint32 kRadarSceneGemAmount = 5;
 constexpr int32 kRadarSceneGemRichness = 4;
 constexpr f32 kRadarSceneGemDelay = 1.0f;
 constexpr f32 kRadarSceneTearGap = 0.2f;
+// The cameo: he bursts out of hiding this soon, stops sliding this far into his landing, strikes
+// his last pose at this time and holds his poses this long.
+constexpr f32 kRadarSceneHiddenTime = 0.1f, kRadarSceneLandSlideTime = 0.2f;
+constexpr f32 kRadarSceneLastPoseAt = 1.4f, kRadarScenePoseTime = 2.2f;
+// His lines come this far into their states; the whip line cracks the whip again at the second time.
+constexpr f32 kRadarSceneLineAt = 0.1f, kRadarSceneWhipLineAt = 0.5f, kRadarSceneSecondCrackAt = 1.3f;
+constexpr f32 kRadarSceneSadLineAt = 0.15f, kRadarSceneGoneLineAt = 0.5f;
+/// He stands this long in his idle pose before he runs off, and is gone once this far off the view.
+constexpr f32 kRadarScenePauseTime = 0.2f, kRadarSceneRunOffMargin = 12.8f;
+/// Beaten, he cries at least this long before the heroes move again.
+constexpr f32 kRadarSceneCryTime = 1.0f;
+/// Recruited, the wipe starts at the first time and his new look comes once it has turned, past the second.
+constexpr f32 kRadarSceneWipeAt = 1.7f, kRadarSceneRecruitTime = 2.0f;
 const char* const kRadarSceneRecruitTrigger = "Recruit";
 const char* const kRadarSceneSadTrigger = "down";
 
@@ -267,72 +280,42 @@ bool RadarBoss::UpdateSceneState(int32 state) {
     const f32 t = m_state.GetTimeInState();
     switch (state) {
         case kState_CameoHidden:
-            if (t > 0.1f) m_state.SetState(kState_CameoBurst);
+            if (t > kRadarSceneHiddenTime) m_state.SetState(kState_CameoBurst);
             return true;
         case kState_CameoBurst: UpdateCameoBurst(); return true;
         case kState_CameoLand:
-            if (m_state.PassedTime(0.2f)) SetVelocityX(0.0f);
+            if (m_state.PassedTime(kRadarSceneLandSlideTime)) SetVelocityX(0.0f);
             if (AnimEnded()) {
                 SetVelocityX(0.0f);
                 m_state.SetState(kState_CameoPose);
             }
             return true;
         case kState_CameoPose:
-            UpdateCameoPose(1.4f);
-            if (t > 2.2f) m_state.SetState(kState_CameoTalk1);
+            UpdateCameoPose(kRadarSceneLastPoseAt);
+            if (t > kRadarScenePoseTime) m_state.SetState(kState_CameoTalk1);
             return true;
         case kState_CameoTalk1:
-            if (m_state.PassedTime(0.1f)) ShowDialogue("Radar_BossIntro1_01");
-            if (t > 0.1f && RadarSceneDialogueDone()) m_state.SetState(kState_CameoTalk2);
+            if (m_state.PassedTime(kRadarSceneLineAt)) ShowDialogue("Radar_BossIntro1_01");
+            if (t > kRadarSceneLineAt && RadarSceneDialogueDone()) m_state.SetState(kState_CameoTalk2);
             return true;
-        case kState_CameoTalk2:
-            if (m_state.PassedTime(0.5f)) {
-                ShowDialogue("Radar_BossIntro2_01");
-                Play("whipAttack", 2);
-                PlaySound(kRadarSceneSoundWhip);
-            }
-            if (m_state.PassedTime(1.3f)) PlaySound(kRadarSceneSoundWhip);
-            if (Playing("whipAttack") && AnimEnded()) Play("whipIdle", -1);
-            if (t > 0.5f && RadarSceneDialogueDone()) m_state.SetState(kState_CameoTalk3);
-            return true;
+        case kState_CameoTalk2: UpdateCameoTalk2(t); return true;
         case kState_CameoTalk3: UpdateCameoTalk3(); return true;
         case kState_CameoSad:
-            if (m_state.PassedTime(0.15f)) ShowDialogue("Radar_BossIntro5_01");
-            if (t > 0.15f && RadarSceneDialogueDone()) m_state.SetState(kState_CameoPause);
+            if (m_state.PassedTime(kRadarSceneSadLineAt)) ShowDialogue("Radar_BossIntro5_01");
+            if (t > kRadarSceneSadLineAt && RadarSceneDialogueDone()) m_state.SetState(kState_CameoPause);
             return true;
         case kState_CameoPause:
             Play("idle", -1);
-            if (Playing("idle") && m_pAnim && m_pAnim->GetSequenceTime() > 0.2f) m_state.SetState(kState_CameoRunOff);
-            return true;
-        case kState_CameoRunOff: {
-            const gkEnv* screen = GetScreen();
-            const tbGameCamera* camera = screen ? screen->GetGameCamera() : nullptr;
-            const tbVector3 p = GetPosition();
-            if (!camera || !camera->IsPointOnScreen(p.x, p.y, p.z, 12.8f, true)) m_state.SetState(kState_CameoGone);
-            return true;
-        }
-        case kState_CameoGone: {
-            MirrorNPC* mirror = RadarSceneMirror(GetEnv());
-            if (m_state.PassedTime(0.5f)) {
-                if (mirror) PlayerUtil::FaceAllActiveToward(mirror);
-                ShowDialogue("Radar_BossIntro6_01");
-            }
-            if (!m_dialogueStarted && t > 0.5f && RadarSceneDialogueDone()) {
-                m_dialogueStarted = true;
-                // The keeper hands the hub back: talk, control, the save and the level's music.
-                if (mirror) {
-                    mirror->ResumeAfterFight();
-                } else {
-                    PlayerUtil::SetInputEnabledAllActive(true);
-                }
-                SetFlag(0);
+            if (Playing("idle") && m_pAnim && m_pAnim->GetSequenceTime() > kRadarScenePauseTime) {
+                m_state.SetState(kState_CameoRunOff);
             }
             return true;
-        }
+        case kState_CameoRunOff: UpdateCameoRunOff(); return true;
+        case kState_CameoGone: UpdateCameoGone(t); return true;
         case kState_Death: UpdateDeath(); return true;
         case kState_Defeated: UpdateDefeated(); return true;
         case kState_Crying:
-            if (t > 1.0f && RadarSceneDialogueDone()) {
+            if (t > kRadarSceneCryTime && RadarSceneDialogueDone()) {
                 PlayerUtil::SetInputEnabledAllActive(true);
                 m_state.SetState(kState_Beaten);
             }
@@ -341,17 +324,58 @@ bool RadarBoss::UpdateSceneState(int32 state) {
             if (AnimEnded()) m_state.SetState(kState_Beaten);
             return true;
         case kState_Beaten: UpdateBeaten(); return true;
-        case kState_Recruit: {
-            if (m_state.PassedTime(1.7f) && !m_transition) {
-                m_transition = new (std::nothrow) ScreenTransitionComponent();
-                if (m_transition) AddComponent(m_transition, true);
-            }
-            // Without a transition the wipe is skipped, not waited for.
-            if (t > 2.0f && (!m_transition || m_transition->IsSecondPlaying())) m_state.SetState(kState_NewLook);
-            return true;
-        }
+        case kState_Recruit: UpdateRecruit(t); return true;
         case kState_NewLook: UpdateNewLook(); return true;
         default: return false;
+    }
+}
+
+void RadarBoss::UpdateCameoTalk2(f32 t) {
+    if (m_state.PassedTime(kRadarSceneWhipLineAt)) {
+        ShowDialogue("Radar_BossIntro2_01");
+        Play("whipAttack", 2);
+        PlaySound(kRadarSceneSoundWhip);
+    }
+    if (m_state.PassedTime(kRadarSceneSecondCrackAt)) PlaySound(kRadarSceneSoundWhip);
+    if (Playing("whipAttack") && AnimEnded()) Play("whipIdle", -1);
+    if (t > kRadarSceneWhipLineAt && RadarSceneDialogueDone()) m_state.SetState(kState_CameoTalk3);
+}
+
+void RadarBoss::UpdateCameoRunOff() {
+    const gkEnv* screen = GetScreen();
+    const tbGameCamera* camera = screen ? screen->GetGameCamera() : nullptr;
+    const tbVector3 p = GetPosition();
+    if (!camera || !camera->IsPointOnScreen(p.x, p.y, p.z, kRadarSceneRunOffMargin, true)) {
+        m_state.SetState(kState_CameoGone);
+    }
+}
+
+void RadarBoss::UpdateCameoGone(f32 t) {
+    MirrorNPC* mirror = RadarSceneMirror(GetEnv());
+    if (m_state.PassedTime(kRadarSceneGoneLineAt)) {
+        if (mirror) PlayerUtil::FaceAllActiveToward(mirror);
+        ShowDialogue("Radar_BossIntro6_01");
+    }
+    if (!m_dialogueStarted && t > kRadarSceneGoneLineAt && RadarSceneDialogueDone()) {
+        m_dialogueStarted = true;
+        // The keeper hands the hub back: talk, control, the save and the level's music.
+        if (mirror) {
+            mirror->ResumeAfterFight();
+        } else {
+            PlayerUtil::SetInputEnabledAllActive(true);
+        }
+        SetFlag(kFlag_DestroyPending);
+    }
+}
+
+void RadarBoss::UpdateRecruit(f32 t) {
+    if (m_state.PassedTime(kRadarSceneWipeAt) && !m_transition) {
+        m_transition = new (std::nothrow) ScreenTransitionComponent();
+        if (m_transition) AddComponent(m_transition, true);
+    }
+    // Without a transition the wipe is skipped, not waited for.
+    if (t > kRadarSceneRecruitTime && (!m_transition || m_transition->IsSecondPlaying())) {
+        m_state.SetState(kState_NewLook);
     }
 }
 

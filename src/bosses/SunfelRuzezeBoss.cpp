@@ -72,6 +72,15 @@ constexpr int32 kLavaRockKind = 180;
 constexpr f32 kSunfelTile = 1.6f;
 constexpr f32 kHiddenLayerSpeed = 20.0f;
 constexpr f32 kSunfelMeterRate = 0.4f;
+/// His jump in counts as landed from this time on; he stands this long before the door closes.
+constexpr f32 kSunfelJumpInSettleTime = 0.1f, kSunfelLandTime = 0.3f;
+// The door closing: the music and the health meter come in at these times, the fight after the
+// last; the door's landing shakes the view this hard for this long.
+constexpr f32 kSunfelArenaMusicAt = 0.1f, kSunfelArenaMeterAt = 0.5f, kSunfelArenaCloseTime = 1.3f;
+constexpr f32 kSunfelDoorShake = 5.0f, kSunfelDoorShakeTime = 0.25f;
+/// The king's fight puts the heroes this high over the start marker, in a row by x this far apart.
+constexpr f32 kSunfelStartRise = 1.41f, kSunfelHeroSpacing = 1.5f;
+constexpr int32 kSunfelHeroRowByX = 0;
 constexpr int32 kHealthOneFlag = 80;
 const tbVector3 kSunfelAnimOffset(0.0f, 0.0f, 2.0f);
 const tbVector3 kSunfelSparkOffset(0.0f, 0.0f, 2.0f);
@@ -585,6 +594,43 @@ void SunfelRuzezeBoss::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     // The frame's prelude.
     if (IsEnragedAt(HealthFraction(), m_hardVariant)) m_enraged = true;
+    UpdateWaveAndSpawnerTimers(dt);
+    if (SunfelRuzezeLavaStream* stream = GetLavaStream()) stream->SetPosition(GetPosition());
+    if (m_dirtAnim && m_dirtAnim->IsVisible() && m_dirtAnim->GetLoopsRemaining() == 0) m_dirtAnim->SetVisible(false);
+
+    const int32 state = GetState();
+    const f32 t = m_state.GetTimeInState();
+    gkEnv* screen = GetScreen();
+    switch (state) {
+        case kState_Idle:
+            FaceTarget(0.0f);
+            ChooseAttack();
+            break;
+        case kState_Killed: UpdateDefeat(); break;
+        case kState_Waiting: UpdateWaiting(screen); break;
+        case kState_Intro: UpdateIntro(); break;
+        case kState_JumpIn:
+            if (GetVelocity().y < 0.0f && !Playing("blockDrop")) Play("blockDrop", -1);
+            if (t > kSunfelJumpInSettleTime && IsOnGround()) m_state.SetState(kState_Land);
+            break;
+        case kState_Land:
+            if (t > kSunfelLandTime) m_state.SetState(kState_ArenaCloses);
+            break;
+        case kState_ArenaCloses: UpdateArenaCloses(t, dt); break;
+        default:
+            if (IsSceneState(state)) {
+                UpdateScene(state);
+            } else if (state >= kState_Slide && state <= kState_PassIn) {
+                UpdateAttack(state);
+            } else if (state != kState_FightStart && state != kState_LevelEnd && state != kState_TableStart &&
+                       state != kState_TableFling) {
+                EnemyEntity::UpdateState();
+            }
+            break;
+    }
+}
+
+void SunfelRuzezeBoss::UpdateWaveAndSpawnerTimers(f32 dt) {
     if (!m_dying && m_blockWaveTimer > 0.0f) {
         m_blockWaveTimer -= dt;
         if (m_blockWaveTimer <= 0.0f) {
@@ -601,77 +647,48 @@ void SunfelRuzezeBoss::UpdateState() {
             }
         }
     }
-    if (SunfelRuzezeLavaStream* stream = GetLavaStream()) stream->SetPosition(GetPosition());
-    if (m_dirtAnim && m_dirtAnim->IsVisible() && m_dirtAnim->GetLoopsRemaining() == 0) m_dirtAnim->SetVisible(false);
+}
 
-    const int32 state = GetState();
-    const f32 t = m_state.GetTimeInState();
-    gkEnv* screen = GetScreen();
-    switch (state) {
-        case kState_Idle:
-            FaceTarget(0.0f);
-            ChooseAttack();
-            break;
-        case kState_Killed: UpdateDefeat(); break;
-        case kState_Waiting: {
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            tbShape zone;
-            if (camera) camera->GetBoundsAtPoint(zone, camera->GetPosition(), false);
-            const bool inZone = !camera || zone.ContainsPoint(m_homePosition);
-            if (inZone && (!IsKing() || m_skipIntro)) {
-                if (IsKing()) {
-                    if (m_pAnim) m_pAnim->SetVisible(true);
-                    tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
-                    if (spawns && spawns->FindMarker("player_start")) {
-                        const tbVector3 p = spawns->GetMarkerPosition("player_start") + tbVector3(0.0f, 1.41f, 0.0f);
-                        PlayerUtil::SetPositionAllActive(p.x, p.y, p.z, 1.5f, 0);
-                        if (screen) screen->MoveCameraTo(p);
-                    } else if (screen) {
-                        static bool s_told = false;
-                        tbLogOnce(s_told, "SunfelRuzezeBoss: the level has no marker \"player_start\"\n");
-                    }
-                }
-                m_state.SetState(kState_Intro);
-            } else if (IsKing() && !m_skipIntro && screen && !screen->IsHeroSceneFlagClear()) {
-                m_state.SetState(kState_Bath);
-            }
-            break;
-        }
-        case kState_Intro: UpdateIntro(); break;
-        case kState_JumpIn:
-            if (GetVelocity().y < 0.0f && !Playing("blockDrop")) Play("blockDrop", -1);
-            if (t > 0.1f && IsOnGround()) m_state.SetState(kState_Land);
-            break;
-        case kState_Land:
-            if (t > 0.3f) m_state.SetState(kState_ArenaCloses);
-            break;
-        case kState_ArenaCloses: {
-            if (m_state.PassedTime(0.1f)) Music(kMusic_Sunfel);
-            if (!m_shakeDone) {
-                m_hiddenLayerOffset.y = std::fmax(kHiddenLayerDrop, m_hiddenLayerOffset.y - kHiddenLayerSpeed * dt);
-                if (m_hiddenLayerOffset.y <= kHiddenLayerDrop) {
-                    m_shakeDone = true;
-                    if (m_sound) m_sound->Stop(kSound_DoorSlide, true);
-                    Sound(kSound_ExplodeMedium);
-                    Shake(5.0f, 0.25f);
-                }
-            }
-            if (!InRoundTable()) SetHiddenLayerOffset();
-            if (m_state.PassedTime(0.5f)) BindHealthMeter(kSunfelMeterRate);
-            if (t > 1.3f) m_state.SetState(kState_FightStart);
-            break;
-        }
-        default:
-            if (IsSceneState(state)) {
-                UpdateScene(state);
-            } else if (state >= kState_Slide && state <= kState_PassIn) {
-                UpdateAttack(state);
-            } else if (state != kState_FightStart && state != kState_LevelEnd && state != kState_TableStart &&
-                       state != kState_TableFling) {
-                EnemyEntity::UpdateState();
-            }
-            break;
+void SunfelRuzezeBoss::UpdateWaiting(gkEnv* screen) {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    tbShape zone;
+    if (camera) camera->GetBoundsAtPoint(zone, camera->GetPosition(), false);
+    const bool inZone = !camera || zone.ContainsPoint(m_homePosition);
+    if (inZone && (!IsKing() || m_skipIntro)) {
+        if (IsKing()) ShowForKingsFight(screen);
+        m_state.SetState(kState_Intro);
+    } else if (IsKing() && !m_skipIntro && screen && !screen->IsHeroSceneFlagClear()) {
+        m_state.SetState(kState_Bath);
     }
+}
+
+void SunfelRuzezeBoss::ShowForKingsFight(gkEnv* screen) {
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+    if (spawns && spawns->FindMarker("player_start")) {
+        const tbVector3 p = spawns->GetMarkerPosition("player_start") + tbVector3(0.0f, kSunfelStartRise, 0.0f);
+        PlayerUtil::SetPositionAllActive(p.x, p.y, p.z, kSunfelHeroSpacing, kSunfelHeroRowByX);
+        if (screen) screen->MoveCameraTo(p);
+    } else if (screen) {
+        static bool s_told = false;
+        tbLogOnce(s_told, "SunfelRuzezeBoss: the level has no marker \"player_start\"\n");
+    }
+}
+
+void SunfelRuzezeBoss::UpdateArenaCloses(f32 t, f32 dt) {
+    if (m_state.PassedTime(kSunfelArenaMusicAt)) Music(kMusic_Sunfel);
+    if (!m_shakeDone) {
+        m_hiddenLayerOffset.y = std::fmax(kHiddenLayerDrop, m_hiddenLayerOffset.y - kHiddenLayerSpeed * dt);
+        if (m_hiddenLayerOffset.y <= kHiddenLayerDrop) {
+            m_shakeDone = true;
+            if (m_sound) m_sound->Stop(kSound_DoorSlide, true);
+            Sound(kSound_ExplodeMedium);
+            Shake(kSunfelDoorShake, kSunfelDoorShakeTime);
+        }
+    }
+    if (!InRoundTable()) SetHiddenLayerOffset();
+    if (m_state.PassedTime(kSunfelArenaMeterAt)) BindHealthMeter(kSunfelMeterRate);
+    if (t > kSunfelArenaCloseTime) m_state.SetState(kState_FightStart);
 }
 
 void SunfelRuzezeBoss::OnExitState() {

@@ -232,6 +232,11 @@ private:
     void EnterDefeat();
     void UpdateDefeat();
     void UpdateIntro();
+    void UpdateWaveAndSpawnerTimers(f32 dt);
+    void UpdateWaiting(gkEnv* screen);
+    /// In the king's fight he is seen at once and the heroes stand at the level's start.
+    void ShowForKingsFight(gkEnv* screen);
+    void UpdateArenaCloses(f32 t, f32 dt);
     void ChooseAttack();
     void EnterAttack(int32 state);
     void EnterDive(int32 state);
@@ -249,6 +254,14 @@ private:
     void UpdateSlide();
     void ThrowSpark(f32 dx, f32 vx, f32 vy);
     void EnterPass();
+    /// The view's sides a pass starts and ends beyond (outer) and a wall run keeps between (inner).
+    struct PassBounds {
+        f32 outerL, outerR, innerL, innerR, outerB, outerT;
+    };
+    void StartPassSet();
+    /// A pass's flying height, drawn from the stream.
+    f32 PassHeight();
+    void SetUpWallRunPass(const PassBounds& bounds, f32 cx);
     void UpdatePass();
     void UpdatePassHold();
     void UpdatePassIn();

@@ -29,6 +29,19 @@ namespace {
 
 constexpr f32 kSunfelHalfPi = 1.57079633f;
 constexpr uint32 kSunfelSlideCategory = 16;
+/// A pass runs from this far outside the view's side; a wall run keeps this far inside it.
+constexpr f32 kSunfelPassMargin = 3.0f;
+/// A pass flies this high over his home plus a draw of up to the spread; a rising set adds a
+/// step a pass, and past its first passes draws from the lowest value up.
+constexpr f32 kSunfelPassLift = 0.5f, kSunfelPassSpread = 3.0f, kSunfelRaisePerPass = 1.25f, kSunfelRaiseLowest = 1.0f;
+constexpr int32 kSunfelRaiseSteadyPasses = 2;
+/// A wall-run set has this many passes, the wall runs being its second to fourth; each waits
+/// this long and takes this share of a pass's time.
+constexpr int32 kSunfelWallRunPasses = 4, kSunfelWallRunLastPass = 3;
+constexpr f32 kSunfelWallRunDelay = 0.15f, kSunfelWallRunShare = 0.9f;
+/// An armed pass hurts the heroes as well as what the harmless one strikes.
+constexpr uint32 kSunfelPassArmedMask = 5, kSunfelPassHarmlessMask = 4;
+constexpr f32 kSunfelPassDamage = 1.0f;
 /// How long and how fast the king's push carries the boss aside as it rises from its pile.
 constexpr f32 kSunfelRevealPushTime = 0.18266666f, kSunfelRevealPushLimit = 15.0f;
 
@@ -486,67 +499,29 @@ void SunfelRuzezeBoss::EnterPass() {
     m_passStart = GetPosition();
     const f32 W = ViewHalfWidth(), H = ViewHalfHeight();
     const f32 cx = m_arenaCentre.x, cy = m_arenaCentre.y;
-    const f32 outerL = cx - W - 3.0f, outerR = cx + W + 3.0f;
-    const f32 innerL = cx - W + 3.0f, innerR = cx + W - 3.0f;
-    const f32 outerB = cy - H - 3.0f, outerT = cy + H + 3.0f;
+    const PassBounds bounds = {cx - W - kSunfelPassMargin, cx + W + kSunfelPassMargin, cx - W + kSunfelPassMargin,
+                               cx + W - kSunfelPassMargin, cy - H - kSunfelPassMargin, cy + H + kSunfelPassMargin};
     const f32 camX = SunfelCameraX(GetEnv(), cx);
     FaceTowardX(camX);
     const bool onScreen = IsOnScreen(0.0f);
-    f32 endX = ((onScreen && IsFacingLeft()) || (!onScreen && IsFacingRight())) ? outerR : outerL;
-    if (m_passCount == 0) {
-        ++m_passSetCount;
-        ++m_passSetsSinceLava;
-        if (m_gooMode && m_passSetsSinceLava > 1) SetGooMode(false);
-        m_wallRunSet = m_gooMode && m_passSetCount % 2 == 0;
-        if (m_wallRunSet) m_passTotal = 4;
-    }
+    f32 endX = ((onScreen && IsFacingLeft()) || (!onScreen && IsFacingRight())) ? bounds.outerR : bounds.outerL;
+    if (m_passCount == 0) StartPassSet();
     FaceTowardX(endX);
     const f32 factor = PassFactor(m_enraged, m_hardVariant, IsAltCampaign(), GetCampaign(), m_wallRunSet);
-    f32 seconds = std::fabs(endX - m_passStart.x) / (outerR - outerL) * factor;
-    f32 height = m_homePosition.y + 0.5f + tbRandom::Range(0.0f, 3.0f);
-    if (m_passRaise) {
-        height = m_homePosition.y + 0.5f +
-                 (m_passCount > 2 ? tbRandom::Range(1.0f, 3.0f) : tbRandom::Range(0.0f, 3.0f)) +
-                 1.25f * f32(m_passCount);
-    }
+    f32 seconds = std::fabs(endX - m_passStart.x) / (bounds.outerR - bounds.outerL) * factor;
+    const f32 height = PassHeight();
     m_passStart.y = height;
     m_passEnd = tbVector3(endX, height, m_passStart.z);
     m_passDelay = 0.0f;
-    if (m_wallRunSet && m_passCount >= 1 && m_passCount <= 3) {
-        gkEnvPlayer* target = GetTarget();
-        f32 x = target ? GetTargetPosition().x : cx;
-        x = std::fmin(std::fmax(x, innerL), innerR);
-        f32 rotation;
-        if (m_passCount == 1) {
-            m_passStart = tbVector3(x, outerT, m_passStart.z);
-            m_passEnd = tbVector3(x, outerB, m_passStart.z);
-            rotation = -kSunfelHalfPi;
-        } else if (m_passCount == 2) {
-            m_passStart = tbVector3(x, GetPosition().y, m_passStart.z);
-            m_passEnd = tbVector3(x, outerT, m_passStart.z);
-            rotation = kSunfelHalfPi;
-        } else {
-            m_passStart = tbVector3(x, outerT, m_passStart.z);
-            m_passEnd = tbVector3(x, outerB, m_passStart.z);
-            rotation = -kSunfelHalfPi;
-        }
-        m_passEnd.x = std::fmin(std::fmax(m_passEnd.x, outerL), outerR);
-        m_passDelay = 0.15f;
-        FaceRight();
-        if (m_passStart.x < m_passEnd.x) {
-            rotation = -rotation;
-            FaceLeft();
-        }
-        // Turned on its side, its boxes turn with it.
-        m_combat.SetShapesRotate(true);
-        SetBodyRotation(rotation);
-        seconds = factor * 0.9f;
+    if (m_wallRunSet && m_passCount >= 1 && m_passCount <= kSunfelWallRunLastPass) {
+        SetUpWallRunPass(bounds, cx);
+        seconds = factor * kSunfelWallRunShare;
     }
     StartPassTween(seconds, kTweenCurve_Linear);
     const bool fromHold = m_state.GetPreviousState() == kState_PassHold;
     m_passArmed = !(IsAltCampaign() && fromHold);
-    SetAttackFlags(m_passArmed ? 5 : 4);
-    SetBodyAttack(1.0f);
+    SetAttackFlags(m_passArmed ? kSunfelPassArmedMask : kSunfelPassHarmlessMask);
+    SetBodyAttack(kSunfelPassDamage);
     ++m_passCount;
     m_passFacingLeft = IsFacingLeft();
     PlaceAt(m_passStart);
@@ -566,6 +541,57 @@ void SunfelRuzezeBoss::EnterPass() {
             FaceRight();
         }
     }
+}
+
+void SunfelRuzezeBoss::StartPassSet() {
+    ++m_passSetCount;
+    ++m_passSetsSinceLava;
+    if (m_gooMode && m_passSetsSinceLava > 1) SetGooMode(false);
+    // In goo mode every second set runs down and up the walls.
+    m_wallRunSet = m_gooMode && m_passSetCount % 2 == 0;
+    if (m_wallRunSet) m_passTotal = kSunfelWallRunPasses;
+}
+
+f32 SunfelRuzezeBoss::PassHeight() {
+    // The plain height is drawn even when a rising set draws its own after it.
+    f32 height = m_homePosition.y + kSunfelPassLift + tbRandom::Range(0.0f, kSunfelPassSpread);
+    if (m_passRaise) {
+        const f32 draw = m_passCount > kSunfelRaiseSteadyPasses ? tbRandom::Range(kSunfelRaiseLowest, kSunfelPassSpread)
+                                                                : tbRandom::Range(0.0f, kSunfelPassSpread);
+        height = m_homePosition.y + kSunfelPassLift + draw + kSunfelRaisePerPass * f32(m_passCount);
+    }
+    return height;
+}
+
+void SunfelRuzezeBoss::SetUpWallRunPass(const PassBounds& bounds, f32 cx) {
+    gkEnvPlayer* target = GetTarget();
+    f32 x = target ? GetTargetPosition().x : cx;
+    x = std::fmin(std::fmax(x, bounds.innerL), bounds.innerR);
+    // Down the wall, up it again, and down once more.
+    f32 rotation;
+    if (m_passCount == 1) {
+        m_passStart = tbVector3(x, bounds.outerT, m_passStart.z);
+        m_passEnd = tbVector3(x, bounds.outerB, m_passStart.z);
+        rotation = -kSunfelHalfPi;
+    } else if (m_passCount == 2) {
+        m_passStart = tbVector3(x, GetPosition().y, m_passStart.z);
+        m_passEnd = tbVector3(x, bounds.outerT, m_passStart.z);
+        rotation = kSunfelHalfPi;
+    } else {
+        m_passStart = tbVector3(x, bounds.outerT, m_passStart.z);
+        m_passEnd = tbVector3(x, bounds.outerB, m_passStart.z);
+        rotation = -kSunfelHalfPi;
+    }
+    m_passEnd.x = std::fmin(std::fmax(m_passEnd.x, bounds.outerL), bounds.outerR);
+    m_passDelay = kSunfelWallRunDelay;
+    FaceRight();
+    if (m_passStart.x < m_passEnd.x) {
+        rotation = -rotation;
+        FaceLeft();
+    }
+    // Turned on its side, its boxes turn with it.
+    m_combat.SetShapesRotate(true);
+    SetBodyRotation(rotation);
 }
 
 void SunfelRuzezeBoss::UpdatePass() {

@@ -53,6 +53,26 @@ constexpr int32 kZidevCatapultType = 178;
 constexpr int32 kZidevSound_Darken = 250, kZidevSound_FlickerIn = 386;
 constexpr f32 kZidevBlackoutStep = 0.05f, kZidevBlackoutMargin = 1.6f;
 constexpr uint32 kZidevBlack = 0xff000000u, kZidevDarkLight = 0xff0a0204u;
+// His entrance: the music, the health meter and his idle pose come in at these times, the fight
+// after the last.
+constexpr f32 kZidevIntroMusicAt = 0.1f, kZidevIntroMeterAt = 0.5f, kZidevIntroIdleAt = 1.0f, kZidevIntroTime = 1.5f;
+// How long he stands before his next decision: shorter from this health fraction down.
+constexpr f32 kZidevIdleTime = 0.6f, kZidevHurriedIdleTime = 0.4f, kZidevHurriedAt = 0.5f;
+/// The view darkens this far into his excitement; the row or the kick follows at its end.
+constexpr f32 kZidevExcitedDarkenAt = 0.4f, kZidevExcitedTime = 1.4f;
+constexpr f32 kZidevBombRowTime = 0.8f;
+/// A picked-up bomb's fuse, in seconds, and how long he shows it before he moves on.
+constexpr f32 kZidevPickedFuseMin = 4.0f, kZidevPickedFuseMax = 6.0f, kZidevPickupHoldTime = 0.4f;
+/// Blown up, he rises on his pillar once he has been gone this long and has sunk this far below the view.
+constexpr f32 kZidevBlownUpTime = 2.0f, kZidevBlownUpDepth = 4.8f;
+/// The catapult throws him at this time and speed; the rain starts once he is this far above the view.
+constexpr f32 kZidevCatapultLaunchAt = 0.45f, kZidevCatapultSpeedX = 50.0f, kZidevCatapultSpeedY = 80.0f;
+constexpr f32 kZidevCatapultClearance = 3.0f;
+/// He hangs above the view this long while the rain falls, then hops back in at this speed.
+constexpr f32 kZidevRainHangTime = 1.0f, kZidevRainHopSpeed = 5.0f;
+constexpr f32 kZidevPillarRiseTime = 5.0f;
+/// A fall counts as landed from this time on, so the frame he starts it on the ground does not end it.
+constexpr f32 kZidevFallSettleTime = 0.05f;
 
 constexpr BossDef kZidevDefs[BossEntity::kCampaignCount] = {
     {ZidevBoss::kHealth, ZidevBoss::kCoopHealth, ZidevBoss::kPalette, 0},
@@ -645,73 +665,26 @@ void ZidevBoss::UpdateState() {
     const int32 state = GetState();
     switch (state) {
         case kState_Waiting: UpdateWaiting(); break;
-        case kState_ExcitedIntro:
-            if (m_state.PassedTime(0.1f) && gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic);
-            if (m_state.PassedTime(0.5f)) BindHealthMeter(0.4f);
-            if (m_state.PassedTime(1.0f)) Play("idle", -1);
-            if (!RidizoZedoveBoss::s_devoveBoss && t > 1.5f) m_state.SetState(kState_FightStart);
-            break;
-        case kState_Idle:
-            if (m_holdingBomb && m_pBombAnim && m_pAnim) {
-                PlayBomb(m_pAnim->GetFrame() == 1 ? "holdBomb2" : "holdBomb");
-            }
-            FaceTarget(0.0f);
-            if (m_holdingBomb || t > (HealthFraction() <= 0.5f ? 0.4f : 0.6f)) Decide();
-            break;
+        case kState_ExcitedIntro: UpdateExcitedIntro(t); break;
+        case kState_Idle: UpdateIdle(t); break;
         case kState_Walk: UpdateWalk(t); break;
         case kState_Hop: UpdateHop(t); break;
-        case kState_Excited:
-            if (m_state.PassedTime(0.4f)) {
-                StartBlackout(false);
-                SetMasks(0, 0);
-            }
-            if (t > 1.4f) {
-                m_state.SetState(m_excitedCount % 2 == 0 ? kState_BombRow : kState_Kick);
-                ++m_excitedCount;
-            }
-            break;
+        case kState_Excited: UpdateExcited(t); break;
         case kState_BombRow:
-            if (t > 0.8f) m_state.SetState(kState_Idle);
+            if (t > kZidevBombRowTime) m_state.SetState(kState_Idle);
             break;
-        case kState_BombPickup:
-            if (!m_holdingBomb && AnimEnded()) {
-                Play("holdBomb", -1);
-                HoldBomb(tbRandom::Range(4.0f, 6.0f));
-            }
-            if (m_holdingBomb && t > 0.4f) m_state.SetState(kState_Idle);
-            break;
-        case kState_BlownUp:
-            if (m_blownUp && t > 2.0f && IsBelowViewBy(4.8f)) {
-                m_state.SetState(kState_PillarRise);
-            } else if (!m_blownUp && IsOnGround()) {
-                m_state.SetState(kState_Walk);
-            }
-            break;
+        case kState_BombPickup: UpdateBombPickup(t); break;
+        case kState_BlownUp: UpdateBlownUp(t); break;
         case kState_Kick: UpdateKick(); break;
-        case kState_Catapult:
-            if (m_state.PassedTime(0.45f)) {
-                Play("catapult", -1);
-                SetVelocity(tbVector3(50.0f * Ahead(), 80.0f, 0.0f));
-            }
-            if (t > 0.45f && IsAboveView(3.0f)) m_state.SetState(kState_ScienceRain);
-            break;
-        case kState_ScienceRain:
-            SetVelocity(tbVector3());
-            if (t > 1.0f) {
-                FaceTarget(0.0f);
-                TurnAbout();
-                SetVelocityX(5.0f * Ahead());
-                m_jumpsLeft = 0;
-                m_state.SetState(kState_Hop);
-            }
-            break;
+        case kState_Catapult: UpdateCatapult(t); break;
+        case kState_ScienceRain: UpdateScienceRain(t); break;
         case kState_PillarRise:
             if (PotionPillar* pillar = GetPillar()) SetPosition(pillar->GetPosition());
-            if (t > 5.0f) m_state.SetState(kState_BombVolleys);
+            if (t > kZidevPillarRiseTime) m_state.SetState(kState_BombVolleys);
             break;
         case kState_BombVolleys: UpdateBombVolleys(dt, t); break;
         case kState_Fall:
-            if (t > 0.05f && IsOnGround()) m_state.SetState(kState_Idle);
+            if (t > kZidevFallSettleTime && IsOnGround()) m_state.SetState(kState_Idle);
             break;
         case kState_Defeat: UpdateDefeat(t); break;
         case kState_Aftermath:
@@ -727,6 +700,71 @@ void ZidevBoss::UpdateState() {
     }
     if (GetState() == state) UpdateFuse(dt);
     m_onCatapult = false;
+}
+
+void ZidevBoss::UpdateExcitedIntro(f32 t) {
+    if (m_state.PassedTime(kZidevIntroMusicAt) && gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic);
+    if (m_state.PassedTime(kZidevIntroMeterAt)) BindHealthMeter(kMeterRate);
+    if (m_state.PassedTime(kZidevIntroIdleAt)) Play("idle", -1);
+    if (!RidizoZedoveBoss::s_devoveBoss && t > kZidevIntroTime) m_state.SetState(kState_FightStart);
+}
+
+void ZidevBoss::UpdateIdle(f32 t) {
+    if (m_holdingBomb && m_pBombAnim && m_pAnim) {
+        PlayBomb(m_pAnim->GetFrame() == 1 ? "holdBomb2" : "holdBomb");
+    }
+    FaceTarget(0.0f);
+    // Past half his health he makes up his mind sooner.
+    const f32 pause = HealthFraction() <= kZidevHurriedAt ? kZidevHurriedIdleTime : kZidevIdleTime;
+    if (m_holdingBomb || t > pause) Decide();
+}
+
+void ZidevBoss::UpdateExcited(f32 t) {
+    if (m_state.PassedTime(kZidevExcitedDarkenAt)) {
+        StartBlackout(false);
+        SetMasks(0, 0);
+    }
+    if (t > kZidevExcitedTime) {
+        // His excitement ends in a bomb row and a kick by turns.
+        m_state.SetState(m_excitedCount % 2 == 0 ? kState_BombRow : kState_Kick);
+        ++m_excitedCount;
+    }
+}
+
+void ZidevBoss::UpdateBombPickup(f32 t) {
+    if (!m_holdingBomb && AnimEnded()) {
+        Play("holdBomb", -1);
+        HoldBomb(tbRandom::Range(kZidevPickedFuseMin, kZidevPickedFuseMax));
+    }
+    if (m_holdingBomb && t > kZidevPickupHoldTime) m_state.SetState(kState_Idle);
+}
+
+void ZidevBoss::UpdateBlownUp(f32 t) {
+    if (m_blownUp && t > kZidevBlownUpTime && IsBelowViewBy(kZidevBlownUpDepth)) {
+        m_state.SetState(kState_PillarRise);
+    } else if (!m_blownUp && IsOnGround()) {
+        m_state.SetState(kState_Walk);
+    }
+}
+
+void ZidevBoss::UpdateCatapult(f32 t) {
+    if (m_state.PassedTime(kZidevCatapultLaunchAt)) {
+        Play("catapult", -1);
+        SetVelocity(tbVector3(kZidevCatapultSpeedX * Ahead(), kZidevCatapultSpeedY, 0.0f));
+    }
+    if (t > kZidevCatapultLaunchAt && IsAboveView(kZidevCatapultClearance)) m_state.SetState(kState_ScienceRain);
+}
+
+void ZidevBoss::UpdateScienceRain(f32 t) {
+    SetVelocity(tbVector3());
+    if (t > kZidevRainHangTime) {
+        // He drops back in hopping the other way, with no jumps left in the run.
+        FaceTarget(0.0f);
+        TurnAbout();
+        SetVelocityX(kZidevRainHopSpeed * Ahead());
+        m_jumpsLeft = 0;
+        m_state.SetState(kState_Hop);
+    }
 }
 
 void ZidevBoss::UpdateWaiting() {

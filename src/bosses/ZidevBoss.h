@@ -26,7 +26,9 @@ class tbSpawnPoint;
 class ZidevBoss final : public BossEntity {
 public:
     /// The players' health bar follows him: the alchemist boss hands him the staged fight.
-    void FollowWithHealthMeter() { BindHealthMeter(0.4f); }
+    void FollowWithHealthMeter() { BindHealthMeter(kMeterRate); }
+    /// The health meter's rate, alone in his room or handed over by the alchemist.
+    static constexpr f32 kMeterRate = 0.4f;
     static constexpr int32 kTypeKey = 400;
     static constexpr const char* kBundle = "enemies/zidevBoss.anb";
     static constexpr const char* kBombBundle = "enemies/zidevBossBomb.anb";
@@ -128,6 +130,13 @@ private:
     void TurnAtWalls();
     void UpdateFuse(f32 dt);
     void UpdateWaiting();
+    void UpdateExcitedIntro(f32 t);
+    void UpdateIdle(f32 t);
+    void UpdateExcited(f32 t);
+    void UpdateBombPickup(f32 t);
+    void UpdateBlownUp(f32 t);
+    void UpdateCatapult(f32 t);
+    void UpdateScienceRain(f32 t);
     void UpdateWalk(f32 t);
     void UpdateHop(f32 t);
     void UpdateKick();

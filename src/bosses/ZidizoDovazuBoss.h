@@ -466,6 +466,11 @@ private:
     void UpdateMachineCloses(ZidizoDovazuTrundleCog* gear, f32 dt, f32 t);
     void RideRigUp(f32 dt);
     void EnterChaseStart();
+    void PlaceMachineAtChaseStart();
+    /// The room's side walls and door give way to the scrolling arena's bodies.
+    void OpenChaseArena(gkEnv* screen);
+    void ReleaseHeroesForChase();
+    void ServeChasePlatter();
     void EnterToGear();
     void EnterMachineCloses();
     void EnterChaseDestroyed();

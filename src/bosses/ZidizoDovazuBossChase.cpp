@@ -182,6 +182,23 @@ constexpr f32 kZidizoDovazuChaseJumpReach = 4.8f;
 /// back and then the chase starts.
 constexpr f32 kZidizoDovazuChaseRigFrom = 0.5f, kZidizoDovazuChaseControlsAfter = 0.9f;
 constexpr f32 kZidizoDovazuChaseStartAfter = 1.9f;
+/// The chase's start: the machine stands this far behind the view's left edge, on the floor a
+/// tile over the room's bottom, and stops this far into the view after its surprise.
+constexpr f32 kZidizoDovazuChaseMachineBehind = 6.4f, kZidizoDovazuChaseFloor = 1.6f;
+constexpr f32 kZidizoDovazuChaseMachineStop = 9.6f, kZidizoDovazuChaseSurpriseTime = 0.75f;
+constexpr f32 kZidizoDovazuChaseUpperTread = 1.6f, kZidizoDovazuChaseLowerTread = -1.0f;
+constexpr f32 kZidizoDovazuChaseRiderDepth = 2.0f;
+/// The scrolling arena's side walls reach far up; its floor's body is offset half a unit left.
+constexpr f32 kZidizoDovazuChaseWallReach = 500.0f, kZidizoDovazuChaseFloorShift = -0.5f;
+/// How hard the slam knocks the room's blocks: sideways either way, and up.
+constexpr f32 kZidizoDovazuChaseBlockSide = 20.0f, kZidizoDovazuChaseBlockUpMin = 10.0f;
+constexpr f32 kZidizoDovazuChaseBlockUpMax = 40.0f;
+constexpr f32 kZidizoDovazuChaseSlamShake = 12.0f, kZidizoDovazuChaseSlamShakeTime = 0.5f;
+/// The heroes' grace as the chase starts, and the belt's drift under them.
+constexpr f32 kZidizoDovazuChaseHeroGrace = 2.0f;
+const tbVector3 kZidizoDovazuChaseBeltVelocity(-6.0f, -1.2f, 0.0f);
+/// A first chase serves a platter that slides in from the left.
+constexpr f32 kZidizoDovazuChasePlatterDepth = -8.0f, kZidizoDovazuChasePlatterSpeed = 50.0f;
 
 bool ZidizoDovazuChaseIsKing() { return g_saveSlot.uPlayerType == kPlayerType_Zova; }
 
@@ -477,40 +494,66 @@ void ZidizoDovazuBoss::EnterChaseStart() {
         camera->SetUseBoundsOverride(true);
     }
     m_arenaCenter = m_bounds.GetCenterRef();
-    // The machine walks in from the left, facing right, on a transform of its own.
-    DetachMachine(true);
-    m_wreck.SetScale(tbVector3(1.0f, 1.0f, 1.0f));
-    const f32 left = m_bounds.GetMin().x, bottom = m_bounds.GetMin().y;
-    m_machinePos = tbVector3(left - 6.4f, bottom + 1.6f, GetPosition().z);
-    m_wreck.SetPosition(m_machinePos);
-    m_surprise.m_begin = 0.0f;
-    m_surprise.m_change = 1.0f;
-    m_surprise.Start(kTweenCurve_OutQuad, 0.75f);
-    m_lerpFrom = m_machinePos;
-    m_machineBase = tbVector3(left + 9.6f, m_machinePos.y, m_machinePos.z);
-    if (m_upper) m_upper->SetSpeed(1.6f);
-    if (m_lower) m_lower->SetSpeed(-1.0f);
-    SetSpriteOffset(m_pAnim, tbVector3(0.0f, -HalfBodyHeight(), 2.0f));
+    PlaceMachineAtChaseStart();
     PlayMusic(kZidizoDovazuChaseSound_MachineMusic);
     Sound(kZidizoDovazuChaseSound_WallSlam);
     Sound(kZidizoDovazuChaseSound_LargeLand);
     Sound(kZidizoDovazuChaseSound_HeavyLand);
+    OpenChaseArena(screen);
+    if (camera) camera->AddShake(kZidizoDovazuChaseSlamShake, kZidizoDovazuChaseSlamShakeTime);
+    if (screen) screen->SetDeathHandlingSuppressed(false);
+    ReleaseHeroesForChase();
+    m_beltVelocity = kZidizoDovazuChaseBeltVelocity;
+    m_machinePhase = true;
+    m_lastReference = m_machinePos;
+    for (tbPhysicsComponentBox2D* box : {m_hull, m_platform})
+        if (box) box->SetCollisionFilter(0, 0);
+    if (m_hull) m_hull->SetPosition(m_machinePos + m_hullOffset);
+    if (m_platform) m_platform->SetPosition(m_machinePos + m_platformOffset);
+    if (!retry && !m_platter.Get()) ServeChasePlatter();
+    if (ZidizoDovazuChaseIsKing()) {
+        if (screen) screen->SetBossReward(GetMoneyValue(), true);
+        g_saveSlot.uProgressFlags |= kZidizoDovazuChaseKingMachineFlag;
+    }
+}
+
+void ZidizoDovazuBoss::PlaceMachineAtChaseStart() {
+    // The machine walks in from the left, facing right, on a transform of its own.
+    DetachMachine(true);
+    m_wreck.SetScale(tbVector3(1.0f, 1.0f, 1.0f));
+    const f32 left = m_bounds.GetMin().x, bottom = m_bounds.GetMin().y;
+    m_machinePos = tbVector3(left - kZidizoDovazuChaseMachineBehind, bottom + kZidizoDovazuChaseFloor, GetPosition().z);
+    m_wreck.SetPosition(m_machinePos);
+    m_surprise.m_begin = 0.0f;
+    m_surprise.m_change = 1.0f;
+    m_surprise.Start(kTweenCurve_OutQuad, kZidizoDovazuChaseSurpriseTime);
+    m_lerpFrom = m_machinePos;
+    m_machineBase = tbVector3(left + kZidizoDovazuChaseMachineStop, m_machinePos.y, m_machinePos.z);
+    // Its treads roll: the upper one forward, the lower one back.
+    if (m_upper) m_upper->SetSpeed(kZidizoDovazuChaseUpperTread);
+    if (m_lower) m_lower->SetSpeed(kZidizoDovazuChaseLowerTread);
+    SetSpriteOffset(m_pAnim, tbVector3(0.0f, -HalfBodyHeight(), kZidizoDovazuChaseRiderDepth));
+}
+
+void ZidizoDovazuBoss::OpenChaseArena(gkEnv* screen) {
     if (screen) {
-        screen->RemoveScreenWalls(4);
-        screen->RemoveScreenWalls(8);
+        screen->RemoveScreenWalls(gkEnv::kWall_Left);
+        screen->RemoveScreenWalls(gkEnv::kWall_Right);
         // The scrolling arena carries the view out of the fight room: no room change may take
         // the camera from it.
         screen->SetRoomTransitionsEnabled(false);
     }
-    AddArenaBodies(4, 0.0f, 500.0f, 0.0f);
-    AddArenaBodies(8, 0.0f, 500.0f, 0.0f);
-    AddArenaBodies(1, -0.5f, 0.0f, 0.0f);
+    AddArenaBodies(gkEnv::kWall_Left, 0.0f, kZidizoDovazuChaseWallReach, 0.0f);
+    AddArenaBodies(gkEnv::kWall_Right, 0.0f, kZidizoDovazuChaseWallReach, 0.0f);
+    AddArenaBodies(gkEnv::kWall_Bottom, kZidizoDovazuChaseFloorShift, 0.0f, 0.0f);
+    // The machine's slam knocks the room's breakable blocks flying.
     if (tbEnv* env = GetEnv()) {
         tbActor* blocks[kZidizoDovazuChaseBlocks] = {};
         const uint32 n = env->FindActorsByType(kZidizoDovazuChaseBlocks, blocks, kBreakBlockType);
         for (uint32 i = 0; i < n; ++i) {
             if (auto* block = dynamic_cast<BreakBlock*>(blocks[i]))
-                block->Hit(tbRandom::RangeF(-20.0f, 20.0f), tbRandom::RangeF(10.0f, 40.0f), 0.0f);
+                block->Hit(tbRandom::RangeF(-kZidizoDovazuChaseBlockSide, kZidizoDovazuChaseBlockSide),
+                           tbRandom::RangeF(kZidizoDovazuChaseBlockUpMin, kZidizoDovazuChaseBlockUpMax), 0.0f);
         }
     }
     if (screen) {
@@ -519,37 +562,28 @@ void ZidizoDovazuBoss::EnterChaseStart() {
         if (door >= 0) screen->SetLayerHidden(door, true);
     }
     ClearLevelLayer("collision_hard_boss");
-    if (camera) camera->AddShake(12.0f, 0.5f);
-    if (screen) screen->SetDeathHandlingSuppressed(false);
+}
+
+void ZidizoDovazuBoss::ReleaseHeroesForChase() {
     PlayerUtil::ResetAllActive();
     PlayerUtil::FaceAllActiveLeft();
-    PlayerUtil::ExtendInvulnerabilityAllActive(2.0f);
+    PlayerUtil::ExtendInvulnerabilityAllActive(kZidizoDovazuChaseHeroGrace);
     for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
         if (auto* reaper = dynamic_cast<DaveravEruzar*>(PlayerUtil::GetPlayerActiveEntity(i)))
             reaper->SetSceneByte(true);
     }
-    m_beltVelocity = tbVector3(-6.0f, -1.2f, 0.0f);
-    m_machinePhase = true;
-    m_lastReference = m_machinePos;
-    for (tbPhysicsComponentBox2D* box : {m_hull, m_platform})
-        if (box) box->SetCollisionFilter(0, 0);
-    if (m_hull) m_hull->SetPosition(m_machinePos + m_hullOffset);
-    if (m_platform) m_platform->SetPosition(m_machinePos + m_platformOffset);
-    if (!retry && !m_platter.Get()) {
-        if (tbEnv* env = GetEnv()) {
-            const int32 kind =
-                g_saveSlot.uGameCompleteCount != 0 ? Platter::kKind_ChickenMagic : Platter::kKind_Chicken;
-            const tbVector3 at(left, bottom + 1.6f, -8.0f);
-            if (auto* platter = new (std::nothrow) Platter(env, nullptr, at, kind, 0)) {
-                env->AddActor(platter);
-                m_platter.Set(platter);
-                m_platterVx = 50.0f;
-            }
-        }
-    }
-    if (ZidizoDovazuChaseIsKing()) {
-        if (screen) screen->SetBossReward(GetMoneyValue(), true);
-        g_saveSlot.uProgressFlags |= kZidizoDovazuChaseKingMachineFlag;
+}
+
+void ZidizoDovazuBoss::ServeChasePlatter() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const f32 left = m_bounds.GetMin().x, bottom = m_bounds.GetMin().y;
+    const int32 kind = g_saveSlot.uGameCompleteCount != 0 ? Platter::kKind_ChickenMagic : Platter::kKind_Chicken;
+    const tbVector3 at(left, bottom + kZidizoDovazuChaseFloor, kZidizoDovazuChasePlatterDepth);
+    if (auto* platter = new (std::nothrow) Platter(env, nullptr, at, kind, 0)) {
+        env->AddActor(platter);
+        m_platter.Set(platter);
+        m_platterVx = kZidizoDovazuChasePlatterSpeed;
     }
 }
 

@@ -18,6 +18,15 @@ constexpr int32 kAIDirY[4] = {-1, 0, 1, 0};
 constexpr const char* kAICodeChars = " ^>*123|=%";
 constexpr const char* kAIPressNames[4] = {"UP", "LEFT", "DOWN", "RIGHT"};
 constexpr int32 kAISideNone = 4;
+/// A cursor path's search state is a cell and the side the cursor holds there (one of four or none).
+constexpr int32 kAIPathSides = 5;
+int32 AIPathState(int32 x, int32 y, int32 side) { return (x + kCardBoardSize * y) * kAIPathSides + side; }
+/// A node's mobility is kept in a byte.
+constexpr int32 kAIMaxMobility = 255;
+/// The deepest level whose wins earn the profile's early-win bonus.
+constexpr int32 kAIWinBonusLastDepth = 5;
+/// How many answers a node keeps at the second level of the search and below it.
+constexpr int32 kAIKeptAtSecondLevel = 4, kAIKeptDeeper = 2;
 
 int32 Opposite(int32 direction) { return (direction + 2) & 3; }
 
@@ -751,8 +760,7 @@ void CardGameAI::ExpandNode(uint16 node, int32 side, int32 depth) {
               n.cell >> 3, n.flags & kNode_TypeMask);
     }
     CardGameAI board(position);
-    const f32* W = m_profile->evalWeights;
-    const int32 parentMobility = m_nodes[node].mobility;
+    const Expansion at = {node, &position, hands, side, depth, m_nodes[node].mobility};
     bool poolEmpty = false;
     for (int32 y = board.m_model.minY; y < board.m_model.maxY && !poolEmpty; ++y) {
         for (int32 x = board.m_model.minX; x < board.m_model.maxX && !poolEmpty; ++x) {
@@ -764,73 +772,88 @@ void CardGameAI::ExpandNode(uint16 node, int32 side, int32 depth) {
                 const uint32 card = hands[side][slot];
                 if (!Present(card)) continue;
                 for (int32 type = 0; type <= kType_Place && !poolEmpty; ++type) {
-                    if (occupied == (type == kType_Place)) continue;
-                    int32 dx = 0, dy = 0;
-                    if (type < kType_Place) {
-                        DirectionVector(type, &dx, &dy);
-                        if (!CanPushWith(Code(card, type)) || !board.CanPush(card, x, y, dx, dy, true)) continue;
-                    } else if (kind != Model::kSlot_Place && !GraveWalker(card)) {
-                        continue;
-                    }
-                    CardGameAI after(position);
-                    after.ApplyMove(MoveWord(x, y, type), card);
-                    uint32 moverHand[3], otherHand[3];
-                    std::memcpy(moverHand, hands[side], sizeof moverHand);
-                    std::memcpy(otherHand, hands[1 - side], sizeof otherHand);
-                    if (type == kType_Place) moverHand[slot] = 0;
-                    uint32 seenCard = card;
-                    if (side == 1) {
-                        after.FlipSides();
-                        for (uint32& w : moverHand) w = Present(w) ? w ^ Model::kWord_Other : w;
-                        for (uint32& w : otherHand) w = Present(w) ? w ^ Model::kWord_Other : w;
-                        seenCard ^= Model::kWord_Other;
-                    }
-                    EvalNode scored;
-                    scored.parentMobility = parentMobility;
-                    scored.depth = depth;
-                    scored.moverHand = moverHand;
-                    scored.otherHand = otherHand;
-                    scored.card = seenCard;
-                    scored.x = x;
-                    scored.y = y;
-                    const EvalResult result = after.Evaluate(scored, *m_profile, m_debugLevel);
-                    const int32 verdict = result.verdict, mobility = result.mobility;
-                    f32 score = result.score;
-                    const uint16 child = Alloc();
-                    if (child == kNoNode) {
+                    if (!board.AllowsMove(card, x, y, type, kind, occupied)) continue;
+                    if (!AddChild(at, slot, x, y, type)) {
                         poolEmpty = true;
                         break;
                     }
-                    Node& c = m_nodes[child];
-                    c.card = card;
-                    c.cell = uint8(x | (y << 3));
-                    c.flags = uint8(type);
-                    c.mobility = uint8(std::min(mobility, 255));
-                    if (verdict > 0) {
-                        c.flags |= kNode_Win;
-                        const f32 bonus = W[kWeight_WinDepth1 + depth / 2];
-                        if ((depth & 1) && depth <= 5 && bonus >= 0.0f) score += bonus;
-                    } else if (verdict < 0) {
-                        c.flags |= kNode_Loss;
-                    }
-                    c.score = score;
-                    InsertChild(node, child);
                 }
             }
         }
     }
+    PruneChildren(node, depth);
+}
+
+bool CardGameAI::AllowsMove(uint32 card, int32 x, int32 y, int32 type, uint8 kind, bool occupied) const {
+    // A card is placed on a free cell and pushes from an occupied one.
+    if (occupied == (type == kType_Place)) return false;
+    if (type < kType_Place) {
+        int32 dx = 0, dy = 0;
+        DirectionVector(type, &dx, &dy);
+        return CanPushWith(Code(card, type)) && CanPush(card, x, y, dx, dy, true);
+    }
+    return kind == Model::kSlot_Place || GraveWalker(card);
+}
+
+bool CardGameAI::AddChild(const Expansion& at, int32 slot, int32 x, int32 y, int32 type) {
+    const int32 side = at.side, depth = at.depth;
+    const uint32 card = at.hands[side][slot];
+    CardGameAI after(*at.position);
+    after.ApplyMove(MoveWord(x, y, type), card);
+    uint32 moverHand[3], otherHand[3];
+    std::memcpy(moverHand, at.hands[side], sizeof moverHand);
+    std::memcpy(otherHand, at.hands[1 - side], sizeof otherHand);
+    if (type == kType_Place) moverHand[slot] = 0;
+    uint32 seenCard = card;
+    // The evaluation always sees the board from the mover's side.
+    if (side == 1) {
+        after.FlipSides();
+        for (uint32& w : moverHand) w = Present(w) ? w ^ Model::kWord_Other : w;
+        for (uint32& w : otherHand) w = Present(w) ? w ^ Model::kWord_Other : w;
+        seenCard ^= Model::kWord_Other;
+    }
+    EvalNode scored;
+    scored.parentMobility = at.parentMobility;
+    scored.depth = depth;
+    scored.moverHand = moverHand;
+    scored.otherHand = otherHand;
+    scored.card = seenCard;
+    scored.x = x;
+    scored.y = y;
+    const EvalResult result = after.Evaluate(scored, *m_profile, m_debugLevel);
+    f32 score = result.score;
+    const uint16 child = Alloc();
+    if (child == kNoNode) return false;
+    Node& c = m_nodes[child];
+    c.card = card;
+    c.cell = uint8(x | (y << 3));
+    c.flags = uint8(type);
+    c.mobility = uint8(std::min(result.mobility, kAIMaxMobility));
+    if (result.verdict > 0) {
+        c.flags |= kNode_Win;
+        // A win on an odd level, early enough, earns the profile's bonus for its depth.
+        const f32 bonus = m_profile->evalWeights[kWeight_WinDepth1 + depth / 2];
+        if ((depth & 1) && depth <= kAIWinBonusLastDepth && bonus >= 0.0f) score += bonus;
+    } else if (result.verdict < 0) {
+        c.flags |= kNode_Loss;
+    }
+    c.score = score;
+    InsertChild(at.node, child);
+    return true;
+}
+
+void CardGameAI::PruneChildren(uint16 node, int32 depth) {
     // Deeper levels keep only their strongest answers.
-    const int32 keep = depth == 2 ? 4 : (depth > 2 ? 2 : 0);
-    if (keep > 0) {
-        uint16* link = &m_nodes[node].firstChild;
-        for (int32 count = 0; *link != kNoNode && count < keep; ++count) link = &m_nodes[*link].next;
-        uint16 rest = *link;
-        *link = kNoNode;
-        while (rest != kNoNode) {
-            const uint16 next = m_nodes[rest].next;
-            FreeSubtree(rest);
-            rest = next;
-        }
+    const int32 keep = depth == 2 ? kAIKeptAtSecondLevel : (depth > 2 ? kAIKeptDeeper : 0);
+    if (keep <= 0) return;
+    uint16* link = &m_nodes[node].firstChild;
+    for (int32 count = 0; *link != kNoNode && count < keep; ++count) link = &m_nodes[*link].next;
+    uint16 rest = *link;
+    *link = kNoNode;
+    while (rest != kNoNode) {
+        const uint16 next = m_nodes[rest].next;
+        FreeSubtree(rest);
+        rest = next;
     }
 }
 
@@ -1035,16 +1058,9 @@ int32 CardGameAI::FindHintPath(int32 slot, int32 targetX, int32 targetY, int32 t
                                uint8* steps, int32 maxSteps, int32 debugLevel) const {
     if (debugLevel > 0) tbLog("Path from %d, %d to %d, %d (%d)\n", startX, startY, targetX, targetY, type);
     const uint32 hand = slot >= 0 && slot < 3 ? m_model.hands[0][slot] : 0;
-    const auto occupied = [&](int32 x, int32 y) { return Present(At(x, y)) || HasRock(x, y); };
-    const auto selectable = [&](int32 x, int32 y) {
-        const uint8 kind = Kind(x, y);
-        if (kind == Model::kSlot_None) return false;
-        return kind != Model::kSlot_Graveyard || GraveWalker(hand) || GraveWalker(At(x, y));
-    };
-    const auto stateOf = [](int32 x, int32 y, int32 side) { return (x + kCardBoardSize * y) * 5 + side; };
-    const int32 start = stateOf(startX, startY, kAISideNone);
-    const int32 target = stateOf(targetX, targetY, type >= 0 && type < kType_Place ? Opposite(type) : kAISideNone);
-    constexpr int32 kStates = kCardBoardCells * 5;
+    const int32 start = AIPathState(startX, startY, kAISideNone);
+    const int32 target = AIPathState(targetX, targetY, type >= 0 && type < kType_Place ? Opposite(type) : kAISideNone);
+    constexpr int32 kStates = kCardBoardCells * kAIPathSides;
     int16 previous[kStates];
     int8 press[kStates];
     bool seen[kStates] = {};
@@ -1054,60 +1070,25 @@ int32 CardGameAI::FindHintPath(int32 slot, int32 targetX, int32 targetY, int32 t
     seen[start] = true;
     previous[start] = -1;
     press[start] = -1;
+    // A breadth-first search over cells and the side the cursor holds: the first path found is a shortest.
     for (int32 depth = 0; depth <= maxSteps && levelSize > 0; ++depth) {
         int32 nextSize = 0;
         for (int32 q = 0; q < levelSize; ++q) {
             const int32 state = level[q];
-            if (state == target) {
-                int32 count = 0;
-                for (int32 at = state; previous[at] >= 0; at = previous[at]) ++count;
-                int32 k = count;
-                for (int32 at = state; previous[at] >= 0; at = previous[at], --k) {
-                    if (k <= maxSteps) steps[k - 1] = uint8(press[at]);
-                    if (debugLevel > 0) {
-                        const int32 cell = at / 5;
-                        tbLog(" * %2d: x:%d y:%d s:%d PUSHED %s\n", k, cell % kCardBoardSize, cell / kCardBoardSize,
-                              at % 5, kAIPressNames[press[at]]);
-                    }
-                }
-                return count;
-            }
+            if (state == target) return WritePath(state, previous, press, steps, maxSteps, debugLevel);
             if (depth == maxSteps) continue;
-            const int32 cell = state / 5, s = state % 5;
-            const int32 x = cell % kCardBoardSize, y = cell / kCardBoardSize;
-            int32 order[4];
-            if (s == kAISideNone) {
-                order[0] = 0;
-                order[1] = 2;
-                order[2] = 1;
-                order[3] = 3;
-            } else {
+            // With no side held the presses go up, down, left, right; holding a side, that side
+            // first, then its opposite, then the two across it.
+            const int32 s = state % kAIPathSides;
+            int32 order[4] = {0, 2, 1, 3};
+            if (s != kAISideNone) {
                 order[0] = s;
                 order[1] = (s + 2) & 3;
                 order[2] = s ^ 1;
                 order[3] = s ^ 3;
             }
             for (int32 p : order) {
-                int32 reached = -1;
-                if (s == kAISideNone && occupied(x, y) && selectable(x, y)) {
-                    reached = stateOf(x, y, p);
-                } else if (p == s || s == kAISideNone) {
-                    int32 dx, dy;
-                    DirectionVector(p, &dx, &dy);
-                    for (int32 nx = x + dx, ny = y + dy; InBounds(nx, ny); nx += dx, ny += dy) {
-                        if (!selectable(nx, ny)) continue;
-                        reached = stateOf(nx, ny, occupied(nx, ny) ? Opposite(p) : kAISideNone);
-                        break;
-                    }
-                    int32 ax, ay;
-                    if (reached < 0 && StepAside({x, y, dx, dy, m_model.minX, m_model.minY, m_model.maxX, m_model.maxY},
-                                                 selectable, &ax, &ay))
-                        reached = stateOf(ax, ay, occupied(ax, ay) ? Opposite(p) : kAISideNone);
-                } else if (p == ((s + 2) & 3)) {
-                    reached = stateOf(x, y, kAISideNone);
-                } else {
-                    reached = stateOf(x, y, p);
-                }
+                const int32 reached = PathStep(state, p, hand);
                 if (reached < 0 || seen[reached]) continue;
                 if (nextSize >= kPathLevelSize) {
                     static bool s_told = false;
@@ -1127,6 +1108,53 @@ int32 CardGameAI::FindHintPath(int32 slot, int32 targetX, int32 targetY, int32 t
         levelSize = nextSize;
     }
     return 0;
+}
+
+bool CardGameAI::PathOccupied(int32 x, int32 y) const { return Present(At(x, y)) || HasRock(x, y); }
+
+bool CardGameAI::PathSelectable(int32 x, int32 y, uint32 hand) const {
+    const uint8 kind = Kind(x, y);
+    if (kind == Model::kSlot_None) return false;
+    return kind != Model::kSlot_Graveyard || GraveWalker(hand) || GraveWalker(At(x, y));
+}
+
+int32 CardGameAI::PathStep(int32 state, int32 p, uint32 hand) const {
+    const int32 cell = state / kAIPathSides, s = state % kAIPathSides;
+    const int32 x = cell % kCardBoardSize, y = cell / kCardBoardSize;
+    const auto selectable = [&](int32 cx, int32 cy) { return PathSelectable(cx, cy, hand); };
+    // On a card with no side held yet, a press picks that side.
+    if (s == kAISideNone && PathOccupied(x, y) && selectable(x, y)) return AIPathState(x, y, p);
+    if (p == s || s == kAISideNone) {
+        int32 dx, dy;
+        DirectionVector(p, &dx, &dy);
+        for (int32 nx = x + dx, ny = y + dy; InBounds(nx, ny); nx += dx, ny += dy) {
+            if (!selectable(nx, ny)) continue;
+            return AIPathState(nx, ny, PathOccupied(nx, ny) ? Opposite(p) : kAISideNone);
+        }
+        int32 ax, ay;
+        if (StepAside({x, y, dx, dy, m_model.minX, m_model.minY, m_model.maxX, m_model.maxY}, selectable, &ax, &ay))
+            return AIPathState(ax, ay, PathOccupied(ax, ay) ? Opposite(p) : kAISideNone);
+        return -1;
+    }
+    // The opposite press lets the side go; a press across turns to it.
+    if (p == ((s + 2) & 3)) return AIPathState(x, y, kAISideNone);
+    return AIPathState(x, y, p);
+}
+
+int32 CardGameAI::WritePath(int32 state, const int16* previous, const int8* press, uint8* steps, int32 maxSteps,
+                            int32 debugLevel) {
+    int32 count = 0;
+    for (int32 at = state; previous[at] >= 0; at = previous[at]) ++count;
+    int32 k = count;
+    for (int32 at = state; previous[at] >= 0; at = previous[at], --k) {
+        if (k <= maxSteps) steps[k - 1] = uint8(press[at]);
+        if (debugLevel > 0) {
+            const int32 cell = at / kAIPathSides;
+            tbLog(" * %2d: x:%d y:%d s:%d PUSHED %s\n", k, cell % kCardBoardSize, cell / kCardBoardSize,
+                  at % kAIPathSides, kAIPressNames[press[at]]);
+        }
+    }
+    return count;
 }
 
 // ---- debug texts --------------------------------------------------------------------------------

@@ -242,6 +242,28 @@ private:
     void InsertChild(uint16 parent, uint16 child);
     void ExpandLevel(uint16 first, int32 side, int32 depth);
     void ExpandNode(uint16 node, int32 side, int32 depth);
+    /// What the moves out of one node share: its replayed board and hands, the side to move,
+    /// the depth and the node's own mobility.
+    struct Expansion {
+        uint16 node;
+        const CardBoardModel* position;
+        const uint32 (*hands)[3];
+        int32 side, depth, parentMobility;
+    };
+    /// Whether `card` may make a move of `type` at (x, y) on this board (`kind` and `occupied` of that cell).
+    bool AllowsMove(uint32 card, int32 x, int32 y, int32 type, uint8 kind, bool occupied) const;
+    /// Scores the move of the hand card in `slot` and files it under the expanded node; false
+    /// when the node pool has run out.
+    bool AddChild(const Expansion& at, int32 slot, int32 x, int32 y, int32 type);
+    void PruneChildren(uint16 node, int32 depth);
+    // The cursor path's steps: whether a cell holds a card or a rock, whether the cursor may stop
+    // on it, where a press leads (-1 nowhere), and the presses that reached a state written out,
+    // first press first (their count).
+    bool PathOccupied(int32 x, int32 y) const;
+    bool PathSelectable(int32 x, int32 y, uint32 hand) const;
+    int32 PathStep(int32 state, int32 p, uint32 hand) const;
+    static int32 WritePath(int32 state, const int16* previous, const int8* press, uint8* steps, int32 maxSteps,
+                           int32 debugLevel);
     void Backup(uint16 node);
     struct Candidate {
         f32 value;

@@ -227,6 +227,22 @@ void CardGameManager::TearDownMatch() {
         for (int32 i = 0; i < kCardBoardCells; ++i) m_board[i] = m_boardSnapshot[i];
     }
     CardGameCard::s_cardDepth = kCardDepth;
+    EndPowersAndCheats();
+    DeleteAnim(m_coin);
+    if (m_isCardiaTable) {
+        for (tbAnimComponent*& star : m_tableStars) DeleteAnim(star);
+    }
+    FreeActionLists();
+
+    delete m_tableLayers;
+    m_tableLayers = nullptr;
+
+    DeleteBoardPieces();
+    for (int32 side = 0; side < kSides; ++side) DeleteSidePieces(side);
+    DeleteGemsAndHud();
+}
+
+void CardGameManager::EndPowersAndCheats() {
     // A power or a cheat card under way goes with the match.
     ResetParticles();
     EndBossPower(true);
@@ -237,15 +253,9 @@ void CardGameManager::TearDownMatch() {
     for (CardGameCard*& card : m_cheatTargets) card = nullptr;
     m_cheatCardInUse = nullptr;
     m_stormActive = false;
-    DeleteAnim(m_coin);
-    if (m_isCardiaTable) {
-        for (tbAnimComponent*& star : m_tableStars) DeleteAnim(star);
-    }
-    FreeActionLists();
+}
 
-    delete m_tableLayers;
-    m_tableLayers = nullptr;
-
+void CardGameManager::DeleteBoardPieces() {
     for (Pit& pit : m_pits) DeleteAnim(pit.object);
     // The board's cards: a card can stand in the board and its snapshot, so each goes once.
     for (int32 i = 0; i < kCardBoardCells; ++i) {
@@ -257,27 +267,29 @@ void CardGameManager::TearDownMatch() {
         for (tbAnimComponent*& strip : frame.strips) DeleteAnim(strip);
     }
     while (!m_matchCards.empty()) DeleteCard(m_matchCards.back());
+}
 
-    for (int32 side = 0; side < kSides; ++side) {
-        EmptyPile(side);
-        for (int32 slot = 0; slot < kHandSlots; ++slot) {
-            DeleteCard(m_hands[side][slot]);
-            DeleteCard(m_cheatCards[side][slot]);
-        }
-        DeleteAnim(m_deckPiles[side]);
-        DeleteText(m_deckCountTexts[side]);
-        DeleteAnim(m_portraitPlates[side]);
-        DeleteAnim(m_portraits[side]);
-        PaletteManager::FreeOwnedPalette(m_portraitPalettes[side]);
-        m_portraitPalettes[side] = nullptr;
-        DeleteAnim(m_deckAndPortraits[side]);
-        for (tbAnimComponent*& slot : m_gemHudSlots[side]) DeleteAnim(slot);
-        DeleteAnim(m_introBars[side]);
-        for (tbAnimComponent*& piece : m_introBarExtensions[side]) DeleteAnim(piece);
-        DeleteAnim(m_bannerBars[side]);
-        for (tbAnimComponent*& piece : m_bannerBarExtensions[side]) DeleteAnim(piece);
+void CardGameManager::DeleteSidePieces(int32 side) {
+    EmptyPile(side);
+    for (int32 slot = 0; slot < kHandSlots; ++slot) {
+        DeleteCard(m_hands[side][slot]);
+        DeleteCard(m_cheatCards[side][slot]);
     }
+    DeleteAnim(m_deckPiles[side]);
+    DeleteText(m_deckCountTexts[side]);
+    DeleteAnim(m_portraitPlates[side]);
+    DeleteAnim(m_portraits[side]);
+    PaletteManager::FreeOwnedPalette(m_portraitPalettes[side]);
+    m_portraitPalettes[side] = nullptr;
+    DeleteAnim(m_deckAndPortraits[side]);
+    for (tbAnimComponent*& slot : m_gemHudSlots[side]) DeleteAnim(slot);
+    DeleteAnim(m_introBars[side]);
+    for (tbAnimComponent*& piece : m_introBarExtensions[side]) DeleteAnim(piece);
+    DeleteAnim(m_bannerBars[side]);
+    for (tbAnimComponent*& piece : m_bannerBarExtensions[side]) DeleteAnim(piece);
+}
 
+void CardGameManager::DeleteGemsAndHud() {
     for (int32 i = 0; i < kMaxGems; ++i) {
         m_gemPos[i] = CellPos();
         DeleteAnim(m_gems[i].object);

@@ -598,6 +598,12 @@ private:
     void DeleteCard(CardGameCard* card);
     void DeleteText(tbTextComponent*& text);
     void EmptyPile(int32 side);
+    /// The match's teardown in steps: what its powers and cheat cards left, the board's cards
+    /// and frames, a side's hand, piles, portrait and bars, then the gems and the HUD.
+    void EndPowersAndCheats();
+    void DeleteBoardPieces();
+    void DeleteSidePieces(int32 side);
+    void DeleteGemsAndHud();
     void ResetMatchFields();
     ActionList& NewActionList();
     CardBoardAction& Append(ActionList& list, int32 kind, CardGameCard* card, f32 hold);

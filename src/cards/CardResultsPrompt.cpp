@@ -45,6 +45,10 @@ constexpr f32 kRewardSpacing = 6.0f;
 constexpr f32 kCardNudge = -1.2f;
 constexpr f32 kPromptLeaveTime = 0.6f;
 constexpr f32 kConfirmGuard = 0.1f;
+/// The chosen retry line blinks this long before the prompt is done: on for 30 of every 60
+/// ticks at 360 ticks a second.
+constexpr f32 kPromptAnsweredTime = 1.0f, kPromptBlinkTicksPerSecond = 360.0f;
+constexpr int32 kPromptBlinkTicks = 60, kPromptBlinkOnTicks = 30;
 
 constexpr int32 kPromptSound_Open = 386;
 constexpr int32 kPromptSound_Confirm = 78;
@@ -496,38 +500,14 @@ void CardResultsPrompt::Update(float dt) {
     if (m_menu) m_menu->SetEnabled(m_inputEnabled && m_page == kMode_Retry);
 
     switch (m_page) {
-        case kMode_Opening:
-            if (!m_window) {
-                m_timer -= dt;
-                if (m_timer <= 0.0f) {
-                    m_timer = 0.0f;
-                    OpenWindow();
-                }
-            } else if (!m_window->IsAnimating()) {
-                m_page = m_firstPage;
-                m_rebuildPage = true;
-            }
-            break;
+        case kMode_Opening: UpdateOpening(dt); break;
         case kMode_Reward:
             BuildPage();
-            if (m_editing) break;
-            if (select && m_results.canEdit) {
-                m_editing = true;
-                m_wasEditing = false;
-            } else if (confirm && m_pageTime > kConfirmGuard) {
-                PlaySound(kPromptSound_Confirm);
-                m_page = kMode_Done;
-            }
+            UpdateReward(confirm, select);
             break;
         case kMode_LostCard:
             BuildPage();
-            if (confirm && m_pageTime > kConfirmGuard) {
-                SendOff(m_pageCard, false);
-                m_rebuildPage = true;
-                m_page = kMode_LostCardLeaves;
-                PlaySound(kPromptSound_Confirm);
-                m_pageTime = 0.0f;
-            }
+            UpdateLostCard(confirm);
             break;
         case kMode_LostCardLeaves:
             if (m_pageTime > kPromptLeaveTime) {
@@ -548,20 +528,7 @@ void CardResultsPrompt::Update(float dt) {
             }
             break;
         case kMode_Retry: BuildPage(); break;
-        case kMode_Answered: {
-            m_choice = m_cursorIndex + 1;
-            if (m_menu) m_menu->SetEnabled(false);
-            m_timer += dt;
-            tbTextComponent* text =
-                m_cursorIndex >= 0 && m_cursorIndex < kRetryEntries ? m_menuTexts[m_cursorIndex] : nullptr;
-            if (m_timer > 1.0f) {
-                if (text) text->SetVisible(true);
-                m_page = kMode_Done;
-            } else if (text) {
-                text->SetVisible(int32(std::lround(m_timer * 360.0f)) % 60 < 30);
-            }
-            break;
-        }
+        case kMode_Answered: UpdateAnswered(dt); break;
         case kMode_Done:
             PlaySound(kPromptSound_Done);
             if (m_menu) m_menu->SetEnabled(false);
@@ -571,6 +538,53 @@ void CardResultsPrompt::Update(float dt) {
 
     UpdateComponents(dt);
     if (m_leavingCard && m_leavingCard->GetState() == CardGameCard::kState_Gone) Drop(m_leavingCard);
+}
+
+void CardResultsPrompt::UpdateOpening(f32 dt) {
+    if (!m_window) {
+        m_timer -= dt;
+        if (m_timer <= 0.0f) {
+            m_timer = 0.0f;
+            OpenWindow();
+        }
+    } else if (!m_window->IsAnimating()) {
+        m_page = m_firstPage;
+        m_rebuildPage = true;
+    }
+}
+
+void CardResultsPrompt::UpdateReward(bool confirm, bool select) {
+    if (m_editing) return;
+    if (select && m_results.canEdit) {
+        m_editing = true;
+        m_wasEditing = false;
+    } else if (confirm && m_pageTime > kConfirmGuard) {
+        PlaySound(kPromptSound_Confirm);
+        m_page = kMode_Done;
+    }
+}
+
+void CardResultsPrompt::UpdateLostCard(bool confirm) {
+    if (!confirm || m_pageTime <= kConfirmGuard) return;
+    SendOff(m_pageCard, false);
+    m_rebuildPage = true;
+    m_page = kMode_LostCardLeaves;
+    PlaySound(kPromptSound_Confirm);
+    m_pageTime = 0.0f;
+}
+
+void CardResultsPrompt::UpdateAnswered(f32 dt) {
+    m_choice = m_cursorIndex + 1;
+    if (m_menu) m_menu->SetEnabled(false);
+    m_timer += dt;
+    tbTextComponent* text = m_cursorIndex >= 0 && m_cursorIndex < kRetryEntries ? m_menuTexts[m_cursorIndex] : nullptr;
+    if (m_timer > kPromptAnsweredTime) {
+        if (text) text->SetVisible(true);
+        m_page = kMode_Done;
+    } else if (text) {
+        const int32 tick = int32(std::lround(m_timer * kPromptBlinkTicksPerSecond));
+        text->SetVisible(tick % kPromptBlinkTicks < kPromptBlinkOnTicks);
+    }
 }
 
 void CardResultsPrompt::UpdateReplacement(const tbController* controller, bool confirm, bool cancel, bool select) {

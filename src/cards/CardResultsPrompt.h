@@ -114,6 +114,12 @@ private:
     void BuildRetryPage(f32 top);
     void FillChoiceSlot(int32 slot);
     void PointAtChoice();
+    /// The window opens once its delay runs out; the first page follows its opening.
+    void UpdateOpening(f32 dt);
+    void UpdateReward(bool confirm, bool select);
+    void UpdateLostCard(bool confirm);
+    /// The chosen retry line blinks, then the prompt is done.
+    void UpdateAnswered(f32 dt);
     void UpdateReplacement(const tbController* controller, bool confirm, bool cancel, bool select);
     void SendOff(CardGameCard*& card, bool altSide);
     tbTextComponent* AddText(const char* key, const char* text, uint32 colour, f32 boxWidth, uint32 align,

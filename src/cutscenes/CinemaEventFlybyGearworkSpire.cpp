@@ -127,15 +127,7 @@ void CinemaEventFlybyGearworkSpire::Update(float dt) {
     if (!pumbis || !CinemaCast::IsOnScreen(m_env, pumbis->GetPosition())) return;
     tbActor* robot = m_cast[kSlot_Robot].Get();
 
-    for (const Slot slot : {kSlot_Armorer, kSlot_Gorvin}) {
-        tbActor* member = m_cast[slot].Get();
-        m_timers[slot] -= dt;
-        if (m_timers[slot] <= 0.0f) {
-            m_timers[slot] = kSpireParked;
-            CinemaCast::Play(member, slot == kSlot_Armorer ? "timeOut" : "wipeSweat", 1);
-        }
-        if (member && CinemaCast::HasRunOut(member)) CinemaCast::Play(member, "idle", -1);
-    }
+    UpdateIdlers(dt);
     MoveKids(dt);
     for (int32 i = 0; i < kSlotCount; ++i)
         CinemaCast::Integrate(m_cast[i].Get(), m_velocities[i], m_accelerations[i], dt);
@@ -144,35 +136,13 @@ void CinemaEventFlybyGearworkSpire::Update(float dt) {
     tbVector3& pv = m_velocities[kSlot_Pumbis];
     tbVector3& pa = m_accelerations[kSlot_Pumbis];
     switch (m_subStep) {
-        case 0:
-            if (m_time > kSpireFrightAt) {
-                CinemaCast::Play(pumbis, "surpriseJumpBack", -1);
-                const f32 away = pumbis->ApplyFacing(kSpireFrightSpeedX);
-                pumbis->FlipFacing();
-                if (tbAnimComponent* anim = CinemaCast::AnimOf(pumbis)) anim->GetRenderObject().m_drawDepth = 0.0f;
-                pv = tbVector3(away, kSpireFrightSpeedY, 0.0f);
-                pa.y = kSpireGravity;
-                m_velocities[kSlot_Robot] = kSpireRobotHop;
-                m_accelerations[kSlot_Robot].y = kSpireGravity;
-                CinemaCast::PlaySound(kSpireFrightSound);
-                if (tbAnimComponent* anim = CinemaCast::AnimOf(robot)) anim->SetVisible(true);
-                m_subStep = 1;
-            }
+        case kStep_Waiting:
+            if (m_time > kSpireFrightAt) LeapInFright(pumbis, robot);
             break;
-        case 1:
-            if (pumbis->GetPosition().y <= m_landing.y) {
-                const tbVector3 p = pumbis->GetPosition();
-                pumbis->SetPosition(tbVector3(p.x, m_landing.y, p.z));
-                CinemaCast::Play(pumbis, "surpriseIdle", -1);
-                pv = pa = tbVector3();
-                m_subStep = 2;
-                RestartClock();
-                m_kidsRun = 1;
-                CinemaCast::Play(robot, "move", -1);
-                m_accelerations[kSlot_Robot].x = 0.0f;
-            }
+        case kStep_Leaping:
+            if (pumbis->GetPosition().y <= m_landing.y) LandFromFright(pumbis, robot);
             break;
-        case 2:
+        case kStep_Landed:
             if (m_time > kSpireBoltAt && !m_kidsBolt) {
                 m_kidsBolt = 1;
                 m_accelerations[kSlot_Robot].x = kSpireRobotSlow;
@@ -182,23 +152,23 @@ void CinemaEventFlybyGearworkSpire::Update(float dt) {
                 pv.x = kSpirePumbisRun;
                 CinemaCast::Play(pumbis, "run", -1);
                 RestartClock();
-                m_subStep = 3;
+                m_subStep = kStep_Running;
             }
             break;
-        case 3:
+        case kStep_Running:
             if (m_time > kSpireTripAt) {
                 RestartClock();
-                m_subStep = 4;
+                m_subStep = kStep_Tripping;
                 CinemaCast::Play(pumbis, "trip", -1);
                 CinemaCast::PlaySound(kSpireTripSound);
                 pv = tbVector3(kSpireTripSpeed, 0.0f, 0.0f);
                 pa.y = 0.0f;
             }
             break;
-        case 4:
+        case kStep_Tripping:
             if (m_time > kSpireFallAt) {
                 RestartClock();
-                m_subStep = 5;
+                m_subStep = kStep_Fallen;
                 pv = pa = tbVector3();
                 CinemaCast::Play(pumbis, "tripLand", -1);
                 CinemaCast::PlaySound(kSpireFallSound);
@@ -206,4 +176,45 @@ void CinemaEventFlybyGearworkSpire::Update(float dt) {
             break;
         default: break;
     }
+}
+
+void CinemaEventFlybyGearworkSpire::UpdateIdlers(f32 dt) {
+    // The armorer and the digger each act once, at their own time, then stand idle.
+    for (const Slot slot : {kSlot_Armorer, kSlot_Gorvin}) {
+        tbActor* member = m_cast[slot].Get();
+        m_timers[slot] -= dt;
+        if (m_timers[slot] <= 0.0f) {
+            m_timers[slot] = kSpireParked;
+            CinemaCast::Play(member, slot == kSlot_Armorer ? "timeOut" : "wipeSweat", 1);
+        }
+        if (member && CinemaCast::HasRunOut(member)) CinemaCast::Play(member, "idle", -1);
+    }
+}
+
+void CinemaEventFlybyGearworkSpire::LeapInFright(tbActor* pumbis, tbActor* robot) {
+    tbVector3& pv = m_velocities[kSlot_Pumbis];
+    tbVector3& pa = m_accelerations[kSlot_Pumbis];
+    CinemaCast::Play(pumbis, "surpriseJumpBack", -1);
+    const f32 away = pumbis->ApplyFacing(kSpireFrightSpeedX);
+    pumbis->FlipFacing();
+    if (tbAnimComponent* anim = CinemaCast::AnimOf(pumbis)) anim->GetRenderObject().m_drawDepth = 0.0f;
+    pv = tbVector3(away, kSpireFrightSpeedY, 0.0f);
+    pa.y = kSpireGravity;
+    m_velocities[kSlot_Robot] = kSpireRobotHop;
+    m_accelerations[kSlot_Robot].y = kSpireGravity;
+    CinemaCast::PlaySound(kSpireFrightSound);
+    if (tbAnimComponent* anim = CinemaCast::AnimOf(robot)) anim->SetVisible(true);
+    m_subStep = kStep_Leaping;
+}
+
+void CinemaEventFlybyGearworkSpire::LandFromFright(tbActor* pumbis, tbActor* robot) {
+    const tbVector3 p = pumbis->GetPosition();
+    pumbis->SetPosition(tbVector3(p.x, m_landing.y, p.z));
+    CinemaCast::Play(pumbis, "surpriseIdle", -1);
+    m_velocities[kSlot_Pumbis] = m_accelerations[kSlot_Pumbis] = tbVector3();
+    m_subStep = kStep_Landed;
+    RestartClock();
+    m_kidsRun = 1;
+    CinemaCast::Play(robot, "move", -1);
+    m_accelerations[kSlot_Robot].x = 0.0f;
 }

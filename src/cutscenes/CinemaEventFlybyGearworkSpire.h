@@ -14,6 +14,15 @@ public:
     enum Slot : int32 { kSlot_Boy, kSlot_Girl, kSlot_Armorer, kSlot_Gorvin, kSlot_Pumbis, kSlot_Robot, kSlotCount };
     /// The robot never runs faster than this.
     static constexpr f32 kRobotTopSpeed = 10.0f;
+    /// The scene's steps, as GetSubStep reports them.
+    enum Step : int32 {
+        kStep_Waiting,
+        kStep_Leaping,
+        kStep_Landed,
+        kStep_Running,
+        kStep_Tripping,
+        kStep_Fallen,
+    };
 
     CinemaEventFlybyGearworkSpire(gkEnv* env, CameraController* controller);
 
@@ -30,6 +39,12 @@ private:
     void SetUp();
     void MoveKids(f32 dt);
     void Chase();
+    /// The armorer's and the digger's one-off acts.
+    void UpdateIdlers(f32 dt);
+    /// The pumbis leaps back from its robot, which hops into view.
+    void LeapInFright(tbActor* pumbis, tbActor* robot);
+    /// The pumbis lands, the kids scatter and the robot moves.
+    void LandFromFright(tbActor* pumbis, tbActor* robot);
 
     tbVector3 m_landing;
     tbVector3 m_robotStart;

@@ -432,70 +432,11 @@ void MimicChest::UpdateState() {
     const f32 t = m_state.GetTimeInState();
     switch (m_state.GetState()) {
         case kMimicState_Hidden: break;
-        case kMimicState_Burst: {
-            if (m_state.PassedTime(kMimicScreechAt)) PlayMimicSound(kMimicSound_Screech);
-            if (m_state.PassedTime(kMimicLeapAt)) {
-                PlayMimicSound(kMimicSound_Dive);
-                PlayMimicSound(kMimicSound_JumpOut);
-                m_pAnim->PlaySequence(kMimicFoxSequences[kMimicFox_Idle], -1, 1.0f, true);
-                if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration.x = 0.0f;
-                SetVelocityX(0.0f);
-            }
-            if (t < kMimicHalvesAt) {
-                for (int32 i = 0; i < 2; ++i) {
-                    m_jiggle[i].Update(dt);
-                    const tbVector3 shake(m_jiggle[i].GetOffset().x * kMimicJiggleScale, 0.0f, 0.0f);
-                    m_halves[i]->SetPosition(GetPosition() + m_halfOffset[i] + shake);
-                }
-            } else if (!m_halvesLaunched) {
-                m_halvesLaunched = true;
-                for (int32 i = 0; i < 2; ++i) {
-                    const f32 r = tbRandom::UnitF();
-                    // The back half flies off behind the fox, the front half ahead of it.
-                    const f32 x = kMimicHalfSpeedX + kMimicHalfSpread * r;
-                    m_halfVelocity[i] =
-                        tbVector3(ApplyFacing(i == 0 ? -x : x), kMimicHalfSpeedY + kMimicHalfSpread * r, 0.0f);
-                }
-                m_halvesFlying = true;
-            }
-            if (t >= kMimicBurstEnd) m_state.SetState(kMimicState_Idle);
-            break;
-        }
+        case kMimicState_Burst: UpdateBurst(t, dt); break;
         case kMimicState_Idle:
             if (t >= m_idleTime) m_state.SetState(kMimicState_Jump);
             break;
-        case kMimicState_Jump: {
-            const tbPhysicsCharacterBox2D* body = GetCharacter();
-            tbVector3 v = GetVelocity();
-            if (t <= dt && IsTouchingWallAhead()) {
-                v.y = tbRandom::RangeF(kMimicWallJumpYMin, kMimicWallJumpYMax);
-                SetVelocity(v);
-                AvoidPits();
-                v = GetVelocity();
-            }
-            if (IsPastScreenEdge(v.x, 0.0f)) {
-                v.x = 0.0f;
-                SetVelocity(v);
-            }
-            const bool ceiling = body && body->IsTouchingCeiling();
-            if (!m_fallShown && (v.y <= kMimicFallSpeed || ceiling)) {
-                m_fallShown = true;
-                if (ceiling && v.y > 0.0f) SetVelocityY(0.0f);
-                m_pAnim->PlaySequence(kMimicFoxSequences[kMimicFox_Fall], 1, 1.0f, true);
-            } else if (m_fallShown && !m_fallLooped && m_pAnim->HasFinished(kMimicFoxSequences[kMimicFox_Fall])) {
-                m_fallLooped = true;
-                PlayMimicSound(kMimicSound_Land);
-                m_pAnim->PlaySequence(kMimicFoxSequences[kMimicFox_Fall], -1, 1.0f, true);
-            }
-            if (IsBelowCameraBounds()) {
-                m_state.SetState(kState_Death);
-            } else if (t > dt && v.y <= 0.0f && IsOnGround()) {
-                SetVelocityX(0.0f);
-                m_pAnim->PlaySequence(kMimicFoxSequences[kMimicFox_Land], 1, 1.0f, true);
-                m_state.SetState(kMimicState_Idle, true);
-            }
-            break;
-        }
+        case kMimicState_Jump: UpdateJump(t, dt); break;
         case kMimicState_Knocked:
             if (t >= kMimicKnockSettle && IsOnGround()) {
                 SetVelocityX(0.0f);
@@ -515,6 +456,77 @@ void MimicChest::UpdateState() {
             break;
         }
         default: EnemyEntity::UpdateState(); break;
+    }
+}
+
+void MimicChest::UpdateBurst(f32 t, f32 dt) {
+    if (m_state.PassedTime(kMimicScreechAt)) PlayMimicSound(kMimicSound_Screech);
+    if (m_state.PassedTime(kMimicLeapAt)) {
+        PlayMimicSound(kMimicSound_Dive);
+        PlayMimicSound(kMimicSound_JumpOut);
+        m_pAnim->PlaySequence(kMimicFoxSequences[kMimicFox_Idle], -1, 1.0f, true);
+        if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration.x = 0.0f;
+        SetVelocityX(0.0f);
+    }
+    if (t < kMimicHalvesAt) {
+        JiggleHalves(dt);
+    } else if (!m_halvesLaunched) {
+        LaunchHalves();
+    }
+    if (t >= kMimicBurstEnd) m_state.SetState(kMimicState_Idle);
+}
+
+void MimicChest::JiggleHalves(f32 dt) {
+    for (int32 i = 0; i < 2; ++i) {
+        m_jiggle[i].Update(dt);
+        const tbVector3 shake(m_jiggle[i].GetOffset().x * kMimicJiggleScale, 0.0f, 0.0f);
+        m_halves[i]->SetPosition(GetPosition() + m_halfOffset[i] + shake);
+    }
+}
+
+void MimicChest::LaunchHalves() {
+    m_halvesLaunched = true;
+    for (int32 i = 0; i < 2; ++i) {
+        const f32 r = tbRandom::UnitF();
+        // The back half flies off behind the fox, the front half ahead of it.
+        const f32 x = kMimicHalfSpeedX + kMimicHalfSpread * r;
+        m_halfVelocity[i] = tbVector3(ApplyFacing(i == 0 ? -x : x), kMimicHalfSpeedY + kMimicHalfSpread * r, 0.0f);
+    }
+    m_halvesFlying = true;
+}
+
+void MimicChest::UpdateJump(f32 t, f32 dt) {
+    const tbPhysicsCharacterBox2D* body = GetCharacter();
+    tbVector3 v = GetVelocity();
+    if (t <= dt && IsTouchingWallAhead()) {
+        v.y = tbRandom::RangeF(kMimicWallJumpYMin, kMimicWallJumpYMax);
+        SetVelocity(v);
+        AvoidPits();
+        v = GetVelocity();
+    }
+    if (IsPastScreenEdge(v.x, 0.0f)) {
+        v.x = 0.0f;
+        SetVelocity(v);
+    }
+    ShowFall(v, body && body->IsTouchingCeiling());
+    if (IsBelowCameraBounds()) {
+        m_state.SetState(kState_Death);
+    } else if (t > dt && v.y <= 0.0f && IsOnGround()) {
+        SetVelocityX(0.0f);
+        m_pAnim->PlaySequence(kMimicFoxSequences[kMimicFox_Land], 1, 1.0f, true);
+        m_state.SetState(kMimicState_Idle, true);
+    }
+}
+
+void MimicChest::ShowFall(const tbVector3& v, bool ceiling) {
+    if (!m_fallShown && (v.y <= kMimicFallSpeed || ceiling)) {
+        m_fallShown = true;
+        if (ceiling && v.y > 0.0f) SetVelocityY(0.0f);
+        m_pAnim->PlaySequence(kMimicFoxSequences[kMimicFox_Fall], 1, 1.0f, true);
+    } else if (m_fallShown && !m_fallLooped && m_pAnim->HasFinished(kMimicFoxSequences[kMimicFox_Fall])) {
+        m_fallLooped = true;
+        PlayMimicSound(kMimicSound_Land);
+        m_pAnim->PlaySequence(kMimicFoxSequences[kMimicFox_Fall], -1, 1.0f, true);
     }
 }
 

@@ -75,6 +75,13 @@ private:
     void DropSomeMoney(f32 side);
     void ShowHalves(bool visible);
     void UpdateHalves(f32 dt);
+    void UpdateBurst(f32 t, f32 dt);
+    /// The halves shake on the fox until they fly off.
+    void JiggleHalves(f32 dt);
+    void LaunchHalves();
+    void UpdateJump(f32 t, f32 dt);
+    /// The fall pose once he sinks or bumps a ceiling, looped once its first run ends.
+    void ShowFall(const tbVector3& v, bool ceiling);
     void PlayMimicSound(int32 event) { PlaySound(event); }
     bool IsKingCampaign() const;
 

@@ -98,6 +98,23 @@ constexpr f32 kLabelClearance = 0.4f;
 constexpr f32 kBoxBlinkPeriod = 0.2f, kBoxBlinkLitFrom = 0.1f;
 /// The versus input setting under which a joining player is first asked for his key layout.
 constexpr int32 kBoxAskLayoutConfig = 1;
+/// The frame draws behind the box's pictures and texts; the texts stand a unit in front of it.
+constexpr f32 kBoxFrameDepth = 10.0f, kBoxTextDepth = -1.0f, kBoxArrowDepth = -0.6f;
+// The box's pictures and texts from its centre.
+const tbVector3 kBoxDeviceIconOffset(5.4f, -3.6f, -0.5f), kBoxArtOffset(0.0f, 0.0f, -0.4f);
+const tbVector3 kBoxWinBadgeOffset(5.0f, 2.6f, -0.6f), kBoxTopLabelOffset(0.0f, 3.4f, -1.0f);
+const tbVector3 kBoxJoinLabelOffset(-2.6f, -3.6f, -1.0f), kBoxPromptOffset(0.0f, 0.4f, -1.0f);
+const tbVector3 kBoxLevelValueOffset(0.0f, -0.6f, -1.0f);
+/// The player label's line and the level arrows' line, from the box's centre.
+constexpr f32 kBoxLabelLineY = -3.6f, kBoxLevelArrowY = -1.0f;
+/// The capture meter is drawn in lines: its outline's four.
+constexpr int32 kBoxMeterLines = 4;
+/// A box grows or shrinks for the stage step over this time.
+constexpr f32 kBoxResizeTime = 0.4f;
+/// The boxes slide out this far sideways; a bottom box under a marked one takes the longer time.
+constexpr f32 kBoxSlideOutDistance = 50.0f, kBoxSlideOutTime = 1.1f, kBoxSlideOutStackedTime = 1.3f;
+/// A new layout's name before the player spells one, with its end.
+constexpr char kBoxFirstLayoutName[] = "AAA";
 
 bool BoxBlinkLit(f32 t) { return std::fmod(t, kBoxBlinkPeriod) > kBoxBlinkLitFrom; }
 
@@ -119,71 +136,13 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     m_isComputer = slot && slot->computerLevel > 0 && BattleSettings::IsSlotPlaying(playerIndex, true);
 
     m_position = GetLargePosition();
-    const int32 language = tbPlatform::GetInstance().GetLanguage();
-    m_frame = MenuAnim::Make(&passMenu, kBoxBundle, GetBoxAnimName("characterBoxTag", language), m_position);
-    m_frame->GetRenderObject().m_drawDepth = 10.0f;
-    if (!IsBottomRow()) m_frame->SetScale(tbVector3(1.0f, -1.0f, 1.0f));
-    if (m_screen) MenuAnim::SetPalette(m_frame, m_screen->GetThemePalette());
-    AddComponent(m_frame, true);
-    m_deviceIcon = MenuAnim::Make(&passMenu, kSelectBundle, "iconKeyboard", m_position + tbVector3(5.4f, -3.6f, -0.5f));
-    m_deviceIcon->SetVisible(false);
-    AddComponent(m_deviceIcon, true);
-    m_icon = new tbAnimComponent(&passMenu);
-    m_icon->SetPosition(m_position + kBoxIconOffset);
-    m_icon->SetVisible(false);
-    AddComponent(m_icon, true);
-    m_art = new tbAnimComponent(&passMenu);
-    m_art->SetPosition(m_position + tbVector3(0.0f, 0.0f, -0.4f));
-    m_art->SetVisible(false);
-    AddComponent(m_art, true);
-    m_winBadge = MenuAnim::Make(&passMenu, kWinBadgeBundle, "Default", m_position + tbVector3(5.0f, 2.6f, -0.6f));
-    m_winBadge->SetSpeed(0.0f);
-    m_winBadge->SetVisible(false);
-    AddComponent(m_winBadge, true);
-
-    m_topLabel = BoxMakeText(this, m_position + tbVector3(0.0f, 3.4f, -1.0f), kBoxTopLabelAlign);
-    m_playerLabel = BoxMakeText(this, tbVector3(GetLabelLeft(), m_position.y - 3.6f, m_position.z - 1.0f), 0);
-    // Under the player label, or above it in a bottom-row box, whose line below is the
-    // screen's hint line ("Options", "Add a computer").
-    // At the label line's right end.
-    m_levelLabel = BoxMakeText(this, m_position, kBoxLevelLabelAlign);
-    m_joinLabel = BoxMakeText(this, m_position + tbVector3(-2.6f, -3.6f, -1.0f), 0);
-    m_teamLabel = BoxMakeText(this, m_position + tbVector3(-2.6f, -3.6f, -1.0f), 0);
-    // The prompts are centred on the box and wrapped inside its frame: a long one (the call to
-    // pick a computer's fighter) would otherwise run on under the character grid beside it.
-    m_promptHome = m_position + tbVector3(0.0f, 0.4f, -1.0f);
-    m_prompt = BoxMakeText(this, m_promptHome, kBoxPromptAlign, kBoxPromptWidth);
-    m_levelValue = BoxMakeText(this, m_position + tbVector3(0.0f, -0.6f, -1.0f), kBoxLevelAlign);
-    m_keysLine = BoxMakeText(this, m_position, kBoxKeysAlign, kBoxPromptWidth);
-    // Its key caps stand taller than its letters: its lines keep them apart.
-    m_keysLine->SetSpacing(kBoxKeysSpacing);
-    // The palette arrows round the fighter icon: left, right, up, down.
-    const tbVector3 iconAt = m_icon->GetPosition();
-    const tbVector3 arrowPlaces[4] = {
-        tbVector3(-kBoxPaletteArrowX, 0.0f, -0.6f), tbVector3(kBoxPaletteArrowX, 0.0f, -0.6f),
-        tbVector3(0.0f, kBoxPaletteArrowY, -0.6f), tbVector3(0.0f, -kBoxPaletteArrowY, -0.6f)};
-    for (int32 i = 0; i < 4; ++i) {
-        m_paletteArrows[i] =
-            MenuAnim::Make(&passMenu, kBoxCursorBundle, i == 0 ? "arrow_left" : "arrow_right", iconAt + arrowPlaces[i]);
-        // The picture points right: a quarter turn either way gives up and down.
-        if (i == 2) m_paletteArrows[i]->SetAngle(kBoxQuarterTurn);
-        if (i == 3) m_paletteArrows[i]->SetAngle(-kBoxQuarterTurn);
-        m_paletteArrows[i]->SetVisible(false);
-        AddComponent(m_paletteArrows[i], true);
-    }
-    // The level's arrows flank its value, centred on the value's line.
-    const char* const arrowSequences[2] = {"arrow_left", "arrow_right"};
-    for (int32 i = 0; i < 2; ++i) {
-        const f32 x = i == 0 ? -kBoxLevelArrowX : kBoxLevelArrowX;
-        m_levelArrows[i] =
-            MenuAnim::Make(&passMenu, kBoxCursorBundle, arrowSequences[i], m_position + tbVector3(x, -1.0f, -1.0f));
-        m_levelArrows[i]->SetVisible(false);
-        AddComponent(m_levelArrows[i], true);
-    }
+    MakeFrameAndPictures();
+    MakeTexts();
+    MakeArrows();
     m_winCount = BoxMakeText(this, m_position, kBoxLevelAlign);
     m_winCount->SetVisible(false);
     if (tbRenderDevice::Exists()) {
-        m_meter = new tbShapeDraw(&passMenu, 0, 4);
+        m_meter = new tbShapeDraw(&passMenu, 0, kBoxMeterLines);
         AddComponent(m_meter, true);
     }
 
@@ -200,6 +159,76 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
             m_autoJoined = true;
             m_state.ForceState(kState_Joining);
         }
+    }
+}
+
+void BattlePlayerMenu::MakeFrameAndPictures() {
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    m_frame = MenuAnim::Make(&passMenu, kBoxBundle, GetBoxAnimName("characterBoxTag", language), m_position);
+    m_frame->GetRenderObject().m_drawDepth = kBoxFrameDepth;
+    if (!IsBottomRow()) m_frame->SetScale(tbVector3(1.0f, -1.0f, 1.0f));
+    if (m_screen) MenuAnim::SetPalette(m_frame, m_screen->GetThemePalette());
+    AddComponent(m_frame, true);
+    m_deviceIcon = MenuAnim::Make(&passMenu, kSelectBundle, "iconKeyboard", m_position + kBoxDeviceIconOffset);
+    m_deviceIcon->SetVisible(false);
+    AddComponent(m_deviceIcon, true);
+    m_icon = new tbAnimComponent(&passMenu);
+    m_icon->SetPosition(m_position + kBoxIconOffset);
+    m_icon->SetVisible(false);
+    AddComponent(m_icon, true);
+    m_art = new tbAnimComponent(&passMenu);
+    m_art->SetPosition(m_position + kBoxArtOffset);
+    m_art->SetVisible(false);
+    AddComponent(m_art, true);
+    m_winBadge = MenuAnim::Make(&passMenu, kWinBadgeBundle, "Default", m_position + kBoxWinBadgeOffset);
+    m_winBadge->SetSpeed(0.0f);
+    m_winBadge->SetVisible(false);
+    AddComponent(m_winBadge, true);
+}
+
+void BattlePlayerMenu::MakeTexts() {
+    m_topLabel = BoxMakeText(this, m_position + kBoxTopLabelOffset, kBoxTopLabelAlign);
+    m_playerLabel =
+        BoxMakeText(this, tbVector3(GetLabelLeft(), m_position.y + kBoxLabelLineY, m_position.z + kBoxTextDepth), 0);
+    // Under the player label, or above it in a bottom-row box, whose line below is the
+    // screen's hint line ("Options", "Add a computer").
+    // At the label line's right end.
+    m_levelLabel = BoxMakeText(this, m_position, kBoxLevelLabelAlign);
+    m_joinLabel = BoxMakeText(this, m_position + kBoxJoinLabelOffset, 0);
+    m_teamLabel = BoxMakeText(this, m_position + kBoxJoinLabelOffset, 0);
+    // The prompts are centred on the box and wrapped inside its frame: a long one (the call to
+    // pick a computer's fighter) would otherwise run on under the character grid beside it.
+    m_promptHome = m_position + kBoxPromptOffset;
+    m_prompt = BoxMakeText(this, m_promptHome, kBoxPromptAlign, kBoxPromptWidth);
+    m_levelValue = BoxMakeText(this, m_position + kBoxLevelValueOffset, kBoxLevelAlign);
+    m_keysLine = BoxMakeText(this, m_position, kBoxKeysAlign, kBoxPromptWidth);
+    // Its key caps stand taller than its letters: its lines keep them apart.
+    m_keysLine->SetSpacing(kBoxKeysSpacing);
+}
+
+void BattlePlayerMenu::MakeArrows() {
+    // The palette arrows round the fighter icon: left, right, up, down.
+    const tbVector3 iconAt = m_icon->GetPosition();
+    const tbVector3 arrowPlaces[4] = {
+        tbVector3(-kBoxPaletteArrowX, 0.0f, kBoxArrowDepth), tbVector3(kBoxPaletteArrowX, 0.0f, kBoxArrowDepth),
+        tbVector3(0.0f, kBoxPaletteArrowY, kBoxArrowDepth), tbVector3(0.0f, -kBoxPaletteArrowY, kBoxArrowDepth)};
+    for (int32 i = 0; i < 4; ++i) {
+        m_paletteArrows[i] =
+            MenuAnim::Make(&passMenu, kBoxCursorBundle, i == 0 ? "arrow_left" : "arrow_right", iconAt + arrowPlaces[i]);
+        // The picture points right: a quarter turn either way gives up and down.
+        if (i == 2) m_paletteArrows[i]->SetAngle(kBoxQuarterTurn);
+        if (i == 3) m_paletteArrows[i]->SetAngle(-kBoxQuarterTurn);
+        m_paletteArrows[i]->SetVisible(false);
+        AddComponent(m_paletteArrows[i], true);
+    }
+    // The level's arrows flank its value, centred on the value's line.
+    const char* const arrowSequences[2] = {"arrow_left", "arrow_right"};
+    for (int32 i = 0; i < 2; ++i) {
+        const f32 x = i == 0 ? -kBoxLevelArrowX : kBoxLevelArrowX;
+        m_levelArrows[i] = MenuAnim::Make(&passMenu, kBoxCursorBundle, arrowSequences[i],
+                                          m_position + tbVector3(x, kBoxLevelArrowY, kBoxTextDepth));
+        m_levelArrows[i]->SetVisible(false);
+        AddComponent(m_levelArrows[i], true);
     }
 }
 
@@ -813,21 +842,10 @@ void BattlePlayerMenu::OnEnterState() {
     SetComputerSetupLabel(s);
     switch (s) {
         case kState_Emptying: EnterEmptying(slot); break;
-        case kState_Waiting:
-            SetJoinTexts();
-            PlayFrame("characterBoxTag", -1);
-            if (m_icon) m_icon->SetVisible(false);
-            if (m_art) m_art->SetVisible(false);
-            m_readyShown = false;
-            break;
+        case kState_Waiting: EnterWaiting(); break;
         case kState_Joined: EnterJoined(slot); break;
         case kState_LeavePrompt: EnterLeavePrompt(); break;
-        case kState_Choosing:
-            if (m_screen) m_screen->SetGridCursorVisible(m_playerIndex, true);
-            PlayFrame("characterBox", -1);
-            RefreshCharacter();
-            if (m_icon) m_icon->SetVisible(m_visible);
-            break;
+        case kState_Choosing: EnterChoosing(); break;
         case kState_AddingComputer: EnterAddingComputer(); break;
         case kState_ComputerDone:
             Play(kSound_ComputerDone);
@@ -857,26 +875,8 @@ void BattlePlayerMenu::OnEnterState() {
         case kState_ToSmall:
         case kState_ToLarge:
         case kState_SmallShown:
-        case kState_Hidden:
-            // Only a ready fighter's box shrinks for the stage step; any other box keeps out of
-            // it: its call to join and its name would stand among the step's own texts.
-            if (s == kState_ToSmall && m_state.GetPreviousState() != kState_Ready &&
-                m_state.GetPreviousState() != kState_PracticeWait) {
-                m_state.SetState(kState_Hidden);
-                break;
-            }
-            if (s == kState_Hidden) SetBoxVisible(false);
-            if (s == kState_ToLarge && m_state.GetPreviousState() == kState_Hidden) SetBoxVisible(true);
-            m_moveFrom = m_position;
-            m_moveTo = s == kState_ToLarge ? GetLargePosition() : GetSmallPosition();
-            m_moveTween.Start(26, 0.4f);
-            break;
-        case kState_SlideOut:
-            m_moveFrom = m_position;
-            m_moveTo = m_position + tbVector3(IsLeftColumn() ? 50.0f : -50.0f, 0.0f, 0.0f);
-            m_moveTween.Start(
-                24, IsBottomRow() && m_screen && m_screen->CountMarkedBoxesInColumn(IsLeftColumn()) >= 2 ? 1.3f : 1.1f);
-            break;
+        case kState_Hidden: EnterResize(s); break;
+        case kState_SlideOut: EnterSlideOut(); break;
         case kState_IntroArt:
         case kState_IntroIn:
         case kState_IntroSwing:
@@ -887,7 +887,7 @@ void BattlePlayerMenu::OnEnterState() {
         case kState_ConfirmLayout: EnterConfirmLayout(); break;
         case kState_Naming:
             m_letter = 0;
-            std::memcpy(m_layoutName, "AAA", 4);
+            std::memcpy(m_layoutName, kBoxFirstLayoutName, sizeof kBoxFirstLayoutName);
             m_nameMessage = 0.0f;
             ShowPrompt(m_layoutName, kWhite);
             break;
@@ -898,6 +898,44 @@ void BattlePlayerMenu::OnEnterState() {
         case kState_Deleted: EnterDeleted(); break;
         default: break;
     }
+}
+
+void BattlePlayerMenu::EnterWaiting() {
+    SetJoinTexts();
+    PlayFrame("characterBoxTag", -1);
+    if (m_icon) m_icon->SetVisible(false);
+    if (m_art) m_art->SetVisible(false);
+    m_readyShown = false;
+}
+
+void BattlePlayerMenu::EnterChoosing() {
+    if (m_screen) m_screen->SetGridCursorVisible(m_playerIndex, true);
+    PlayFrame("characterBox", -1);
+    RefreshCharacter();
+    if (m_icon) m_icon->SetVisible(m_visible);
+}
+
+void BattlePlayerMenu::EnterResize(int32 s) {
+    const int32 previous = m_state.GetPreviousState();
+    // Only a ready fighter's box shrinks for the stage step; any other box keeps out of
+    // it: its call to join and its name would stand among the step's own texts.
+    if (s == kState_ToSmall && previous != kState_Ready && previous != kState_PracticeWait) {
+        m_state.SetState(kState_Hidden);
+        return;
+    }
+    if (s == kState_Hidden) SetBoxVisible(false);
+    if (s == kState_ToLarge && previous == kState_Hidden) SetBoxVisible(true);
+    m_moveFrom = m_position;
+    m_moveTo = s == kState_ToLarge ? GetLargePosition() : GetSmallPosition();
+    m_moveTween.Start(kTweenCurve_InOutExpo, kBoxResizeTime);
+}
+
+void BattlePlayerMenu::EnterSlideOut() {
+    m_moveFrom = m_position;
+    m_moveTo = m_position + tbVector3(IsLeftColumn() ? kBoxSlideOutDistance : -kBoxSlideOutDistance, 0.0f, 0.0f);
+    // A bottom box slides out more slowly when the box over it in its column is marked too.
+    const bool stacked = IsBottomRow() && m_screen && m_screen->CountMarkedBoxesInColumn(IsLeftColumn()) >= 2;
+    m_moveTween.Start(kTweenCurve_InExpo, stacked ? kBoxSlideOutStackedTime : kBoxSlideOutTime);
 }
 
 void BattlePlayerMenu::EnterEmptying(BattleSettings::Slot* slot) {

@@ -98,7 +98,17 @@ public:
 
     // tbStateListener
     void OnEnterState() override;
+    /// The box's frame, device icon, fighter icon and art, and win badge.
+    void MakeFrameAndPictures();
+    void MakeTexts();
+    /// The palette arrows round the fighter icon and the level's arrows.
+    void MakeArrows();
     void EnterEmptying(BattleSettings::Slot* slot);
+    void EnterWaiting();
+    void EnterChoosing();
+    /// The box moves to its large or small place for the stage step, or hides.
+    void EnterResize(int32 s);
+    void EnterSlideOut();
     void EnterJoined(BattleSettings::Slot* slot);
     void EnterLeavePrompt();
     void EnterAddingComputer();

@@ -498,6 +498,9 @@ private:
     void UpdateRailTricks(f32 dt);
     void SpawnWallKick();
     bool EnterShared(int32 s);
+    /// A spawn in the hub rests him in its locket, or plays his arrival there.
+    void RestInHubLocket(int32 game);
+    void EnterBlinkStance();
     bool UpdateShared(int32 s, f32 dt);
     bool ExitShared(int32 left, int32 next);
     void UpdateDeathFall();

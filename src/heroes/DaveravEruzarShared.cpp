@@ -35,6 +35,16 @@ constexpr int32 kSharedPlains = 13;
 constexpr uint64 kSharedTowerIntroSeen = 0x800000;
 constexpr int32 kSharedDevSelect_TowerIntro = 102;
 constexpr int32 kSharedFlashPreset_Stance = 15;
+/// The flag words the hurt teleport, the jump-in intro and the blink stance start with.
+constexpr uint32 kSharedFlags_HurtTeleport = 0x400080u, kSharedFlags_JumpIn = 0x3000u, kSharedFlags_Stance = 0x480880u;
+/// The body variant whose death fall is silent.
+constexpr int32 kSharedQuietDeathVariant = 2;
+/// Spawns at these checkpoint kinds never rest him in the hub's locket; his join record's word
+/// holds this when a new armour asks for his special entrance into the reloaded level.
+constexpr int32 kSharedNoRestCheckpointA = -2, kSharedNoRestCheckpointB = -4;
+constexpr int32 kSharedSpecialEntrance = 1;
+/// Resting in the locket he hangs this far from his spawn.
+const tbVector3 kSharedLocketSeat(-1.3f, 4.8f, 0.0f);
 constexpr uint32 kSharedCond_Attack = 0x10u;
 constexpr uint32 kSharedCond_Fall = 0x80000000u;
 constexpr uint32 kSharedCategory_Grind = 0x80u;
@@ -70,7 +80,7 @@ bool DaveravEruzar::EnterShared(int32 s) {
         case kPlayerState_SpikeHit:
             if (m_armor == kArmour_Rescue) {
                 // The rescuing armour turns a spike hit into the hurt teleport.
-                m_flags.SetFlagWord(0x400080u);
+                m_flags.SetFlagWord(kSharedFlags_HurtTeleport);
                 RequestState(kState_HurtTeleport, true);
                 return true;
             }
@@ -78,7 +88,9 @@ bool DaveravEruzar::EnterShared(int32 s) {
         case kPlayerState_DeathFall:
         case kPlayerState_DeathLaunched:
             Player::OnEnterState();
-            if (BodySwap::GetVariantSetting(kBodySwapCharacter, m_playerIndex) != 2) PlaySound(kSharedSound_DeathFall);
+            if (BodySwap::GetVariantSetting(kBodySwapCharacter, m_playerIndex) != kSharedQuietDeathVariant) {
+                PlaySound(kSharedSound_DeathFall);
+            }
             return true;
         case kPlayerState_Ladder:
             Player::OnEnterState();
@@ -90,25 +102,10 @@ bool DaveravEruzar::EnterShared(int32 s) {
             m_carriedSpeed = 0.0f;
             m_climbJump = false;
             return true;
-        case kPlayerState_Spawn: {
+        case kPlayerState_Spawn:
             Player::OnEnterState();
-            const int32 kind = g_sessionManager.GetCheckpoint().m_word;
-            if (kind == -2 || kind == -4 || game != kSharedHub) return true;
-            JoinRecord& join = g_sessionManager.GetJoinRecord(m_playerIndex);
-            if (tbGameFlow::GetPreviousState() == kSharedHub && join.m_word2 != 1) return true;
-            if (!g_sessionManager.IsFlagSet(kSharedFlag_NoLocketRest)) {
-                FaceLeft();
-                SetPosition(GetPosition() + tbVector3(-1.3f, 4.8f, 0.0f), false);
-                if (m_body) m_body->SetPosition(GetPosition());
-                SetBodyGravity(0.0f);
-                const bool arrival = (!(g_saveSlot.uProgressFlags & kSharedTowerIntroSeen) &&
-                                      tbGameFlow::GetPreviousState() == kSharedPlains) ||
-                                     g_sessionManager.GetDevSceneSelector() == kSharedDevSelect_TowerIntro;
-                RequestState(arrival ? kState_LocketLast : kState_LocketRest, true);
-            }
-            join.m_word2 = 0;
+            RestInHubLocket(game);
             return true;
-        }
         case kPlayerState_EnterOffscreen:
             Player::OnEnterState();
             SetPosition(m_levelStartPos, false);
@@ -116,9 +113,9 @@ bool DaveravEruzar::EnterShared(int32 s) {
             SetVisible(false);
             if (game == kSharedIntroStage && m_screen) m_screen->SetIntroFlag(true);
             return true;
-        case kPlayerState_EnterJumpIn: {
+        case kPlayerState_EnterJumpIn:
             Player::OnEnterState();
-            m_flags.SetFlagWord(0x3000u);
+            m_flags.SetFlagWord(kSharedFlags_JumpIn);
             m_introOver = false;
             if (game != kSharedIntroStage) {
                 PlayAnim(IntroIdleAnim(m_armor == kArmour_Fancy), -1, 1.0f, 1);
@@ -126,7 +123,6 @@ bool DaveravEruzar::EnterShared(int32 s) {
                 m_screen->SetIntroFlag(true);
             }
             return true;
-        }
         case kPlayerState_Celebrate:
             Player::OnEnterState();
             DropCompanion();
@@ -136,19 +132,40 @@ bool DaveravEruzar::EnterShared(int32 s) {
             if (IsHoldingFlame()) ThrowLanternFlame();
             PlayAnim("idle", -1, 1.0f, 1);
             return true;
-        case kPlayerState_Shaken:
-            // Some NPCs put him in the blink stance: his answer to an attack press then.
-            m_flags.SetFlagWord(0x480880u);
-            m_speedX = 0.0f;
-            m_jumpHoldTime = 0.0f;
-            m_spriteOffset = m_anim ? m_anim->GetOffset() : tbVector3();
-            PlayAnim("blinkSlashIntro", 1, 1.0f, 1);
-            SetFreeMoveFlags();
-            if (m_paletteFlash) m_paletteFlash->PlayPreset(kSharedFlashPreset_Stance, true, -1.0f);
-            if (IsHoldingFlame()) ThrowLanternFlame();
-            return true;
+        case kPlayerState_Shaken: EnterBlinkStance(); return true;
         default: return false;
     }
+}
+
+void DaveravEruzar::RestInHubLocket(int32 game) {
+    const int32 kind = g_sessionManager.GetCheckpoint().m_word;
+    if (kind == kSharedNoRestCheckpointA || kind == kSharedNoRestCheckpointB || game != kSharedHub) return;
+    JoinRecord& join = g_sessionManager.GetJoinRecord(m_playerIndex);
+    // The hub reloaded from itself rests him only for his special entrance.
+    if (tbGameFlow::GetPreviousState() == kSharedHub && join.m_word2 != kSharedSpecialEntrance) return;
+    if (!g_sessionManager.IsFlagSet(kSharedFlag_NoLocketRest)) {
+        FaceLeft();
+        SetPosition(GetPosition() + kSharedLocketSeat, false);
+        if (m_body) m_body->SetPosition(GetPosition());
+        SetBodyGravity(0.0f);
+        const bool arrival =
+            (!(g_saveSlot.uProgressFlags & kSharedTowerIntroSeen) && tbGameFlow::GetPreviousState() == kSharedPlains) ||
+            g_sessionManager.GetDevSceneSelector() == kSharedDevSelect_TowerIntro;
+        RequestState(arrival ? kState_LocketLast : kState_LocketRest, true);
+    }
+    join.m_word2 = 0;
+}
+
+void DaveravEruzar::EnterBlinkStance() {
+    // Some NPCs put him in the blink stance: his answer to an attack press then.
+    m_flags.SetFlagWord(kSharedFlags_Stance);
+    m_speedX = 0.0f;
+    m_jumpHoldTime = 0.0f;
+    m_spriteOffset = m_anim ? m_anim->GetOffset() : tbVector3();
+    PlayAnim("blinkSlashIntro", 1, 1.0f, 1);
+    SetFreeMoveFlags();
+    if (m_paletteFlash) m_paletteFlash->PlayPreset(kSharedFlashPreset_Stance, true, -1.0f);
+    if (IsHoldingFlame()) ThrowLanternFlame();
 }
 
 bool DaveravEruzar::UpdateShared(int32 s, f32 dt) {

@@ -297,11 +297,37 @@ void ScytheWheel::Crawl(f32 dt) {
     if (m_sensor) m_sensor->SetPosition(GetPosition());
     const tbVector3 start = m_body->GetVelocity();
     m_moved = false;
-    tbVector3 stick = GetStickForce();
-    tbVector3 v = start;
     const bool ground = m_body->IsOnGround(), ceiling = m_body->IsTouchingCeiling();
     const bool left = m_body->IsTouchingWallLeft(), right = m_body->IsTouchingWallRight();
+    ClingToSurfaces(start, ground, ceiling, left, right);
+    if (ground || ceiling || left || right) {
+        m_airborneTime = 0.0f;
+    } else if (!CrawlInAir(start, dt)) {
+        return;
+    }
 
+    if (m_state.GetTimeInState() >= kCrawlTime) {
+        m_state.SetState(kState_Burst);
+        return;
+    }
+    const tbVector3 here = GetPosition();
+    if (here.x == m_lastPosition.x && here.y == m_lastPosition.y) {
+        m_stuckTime += dt;
+        if (m_stuckTime > kStuckLimit) {
+            m_state.SetState(kState_Burst);
+            return;
+        }
+    }
+    m_lastPosition = here;
+    m_lastPush = m_body->m_carryMotion;
+    m_lastPushDir = tbVector3();
+    tbVector3::Normalize(m_lastPush, m_lastPushDir);
+}
+
+void ScytheWheel::ClingToSurfaces(const tbVector3& v, bool ground, bool ceiling, bool left, bool right) {
+    // One surface a frame steers the wheel, tried in this order: an edge walked off, the left
+    // wall, the floor, the right wall, the ceiling.
+    tbVector3 stick = GetStickForce();
     if (!ground && m_body->WasOnGround() && stick.y < 0.0f) {
         // Walked off an edge: turn down round it.
         SetStickForce(v.x < 0.0f ? kCling : -kCling, 0.0f);
@@ -326,57 +352,39 @@ void ScytheWheel::Crawl(f32 dt) {
         SetMoveVelocity(stick.x < 0.0f ? m_speed : (stick.x > 0.0f ? -m_speed : v.x), 0.0f);
         SetStickForce(0.0f, kCling);
     }
+}
 
-    if (ground || ceiling || left || right) {
-        m_airborneTime = 0.0f;
-    } else {
-        stick = GetStickForce();
-        SetStickForce(std::clamp(stick.x, -kWheelAirClamp, kWheelAirClamp),
-                      std::clamp(stick.y, -kWheelAirClamp, kWheelAirClamp));
-        const bool away = (m_lastPush.x < 0.0f && start.x == m_speed) || (m_lastPush.x > 0.0f && start.x == -m_speed) ||
-                          (m_lastPush.y < 0.0f && start.y == m_speed) || (m_lastPush.y > 0.0f && start.y == -m_speed);
-        if (dt != 0.0f && m_lastPush.LengthSquared() > 0.0f && away) {
-            const tbVector3 push = m_lastPushDir * (kWheelPushStep / dt);
-            m_body->SetVelocity(push);
-        }
-        m_airborneTime += dt;
-        if (m_airborneTime >= kAirborneLimit) {
-            m_state.SetState(kState_Burst);
-            return;
-        }
-        // Outer corners: turn round the edge of the surface just left.
-        stick = GetStickForce();
-        if (m_body->WasTouchingWallLeft() && stick.x < 0.0f) {
-            const f32 sy = start.y > 0.0f ? -kCling : kCling;
-            SetStickForce(0.0f, sy);
-            SetMoveVelocity(-m_speed, WheelSign(sy) * m_speed);
-        } else if (m_body->WasTouchingWallRight() && stick.x > 0.0f) {
-            const f32 sy = start.y > 0.0f ? -kCling : kCling;
-            SetStickForce(0.0f, sy);
-            SetMoveVelocity(m_speed, WheelSign(sy) * m_speed);
-        } else if (m_body->WasTouchingCeiling() && stick.y > 0.0f) {
-            const f32 sx = start.x < 0.0f ? kCling : -kCling;
-            SetStickForce(sx, 0.0f);
-            SetMoveVelocity(WheelSign(sx) * m_speed, m_speed);
-        }
+bool ScytheWheel::CrawlInAir(const tbVector3& start, f32 dt) {
+    tbVector3 stick = GetStickForce();
+    SetStickForce(std::clamp(stick.x, -kWheelAirClamp, kWheelAirClamp),
+                  std::clamp(stick.y, -kWheelAirClamp, kWheelAirClamp));
+    const bool away = (m_lastPush.x < 0.0f && start.x == m_speed) || (m_lastPush.x > 0.0f && start.x == -m_speed) ||
+                      (m_lastPush.y < 0.0f && start.y == m_speed) || (m_lastPush.y > 0.0f && start.y == -m_speed);
+    if (dt != 0.0f && m_lastPush.LengthSquared() > 0.0f && away) {
+        const tbVector3 push = m_lastPushDir * (kWheelPushStep / dt);
+        m_body->SetVelocity(push);
     }
-
-    if (m_state.GetTimeInState() >= kCrawlTime) {
+    m_airborneTime += dt;
+    if (m_airborneTime >= kAirborneLimit) {
         m_state.SetState(kState_Burst);
-        return;
+        return false;
     }
-    const tbVector3 here = GetPosition();
-    if (here.x == m_lastPosition.x && here.y == m_lastPosition.y) {
-        m_stuckTime += dt;
-        if (m_stuckTime > kStuckLimit) {
-            m_state.SetState(kState_Burst);
-            return;
-        }
+    // Outer corners: turn round the edge of the surface just left.
+    stick = GetStickForce();
+    if (m_body->WasTouchingWallLeft() && stick.x < 0.0f) {
+        const f32 sy = start.y > 0.0f ? -kCling : kCling;
+        SetStickForce(0.0f, sy);
+        SetMoveVelocity(-m_speed, WheelSign(sy) * m_speed);
+    } else if (m_body->WasTouchingWallRight() && stick.x > 0.0f) {
+        const f32 sy = start.y > 0.0f ? -kCling : kCling;
+        SetStickForce(0.0f, sy);
+        SetMoveVelocity(m_speed, WheelSign(sy) * m_speed);
+    } else if (m_body->WasTouchingCeiling() && stick.y > 0.0f) {
+        const f32 sx = start.x < 0.0f ? kCling : -kCling;
+        SetStickForce(sx, 0.0f);
+        SetMoveVelocity(WheelSign(sx) * m_speed, m_speed);
     }
-    m_lastPosition = here;
-    m_lastPush = m_body->m_carryMotion;
-    m_lastPushDir = tbVector3();
-    tbVector3::Normalize(m_lastPush, m_lastPushDir);
+    return true;
 }
 
 void ScytheWheel::UpdateState() {

@@ -73,6 +73,11 @@ private:
     void UpdateThrown();
     void UpdatePause();
     void Crawl(f32 dt);
+    /// Steers along the surface it touches (`v` its velocity as the frame began).
+    void ClingToSurfaces(const tbVector3& v, bool ground, bool ceiling, bool left, bool right);
+    /// Off every surface: a carried push follows it and it turns round the corner just left;
+    /// false once it has been airborne too long and bursts.
+    bool CrawlInAir(const tbVector3& start, f32 dt);
     void SpawnBlades();
     void KeepBlades();
     void Spark();

@@ -28,77 +28,31 @@ constexpr uint32 kGearInfoMenuTitleColour = 0xFF0038FCu;
 constexpr int32 kGearInfoMenuFirstCrown = 213, kGearInfoMenuLastCrown = 216;
 constexpr int32 kGearInfoMenuFrameType = 2;
 constexpr uint32 kGearInfoMenuFollow = tbTransformFollowerComponent::kFollow_Position;
+/// The backdrop's shapes: room for two quads.
+constexpr int32 kGearInfoMenuShapeTriangles = 4;
+/// The frame, in tiles, centred a little under the view's middle.
+constexpr int32 kGearInfoMenuFrameTilesX = 14, kGearInfoMenuFrameTilesY = 9;
+const tbVector3 kGearInfoMenuFrameAt(0.0f, -0.8f, -1.0f);
+constexpr f32 kGearInfoMenuScrollBarHeight = 6.0f;
+const tbVector3 kGearInfoMenuScrollBarAt(10.8f, 1.2f, -8.0f);
+const tbVector3 kGearInfoMenuUpArrowAt(0.4f, 3.9f, -10.0f), kGearInfoMenuDownArrowAt(-0.4f, -7.5f, -9.0f);
+/// The first entry's icon; each further entry stands an entry step lower.
+const tbVector3 kGearInfoMenuFirstEntryAt(-9.6f, 1.8f, -6.0f);
+// An entry's title beside its icon and its description under the title, from the icon, with
+// their line widths and letter spacing.
+const tbVector3 kGearInfoMenuTitleOffset(10.1f, -0.4f, 0.0f), kGearInfoMenuTextOffset(9.2f, -1.4f, 0.0f);
+constexpr f32 kGearInfoMenuTitleWidth = 18.0f, kGearInfoMenuTextWidth = 20.0f, kGearInfoMenuTextSpacing = 0.2f;
 
 }  // namespace
 
 GearInfoMenu::GearInfoMenu(int32 playerIndex) : m_playerIndex(playerIndex) {
     AddComponent(&m_sound, false);
-    m_pShapeDraw = new tbShapeDraw(&passMenu, 4, 0);
+    m_pShapeDraw = new tbShapeDraw(&passMenu, kGearInfoMenuShapeTriangles, 0);
     AddComponent(m_pShapeDraw, true);
     m_strings.Load(kGearInfoMenuStrings, tbPlatform::GetInstance().GetLanguage());
-
-    m_pFrame = new TiledRectAnim(kGearInfoMenuFrameType);
-    m_pFrame->SetRenderList(&passMenu);
-    m_pFrame->SetSize(14, 9, true);
-    m_pFrame->SetCenteredPosition(0.0f, -0.8f, -1.0f);
-    m_pFrame->SetVisible(true);
-    AddComponent(m_pFrame, true);
-
-    m_pScrollBar = new MenuVScrollBar(nullptr, &passMenu, 6.0f);
-    m_pScrollBar->SetPosition(tbVector3(10.8f, 1.2f, -8.0f));
-
-    const tbVector3 arrowAt[2] = {tbVector3(0.4f, 3.9f, -10.0f), tbVector3(-0.4f, -7.5f, -9.0f)};
-    for (int32 i = 0; i < 2; ++i) {
-        m_arrows[i] = new tbAnimComponent(&passMenu);
-        m_arrows[i]->SetAnimResource("menus/cursors.anb");
-        m_arrows[i]->PlaySequence("arrow_right", -1, 0.0f);
-        m_arrows[i]->SetPosition(arrowAt[i]);
-        m_arrows[i]->SetAngle(i == 0 ? kPi * 0.5f : -kPi * 0.5f);
-        m_arrows[i]->SetVisible(true);
-        AddComponent(m_arrows[i], true);
-    }
-
-    auto text = [this](int32 ability, bool title) {
-        const ItemDefinition& row = ItemDefines::Get(ability);
-        const char* key = title ? row.nameKey : row.descriptionKey;
-        const char* found = m_strings.IsLoaded() && key ? m_strings.GetString(key) : nullptr;
-        return found ? found : (key ? key : " ");
-    };
+    MakeFrameAndArrows();
     for (int32 a = kGearInfoMenuFirstCrown; a <= kGearInfoMenuLastCrown && m_entryCount < kMaxEntries; ++a) {
-        if (!ZovaDefines::IsAbilityActive(a)) continue;
-        const int32 k = m_entryCount;
-        const tbVector3 p(-9.6f, 1.8f - kEntryStep * f32(k), -6.0f);
-        m_entryOffsets[k] = p;
-        auto* title = new tbTextComponent();
-        title->Init(tbTextDef(&passMenu, kGearInfoMenuFont)
-                        .Content(text(a, true))
-                        .Colour(kGearInfoMenuTitleColour)
-                        .Box(true, 18.0f, 0.0f)
-                        .Align(tbRenderObjectFont::kAlign_Left | tbRenderObjectFont::kAlign_Middle));
-        title->SetSpacing(0.2f);
-        title->SetFollowTarget(&m_transform, kGearInfoMenuFollow);
-        title->SetOffset(p + tbVector3(10.1f, -0.4f, 0.0f));
-        AddComponent(title, true);
-        auto* desc = new tbTextComponent();
-        desc->Init(tbTextDef(&passMenu, kGearInfoMenuFont)
-                       .Content(text(a, false))
-                       .Colour(kWhite)
-                       .Box(true, 20.0f, 0.0f)
-                       .Align(tbRenderObjectFont::kAlign_Left));
-        desc->SetSpacing(0.2f);
-        desc->SetFollowTarget(&m_transform, kGearInfoMenuFollow);
-        desc->SetOffset(p + tbVector3(9.2f, -1.4f, 0.0f));
-        AddComponent(desc, true);
-        auto* icon = new ItemIcon(&passMenu, p, false, a);
-        if (IconAnim* picture = icon->GetPicture()) {
-            picture->SetFollowTarget(&m_transform, kGearInfoMenuFollow);
-            picture->SetOffset(p);
-        }
-        AddComponent(icon, true);
-        m_entryTitles[k] = title;
-        m_entryTexts[k] = desc;
-        m_entryIcons[k] = icon;
-        ++m_entryCount;
+        if (ZovaDefines::IsAbilityActive(a)) AddEntry(a);
     }
     m_firstEntry = 0;
     m_transform.SetPosition(tbVector3(0.0f, 0.0f, 0.0f));
@@ -119,6 +73,73 @@ GearInfoMenu::GearInfoMenu(int32 playerIndex) : m_playerIndex(playerIndex) {
     m_scrollTween.Start(kScrollCurve, kScrollTime);
     m_scrollTween.m_value = 1.0f;
     while (!m_scrollTween.IsDone()) m_scrollTween.Update(kScrollTime);
+}
+
+void GearInfoMenu::MakeFrameAndArrows() {
+    m_pFrame = new TiledRectAnim(kGearInfoMenuFrameType);
+    m_pFrame->SetRenderList(&passMenu);
+    m_pFrame->SetSize(kGearInfoMenuFrameTilesX, kGearInfoMenuFrameTilesY, true);
+    m_pFrame->SetCenteredPosition(kGearInfoMenuFrameAt.x, kGearInfoMenuFrameAt.y, kGearInfoMenuFrameAt.z);
+    m_pFrame->SetVisible(true);
+    AddComponent(m_pFrame, true);
+
+    m_pScrollBar = new MenuVScrollBar(nullptr, &passMenu, kGearInfoMenuScrollBarHeight);
+    m_pScrollBar->SetPosition(kGearInfoMenuScrollBarAt);
+
+    // The up arrow over the list, the down arrow under it.
+    const tbVector3 arrowAt[2] = {kGearInfoMenuUpArrowAt, kGearInfoMenuDownArrowAt};
+    for (int32 i = 0; i < 2; ++i) {
+        m_arrows[i] = new tbAnimComponent(&passMenu);
+        m_arrows[i]->SetAnimResource("menus/cursors.anb");
+        m_arrows[i]->PlaySequence("arrow_right", -1, 0.0f);
+        m_arrows[i]->SetPosition(arrowAt[i]);
+        m_arrows[i]->SetAngle(i == 0 ? kPi * 0.5f : -kPi * 0.5f);
+        m_arrows[i]->SetVisible(true);
+        AddComponent(m_arrows[i], true);
+    }
+}
+
+const char* GearInfoMenu::EntryText(int32 ability, bool title) const {
+    const ItemDefinition& row = ItemDefines::Get(ability);
+    const char* key = title ? row.nameKey : row.descriptionKey;
+    const char* found = m_strings.IsLoaded() && key ? m_strings.GetString(key) : nullptr;
+    return found ? found : (key ? key : " ");
+}
+
+void GearInfoMenu::AddEntry(int32 ability) {
+    const int32 k = m_entryCount;
+    const tbVector3 p = kGearInfoMenuFirstEntryAt - tbVector3(0.0f, kEntryStep * f32(k), 0.0f);
+    m_entryOffsets[k] = p;
+    auto* title = new tbTextComponent();
+    title->Init(tbTextDef(&passMenu, kGearInfoMenuFont)
+                    .Content(EntryText(ability, true))
+                    .Colour(kGearInfoMenuTitleColour)
+                    .Box(true, kGearInfoMenuTitleWidth, 0.0f)
+                    .Align(tbRenderObjectFont::kAlign_Left | tbRenderObjectFont::kAlign_Middle));
+    title->SetSpacing(kGearInfoMenuTextSpacing);
+    title->SetFollowTarget(&m_transform, kGearInfoMenuFollow);
+    title->SetOffset(p + kGearInfoMenuTitleOffset);
+    AddComponent(title, true);
+    auto* desc = new tbTextComponent();
+    desc->Init(tbTextDef(&passMenu, kGearInfoMenuFont)
+                   .Content(EntryText(ability, false))
+                   .Colour(kWhite)
+                   .Box(true, kGearInfoMenuTextWidth, 0.0f)
+                   .Align(tbRenderObjectFont::kAlign_Left));
+    desc->SetSpacing(kGearInfoMenuTextSpacing);
+    desc->SetFollowTarget(&m_transform, kGearInfoMenuFollow);
+    desc->SetOffset(p + kGearInfoMenuTextOffset);
+    AddComponent(desc, true);
+    auto* icon = new ItemIcon(&passMenu, p, false, ability);
+    if (IconAnim* picture = icon->GetPicture()) {
+        picture->SetFollowTarget(&m_transform, kGearInfoMenuFollow);
+        picture->SetOffset(p);
+    }
+    AddComponent(icon, true);
+    m_entryTitles[k] = title;
+    m_entryTexts[k] = desc;
+    m_entryIcons[k] = icon;
+    ++m_entryCount;
 }
 
 GearInfoMenu::~GearInfoMenu() {

@@ -52,6 +52,11 @@ public:
 
 private:
     void PlaceEntries(f32 value);
+    void MakeFrameAndArrows();
+    /// An ability's title or description in the player's language, its key when the table lacks it.
+    const char* EntryText(int32 ability, bool title) const;
+    /// The next entry: icon, title and description, placed under the ones before.
+    void AddEntry(int32 ability);
 
     tbSoundComponent m_sound;
     tbTween m_scrollTween;

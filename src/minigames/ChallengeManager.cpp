@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "app/tbGameFlow.h"
 #include "app/tbGameFlowTransitionFade.h"
@@ -58,6 +59,8 @@ constexpr int32 kChallengeSound_Retry = 78;
 constexpr int32 kChallengeSound_Back = 77;
 constexpr int32 kChallengeSound_Move = 72;
 constexpr f32 kChallengeClockDelay = 0.1f;
+constexpr int32 kChallengeHalvesPerHeart = 2;
+constexpr int32 kChallengeMaxCheats = 10;
 constexpr f32 kChallengeStandingClockDelay = 2.0f;
 constexpr f32 kChallengeClearBanner = 6.5f;
 constexpr f32 kChallengeFailureBanner = 1.5f;
@@ -232,75 +235,12 @@ void ChallengeManager::PlaceChallengePoints(tbSpawnManager* spawnManager, const 
 void ChallengeManager::ReadRules(const tbProperty* entries, uint32 count) {
     const ChallengeRuleSource rules(entries, count);
     const int32 state = tbGameFlow::GetState();
-
-    if (const char* goal = rules.Value("goal")) {
-        for (int32 i = 0; i < int32(TB_ARRAY_SIZE(kChallengeGoalNames)); ++i) {
-            if (std::strcmp(goal, kChallengeGoalNames[i]) == 0) {
-                m_goal = i;
-                break;
-            }
-        }
-        if (m_goal == kGoal_DefeatBoss) m_startKind = kStart_Standing;
-    }
-    // Any text asks for the timed finish; its value is not read.
-    if (rules.Has("completeTimer")) m_completeTimer = kChallengeCompleteTimer;
-    if (rules.Has("healthMax")) m_healthMax = std::max<uint8>(1, ChallengeClampByte(2 * rules.GetInt("healthMax")));
-    if (rules.Has("healthStart")) m_healthStart = std::max<uint8>(1, ChallengeClampByte(rules.GetInt("healthStart")));
-    m_healthStart = std::min(m_healthStart, m_healthMax);
-    if (rules.Has("enemyCount")) {
-        m_enemyCount = rules.GetInt("enemyCount");
-        if (m_enemyCount < 0) {
-            tbLog("ChallengeManager: enemyCount %d is below 0; every level enemy counts\n", m_enemyCount);
-            m_enemyCount = 0;
-        }
-    }
+    ReadGoalHealthAndEnemies(entries, count);
     if (rules.Has("enemyCantDrop") || state == GAMESTATE_CHALLENGE_27 || state == GAMESTATE_CHALLENGE_28)
         m_enemyCantDrop = 1;
-    if (rules.Has("cheat1")) {
-        for (int32 i = 1; i <= 10; ++i) {
-            char key[16];
-            std::snprintf(key, sizeof(key), "cheat%i", i);
-            const char* name = rules.Value(key);
-            if (!name) break;
-            const int32 cheat = g_sessionManager.FindCheatByName(name, false);
-            if (cheat >= 0) g_sessionManager.ApplyModifierSet(cheat);
-        }
-    }
-
-    g_saveSlot.uPlayerType = 0;
-    g_saveSlot.uPlayerArmor = 0;
-    g_saveSlot.uPlayerUpgrades = 0;
-    g_saveSlot.uPlayerUpgradesActive = 0;
-    if (const char* player = rules.Value("player")) {
-        if (std::strcmp(player, "DVK") == 0)
-            g_saveSlot.uPlayerType = 1;
-        else if (std::strcmp(player, "ZVK") == 0)
-            g_saveSlot.uPlayerType = 3;
-        else if (std::strcmp(player, "DDVK") == 0)
-            g_saveSlot.uPlayerType = 2;
-    }
-    g_sessionManager.SetPlayersHero();
-
-    if (rules.Has("magicStart")) m_magicStart = ChallengeClampByte(rules.GetInt("magicStart"));
-    if (rules.Has("magicMax")) m_magicMax = ChallengeClampByte(rules.GetInt("magicMax"));
-    if (rules.Has("bossValue")) m_bossValue = rules.GetFloat("bossValue");
-    m_timeLimit = rules.GetFloat("timeLimit");
-    m_goldGoal = uint16(std::clamp(rules.GetInt("goldGoal"), 0, 65535));
-    if (rules.GetBool("pacifism")) {
-        m_disabledMoves = kDisable_Attack | kDisable_DownThrust | kDisable_Pacifism | kDisable_Charge;
-    } else {
-        if (rules.Has("disableAttack")) m_disabledMoves |= kDisable_Attack;
-        if (rules.Has("disableDownThrust")) m_disabledMoves |= kDisable_DownThrust;
-        if (rules.Has("disableCharge")) m_disabledMoves |= kDisable_Charge;
-        if (rules.Has("disableCoreAttacks")) m_disabledMoves |= kDisable_Attack | kDisable_DownThrust | kDisable_Charge;
-    }
-    if (rules.Has("disableJump")) m_disabledMoves |= kDisable_Jump;
-    if (const char* start = rules.Value("start")) {
-        if (std::strcmp(start, "flyin") == 0)
-            m_startKind = kStart_FlyIn;
-        else if (std::strcmp(start, "standing") == 0)
-            m_startKind = kStart_Standing;
-    }
+    if (rules.Has("cheat1")) ApplyCheats(entries, count);
+    ReadHero(entries, count);
+    ReadMovesAndStart(entries, count);
 
     const int32 previous = tbGameFlow::GetPreviousState();
     m_multiplayer = rules.Has("multiplayer");
@@ -317,6 +257,88 @@ void ChallengeManager::ReadRules(const tbProperty* entries, uint32 count) {
         PlayerUtil::SetupSinglePlayerSession();
     }
     ReadLoadout(entries, count);
+}
+
+void ChallengeManager::ReadGoalHealthAndEnemies(const tbProperty* entries, uint32 count) {
+    const ChallengeRuleSource rules(entries, count);
+    if (const char* goal = rules.Value("goal")) {
+        for (int32 i = 0; i < int32(TB_ARRAY_SIZE(kChallengeGoalNames)); ++i) {
+            if (std::strcmp(goal, kChallengeGoalNames[i]) == 0) {
+                m_goal = i;
+                break;
+            }
+        }
+        if (m_goal == kGoal_DefeatBoss) m_startKind = kStart_Standing;
+    }
+    // Any text asks for the timed finish; its value is not read.
+    if (rules.Has("completeTimer")) m_completeTimer = kChallengeCompleteTimer;
+    // The rules count whole hearts; the meter counts halves.
+    if (rules.Has("healthMax")) {
+        m_healthMax = std::max<uint8>(1, ChallengeClampByte(kChallengeHalvesPerHeart * rules.GetInt("healthMax")));
+    }
+    if (rules.Has("healthStart")) m_healthStart = std::max<uint8>(1, ChallengeClampByte(rules.GetInt("healthStart")));
+    m_healthStart = std::min(m_healthStart, m_healthMax);
+    if (rules.Has("enemyCount")) {
+        m_enemyCount = rules.GetInt("enemyCount");
+        if (m_enemyCount < 0) {
+            tbLog("ChallengeManager: enemyCount %d is below 0; every level enemy counts\n", m_enemyCount);
+            m_enemyCount = 0;
+        }
+    }
+}
+
+void ChallengeManager::ApplyCheats(const tbProperty* entries, uint32 count) {
+    const ChallengeRuleSource rules(entries, count);
+    // The cheats are numbered from cheat1 on; the first gap ends the list.
+    for (int32 i = 1; i <= kChallengeMaxCheats; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof(key), "cheat%i", i);
+        const char* name = rules.Value(key);
+        if (!name) break;
+        const int32 cheat = g_sessionManager.FindCheatByName(name, false);
+        if (cheat >= 0) g_sessionManager.ApplyModifierSet(cheat);
+    }
+}
+
+void ChallengeManager::ReadHero(const tbProperty* entries, uint32 count) {
+    const ChallengeRuleSource rules(entries, count);
+    g_saveSlot.uPlayerType = kPlayerType_Gorvin;
+    g_saveSlot.uPlayerArmor = 0;
+    g_saveSlot.uPlayerUpgrades = 0;
+    g_saveSlot.uPlayerUpgradesActive = 0;
+    if (const char* player = rules.Value("player")) {
+        if (std::strcmp(player, "DVK") == 0)
+            g_saveSlot.uPlayerType = kPlayerType_Devove;
+        else if (std::strcmp(player, "ZVK") == 0)
+            g_saveSlot.uPlayerType = kPlayerType_Zova;
+        else if (std::strcmp(player, "DDVK") == 0)
+            g_saveSlot.uPlayerType = kPlayerType_Devedid;
+    }
+    g_sessionManager.SetPlayersHero();
+}
+
+void ChallengeManager::ReadMovesAndStart(const tbProperty* entries, uint32 count) {
+    const ChallengeRuleSource rules(entries, count);
+    if (rules.Has("magicStart")) m_magicStart = ChallengeClampByte(rules.GetInt("magicStart"));
+    if (rules.Has("magicMax")) m_magicMax = ChallengeClampByte(rules.GetInt("magicMax"));
+    if (rules.Has("bossValue")) m_bossValue = rules.GetFloat("bossValue");
+    m_timeLimit = rules.GetFloat("timeLimit");
+    m_goldGoal = uint16(std::clamp(rules.GetInt("goldGoal"), 0, int32(std::numeric_limits<uint16>::max())));
+    if (rules.GetBool("pacifism")) {
+        m_disabledMoves = kDisable_Attack | kDisable_DownThrust | kDisable_Pacifism | kDisable_Charge;
+    } else {
+        if (rules.Has("disableAttack")) m_disabledMoves |= kDisable_Attack;
+        if (rules.Has("disableDownThrust")) m_disabledMoves |= kDisable_DownThrust;
+        if (rules.Has("disableCharge")) m_disabledMoves |= kDisable_Charge;
+        if (rules.Has("disableCoreAttacks")) m_disabledMoves |= kDisable_Attack | kDisable_DownThrust | kDisable_Charge;
+    }
+    if (rules.Has("disableJump")) m_disabledMoves |= kDisable_Jump;
+    if (const char* start = rules.Value("start")) {
+        if (std::strcmp(start, "flyin") == 0)
+            m_startKind = kStart_FlyIn;
+        else if (std::strcmp(start, "standing") == 0)
+            m_startKind = kStart_Standing;
+    }
 }
 
 void ChallengeManager::ReadLoadout(const tbProperty* entries, uint32 count) {

@@ -117,6 +117,12 @@ public:
 
 private:
     void PlaceChallengePoints(tbSpawnManager* spawnManager, const tbProperty** entries, uint32* count);
+    // The rules in steps: the goal, health and enemy count; the cheats; the hero; the magic,
+    // time, gold, barred moves and the start.
+    void ReadGoalHealthAndEnemies(const tbProperty* entries, uint32 count);
+    void ApplyCheats(const tbProperty* entries, uint32 count);
+    void ReadHero(const tbProperty* entries, uint32 count);
+    void ReadMovesAndStart(const tbProperty* entries, uint32 count);
     void ReadLoadout(const tbProperty* entries, uint32 count);
     void UpdateTimedPlay(f32 dt);
     /// False when the update ends with the run state.

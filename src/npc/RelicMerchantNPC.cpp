@@ -45,6 +45,11 @@ constexpr f32 kMerchantShakeJitter = 0.2f;
 constexpr f32 kMerchantMoveTime = 0.3f, kMerchantMoveEnd = 1.6f, kMerchantTurnBrake = 75.0f;
 constexpr f32 kMerchantTurnAt[] = {0.5f, 1.25f};
 constexpr f32 kMerchantRopeWait = 0.8f;
+// What his spawn point keeps: whether his relic is bought (the bought value), and the door's resting height.
+constexpr int32 kMerchantKept_Bought = 0, kMerchantKept_DoorBase = 1;
+constexpr f32 kMerchantBoughtValue = 1.0f;
+/// The switched-off merchant can be struck, but hits do him no damage: his health is a stand-in.
+constexpr f32 kMerchantOffHealth = 1.0f;
 
 bool MerchantPassed(const tbStateComponent& state, f32 t) { return state.PassedTime(t); }
 
@@ -71,71 +76,17 @@ RelicMerchantNPC::RelicMerchantNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_ghost = (point && point->GetPropertyBool("ghost")) ? 1 : 0;
     m_doorTravel =
         (point ? point->GetPropertyFloat("openHeight", kDefaultOpenHeight) : kDefaultOpenHeight) * kTileUnits;
-    int32 first = m_end ? kState_Aware : kState_Idle;
-
-    if (const char* loot = point ? point->GetProperty("LOOTDROP") : nullptr) {
-        const int32 found = ItemDefines::FindByName(loot);
-        if (found > 0) {
-            m_itemId = found;
-        } else {
-            // Offering item 0 would sell nothing for money: the shop stays empty instead.
-            static bool s_told = false;
-            tbLogOnce(s_told, "RelicMerchantNPC: no item is named \"%s\"; the merchant offers nothing\n", loot);
-        }
-    }
-    const int32 slot = m_itemId > 0 ? SubWeaponUtil::GetSubWeaponIndex(m_itemId) : -1;
-    if (slot >= 0 && slot < SubWeaponUtil::kSubWeaponCount && ((g_saveSlot.uSubWeaponCollected >> slot) & 1u)) {
-        if (point) point->SetKeptValue(0, 1.0f);
-    }
-
-    if (IsBought()) {
-        SetKeyFromPoint("dialogBuy");
-    } else if (m_offVariant) {
-        first = kState_Off;
-        m_combat.Init(env, GetAnim(), 1.0f, kMerchantDefenseMask, 0);
-        m_combat.SetOwnerEntity(this);
-        AddComponent(&m_combat, false);
-    } else if (m_ghost) {
-        first = kState_GhostHidden;
-    }
-
-    const int32 stored = g_sessionManager.GetLevelState().m_word;
-    m_price = ChoosePrice(point ? point->GetPropertyInt("price", 0) : 0,
-                          g_sessionManager.IsFlagSet(kSessionFlag_RandomPrice), stored, tbRandom::Next());
-    // A merchant rebuilt in the same level asks what he asked before.
-    if (g_sessionManager.IsFlagSet(kSessionFlag_RandomPrice)) g_sessionManager.GetLevelState().m_word = m_price;
-    // His shop sells for money, so its refusal is the shop's own, which names the money.
-    if (ShopMenu* shop = GetNPCComponent().GetShop()) {
-        if (m_itemId > 0) shop->SetOffer(m_itemId, m_price, 0);
-    }
-
-    m_ride =
-        new (std::nothrow) FollowerHangBehavior(this, GetAnim(), point ? point->GetProperty("animResource") : nullptr);
-    if (m_ride) {
-        // He sets off only when his own state says so, not as soon as the balloon is ready.
-        m_ride->m_startWhenReady = false;
-        m_ride->m_walkAnimDelay =
-            point ? point->GetPropertyFloat("ropeWaitTime", kMerchantRopeWait) : kMerchantRopeWait;
-        AddComponent(m_ride, true);
-    }
+    ReadLootItem(point);
+    const int32 first = ChooseFirstState(env);
+    SetPrice(point);
+    AddRide(point);
     AddComponent(&m_state, false);
     m_state.SetState(first);
     // The course's exit stays shut until his relic is bought; the last merchant leaves it be.
     if (!IsBought() && !m_end) Warp::SetLocked(env, true);
     if (m_sound) AddComponent(m_sound, true);
     GetNPCComponent().SetListener(this);
-    if (tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr)
-        m_doorLayer = layers->GetLayerIndex("PF_DOOR");
-    if (tbLevel* level = env ? env->GetLevel() : nullptr) {
-        m_doorCollision = level->FindLayerIndex("collision_hard_door");
-        tbPhysicsComponentBox2D** bodies = m_doorCollision >= 0 ? level->GetLayerBodies(m_doorCollision) : nullptr;
-        const uint32 count = m_doorCollision >= 0 ? level->GetLayerBodyCount(m_doorCollision) : 0;
-        for (uint32 b = 0; bodies && b < count && m_doorBodyCount < kMaxDoorBodies; ++b) {
-            if (bodies[b]) m_doorBase[m_doorBodyCount++] = bodies[b]->GetPosition();
-        }
-        // The door's resting height, kept for a merchant rebuilt with the door already up.
-        if (point && m_doorBodyCount > 0 && point->GetKeptValue(1) == 0.0f) point->SetKeptValue(1, m_doorBase[0].y);
-    }
+    FindDoor(env, point);
     if (IsBought()) {
         m_doorOffset = m_doorTravel;
         if (tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr) {
@@ -147,6 +98,77 @@ RelicMerchantNPC::RelicMerchantNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     if (const tbAnimComponent* anim = GetAnim()) m_animBase = anim->GetOffset();
 }
 
+void RelicMerchantNPC::ReadLootItem(tbSpawnPoint* point) {
+    if (const char* loot = point ? point->GetProperty("LOOTDROP") : nullptr) {
+        const int32 found = ItemDefines::FindByName(loot);
+        if (found > 0) {
+            m_itemId = found;
+        } else {
+            // Offering item 0 would sell nothing for money: the shop stays empty instead.
+            static bool s_told = false;
+            tbLogOnce(s_told, "RelicMerchantNPC: no item is named \"%s\"; the merchant offers nothing\n", loot);
+        }
+    }
+    // A relic the heroes already carry counts as bought from him.
+    const int32 slot = m_itemId > 0 ? SubWeaponUtil::GetSubWeaponIndex(m_itemId) : -1;
+    if (slot >= 0 && slot < SubWeaponUtil::kSubWeaponCount && ((g_saveSlot.uSubWeaponCollected >> slot) & 1u)) {
+        if (point) point->SetKeptValue(kMerchantKept_Bought, kMerchantBoughtValue);
+    }
+}
+
+int32 RelicMerchantNPC::ChooseFirstState(tbEnv* env) {
+    if (IsBought()) {
+        SetKeyFromPoint("dialogBuy");
+    } else if (m_offVariant) {
+        m_combat.Init(env, GetAnim(), kMerchantOffHealth, kMerchantDefenseMask, 0);
+        m_combat.SetOwnerEntity(this);
+        AddComponent(&m_combat, false);
+        return kState_Off;
+    } else if (m_ghost) {
+        return kState_GhostHidden;
+    }
+    return m_end ? kState_Aware : kState_Idle;
+}
+
+void RelicMerchantNPC::SetPrice(tbSpawnPoint* point) {
+    const int32 stored = g_sessionManager.GetLevelState().m_word;
+    m_price = ChoosePrice(point ? point->GetPropertyInt("price", 0) : 0,
+                          g_sessionManager.IsFlagSet(kSessionFlag_RandomPrice), stored, tbRandom::Next());
+    // A merchant rebuilt in the same level asks what he asked before.
+    if (g_sessionManager.IsFlagSet(kSessionFlag_RandomPrice)) g_sessionManager.GetLevelState().m_word = m_price;
+    // His shop sells for money, so its refusal is the shop's own, which names the money.
+    if (ShopMenu* shop = GetNPCComponent().GetShop()) {
+        if (m_itemId > 0) shop->SetOffer(m_itemId, m_price, 0);
+    }
+}
+
+void RelicMerchantNPC::AddRide(tbSpawnPoint* point) {
+    m_ride =
+        new (std::nothrow) FollowerHangBehavior(this, GetAnim(), point ? point->GetProperty("animResource") : nullptr);
+    if (!m_ride) return;
+    // He sets off only when his own state says so, not as soon as the balloon is ready.
+    m_ride->m_startWhenReady = false;
+    m_ride->m_walkAnimDelay = point ? point->GetPropertyFloat("ropeWaitTime", kMerchantRopeWait) : kMerchantRopeWait;
+    AddComponent(m_ride, true);
+}
+
+void RelicMerchantNPC::FindDoor(tbEnv* env, tbSpawnPoint* point) {
+    if (tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr)
+        m_doorLayer = layers->GetLayerIndex("PF_DOOR");
+    tbLevel* level = env ? env->GetLevel() : nullptr;
+    if (!level) return;
+    m_doorCollision = level->FindLayerIndex("collision_hard_door");
+    tbPhysicsComponentBox2D** bodies = m_doorCollision >= 0 ? level->GetLayerBodies(m_doorCollision) : nullptr;
+    const uint32 count = m_doorCollision >= 0 ? level->GetLayerBodyCount(m_doorCollision) : 0;
+    for (uint32 b = 0; bodies && b < count && m_doorBodyCount < kMaxDoorBodies; ++b) {
+        if (bodies[b]) m_doorBase[m_doorBodyCount++] = bodies[b]->GetPosition();
+    }
+    // The door's resting height, kept for a merchant rebuilt with the door already up.
+    if (point && m_doorBodyCount > 0 && point->GetKeptValue(kMerchantKept_DoorBase) == 0.0f) {
+        point->SetKeptValue(kMerchantKept_DoorBase, m_doorBase[0].y);
+    }
+}
+
 RelicMerchantNPC::~RelicMerchantNPC() {
     RemoveComponent(&m_state);
     RemoveComponent(&m_combat);
@@ -154,7 +176,7 @@ RelicMerchantNPC::~RelicMerchantNPC() {
 
 bool RelicMerchantNPC::IsBought() const {
     const tbSpawnPoint* point = GetSpawnPoint();
-    return point && point->GetKeptValue(0) == 1.0f;
+    return point && point->GetKeptValue(kMerchantKept_Bought) == kMerchantBoughtValue;
 }
 
 void RelicMerchantNPC::PlaySound(int32 event) { LevelObjectUtil::PlaySound(m_sound, event); }
@@ -330,7 +352,7 @@ void RelicMerchantNPC::OnEnterState() {
             } else {
                 PlaySequence("celebrate", -1);
             }
-            if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, 1.0f);
+            if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(kMerchantKept_Bought, kMerchantBoughtValue);
             SetKeyFromPoint("dialogBuy");
             m_doorTime = 0.0f;
             GrantRelic();

@@ -95,6 +95,13 @@ public:
 private:
     void SetKey(const char* key);
     void SetKeyFromPoint(const char* property);
+    /// The relic he sells; one the heroes already carry marks him bought.
+    void ReadLootItem(tbSpawnPoint* point);
+    /// His first state; a switched-off merchant takes hits from here on.
+    int32 ChooseFirstState(tbEnv* env);
+    void SetPrice(tbSpawnPoint* point);
+    void AddRide(tbSpawnPoint* point);
+    void FindDoor(tbEnv* env, tbSpawnPoint* point);
     void GrantRelic();
     void UpdateDoor(f32 dt);
     /// Moves the door's collision bodies to `offset` above where they were built.
