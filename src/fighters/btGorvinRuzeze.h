@@ -134,6 +134,7 @@ private:
     bool m_parryEffectShown = false;
     bool m_wasOnGround = false;
     /// How fast he moved across between his last two control steps (the wand's slide reads it).
+    // Not `GetHorizontalSpeed` (the run's own speed): it misses a body's push (18.8 moved where it read 8.5).
     f32 m_aiSpeedX = 0.0f, m_aiLastX = 0.0f;
     bool m_aiHasLastX = false;
 };
