@@ -220,7 +220,10 @@ bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
     // wand's hang in the air.
     const bool bursts = GetRecoveryWindow() > 0.0f;
     const BattleAINavigator& navigator = brain->GetNavigator();
-    if (IsOnGround() && !bursts) return IsAIWandPushedOff(navigator) || IsAIWandSlideLost(navigator);
+    // A burst pressed on the ground holds him there too, and the wand after it: a body walked
+    // him 3 on over the middle pit's lip through both.
+    if (IsOnGround() && IsAIWandPushedOff(navigator)) return true;
+    if (IsOnGround() && !bursts) return IsAIWandSlideLost(navigator);
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     const f32 x = GetPosition().x, stand = GetPosition().y - mover.halfHeight;
     // One started over the void already is the way back's to judge.
@@ -262,10 +265,13 @@ bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
 
 bool btGorvinRuzeze::IsAIWandPushedOff(const BattleAINavigator& navigator) const {
     // Held where he stands, he is pushed by a body walking into him: by the citadel's middle pit
-    // a foe pushed him over the left floor's lip through the wand's stance, 1.3 in 0.3 s.
+    // a foe pushed him over the left floor's lip through the wand's stance, 1.3 in 0.3 s. A body
+    // already pushing him goes on for the whole stance: pressed 1.8 to 2.4 from the pit's lips
+    // while bodies walked him on at 5 to 6 a second, the wand stood him over them.
     for (const int32 side : {-1, 1}) {
+        const f32 pushed = std::fmax(0.0f, f32(side) * m_aiSpeedX) * kAIWandStanceTime;
         if (BattleAINavigator::IsBodyBeside(this, -side, kAIWandPushNear, 0.0f) &&
-            navigator.IsEdgeDeadly(this, side, kAIWandPushReach))
+            navigator.IsEdgeDeadly(this, side, std::fmax(kAIWandPushReach, pushed)))
             return true;
     }
     return false;

@@ -71,12 +71,16 @@ public:
     /// blow's recovery window, drifts him at his run speed through its hang (and the burst's
     /// `kRecoveryBurstHold` first) where a straight drop comes down on a hazard, anywhere on the
     /// way (looked at every `kAIWandLookStep`); one pressed over the void is the way back's. On
-    /// the ground outside a window, whether `IsAIWandPushedOff` or `IsAIWandSlideLost`.
+    /// the ground, whether `IsAIWandPushedOff` (in a window too: the burst there holds him as the
+    /// wand does) or, outside one, `IsAIWandSlideLost`.
     bool IsAIWandDriftLost(int32 direction) const;
     /// Whether a body against him (within `kAIWandPushNear`) can push him, held in the wand's
-    /// stance on the ground, over a deadly end within `kAIWandPushReach` of his middle.
+    /// stance on the ground, over a deadly end within `kAIWandPushReach` of his middle, or as far
+    /// as the speed it pushes him at already carries him through `kAIWandStanceTime`.
     bool IsAIWandPushedOff(const BattleAINavigator& navigator) const;
     static constexpr f32 kAIWandPushNear = 0.3f, kAIWandPushReach = 1.5f;
+    /// How long the wand holds him on the ground (30 frames in the traced pushes).
+    static constexpr f32 kAIWandStanceTime = 0.5f;
     /// Whether the wand pressed on the ground, sliding on with the speed he has under its
     /// friction, takes his middle to a deadly end.
     bool IsAIWandSlideLost(const BattleAINavigator& navigator) const;
@@ -134,6 +138,7 @@ private:
     bool m_parryEffectShown = false;
     bool m_wasOnGround = false;
     /// How fast he moved across between his last two control steps (the wand's slide reads it).
+    // Not `GetHorizontalSpeed` (the run's own speed): it misses a body's push (18.8 moved where it read 8.5).
     f32 m_aiSpeedX = 0.0f, m_aiLastX = 0.0f;
     bool m_aiHasLastX = false;
 };

@@ -9075,6 +9075,57 @@ TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandOnTheGroundWhereABodyPushesHi
     }
 }
 
+// A body already walking the digger on keeps pushing him through the whole of the wand's stance
+// on the ground, and through a recovery burst pressed there before it: by the citadel's middle
+// pit (the left floor 537.4 to 544.6, top -12.8) bodies walked him 3 on over the lip from 1.8 to
+// 2.4 inside it. Walked on at 6 a second 2.1 inside the lip, the wand is lost, burst or not;
+// standing there, or walked on 3.6 inside it, it goes.
+TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandWhereABodyWalkingHimOnCarriesHimOverALip) {
+    auto* computer = StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 4800u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    constexpr f32 kFloor = -12.8f, kAgainst = 0.05f, kFrame = 1.0f / 60.0f, kWalk = 6.0f, kWindow = 0.2f;
+    constexpr int32 kWalkFrames = 6;
+    const f32 boxes =
+        BattleAINavigator::MoverOf(computer).FeetHalfWidth() + BattleAINavigator::MoverOf(person).FeetHalfWidth();
+    const struct {
+        f32 x, speed, window;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {542.5f, kWalk, 0.0f, true, "walked on 2.1 inside the lip"},
+        {542.5f, kWalk, kWindow, true, "walked on 2.1 inside the lip, bursting first"},
+        {542.5f, 0.0f, 0.0f, false, "standing 2.1 inside the lip"},
+        {541.0f, kWalk, 0.0f, false, "walked on 3.6 inside the lip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const f32 start = c.x - c.speed * kFrame * f32(kWalkFrames);
+        const f32 standY = kFloor + BattleAINavigator::MoverOf(person).halfHeight + 0.05f;
+        MoveHero(person, {start - boxes - kAgainst, standY, 0.0f});
+        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+        SetDownForARowQuestion(computer, start, kFloor, true);
+        // The foe walks him on: both bodies stepped on together, his steps read as his speed. The
+        // last step is his brain's, which reads the arena again where he stands.
+        computer->GetBrain()->SetHeld(true);
+        const f32 computerY = computer->GetPosition().y;
+        for (int32 i = 1; i <= kWalkFrames; ++i) {
+            const f32 at = start + c.speed * kFrame * f32(i);
+            MoveHero(person, {at - boxes - kAgainst, standY, 0.0f});
+            MoveHero(computer, {at, computerY, 0.0f});
+            computer->GetBrain()->SetHeld(i < kWalkFrames);
+            StepFrames(1);
+        }
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        ASSERT_TRUE(computer->IsOnGround() && person->IsOnGround());
+        computer->SetRecoveryWindow(c.window);
+        EXPECT_EQ(computer->IsAIRowLost(btGorvinRuzeze::kWandRow, 1), c.lost)
+            << "at " << computer->GetPosition().x << ", the foe at " << person->GetPosition().x;
+        computer->SetRecoveryWindow(0.0f);
+    }
+}
+
 // The digger's wand pressed on the ground keeps the speed he has and brakes it under its
 // friction alone: pressed as he landed at his run speed on the citadel's right floor (549.4 to
 // 556.6, top -12.8) 0.5 inside the middle pit's lip, it slid him over the lip. A wand pressed on
