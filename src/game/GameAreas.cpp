@@ -332,9 +332,14 @@ bool SplineControllerAllowsSpawn(tbActor* controller, const tbSpawnPoint* point)
     return !splines || splines->AllowsSpawn(point);
 }
 
-}  // namespace
+/// The endless spawners' spawn types that get a set-up of their own.
+constexpr int32 kCannonballSpawnTypes[] = {43, 44};
+constexpr int32 kGemSpawnTypes[] = {11, 12, 137};
+constexpr int32 kSkiffSpawnType = 276;
+constexpr int32 kGooSpawnType = 63;
 
-void GameAreas::Install() {
+/// The level's and the versus battle's factories and queries.
+void InstallLevelHooks() {
     gkLevelHooks& level = gkLevelHooks::Get();
     level.createCombatEnv = &CreateCombatEnv;
     level.createPlayerHud = &CreatePlayerHud;
@@ -362,6 +367,10 @@ void GameAreas::Install() {
     level.isCardHouseComplete = &CardHouse::IsChampionDefeated;
     level.getFishingCatchKind = &FishingDefines::GetCatchKind;
     level.createTalk = &CreateTalk;
+}
+
+/// The airship crew's, the rat rope balloon's and the credits' hooks into the heroes and menus.
+void InstallCrewRopeAndCreditsHooks() {
     g_airshipCrewHooks.bardWarRoomSeat = &BardTakesWarRoomSeat;
     g_airshipCrewHooks.roosterWarRoomPose = &RoosterTakesWarRoomPose;
     g_airshipCrewHooks.setBowDelay = &SetCrewBowDelay;
@@ -375,6 +384,9 @@ void GameAreas::Install() {
     gkCreditsHooks& credits = gkCreditsHooks::Get();
     credits.createFairy = &CreateCreditsFairy;
     credits.followScroll = &FollowCreditsScroll;
+}
+
+void RegisterClasses() {
     MenuClasses::Register();
     ObjectClasses::Register();
     PickupClasses::Register();
@@ -394,12 +406,15 @@ void GameAreas::Install() {
     NpcClasses::Register();
     MinigameClasses::Register();
     GuestClasses::Register();
-    EndlessSpawner::SetSpawnSetup(43, &SetUpSpawnedCannonball);
-    EndlessSpawner::SetSpawnSetup(44, &SetUpSpawnedCannonball);
-    for (const int32 gemType : {11, 12, 137}) EndlessSpawner::SetSpawnSetup(gemType, &SetUpSpawnedGem);
-    EndlessSpawner::SetSpawnSetup(276, &SetUpSpawnedSkiff);
+}
+
+/// The endless spawners' set-ups, gates and warnings.
+void InstallSpawnerHooks() {
+    for (const int32 type : kCannonballSpawnTypes) EndlessSpawner::SetSpawnSetup(type, &SetUpSpawnedCannonball);
+    for (const int32 type : kGemSpawnTypes) EndlessSpawner::SetSpawnSetup(type, &SetUpSpawnedGem);
+    EndlessSpawner::SetSpawnSetup(kSkiffSpawnType, &SetUpSpawnedSkiff);
     FlyingSkiff::SetWreckReport(&ReportSpawnGone);
-    EndlessSpawner::SetSpawnSetup(63, &SetUpSpawnedGoo);
+    EndlessSpawner::SetSpawnSetup(kGooSpawnType, &SetUpSpawnedGoo);
     GooBall::SpawnerHooks gooHooks = {nullptr, nullptr};
     gooHooks.mayFall = &GooMayFall;
     gooHooks.gone = &ReportSpawnGone;
@@ -412,6 +427,10 @@ void GameAreas::Install() {
     warningEffects.burst = &WarningBurst;
     warningEffects.popGem = &PopWarnedGem;
     EndlessSpawnWarning::SetEffectHooks(warningEffects);
+}
+
+/// The rest: the scroll paper's maker, the map's classes, the mirror's bursts and the menus' links.
+void InstallMenuLinks() {
     ZidevScrollBehavior::SetPaperMaker(&SkeletonHead::ThrowPaper);
     MapClasses::Register();
     MirrorMenu::Bursts().burstRadar = [](const tbVector3& at) { RadarBoss::SpawnBustIn(at); };
@@ -424,7 +443,8 @@ void GameAreas::Install() {
     FishingLinks::Install();
 }
 
-void GameAreas::Uninstall() {
+/// The level's, the credits', the rope's and the crew's hooks and the versus battle's factories.
+void UninstallLevelHooks() {
     gkLevelHooks::Get() = gkLevelHooks();
     gkCreditsHooks::Get() = gkCreditsHooks();
     RatRopeBalloonHooks::Get() = RatRopeBalloonHooks();
@@ -440,7 +460,10 @@ void GameAreas::Uninstall() {
     BattleItemSpawner::SetItemMaker(nullptr);
     BonusBubbleItem::SetItemRelease(nullptr);
     VevavuzuZovaBattle::SetHooks(VevavuzuZovaBattle::Hooks());
-    // The spawners' set-ups, the spawned classes' reports back and the warnings' effects.
+}
+
+/// The spawners' set-ups, the spawned classes' reports back and the warnings' effects.
+void UninstallSpawnerHooks() {
     EndlessSpawner::ClearSpawnSetups();
     FlyingSkiff::SetWreckReport(nullptr);
     FlyingSkiff::SetSkySceneryReader(nullptr);
@@ -451,7 +474,10 @@ void GameAreas::Uninstall() {
     EndlessSpawnerManager::SetSpawnGate(nullptr);
     BattleBarSpawner::SetAdoptHook(nullptr);
     MuseumStage::SetGuardAppearanceTest(nullptr);
-    // The areas' tables of hooks, whole: a boss or a test that set one entry leaves none behind.
+}
+
+/// The areas' tables of hooks, whole: a boss or a test that set one entry leaves none behind.
+void UninstallHookTables() {
     EffectHooks::Get() = EffectHooks();
     btFighterHooks::Get() = btFighterHooks();
     gkPauseHooks::Get() = gkPauseHooks();
@@ -471,7 +497,10 @@ void GameAreas::Uninstall() {
     PlayerUtilHooks::Get().showCardNotice = nullptr;
     PlayerUtilHooks::Get().findBossRespawnPoint = nullptr;
     CardMatchLevel::Install(nullptr);
-    // The single makers and reports the classes' registrations set.
+}
+
+/// The single makers and reports the classes' registrations set.
+void UninstallClassMakers() {
     gkAttackListener::SetSparkMaker(nullptr);
     gkMessagePrompt::SetFactory(nullptr);
     ChainMace::SetPlatformHooks(nullptr);
@@ -498,8 +527,29 @@ void GameAreas::Uninstall() {
     BrakkleBikeManager::SetClearedHook(nullptr);
     ZidevScrollBehavior::SetPaperMaker(nullptr);
     ShopMenuItem::SetStageNameSource(nullptr);
-    // The classes, heroes and screens the areas registered.
+}
+
+/// The classes, heroes and screens the areas registered.
+void UninstallRegistries() {
     EntityFactory::ClearRegistry();
     MenuWorld::ClearScreenBuilders();
     GameStatePopulator::SetWorldBuilder(kWorldType_DevMenu, nullptr);
+}
+
+}  // namespace
+
+void GameAreas::Install() {
+    InstallLevelHooks();
+    InstallCrewRopeAndCreditsHooks();
+    RegisterClasses();
+    InstallSpawnerHooks();
+    InstallMenuLinks();
+}
+
+void GameAreas::Uninstall() {
+    UninstallLevelHooks();
+    UninstallSpawnerHooks();
+    UninstallHookTables();
+    UninstallClassMakers();
+    UninstallRegistries();
 }
