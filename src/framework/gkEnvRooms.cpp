@@ -49,6 +49,8 @@ constexpr int32 kShortcutFromRoom = 23;
 constexpr int32 kShortcutRoom = 14;
 constexpr int32 kShortcutBlockedRoom = 9;
 constexpr int32 kShortcutSound = 257;
+/// Where a shortcut's slide sets the lead down, from the entered room's lower corner.
+constexpr f32 kShortcutLandX = 2.4f, kShortcutLandY = 14.4f;
 constexpr int32 kNarwhalVetoRoom = 25;
 
 bool IsValidRoom(const tbShape& room) {
@@ -222,14 +224,26 @@ void gkEnvRooms::StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbSha
     m_env.SetUpdateActors(false);
 
     const f32 zoom = camera->GetZoom();
-    m_cameraStart = camera->GetPosition();
+    AimSlideCamera(*camera, dir, zoom);
+    NoteSlideLeavers(*camera, candidate);
+    BeginPlayersTransition(lead, leadIndex);
+    AimLeadTarget(*camera, candidate, dir, zoom, shortcut);
+    // The room entered is there from the slide's first frame, as the camera will find it.
+    m_env.m_pSpawnManager->SpawnRoomAt(candidate, m_cameraTarget);
+    camera->SetIgnoreBounds(true);
+}
+
+void gkEnvRooms::AimSlideCamera(tbGameCamera& camera, const tbVector3& dir, f32 zoom) {
+    m_cameraStart = camera.GetPosition();
     m_cameraTarget = m_cameraStart + tbVector3(dir.x * zoom * kViewStepX, dir.y * zoom * kViewStepY, 0.0f);
     f32 clampZoom = zoom;
-    camera->ClampToBounds(m_cameraTarget, clampZoom);
+    camera.ClampToBounds(m_cameraTarget, clampZoom);
     const tbVector3 moved = m_cameraTarget - m_cameraStart;
     const bool offAxis = dir.x != 0.0f ? std::fabs(moved.y) > 0.0f : std::fabs(moved.x) > 0.0f;
     m_constantSpeed = (g_sessionManager.IsCoop() && offAxis) ? 1 : 0;
+}
 
+void gkEnvRooms::NoteSlideLeavers(tbGameCamera& camera, const tbShape& candidate) {
     // Both rooms stay on screen while the camera slides: what the new area flushes is only
     // noted now and goes when the slide ends, and no cull runs in between.
     m_env.GetArea() = WithFullDepth(candidate);
@@ -244,8 +258,10 @@ void gkEnvRooms::StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbSha
     }
     m_cullingBeforeSlide = m_env.IsCullingEnabled() ? 1 : 0;
     m_env.SetCullingEnabled(false);
-    m_env.m_pSpawnManager->SpawnInAreas(candidate, ViewAt(*camera, m_cameraTarget));
+    m_env.m_pSpawnManager->SpawnInAreas(candidate, ViewAt(camera, m_cameraTarget));
+}
 
+void gkEnvRooms::BeginPlayersTransition(gkEnvPlayer* lead, int32 leadIndex) {
     const int32 leadState = lead->GetPlayerState();
     const int32 transitionState = (leadState == kPlayerState_Ladder || leadState == kPlayerState_CatapultFlight)
                                       ? leadState
@@ -270,7 +286,10 @@ void gkEnvRooms::StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbSha
         }
     }
     if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseHold(false);
+}
 
+void gkEnvRooms::AimLeadTarget(tbGameCamera& camera, const tbShape& candidate, const tbVector3& dir, f32 zoom,
+                               bool shortcut) {
     if (dir.x > 0.0f) m_leadTarget.x = candidate.GetMin().x + kTransitionEdge;
     if (dir.x < 0.0f) m_leadTarget.x = candidate.GetMax().x - kTransitionEdge;
     if (dir.y > 0.0f) m_leadTarget.y = std::fmax(candidate.GetMin().y + kTransitionEdge, m_leadStart.y);
@@ -278,19 +297,17 @@ void gkEnvRooms::StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbSha
     if (g_sessionManager.IsCoop()) {
         tbVector3 clamped = m_leadTarget;
         f32 z = zoom;
-        camera->ClampToBounds(clamped, z);
+        camera.ClampToBounds(clamped, z);
         if (clamped.x != m_cameraTarget.x) {
             m_cameraTarget.x = clamped.x;
             m_constantSpeed = 1;
         }
     }
     if (shortcut) {
-        m_leadTarget = tbVector3(candidate.GetMin().x + 2.4f, candidate.GetMin().y + 14.4f, m_leadStart.z);
+        m_leadTarget =
+            tbVector3(candidate.GetMin().x + kShortcutLandX, candidate.GetMin().y + kShortcutLandY, m_leadStart.z);
         tbSoundManager::GetInstance().PlayOnFirstScene(kShortcutSound);
     }
-    // The room entered is there from the slide's first frame, as the camera will find it.
-    m_env.m_pSpawnManager->SpawnRoomAt(candidate, m_cameraTarget);
-    camera->SetIgnoreBounds(true);
 }
 
 void gkEnvRooms::RunTransition(f32 dt) {

@@ -10,6 +10,7 @@
 
 class gkEnv;
 class gkEnvPlayer;
+class tbGameCamera;
 
 /// The rooms of the gameplay screen: which room of the level's camera data the camera holds,
 /// the transition that slides the camera and carries the players into the next one, the direct
@@ -68,6 +69,13 @@ private:
     bool TryStartTransition(gkEnvPlayer* player, int32 playerIndex, bool raised);
     void StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbShape& candidate, const tbVector3& direction,
                          bool shortcut);
+    /// The slide's steps: the camera's start and target, the actors the new area will flush
+    /// (noted, not culled, until the slide ends), the players' transition states, and where the
+    /// lead is carried to.
+    void AimSlideCamera(tbGameCamera& camera, const tbVector3& dir, f32 zoom);
+    void NoteSlideLeavers(tbGameCamera& camera, const tbShape& candidate);
+    void BeginPlayersTransition(gkEnvPlayer* lead, int32 leadIndex);
+    void AimLeadTarget(tbGameCamera& camera, const tbShape& candidate, const tbVector3& dir, f32 zoom, bool shortcut);
     void RunTransition(f32 dt);
     void EndTransition();
     /// A registered rowboat that has left the current room carrying `player` becomes the
