@@ -37,6 +37,14 @@ constexpr uint32 kChallengeEnvTitleAlign = 12;
 constexpr uint32 kChallengeEnvCountAlign = 18;
 constexpr int32 kChallengeEnvCampaigns = 4;
 constexpr f32 kChallengeEnvBandDepth = -1.0f;
+constexpr f32 kChallengeEnvTitleY = 9.2f;
+/// The campaigns' portraits in a row along the bottom.
+constexpr f32 kChallengeEnvPortraitStep = 3.75f, kChallengeEnvPortraitLeft = -14.96f, kChallengeEnvPortraitY = -8.8f;
+/// The counts at the right: the total on the lower line, the tab's own count above it (or on
+/// the lower line alone with a single tab); CJK fonts sit a little higher.
+constexpr f32 kChallengeEnvCountX = 20.0f;
+constexpr f32 kChallengeEnvCountLowY = -10.72f, kChallengeEnvCountLowYCjk = -10.4f;
+constexpr f32 kChallengeEnvCountHighY = -9.6f, kChallengeEnvCountHighYCjk = -8.76f;
 
 int32 s_challengeEnvSelectedTab = 0;
 
@@ -87,6 +95,45 @@ void ChallengeEnv::PlaySound(int32 event, int32 scene) {
 
 ChallengeEnv::ChallengeEnv(bool secondScreen) : m_secondScreen(secondScreen ? 1 : 0) {
     const int32 previous = tbGameFlow::GetPreviousState();
+    StartSession(previous);
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    m_strings.Load(kChallengeEnvStrings, language);
+
+    m_title = MakeText(String("challenge_title"), kTitleColour, kChallengeEnvTitleAlign,
+                       tbVector3(0.0f, kChallengeEnvTitleY, -3.0f));
+    m_title->SetDepth(-2.0f);
+    CountRowsAndOpenTabs(previous);
+    if (m_tabCount >= 2) {
+        m_arrows = new PageArrows(this);
+        AddActor(m_arrows);
+    }
+    for (int32 i = 0; i < m_tabCount; ++i) {
+        m_portraits[i] = new MenuPlayerPortrait(this, m_tabCampaign[i], &passScreenOverlay);
+        m_portraits[i]->GetTransform().SetPosition(
+            tbVector3(kChallengeEnvPortraitStep * f32(i) + kChallengeEnvPortraitLeft, kChallengeEnvPortraitY, -3.0f));
+        AddActor(m_portraits[i]);
+        m_portraits[i]->SetSelected(i == s_challengeEnvSelectedTab);
+    }
+
+    m_shapes = new tbShapeDraw(&passScreenOverlay, 16, 32);
+    // The overlay draws far to near: the bands come after the entries (depth 0 and behind)
+    // and before the texts and portraits at -3.
+    m_shapes->SetPosition(tbVector3(0.0f, 0.0f, kChallengeEnvBandDepth));
+    AddComponent(m_shapes, true);
+    MakeCounts(ChallengeEnvIsCjk(language));
+
+    // With no finished campaign there is no list: a note says why and which key leaves.
+    if (m_tabCount > 0) {
+        ShowTab(s_challengeEnvSelectedTab, ChallengeList::kState_Idle);
+    } else {
+        m_emptyNote =
+            MakeText(String("challenge_none_open"), kWhite, kChallengeEnvTitleAlign, tbVector3(0.0f, 0.0f, -3.0f));
+    }
+    if (!m_secondScreen) PlaySound(kMusicEvent, kMusicScene);
+    SaveNewClear();
+}
+
+void ChallengeEnv::StartSession(int32 previous) {
     const bool fresh = previous == GAMESTATE_MENU_TITLE || previous == GAMESTATE_DEVINIT;
     m_coop = fresh ? 0 : (g_sessionManager.IsCoop() ? 1 : 0);
     for (int32 i = 0; i < 2; ++i) m_channels[i] = fresh || !tbInput::Exists() ? 0 : tbInput::GetPlayerChannel(i);
@@ -102,12 +149,9 @@ ChallengeEnv::ChallengeEnv(bool secondScreen) : m_secondScreen(secondScreen ? 1 
     m_savedClear = tbRenderPass::GetScreenClearColor();
     tbRenderPass::SetScreenClearColor(0xFF000000u);
     AddComponent(&m_sound, false);
-    const int32 language = tbPlatform::GetInstance().GetLanguage();
-    m_strings.Load(kChallengeEnvStrings, language);
+}
 
-    m_title = MakeText(String("challenge_title"), kTitleColour, kChallengeEnvTitleAlign, tbVector3(0.0f, 9.2f, -3.0f));
-    m_title->SetDepth(-2.0f);
-
+void ChallengeEnv::CountRowsAndOpenTabs(int32 previous) {
     // Cleared rows count in every campaign; available ones only in this edition's finished
     // campaigns, and in the campaign of a challenge just played, which the player was in
     // however he came to it: back from it, its list is there to pick the next one.
@@ -129,50 +173,31 @@ ChallengeEnv::ChallengeEnv(bool secondScreen) : m_secondScreen(secondScreen ? 1 
     // A tab kept from a visit with more campaigns is clamped to this one's.
     if (s_challengeEnvSelectedTab >= m_tabCount) s_challengeEnvSelectedTab = m_tabCount > 0 ? m_tabCount - 1 : 0;
     if (s_challengeEnvSelectedTab < 0) s_challengeEnvSelectedTab = 0;
-    if (m_tabCount >= 2) {
-        m_arrows = new PageArrows(this);
-        AddActor(m_arrows);
-    }
-    for (int32 i = 0; i < m_tabCount; ++i) {
-        m_portraits[i] = new MenuPlayerPortrait(this, m_tabCampaign[i], &passScreenOverlay);
-        m_portraits[i]->GetTransform().SetPosition(tbVector3(3.75f * f32(i) - 14.96f, -8.8f, -3.0f));
-        AddActor(m_portraits[i]);
-        m_portraits[i]->SetSelected(i == s_challengeEnvSelectedTab);
-    }
+}
 
-    m_shapes = new tbShapeDraw(&passScreenOverlay, 16, 32);
-    // The overlay draws far to near: the bands come after the entries (depth 0 and behind)
-    // and before the texts and portraits at -3.
-    m_shapes->SetPosition(tbVector3(0.0f, 0.0f, kChallengeEnvBandDepth));
-    AddComponent(m_shapes, true);
-    const bool cjk = ChallengeEnvIsCjk(language);
+void ChallengeEnv::MakeCounts(bool cjk) {
+    const f32 lowY = cjk ? kChallengeEnvCountLowYCjk : kChallengeEnvCountLowY;
     m_subtitle = MakeText(" ", kWhite, kChallengeEnvCountAlign, tbVector3());
     if (m_tabCount >= 2) {
         char text[128];
         TextFormat::Format(text, sizeof(text), String("achievements_checklist_subtitletotal"),
                            {m_cleared, m_available, Percent(m_cleared, m_available)});
-        m_total = MakeText(text, kWhite, kChallengeEnvCountAlign, tbVector3(20.0f, cjk ? -10.4f : -10.72f, -3.0f));
-        m_subtitle->SetPosition(tbVector3(20.0f, cjk ? -8.76f : -9.6f, -3.0f));
+        m_total = MakeText(text, kWhite, kChallengeEnvCountAlign, tbVector3(kChallengeEnvCountX, lowY, -3.0f));
+        m_subtitle->SetPosition(
+            tbVector3(kChallengeEnvCountX, cjk ? kChallengeEnvCountHighYCjk : kChallengeEnvCountHighY, -3.0f));
     } else {
-        m_subtitle->SetPosition(tbVector3(20.0f, cjk ? -10.4f : -10.72f, -3.0f));
+        m_subtitle->SetPosition(tbVector3(kChallengeEnvCountX, lowY, -3.0f));
     }
+}
 
-    // With no finished campaign there is no list: a note says why and which key leaves.
-    if (m_tabCount > 0) {
-        ShowTab(s_challengeEnvSelectedTab, ChallengeList::kState_Idle);
+void ChallengeEnv::SaveNewClear() {
+    if (g_newChallengeClear < 0) return;
+    if (g_newChallengeClear < ChallengeTable::GetCount()) {
+        g_saveManager.Save(false);
     } else {
-        m_emptyNote =
-            MakeText(String("challenge_none_open"), kWhite, kChallengeEnvTitleAlign, tbVector3(0.0f, 0.0f, -3.0f));
+        tbLog("ChallengeEnv: a new clear of row %d is outside the table and dropped\n", g_newChallengeClear);
     }
-    if (!m_secondScreen) PlaySound(kMusicEvent, kMusicScene);
-    if (g_newChallengeClear >= 0) {
-        if (g_newChallengeClear < ChallengeTable::GetCount()) {
-            g_saveManager.Save(false);
-        } else {
-            tbLog("ChallengeEnv: a new clear of row %d is outside the table and dropped\n", g_newChallengeClear);
-        }
-        g_newChallengeClear = -1;
-    }
+    g_newChallengeClear = -1;
 }
 
 ChallengeEnv::~ChallengeEnv() {

@@ -61,6 +61,12 @@ public:
     static int32 Percent(int32 part, int32 whole);
 
 private:
+    /// The construction's steps: the fresh session the screen plays challenges in, the rows
+    /// counted and the campaigns' tabs opened, the counts' texts, and a clear just won saved.
+    void StartSession(int32 previous);
+    void CountRowsAndOpenTabs(int32 previous);
+    void MakeCounts(bool cjk);
+    void SaveNewClear();
     tbTextComponent* MakeText(const char* text, uint32 colour, uint32 align, const tbVector3& at);
     const char* String(const char* key) const;
     void PlaySound(int32 event, int32 scene);
