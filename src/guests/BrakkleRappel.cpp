@@ -85,6 +85,16 @@ constexpr int32 kBrakkleSwingSteps = 3;
 constexpr f32 kBrakkleSwingRise = 1.6f, kBrakkleSwingCooldown = 3.0f;
 /// The rope's first drop in, and each climb up or back down it.
 constexpr f32 kBrakkleDropInTime = 1.9f, kBrakkleRopeClimbTime = 1.0f;
+/// The drop in: the music starts this far in, the descent after this wait, and the health bar
+/// follows him from this far into the descent, filling at this rate.
+constexpr f32 kBrakkleMusicDelay = 0.1f, kBrakkleDropInWait = 1.0f;
+constexpr f32 kBrakkleHealthShowTime = 0.5f, kBrakkleHealthRate = 0.4f;
+/// How hard the punch and the hold after a swing out brake him, and how long that hold lasts.
+constexpr f32 kBrakklePunchBrake = 10.0f, kBrakkleSwingHoldBrake = 30.0f, kBrakkleSwingHoldTime = 1.1f;
+/// The run at the hero, the boot he gives within this reach, and when its kick lands.
+constexpr f32 kBrakkleRunSpeed = 14.0f, kBrakkleBootReachX = 4.8f, kBrakkleBootKickTime = 1.0f / 3.0f;
+/// The pose comes this long after the hop in, less the hero's own hop delay.
+constexpr f32 kBrakklePoseTime = 3.25f;
 /// The wrecking ball's wind-up: its swing, a random wait, and one in this many is a feint.
 constexpr f32 kBrakkleWindUpSwing = 0.3f, kBrakkleWindUpMin = 0.15f, kBrakkleWindUpMax = 0.5f;
 constexpr uint32 kBrakkleFeintOdds = 5;
@@ -676,56 +686,21 @@ void BrakkleRappel::UpdateState() {
     const f32 t = m_state.GetTimeInState();
     gkEnv* screen = GetScreen();
     tbPhysicsCharacterBox2D* body = GetCharacter();
-    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-    const tbVector3 cameraAt = camera ? camera->GetPosition() : GetPosition();
     switch (GetState()) {
         case kState_RopeFight: UpdateRopeFight(); break;
         case kState_Defeat: UpdateDefeat(dt, screen, body); break;
-        case kState_DropIn:
-            if (m_state.PassedTime(0.1f) && gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kBrakkleRappelMusic);
-            if (t >= 1.0f) m_state.SetState(kState_Descend);
-            break;
-        case kState_Descend:
-            m_tweens[0].Update(dt);
-            SetPosition(
-                tbVector3(GetPosition().x, m_home.y + (1.0f - m_tweens[0].m_value) * kDropHeight, GetPosition().z));
-            if (m_state.PassedTime(0.5f)) GuestSteering::FollowHealth(GetEnv(), this, 0.4f);
-            if (t >= 1.9f) m_state.SetState(kState_FightStart);
-            break;
+        case kState_DropIn: UpdateDropIn(t); break;
+        case kState_Descend: UpdateDescend(dt, t); break;
         case kState_Rise:
-        case kState_Return:
-            m_tweens[0].Update(dt);
-            SetPosition(m_lerpStart + (m_lerpEnd - m_lerpStart) * m_tweens[0].m_value);
-            if (GetState() == kState_Return) {
-                GuestSteering::SetHealthRate(GetEnv(), 0.4f);
-                if (m_tweens[0].IsDone()) m_state.SetState(kState_RopeFight);
-            }
-            break;
+        case kState_Return: UpdateRopeClimb(dt); break;
         case kState_Beaten: UpdateBeaten(dt, t); break;
-        case kState_Punch:
-            if (m_pAnim && m_pAnim->IsPlaying("punch") && m_pAnim->GetFrame() == 1 && m_pAnim->GetFrameElapsed() <= dt)
-                PlaySound(kBrakkleSound_Punch);
-            StayInView();
-            BrakeBody(10.0f, 10.0f, dt);
-            if (!m_pAnim || m_pAnim->HasFinished("punch"))
-                m_state.SetState(m_scripted ? kState_SwingOut : kState_RopeFight);
-            break;
+        case kState_Punch: UpdatePunch(dt); break;
         case kState_WindUp: UpdateWindUp(dt, t); break;
         case kState_WreckingBall: UpdateWreckingBall(t, body); break;
         case kState_Hurt: UpdateHurt(t); break;
         case kState_Summoned: UpdateSummoned(dt, t, body); break;
-        case kState_SwingOut: {
-            SteerOnRope(kBrakkleWideTolerance);
-            const tbVector3 d = m_chase - GetPosition();
-            if (std::fabs(d.x) <= kBrakkleWideTolerance && std::fabs(d.y) <= kBrakkleRopeTolerance)
-                m_state.SetState(kState_SwingHold);
-            break;
-        }
-        case kState_SwingHold:
-            BrakeBody(30.0f, 30.0f, dt);
-            FaceTarget(0.0f);
-            if (t >= 1.1f) m_state.SetState(kState_Chase);
-            break;
+        case kState_SwingOut: UpdateSwingOut(); break;
+        case kState_SwingHold: UpdateSwingHold(dt, t); break;
         case kState_Chase: UpdateChase(t); break;
         case kState_Leave: UpdateLeave(dt, t, body); break;
         case kState_ShipDrop: UpdateShipDrop(dt, t, body); break;
@@ -735,22 +710,15 @@ void BrakkleRappel::UpdateState() {
         case kState_HopOff: UpdateHopOff(body); break;
         case kState_FloorSmash: UpdateFloorSmash(dt); break;
         case kState_RunAtHero:
-            SetVelocityX(IsFacingRight() ? 14.0f : -14.0f);
-            if (IsTargetInRangeX(4.8f, false)) m_state.SetState(kState_Boot);
+            SetVelocityX(IsFacingRight() ? kBrakkleRunSpeed : -kBrakkleRunSpeed);
+            if (IsTargetInRangeX(kBrakkleBootReachX, false)) m_state.SetState(kState_Boot);
             break;
-        case kState_Boot:
-            SetVelocityX(0.0f);
-            if (!m_kicked && t >= 1.0f / 3.0f) {
-                m_kicked = 1;
-                PlaySound(kBrakkleSound_Landed);
-                KickPlayers();
-            }
-            break;
+        case kState_Boot: UpdateBoot(t); break;
         case kState_RunOffHop:
         case kState_LeaveHop: UpdateRunOffHop(dt, t); break;
         case kState_HopInPlace: UpdateHopInPlace(dt, t); break;
         case kState_Pose:
-            if (m_state.PassedTime(3.25f - HopDelay(m_hero))) {
+            if (m_state.PassedTime(kBrakklePoseTime - HopDelay(m_hero))) {
                 PlaySound(kBrakkleSound_Pose);
                 Play("pose", 1, 1.0f, true);
             }
@@ -758,7 +726,58 @@ void BrakkleRappel::UpdateState() {
         case kState_FarewellDrop: UpdateFarewellDrop(dt, t, body); break;
         default: EnemyEntity::UpdateState(); break;
     }
-    (void)cameraAt;
+}
+
+void BrakkleRappel::UpdateDropIn(const f32 t) {
+    if (m_state.PassedTime(kBrakkleMusicDelay) && gkWorld::Exists())
+        gkWorld::GetInstance()->PlayMusic(kBrakkleRappelMusic);
+    if (t >= kBrakkleDropInWait) m_state.SetState(kState_Descend);
+}
+
+void BrakkleRappel::UpdateDescend(const f32 dt, const f32 t) {
+    m_tweens[0].Update(dt);
+    SetPosition(tbVector3(GetPosition().x, m_home.y + (1.0f - m_tweens[0].m_value) * kDropHeight, GetPosition().z));
+    if (m_state.PassedTime(kBrakkleHealthShowTime)) GuestSteering::FollowHealth(GetEnv(), this, kBrakkleHealthRate);
+    if (t >= kBrakkleDropInTime) m_state.SetState(kState_FightStart);
+}
+
+void BrakkleRappel::UpdateRopeClimb(const f32 dt) {
+    m_tweens[0].Update(dt);
+    SetPosition(m_lerpStart + (m_lerpEnd - m_lerpStart) * m_tweens[0].m_value);
+    if (GetState() == kState_Return) {
+        GuestSteering::SetHealthRate(GetEnv(), kBrakkleHealthRate);
+        if (m_tweens[0].IsDone()) m_state.SetState(kState_RopeFight);
+    }
+}
+
+void BrakkleRappel::UpdatePunch(const f32 dt) {
+    if (m_pAnim && m_pAnim->IsPlaying("punch") && m_pAnim->GetFrame() == 1 && m_pAnim->GetFrameElapsed() <= dt)
+        PlaySound(kBrakkleSound_Punch);
+    StayInView();
+    BrakeBody(kBrakklePunchBrake, kBrakklePunchBrake, dt);
+    if (!m_pAnim || m_pAnim->HasFinished("punch")) m_state.SetState(m_scripted ? kState_SwingOut : kState_RopeFight);
+}
+
+void BrakkleRappel::UpdateSwingOut() {
+    SteerOnRope(kBrakkleWideTolerance);
+    const tbVector3 d = m_chase - GetPosition();
+    if (std::fabs(d.x) <= kBrakkleWideTolerance && std::fabs(d.y) <= kBrakkleRopeTolerance)
+        m_state.SetState(kState_SwingHold);
+}
+
+void BrakkleRappel::UpdateSwingHold(const f32 dt, const f32 t) {
+    BrakeBody(kBrakkleSwingHoldBrake, kBrakkleSwingHoldBrake, dt);
+    FaceTarget(0.0f);
+    if (t >= kBrakkleSwingHoldTime) m_state.SetState(kState_Chase);
+}
+
+void BrakkleRappel::UpdateBoot(const f32 t) {
+    SetVelocityX(0.0f);
+    if (!m_kicked && t >= kBrakkleBootKickTime) {
+        m_kicked = 1;
+        PlaySound(kBrakkleSound_Landed);
+        KickPlayers();
+    }
 }
 
 void BrakkleRappel::UpdateRopeFight() {

@@ -151,6 +151,14 @@ public:
     void EnterFarewellDrop(const tbVector3& cameraAt, const f32 viewHalfH);
     void UpdateState() override;
     void UpdateRopeFight();
+    void UpdateDropIn(const f32 t);
+    void UpdateDescend(const f32 dt, const f32 t);
+    /// Rise and Return: the tween up or back down the rope.
+    void UpdateRopeClimb(const f32 dt);
+    void UpdatePunch(const f32 dt);
+    void UpdateSwingOut();
+    void UpdateSwingHold(const f32 dt, const f32 t);
+    void UpdateBoot(const f32 t);
     void UpdateDefeat(const f32 dt, gkEnv* screen, tbPhysicsCharacterBox2D* body);
     void UpdateBeaten(const f32 dt, const f32 t);
     void UpdateWindUp(const f32 dt, const f32 t);
