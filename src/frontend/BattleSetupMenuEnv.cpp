@@ -122,6 +122,18 @@ BattleSetupMenuEnv::BattleSetupMenuEnv() : m_state(this) {
     AddComponent(&m_state, false);
     AddComponent(&m_sound, false);
     tbRenderPass::SetScreenClearColor(kBlack);
+    LoadSettingsAndUnlocks();
+    ArriveFrom(tbGameFlow::GetPreviousState());
+    PlayerUtil::SetupCoopSession();
+    DialogueManager::GetInstance().LoadTables("loctext/dialogue.stb", "dialogue/speakers.stb");
+    CheckEntryTable();
+    if (m_broken) return;
+
+    m_state.SetState(kState_Characters);
+    Build();
+}
+
+void BattleSetupMenuEnv::LoadSettingsAndUnlocks() {
     m_kind = BattleSettings::GetMode();
     BattleSettings::Options& options = BattleSettings::GetOptions();
     options.teamPageOpen = false;
@@ -147,8 +159,9 @@ BattleSetupMenuEnv::BattleSetupMenuEnv() : m_state(this) {
         BattleSettings::GetSlot(1)->computerLevel = kSetupPracticePartnerBehaviour;
     }
     g_sessionManager.Reset();
+}
 
-    const int32 previous = tbGameFlow::GetPreviousState();
+void BattleSetupMenuEnv::ArriveFrom(int32 previous) {
     if (previous == GAMESTATE_MENU_TITLE || previous == GAMESTATE_BATTLE_TITLE || previous == GAMESTATE_DEVINIT) {
         BattleSettings::ResetForVisit();
         // A fresh visit starts with empty boxes: whoever joins picks again and wins from nothing.
@@ -177,9 +190,9 @@ BattleSetupMenuEnv::BattleSetupMenuEnv() : m_state(this) {
         }
         BattleSettings::SaveIfAllowed();
     }
+}
 
-    PlayerUtil::SetupCoopSession();
-    DialogueManager::GetInstance().LoadTables("loctext/dialogue.stb", "dialogue/speakers.stb");
+void BattleSetupMenuEnv::CheckEntryTable() {
     // The entry table is data from disk: one that lacks what the grid needs sends the players
     // back to the title rather than reading cells that are not there.
     const struct {
@@ -202,10 +215,6 @@ BattleSetupMenuEnv::BattleSetupMenuEnv() : m_state(this) {
               BattleCharacterTable::kEntryTable, BattleCharacterTable::GetEntryCount());
         m_broken = true;
     }
-    if (m_broken) return;
-
-    m_state.SetState(kState_Characters);
-    Build();
 }
 
 void BattleSetupMenuEnv::Build() {

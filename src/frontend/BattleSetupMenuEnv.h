@@ -229,6 +229,12 @@ private:
         tbTextComponent* tagText = nullptr;
     };
 
+    /// The construction's steps: the saved options, the unlocks since the last visit and the
+    /// practice's partner; the boxes kept or emptied by where the players came from; and the
+    /// entry table checked for what the grid reads (`m_broken` where it lacks it).
+    void LoadSettingsAndUnlocks();
+    void ArriveFrom(int32 previous);
+    void CheckEntryTable();
     void Build();
     /// The step's title and the start and hold prompts.
     void BuildStepTexts();
