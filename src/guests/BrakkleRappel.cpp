@@ -92,7 +92,7 @@ constexpr f32 kBrakkleHealthShowTime = 0.5f, kBrakkleHealthRate = 0.4f;
 /// How hard the punch and the hold after a swing out brake him, and how long that hold lasts.
 constexpr f32 kBrakklePunchBrake = 10.0f, kBrakkleSwingHoldBrake = 30.0f, kBrakkleSwingHoldTime = 1.1f;
 /// The run at the hero, the boot he gives within this reach, and when its kick lands.
-constexpr f32 kBrakkleRunSpeed = 14.0f, kBrakkleBootReachX = 4.8f, kBrakkleBootKickTime = 1.0f / 3.0f;
+constexpr f32 kBrakkleRappelRunSpeed = 14.0f, kBrakkleBootReachX = 4.8f, kBrakkleBootKickTime = 1.0f / 3.0f;
 /// The pose comes this long after the hop in, less the hero's own hop delay.
 constexpr f32 kBrakklePoseTime = 3.25f;
 /// The wrecking ball's wind-up: its swing, a random wait, and one in this many is a feint.
@@ -710,7 +710,7 @@ void BrakkleRappel::UpdateState() {
         case kState_HopOff: UpdateHopOff(body); break;
         case kState_FloorSmash: UpdateFloorSmash(dt); break;
         case kState_RunAtHero:
-            SetVelocityX(IsFacingRight() ? kBrakkleRunSpeed : -kBrakkleRunSpeed);
+            SetVelocityX(IsFacingRight() ? kBrakkleRappelRunSpeed : -kBrakkleRappelRunSpeed);
             if (IsTargetInRangeX(kBrakkleBootReachX, false)) m_state.SetState(kState_Boot);
             break;
         case kState_Boot: UpdateBoot(t); break;
