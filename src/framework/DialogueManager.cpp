@@ -797,14 +797,7 @@ tbAnimComponent* DialogueManager::MakePortrait(const char* bundle, const tbVecto
     return portrait;
 }
 
-bool DialogueManager::AddRowPages(int32 row, const ResolvedSpeaker& speaker, const char* text, int32 prefixChars,
-                                  const char* trigger) {
-    const int32 language = DialogueManagerLanguage();
-    const bool wideBox = m_cjkLayout && !m_customBoxPosition && language != kLanguage_JapaneseKanji;
-    m_arrow->SetPosition(wideBox ? m_arrowHome + tbVector3(0.8f, -0.8f, 0.0f) : m_arrowHome);
-    const int32 linesPerPage = LinesPerPage(language, m_customBoxPosition);
-    const f32 extraY = DialogueManagerIsChinese(language) && !m_customBoxPosition ? 0.2f : 0.0f;
-
+tbTextComponent* DialogueManager::MakeRowText(const char* text, int32 language, int32 linesPerPage, f32 extraY) const {
     tbTextComponent* textComponent = new tbTextComponent();
     textComponent->Init(tbTextDef(m_renderPass, kFontPath)
                             .Content(BodySwap::ApplyPronouns(text))
@@ -816,12 +809,10 @@ bool DialogueManager::AddRowPages(int32 row, const ResolvedSpeaker& speaker, con
     textComponent->SetVisible(false);
     textComponent->SetPosition(GetTextOrigin() + tbVector3(0.0f, extraY, 0.0f));
     textComponent->Update(0.0f);
-    const int32 lines = textComponent->GetLineCount();
-    if (lines <= 0) {
-        delete textComponent;
-        return true;
-    }
+    return textComponent;
+}
 
+void DialogueManager::OverrideTagColours(tbTextComponent* textComponent) {
     PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
     if (palettes && palettes->IsOverrideActive()) {
         if (tbList* tags = textComponent->GetFormatTags()) {
@@ -833,22 +824,56 @@ bool DialogueManager::AddRowPages(int32 row, const ResolvedSpeaker& speaker, con
             }
         }
     }
+}
+
+void DialogueManager::ResolvePortraits(const ResolvedSpeaker& speaker, const char** bundle,
+                                       const char** japaneseBundle) {
+    *bundle = speaker.bodySwapPortrait ? BodySwap::GetVariantPathByName(speaker.bundle, 0) : speaker.bundle;
+    if (!DialogueManagerIsBundleAvailable(*bundle)) {
+        tbLog("DialogueManager: the portrait \"%s\" is not in the data; \"%s\" shows\n", *bundle, speaker.bundle);
+        *bundle = speaker.bundle;
+    }
+    *japaneseBundle = GetJapanesePortrait(speaker.bundle);
+    if (speaker.bodySwapPortrait)
+        *japaneseBundle = BodySwap::GetVariantPathByName(*japaneseBundle, 0);
+    else
+        *japaneseBundle = speaker.bundle;
+    if (!DialogueManagerIsBundleAvailable(*japaneseBundle)) *japaneseBundle = *bundle;
+}
+
+int32 DialogueManager::CountedCharsFrom(tbTextComponent* textComponent, int32 firstLine) {
+    textComponent->SetFirstVisibleLine(uint32(firstLine));
+    textComponent->Update(0.0f);
+    const tbRenderObjectFont& object = textComponent->GetRenderObject();
+    const tbRenderChar* chars = object.GetRenderChars();
+    const int32 begin = object.GetFirstVisibleChar();
+    int32 count = 0;
+    for (int32 i = begin; chars && i >= 0 && i < begin + object.GetVisibleCharCount(); ++i) {
+        if (chars[i].counted) ++count;
+    }
+    return count;
+}
+
+bool DialogueManager::AddRowPages(int32 row, const ResolvedSpeaker& speaker, const char* text, int32 prefixChars,
+                                  const char* trigger) {
+    const int32 language = DialogueManagerLanguage();
+    const bool wideBox = m_cjkLayout && !m_customBoxPosition && language != kLanguage_JapaneseKanji;
+    m_arrow->SetPosition(wideBox ? m_arrowHome + tbVector3(0.8f, -0.8f, 0.0f) : m_arrowHome);
+    const int32 linesPerPage = LinesPerPage(language, m_customBoxPosition);
+    const f32 extraY = DialogueManagerIsChinese(language) && !m_customBoxPosition ? 0.2f : 0.0f;
+
+    tbTextComponent* textComponent = MakeRowText(text, language, linesPerPage, extraY);
+    const int32 lines = textComponent->GetLineCount();
+    if (lines <= 0) {
+        delete textComponent;
+        return true;
+    }
+
+    OverrideTagColours(textComponent);
 
     const char* bundle = nullptr;
     const char* japaneseBundle = nullptr;
-    if (!speaker.blank) {
-        bundle = speaker.bodySwapPortrait ? BodySwap::GetVariantPathByName(speaker.bundle, 0) : speaker.bundle;
-        if (!DialogueManagerIsBundleAvailable(bundle)) {
-            tbLog("DialogueManager: the portrait \"%s\" is not in the data; \"%s\" shows\n", bundle, speaker.bundle);
-            bundle = speaker.bundle;
-        }
-        japaneseBundle = GetJapanesePortrait(speaker.bundle);
-        if (speaker.bodySwapPortrait)
-            japaneseBundle = BodySwap::GetVariantPathByName(japaneseBundle, 0);
-        else
-            japaneseBundle = speaker.bundle;
-        if (!DialogueManagerIsBundleAvailable(japaneseBundle)) japaneseBundle = bundle;
-    }
+    if (!speaker.blank) ResolvePortraits(speaker, &bundle, &japaneseBundle);
     const tbVector3 corner = GetBoxCorner();
     const tbVector3 portraitAt(corner.x + kPortraitInset, corner.y + GetScreenOffsetY() - kPortraitInset, corner.z);
 
@@ -873,14 +898,7 @@ bool DialogueManager::AddRowPages(int32 row, const ResolvedSpeaker& speaker, con
             page.portrait = MakePortrait(bundle, portraitAt, speaker.palette);
             page.portraitJapanese = MakePortrait(japaneseBundle, portraitAt, speaker.palette);
         }
-        textComponent->SetFirstVisibleLine(uint32(first));
-        textComponent->Update(0.0f);
-        const tbRenderObjectFont& object = textComponent->GetRenderObject();
-        const tbRenderChar* chars = object.GetRenderChars();
-        const int32 begin = object.GetFirstVisibleChar();
-        for (int32 i = begin; chars && i >= 0 && i < begin + object.GetVisibleCharCount(); ++i) {
-            if (chars[i].counted) ++page.charCount;
-        }
+        page.charCount += CountedCharsFrom(textComponent, first);
         ++m_lineCount;
     }
     textComponent->SetFirstVisibleLine(0);

@@ -228,6 +228,14 @@ private:
     int32 FindStartRow(const char* key, bool useHeroPrefix, char* usedKey) const;
     bool IsContinuation(const char* usedKey, int32 row) const;
     bool ResolveSpeaker(uint32 speakerHash, ResolvedSpeaker* out) const;
+    /// A row's text, laid out hidden in the box; a page of it is shown by its first line.
+    tbTextComponent* MakeRowText(const char* text, int32 language, int32 linesPerPage, f32 extraY) const;
+    /// The text's colour tags mapped through the palette override, where one is on.
+    static void OverrideTagColours(tbTextComponent* textComponent);
+    /// The speaker's portrait bundles, each falling back to one the data has.
+    static void ResolvePortraits(const ResolvedSpeaker& speaker, const char** bundle, const char** japaneseBundle);
+    /// The counted characters of the page starting at `firstLine`.
+    static int32 CountedCharsFrom(tbTextComponent* textComponent, int32 firstLine);
     bool AddRowPages(int32 row, const ResolvedSpeaker& speaker, const char* text, int32 prefixChars,
                      const char* trigger);
     tbAnimComponent* MakePortrait(const char* bundle, const tbVector3& at, int32 palette) const;
