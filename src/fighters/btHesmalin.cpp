@@ -106,6 +106,11 @@ constexpr f32 kHesmalinAINoStrikeFor = 30.0f, kHesmalinAIPerchOffFor = 10.0f;
 /// Only a foe within this across counts for that time.
 constexpr f32 kHesmalinAIStaleReach = 20.0f;
 constexpr int32 kHesmalinLevelShotRow = 0, kHesmalinDownShotRow = 2;
+/// A shot's recoil eases out over its time (quadratically), so it carries her as far as a third
+/// of that time at its full push.
+constexpr f32 kHesmalinAIRecoilShare = 1.0f / 3.0f;
+/// The step along which that push is looked at for a wall that stops it across.
+constexpr f32 kHesmalinAIRecoilStep = 0.1f;
 constexpr uint32 kHesmalinAIRayMask = 0x82E7, kHesmalinAIFighterBit = 0x20;
 constexpr int32 kHesmalinSoundDash = 688, kHesmalinSoundFlight = 214, kHesmalinSoundShot = 687;
 constexpr int32 kHesmalinTrailPalette = 993;
@@ -688,7 +693,35 @@ bool btHesmalin::IsAIHoverFall() const {
 }
 
 bool btHesmalin::IsAIRowLost(int32 row, int32 direction) const {
+    if (row == kRowFireball || row == kRowFireballUp || row == kRowFireballDown)
+        return IsAIShotRecoilLost(row, direction);
     return (row == kRowDashUp || row == kRowDashDown) && IsAIDashLost(row == kRowDashUp, direction, true);
+}
+
+bool btHesmalin::IsAIShotRecoilLost(int32 row, int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !brain->GetNavigator().GetGraph() || IsOnGround() || direction == 0) return false;
+    // Her ball flies toward the foe and the recoil pushes her back along it: the up shot's down
+    // and out, the level shot's straight out, the down shot's out as it lifts her. Fired in the
+    // air by the citadel's right platform at foes on the floor, each shot held her where the last
+    // one had pushed her, at the platform's end, and pushed her a unit or two out over the void;
+    // she sank below its top drifting back in between and floated down past its end.
+    const f32 rise = row == kRowFireballUp ? 1.0f : (row == kRowFireballDown ? -1.0f : 0.0f);
+    const f32 length = std::sqrt(1.0f + rise * rise);
+    const f32 push = (row == kRowFireballDown ? kHesmalinLiftPush : kHesmalinRecoilPush) * kHesmalinRecoilTime *
+                     kHesmalinAIRecoilShare / length;
+    // A wall stops the push across, not the up shot's push down: pinned against the face of the
+    // floor's right end in the side gap below its top, her up shots at a foe on the platform
+    // pushed her down along it.
+    const BattleNavGraph& graph = *brain->GetNavigator().GetGraph();
+    const f32 down = std::max(0.0f, rise);
+    f32 x = GetPosition().x, feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    for (f32 d = 0.0f; d < push; d += kHesmalinAIRecoilStep) {
+        feet -= down * kHesmalinAIRecoilStep;
+        const f32 nextX = x - f32(direction) * kHesmalinAIRecoilStep;
+        if (graph.IsBodyClear(nextX, feet)) x = nextX;
+    }
+    return brain->GetNavigator().IsFallLost(x, feet);
 }
 
 bool btHesmalin::AIQuery138(const BattleAIOpportunity& o) const {

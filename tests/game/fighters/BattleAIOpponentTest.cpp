@@ -8325,6 +8325,39 @@ TEST_F(BattleAIOpponentTest, TheSorceressDashDownThroughABodyIsLostWhereItWouldR
     }
 }
 
+// Each of the sorceress's shots in the air holds her still and its recoil pushes her back along
+// the ball's way: the level shot 2.4 straight back, the up shot 1.7 back and as far down, the down
+// shot 1.6 back as it lifts her. Beside the citadel's right platform's outer end (572.6 to 575, top
+// -14.4), a foe to her left, each pushes her out over the void: lost; with the foe to her right
+// they push her in over the platform. Over the platform's middle only the level shot's longer
+// push takes her off its end. Over the floor none is. In the side gap between the floor's right
+// end (571, top -12.8) and the platform, below the floor's top, the face stops each push across
+// and she goes on down the gap.
+TEST_F(BattleAIOpponentTest, TheSorceressFiresNoShotInTheAirWhoseRecoilPushesHerOutOverTheVoid) {
+    auto* computer = StartCitadelComputer<btHesmalin>(btFighterFactory::kFloatingSorceress - 1, 4100u);
+    ASSERT_TRUE(computer);
+    const struct {
+        f32 x, feet;
+        int32 way;
+        bool level, up, down;
+        const char* why;
+    } cases[] = {
+        {575.7f, -12.0f, -1, true, true, true, "beside the right platform's outer end, the foe to her left"},
+        {575.7f, -12.0f, 1, false, false, false, "the same, the foe to her right"},
+        {573.6f, -12.0f, -1, true, false, false, "over the platform's middle, the foe to her left"},
+        {540.0f, -9.0f, -1, false, false, false, "over the floor"},
+        {571.8f, -13.4f, 1, true, true, true, "in the side gap against the floor's face, the foe to her right"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btHesmalin::kRowFireball, c.way), c.level) << "level shot " << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btHesmalin::kRowFireballUp, c.way), c.up) << "up shot " << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btHesmalin::kRowFireballDown, c.way), c.down) << "down shot " << c.why;
+    }
+}
+
 // The boomerang fighter's throws and recall stop him dead in the air: over the citadel's left
 // side gap (521.4 to 523, between the left platform and the floor) each is lost, his spin (which
 // keeps his drift) is not, and over the floor none is. His box holds on a top only with 0.2 of it
