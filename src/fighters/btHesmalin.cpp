@@ -106,6 +106,9 @@ constexpr f32 kHesmalinAINoStrikeFor = 30.0f, kHesmalinAIPerchOffFor = 10.0f;
 /// Only a foe within this across counts for that time.
 constexpr f32 kHesmalinAIStaleReach = 20.0f;
 constexpr int32 kHesmalinLevelShotRow = 0, kHesmalinDownShotRow = 2;
+/// How far under a top her feet may sink and her body still settle onto it: her hover sinks them
+/// a few frames into a one-way top before the ground reads (0.08 on the citadel's right platform).
+constexpr f32 kHesmalinAISettleDepth = 0.15f;
 /// A shot's recoil eases out over its time (quadratically), so it carries her as far as a third
 /// of that time at its full push.
 constexpr f32 kHesmalinAIRecoilShare = 1.0f / 3.0f;
@@ -682,6 +685,28 @@ bool btHesmalin::IsAIDashBackLost() const {
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     if (!BattleAINavigator::AimAtLedge(*graph, GetPosition().x, feet, &toLedge, &surface)) return false;
     return IsAIDashLost(false, toLedge.x < 0.0f ? -1 : 1, true);
+}
+
+bool btHesmalin::CanAIRecover() const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || IsOnGround() || GetBodyVelocity().y > 0.0f) return true;
+    // Coming down onto a ledge with her middle just past its end, her feet sunk a hair into its
+    // top before the ground reads, she is read off the arena: the dash up pressed as her way back
+    // then (toward the ledge, 10 across) flew her over the citadel's right platform and out past
+    // its far end over the void. Where her body settles onto a ledge and that dash, either way
+    // the stick may turn it, ends over a fall that is lost, her hover lands her instead.
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const int32 under = graph->FindSurfaceBelow(GetPosition().x, feet + kHesmalinAISettleDepth);
+    if (under < 0 || !graph->GetSurface(under).oneWay || graph->GetSurface(under).y < feet) return true;
+    tbVector3 toLedge;
+    if (!brain->FindWayBack(&toLedge)) return true;
+    // Over the ledge's run already the way back steers nowhere across, and the dash goes the way
+    // she faces.
+    const int32 facing = IsFacingLeft() ? -1 : 1, held = GetAIInput().GetStickSide();
+    const int32 toward = toLedge.x < 0.0f ? -1 : (toLedge.x > 0.0f ? 1 : facing);
+    if (IsAIDashLost(true, toward, true)) return false;
+    return held == 0 || held == toward || !IsAIDashLost(true, held, true);
 }
 
 bool btHesmalin::IsAIHoverFall() const {
