@@ -746,7 +746,10 @@ bool btHesmalin::IsAIShotRecoilLost(int32 row, int32 direction) const {
         const f32 nextX = x - f32(direction) * kHesmalinAIRecoilStep;
         if (graph.IsBodyClear(nextX, feet)) x = nextX;
     }
-    return brain->GetNavigator().IsFallLost(x, feet);
+    // Against a face the graph's body, a margin wider than hers, stands in the wall: the fall is
+    // judged from where it fits.
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    return navigator.IsFallLost(navigator.FitBody(x, feet), feet);
 }
 
 bool btHesmalin::AIQuery138(const BattleAIOpportunity& o) const {

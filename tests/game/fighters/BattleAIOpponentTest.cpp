@@ -8336,6 +8336,7 @@ TEST_F(BattleAIOpponentTest, TheSorceressDashDownThroughABodyIsLostWhereItWouldR
 TEST_F(BattleAIOpponentTest, TheSorceressFiresNoShotInTheAirWhoseRecoilPushesHerOutOverTheVoid) {
     auto* computer = StartCitadelComputer<btHesmalin>(btFighterFactory::kFloatingSorceress - 1, 4100u);
     ASSERT_TRUE(computer);
+    constexpr f32 kAgainstFace = 571.7f, kInGapFeet = -13.57f;
     const struct {
         f32 x, feet;
         int32 way;
@@ -8346,7 +8347,7 @@ TEST_F(BattleAIOpponentTest, TheSorceressFiresNoShotInTheAirWhoseRecoilPushesHer
         {575.7f, -12.0f, 1, false, false, false, "the same, the foe to her right"},
         {573.6f, -12.0f, -1, true, false, false, "over the platform's middle, the foe to her left"},
         {540.0f, -9.0f, -1, false, false, false, "over the floor"},
-        {571.8f, -13.4f, 1, true, true, true, "in the side gap against the floor's face, the foe to her right"},
+        {571.7f, -13.6f, 1, true, true, true, "in the side gap against the floor's face, the foe to her right"},
     };
     for (const auto& c : cases) {
         SetDownForARowQuestion(computer, c.x, c.feet, false);
@@ -8356,6 +8357,12 @@ TEST_F(BattleAIOpponentTest, TheSorceressFiresNoShotInTheAirWhoseRecoilPushesHer
         EXPECT_EQ(computer->IsAIRowLost(btHesmalin::kRowFireballUp, c.way), c.up) << "up shot " << c.why;
         EXPECT_EQ(computer->IsAIRowLost(btHesmalin::kRowFireballDown, c.way), c.down) << "down shot " << c.why;
     }
+    // Held where a route's jump from the floor's end left her against its face, her box a hair
+    // off it (the graph's body, a margin wider, stands in the wall), the up shot is lost too.
+    computer->GetBrain()->SetHeld(true);
+    MoveHero(computer, tbVector3(kAgainstFace, kInGapFeet + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
+    EXPECT_TRUE(computer->IsAIRowLost(btHesmalin::kRowFireballUp, 1)) << "up shot against the floor's face";
+    computer->GetBrain()->SetHeld(false);
 }
 
 // Coming down onto the citadel's right platform (572.6 to 575, top -14.4) with her middle just
