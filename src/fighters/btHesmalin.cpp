@@ -106,6 +106,14 @@ constexpr f32 kHesmalinAINoStrikeFor = 30.0f, kHesmalinAIPerchOffFor = 10.0f;
 /// Only a foe within this across counts for that time.
 constexpr f32 kHesmalinAIStaleReach = 20.0f;
 constexpr int32 kHesmalinLevelShotRow = 0, kHesmalinDownShotRow = 2;
+/// How far under a top her feet may sink and her body still settle onto it: her hover sinks them
+/// a few frames into a one-way top before the ground reads (0.08 on the citadel's right platform).
+constexpr f32 kHesmalinAISettleDepth = 0.15f;
+/// A shot's recoil eases out over its time (quadratically), so it carries her as far as a third
+/// of that time at its full push.
+constexpr f32 kHesmalinAIRecoilShare = 1.0f / 3.0f;
+/// The step along which that push is looked at for a wall that stops it across.
+constexpr f32 kHesmalinAIRecoilStep = 0.1f;
 constexpr uint32 kHesmalinAIRayMask = 0x82E7, kHesmalinAIFighterBit = 0x20;
 constexpr int32 kHesmalinSoundDash = 688, kHesmalinSoundFlight = 214, kHesmalinSoundShot = 687;
 constexpr int32 kHesmalinTrailPalette = 993;
@@ -679,6 +687,28 @@ bool btHesmalin::IsAIDashBackLost() const {
     return IsAIDashLost(false, toLedge.x < 0.0f ? -1 : 1, true);
 }
 
+bool btHesmalin::CanAIRecover() const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || IsOnGround() || GetBodyVelocity().y > 0.0f) return true;
+    // Coming down onto a ledge with her middle just past its end, her feet sunk a hair into its
+    // top before the ground reads, she is read off the arena: the dash up pressed as her way back
+    // then (toward the ledge, 10 across) flew her over the citadel's right platform and out past
+    // its far end over the void. Where her body settles onto a ledge and that dash, either way
+    // the stick may turn it, ends over a fall that is lost, her hover lands her instead.
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const int32 under = graph->FindSurfaceBelow(GetPosition().x, feet + kHesmalinAISettleDepth);
+    if (under < 0 || !graph->GetSurface(under).oneWay || graph->GetSurface(under).y < feet) return true;
+    tbVector3 toLedge;
+    if (!brain->FindWayBack(&toLedge)) return true;
+    // Over the ledge's run already the way back steers nowhere across, and the dash goes the way
+    // she faces.
+    const int32 facing = IsFacingLeft() ? -1 : 1, held = GetAIInput().GetStickSide();
+    const int32 toward = toLedge.x < 0.0f ? -1 : (toLedge.x > 0.0f ? 1 : facing);
+    if (IsAIDashLost(true, toward, true)) return false;
+    return held == 0 || held == toward || !IsAIDashLost(true, held, true);
+}
+
 bool btHesmalin::IsAIHoverFall() const {
     // Floating in over a wrap held her for seconds above the gym's pit, shooting at a foe out of
     // reach, where a drop through it comes back in from the room's top at once.
@@ -688,7 +718,38 @@ bool btHesmalin::IsAIHoverFall() const {
 }
 
 bool btHesmalin::IsAIRowLost(int32 row, int32 direction) const {
+    if (row == kRowFireball || row == kRowFireballUp || row == kRowFireballDown)
+        return IsAIShotRecoilLost(row, direction);
     return (row == kRowDashUp || row == kRowDashDown) && IsAIDashLost(row == kRowDashUp, direction, true);
+}
+
+bool btHesmalin::IsAIShotRecoilLost(int32 row, int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !brain->GetNavigator().GetGraph() || IsOnGround() || direction == 0) return false;
+    // Her ball flies toward the foe and the recoil pushes her back along it: the up shot's down
+    // and out, the level shot's straight out, the down shot's out as it lifts her. Fired in the
+    // air by the citadel's right platform at foes on the floor, each shot held her where the last
+    // one had pushed her, at the platform's end, and pushed her a unit or two out over the void;
+    // she sank below its top drifting back in between and floated down past its end.
+    const f32 rise = row == kRowFireballUp ? 1.0f : (row == kRowFireballDown ? -1.0f : 0.0f);
+    const f32 length = std::sqrt(1.0f + rise * rise);
+    const f32 push = (row == kRowFireballDown ? kHesmalinLiftPush : kHesmalinRecoilPush) * kHesmalinRecoilTime *
+                     kHesmalinAIRecoilShare / length;
+    // A wall stops the push across, not the up shot's push down: pinned against the face of the
+    // floor's right end in the side gap below its top, her up shots at a foe on the platform
+    // pushed her down along it.
+    const BattleNavGraph& graph = *brain->GetNavigator().GetGraph();
+    const f32 down = std::max(0.0f, rise);
+    f32 x = GetPosition().x, feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    for (f32 d = 0.0f; d < push; d += kHesmalinAIRecoilStep) {
+        feet -= down * kHesmalinAIRecoilStep;
+        const f32 nextX = x - f32(direction) * kHesmalinAIRecoilStep;
+        if (graph.IsBodyClear(nextX, feet)) x = nextX;
+    }
+    // Against a face the graph's body, a margin wider than hers, stands in the wall: the fall is
+    // judged from where it fits.
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    return navigator.IsFallLost(navigator.FitBody(x, feet), feet);
 }
 
 bool btHesmalin::AIQuery138(const BattleAIOpportunity& o) const {

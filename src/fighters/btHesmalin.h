@@ -124,8 +124,15 @@ public:
     /// feet clear the foe's line.
     bool UpdateAICustomAttack(f32 dt) override;
     bool IsAIOwnMoveHeld() const override;
-    /// A dash row, wherever the brain starts it from (a travel move too), flown as it goes.
+    /// A dash row, wherever the brain starts it from (a travel move too), flown as it goes; a shot
+    /// row by where its recoil leaves her.
     bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// Whether shot row `row` fired in the air toward `direction` pushes her back to where a
+    /// straight fall is lost.
+    bool IsAIShotRecoilLost(int32 row, int32 direction) const;
+    /// No way-back dash while her body settles onto a ledge, feet a hair under its top, where the
+    /// dash up would carry her on past it over a fall that is lost.
+    bool CanAIRecover() const override;
     /// The computer's flight: of three shuffled directions (down skipped on the ground) the first
     /// whose flight ends, and slides off what it meets, where her body fits, with the target
     /// within reach; false when none does.

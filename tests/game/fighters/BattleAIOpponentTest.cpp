@@ -8472,6 +8472,87 @@ TEST_F(BattleAIOpponentTest, TheSorceressDashDownThroughABodyIsLostWhereItWouldR
     }
 }
 
+// Each of the sorceress's shots in the air holds her still and its recoil pushes her back along
+// the ball's way: the level shot 2.4 straight back, the up shot 1.7 back and as far down, the down
+// shot 1.6 back as it lifts her. Beside the citadel's right platform's outer end (572.6 to 575, top
+// -14.4), a foe to her left, each pushes her out over the void: lost; with the foe to her right
+// they push her in over the platform. Over the platform's middle only the level shot's longer
+// push takes her off its end. Over the floor none is. In the side gap between the floor's right
+// end (571, top -12.8) and the platform, below the floor's top, the face stops each push across
+// and she goes on down the gap.
+TEST_F(BattleAIOpponentTest, TheSorceressFiresNoShotInTheAirWhoseRecoilPushesHerOutOverTheVoid) {
+    auto* computer = StartCitadelComputer<btHesmalin>(btFighterFactory::kFloatingSorceress - 1, 4100u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kAgainstFace = 571.7f, kInGapFeet = -13.57f;
+    const struct {
+        f32 x, feet;
+        int32 way;
+        bool level, up, down;
+        const char* why;
+    } cases[] = {
+        {575.7f, -12.0f, -1, true, true, true, "beside the right platform's outer end, the foe to her left"},
+        {575.7f, -12.0f, 1, false, false, false, "the same, the foe to her right"},
+        {573.6f, -12.0f, -1, true, false, false, "over the platform's middle, the foe to her left"},
+        {540.0f, -9.0f, -1, false, false, false, "over the floor"},
+        {571.7f, -13.6f, 1, true, true, true, "in the side gap against the floor's face, the foe to her right"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btHesmalin::kRowFireball, c.way), c.level) << "level shot " << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btHesmalin::kRowFireballUp, c.way), c.up) << "up shot " << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btHesmalin::kRowFireballDown, c.way), c.down) << "down shot " << c.why;
+    }
+    // Held where a route's jump from the floor's end left her against its face, her box a hair
+    // off it (the graph's body, a margin wider, stands in the wall), the up shot is lost too.
+    computer->GetBrain()->SetHeld(true);
+    MoveHero(computer, tbVector3(kAgainstFace, kInGapFeet + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
+    EXPECT_TRUE(computer->IsAIRowLost(btHesmalin::kRowFireballUp, 1)) << "up shot against the floor's face";
+    computer->GetBrain()->SetHeld(false);
+}
+
+// Coming down onto the citadel's right platform (572.6 to 575, top -14.4) with her middle just
+// past its inner end and her feet sunk a hair into its top before the ground reads, the sorceress
+// is read off the arena: the way back's dash up toward the ledge would fly her 10 across, over the
+// platform and out past its far end over the void, so it is not pressed; her hover lands her.
+// Sunk well below the top she is beside the platform, not on it, and the dash is hers. Onto the
+// left platform (519 to 521.4) from past its outer end the dash toward the ledge comes down over
+// the floor and goes, unless the stick held out turns it out over the void.
+TEST_F(BattleAIOpponentTest, TheSorceressPressesNoWayBackDashOverTheLedgeSheSettlesOnto) {
+    auto* computer = StartCitadelComputer<btHesmalin>(btFighterFactory::kFloatingSorceress - 1, 4100u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr int32 kNoStick = -1;
+    constexpr f32 kPlatform = -14.4f, kSunk = 0.08f, kBelow = 0.6f, kHigh = 4.0f;
+    const struct {
+        f32 x, feet;
+        int32 stick;
+        bool recovers;
+        const char* why;
+    } cases[] = {
+        {572.54f, kPlatform - kSunk, kNoStick, false, "settling onto the right platform past its inner end"},
+        {572.54f, kPlatform - kSunk, B::kButton_Left, false, "the same, the stick still held toward the floor"},
+        {572.54f, kPlatform - kBelow, kNoStick, true, "sunk below the right platform's top beside it"},
+        {518.94f, kPlatform - kSunk, kNoStick, true, "settling onto the left platform past its outer end"},
+        {518.94f, kPlatform - kSunk, B::kButton_Left, false, "the same, the stick held out"},
+    };
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    for (const auto& c : cases) {
+        // Read in the air over the spot, then put there falling, the ground not yet read.
+        SetDownForARowQuestion(computer, c.x, c.feet + kHigh, false);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(computer, tbVector3(c.x, c.feet + half, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, btHesmalin::kHoverFall, 0.0f));
+        computer->GetAIInput().ReleaseAll();
+        if (c.stick != kNoStick) computer->GetAIInput().Press(c.stick);
+        EXPECT_EQ(computer->CanAIRecover(), c.recovers) << c.why;
+    }
+    computer->GetBrain()->SetHeld(false);
+}
+
 // The boomerang fighter's throws and recall stop him dead in the air: over the citadel's left
 // side gap (521.4 to 523, between the left platform and the floor) each is lost, his spin (which
 // keeps his drift) is not, and over the floor none is. His box holds on a top only with 0.2 of it
