@@ -81,12 +81,18 @@ public:
     /// than the anchor, is pressed; 0 where it is the anchor (see its limits).
     int32 GetAISlamBackFrame(const tbVector3& toLedge) const;
     /// The slam is lost where its plunge would come down a fall that kills (see
-    /// `IsAISlamPlungeLost`), an anchor fired in the air on a route's flight across the void.
+    /// `IsAISlamPlungeLost`) or, his anchor out, where the pull it becomes would, an anchor fired in the air on a route's flight across the void.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether the slam pressed now toward `direction` (0: either way) plunges down a fall that
     /// kills: its rise drifts him on with the stick held, up to a wall, and it then drops him
     /// straight from wherever that leaves him.
     bool IsAISlamPlungeLost(int32 direction) const;
+    /// Whether the special held now, his anchor out, pulls him after it and throws him on past
+    /// it over a fall that kills: the brain's slam pressed then is that pull, not the slam.
+    bool IsAIAnchorPullLost() const;
+    /// Whether a drift from where he is, `way` (-1 or 1) up to `reach` or a wall, leaves him
+    /// over a fall that kills anywhere on it.
+    bool IsAIDriftLost(f32 way, f32 reach) const;
     /// Whether the anchor fired now, in the air, breaks a route's jump or drop across the void
     /// (its hold stops the drift that carries him over).
     bool IsAIAnchorFlightLost() const;

@@ -49,6 +49,12 @@ constexpr f32 kAISlamDrift = 3.0f, kAISlamJumpLead = 1.4f;
 /// side gaps are only 0.2 wider than his box), a little above his feet so that the ground under
 /// them is no wall.
 constexpr f32 kAISlamLookStep = 0.1f, kAISlamWallLift = 0.1f;
+/// A body this near his box the row's way, level with him or up to this far over his head, is
+/// against him for the slam's jump.
+constexpr f32 kAISlamPushNear = 0.5f, kAISlamPushHeadroom = 1.0f;
+/// How far the anchor's pull and the throw through past it carry him before he comes down: 7.1
+/// on the citadel, from hanging 3.7 over the floor beside its middle pit.
+constexpr f32 kAIAnchorPullCarry = 7.0f;
 
 }  // namespace
 
@@ -94,7 +100,7 @@ int32 btRirozudoRuzeze::AIQuery135(const BattleAIOpportunity& o) const {
 }
 
 bool btRirozudoRuzeze::IsAIRowLost(int32 row, int32 direction) const {
-    if (row == kRowSlam) return IsAISlamPlungeLost(direction);
+    if (row == kRowSlam) return IsAIAnchorPullLost() || IsAISlamPlungeLost(direction);
     const bool anchor =
         row == kRowAnchor || row == kRowAnchorUp || row == kRowAnchorCaught || row == kRowAnchorNearBubble;
     return anchor && IsAIAnchorFlightLost();
@@ -122,14 +128,45 @@ bool btRirozudoRuzeze::IsAIAnchorFlightLost() const {
 
 bool btRirozudoRuzeze::IsAISlamPlungeLost(int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
+    if (!brain || !brain->GetNavigator().GetGraph()) return false;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    // One started over the void already is the way back's to judge (his slam back among them).
+    if (!IsOnGround() && brain->GetNavigator().IsFallLost(GetPosition().x, feet)) return false;
+    const f32 reach = kAISlamDrift + (IsOnGround() ? kAISlamJumpLead : 0.0f);
+    if (direction == 0) return IsAIDriftLost(-1.0f, reach) || IsAIDriftLost(1.0f, reach);
+    // The rise drifts him the way the stick is held, which need not be the row's: hung from his
+    // anchor over the floor beside the citadel's middle pit, the stick still held on toward the
+    // pit, a slam at a foe behind him drifted over it and plunged. Pressed on the ground while
+    // the run still held the stick away from the foe, the jump first carried him the same way.
+    const int32 held = GetAIInput().GetStickSide();
+    if (held != 0 && (held < 0) != (direction < 0) && IsAIDriftLost(f32(held), reach)) return true;
+    const int32 way = direction < 0 ? -1 : 1;
+    // A body against him the row's way shoves the jump back off it: on the citadel's floor by
+    // its left end a foe walking into him pushed the slam 1.2 back, and it plunged down the gap.
+    if (IsOnGround() && BattleAINavigator::IsBodyBeside(this, way, kAISlamPushNear, kAISlamPushHeadroom) &&
+        IsAIDriftLost(f32(-way), kAISlamJumpLead))
+        return true;
+    return IsAIDriftLost(f32(way), reach);
+}
+
+bool btRirozudoRuzeze::IsAIAnchorPullLost() const {
+    const int32 state = m_state.GetState();
+    if ((state != kStateAnchorFire && state != kStateAnchorPull) || m_throwDirection.x == 0.0f) return false;
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !brain->GetNavigator().GetGraph()) return false;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    // Over the void already the pull is the way back's to judge, as the slam's plunge is.
+    if (!IsOnGround() && brain->GetNavigator().IsFallLost(GetPosition().x, feet)) return false;
+    return IsAIDriftLost(m_throwDirection.x < 0.0f ? -1.0f : 1.0f, kAIAnchorPullCarry);
+}
+
+bool btRirozudoRuzeze::IsAIDriftLost(f32 way, f32 reach) const {
+    const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
     if (!graph) return false;
     const BattleAINavigator& navigator = brain->GetNavigator();
     const f32 x = GetPosition().x;
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    // One started over the void already is the way back's to judge (his slam back among them).
-    if (!IsOnGround() && navigator.IsFallLost(x, feet)) return false;
-    const f32 reach = kAISlamDrift + (IsOnGround() ? kAISlamJumpLead : 0.0f);
     const int32 steps = int32(std::ceil(reach / kAISlamLookStep));
     // The graph's body, a margin wider than his box, is caught on a corner by a hair where his
     // box drops free (the citadel's side gaps): a drop is looked at that margin either side too.
@@ -140,26 +177,16 @@ bool btRirozudoRuzeze::IsAISlamPlungeLost(int32 direction) const {
         }
         return false;
     };
-    // The plunge drops him straight down from anywhere the drift may leave him: on the citadel
-    // it went down the middle pit past the floor's end, and down the side gaps beside the
+    // He comes down straight from anywhere the drift may leave him: on the citadel the slam's
+    // plunge went down the middle pit past the floor's end, and down the side gaps beside the
     // floor's face that stopped a drift toward it.
-    const auto lost = [&](f32 way) {
-        for (int32 i = 0; i <= steps; ++i) {
-            const f32 at = x + way * std::fmin(f32(i) * kAISlamLookStep, reach);
-            if (!graph->IsBodyClear(at, feet + kAISlamWallLift)) {
-                const f32 from = at - way * kAISlamLookStep;
-                return dropLost(BattleAINavigator::SlideToWall(*graph, from, feet + kAISlamWallLift, way));
-            }
-            if (dropLost(at)) return true;
+    for (int32 i = 0; i <= steps; ++i) {
+        const f32 at = x + way * std::fmin(f32(i) * kAISlamLookStep, reach);
+        if (!graph->IsBodyClear(at, feet + kAISlamWallLift)) {
+            const f32 from = at - way * kAISlamLookStep;
+            return dropLost(BattleAINavigator::SlideToWall(*graph, from, feet + kAISlamWallLift, way));
         }
-        return false;
-    };
-    if (direction == 0) return lost(-1.0f) || lost(1.0f);
-    // The rise drifts him the way the stick is held, which need not be the row's: hung from his
-    // anchor over the floor beside the citadel's middle pit, the stick still held on toward the
-    // pit, a slam at a foe behind him drifted over it and plunged. Pressed on the ground while
-    // the run still held the stick away from the foe, the jump first carried him the same way.
-    const int32 held = GetAIInput().GetStickSide();
-    if (held != 0 && (held < 0) != (direction < 0) && lost(f32(held))) return true;
-    return lost(direction < 0 ? -1.0f : 1.0f);
+        if (dropLost(at)) return true;
+    }
+    return false;
 }

@@ -7327,6 +7327,70 @@ TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamWhoseHeldStickDriftsItOverThePi
     }
 }
 
+// With his anchor out the slam's press is the anchor's: the special held pulls him after it and,
+// let go, throws him on past it. Hung 3.7 over the citadel's floor 4 short of its middle pit
+// (544.6 to 549.4), the anchor thrown toward the pit, the slam pressed so carried him 7.1 on and
+// into it, where the slam itself would come down on the floor; thrown at the face of the left
+// block (526.2 to 531, up to -7.2), the block stops the pull over the floor. A foe against him on
+// the floor by its left end (523, the side gap beyond) shoves a slam at it back over the gap.
+TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamThatBecomesAPullOrAShoveOverAFallThatKills) {
+    auto* computer = StartCitadelComputer<btRirozudoRuzeze>(btFighterFactory::kDiver - 1, 4800u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    using R = btRirozudoRuzeze;
+    constexpr int32 kNoAnchor = -1;
+    constexpr f32 kHung = -9.1f;
+    const struct {
+        f32 x;
+        int32 throwStick;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {540.6f, kNoAnchor, false, "no anchor out: the slam itself"},
+        {540.6f, B::kButton_Right, true, "the anchor thrown toward the pit"},
+        {533.5f, B::kButton_Left, false, "the anchor thrown at the block's face"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, kHung, false);
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        if (c.throwStick != kNoAnchor) {
+            computer->GetBrain()->SetHeld(true);
+            computer->GetAIInput().ReleaseAll();
+            computer->GetAIInput().Press(c.throwStick);
+            computer->SetSpecialCooldown(0.0f);
+            ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Special)) << c.why;
+            StepFrames(1);
+            // A free frame, in which the brain reads the arena as the body hung from the gun.
+            computer->GetBrain()->SetHeld(false);
+            StepFrames(1);
+            ASSERT_EQ(computer->GetState().GetState(), R::kStateAnchorFire) << c.why;
+        }
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        computer->GetAIInput().ReleaseAll();
+        EXPECT_EQ(computer->IsAIRowLost(R::kRowSlam, 1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        // The gun's throw played out before the next place.
+        computer->GetBrain()->SetHeld(true);
+        for (int32 f = 0; f < 120 && computer->GetState().GetState() >= btPlayer::kStateFirstOwn; ++f) StepFrames(1);
+    }
+    // On the floor 0.3 in from its left end, a foe's body against him on the right, or 2 off.
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(person);
+    constexpr f32 kFloor = -12.8f, kByTheEnd = 523.3f, kOff = 2.0f;
+    const BattleNavMover self = BattleAINavigator::MoverOf(computer), foe = BattleAINavigator::MoverOf(person);
+    const f32 touching = self.halfWidth - self.margin + foe.halfWidth - foe.margin;
+    for (const bool against : {true, false}) {
+        MoveHero(person, tbVector3(kByTheEnd + touching + (against ? 0.0f : kOff), kFloor + foe.halfHeight, 0.0f));
+        SetDownForARowQuestion(computer, kByTheEnd, kFloor, true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_TRUE(computer->IsOnGround());
+        computer->GetAIInput().ReleaseAll();
+        EXPECT_EQ(computer->IsAIRowLost(R::kRowSlam, 1), against)
+            << (against ? "a foe against him" : "a foe 2 off") << " at " << computer->GetPosition().x << ", foe at "
+            << person->GetPosition().x;
+    }
+}
+
 // The diver's anchor fired in the air holds him still until it sticks or comes back: on a route's
 // jump from the citadel's left platform (519 to 521.4, top -14.4) to the floor beyond the side gap
 // (523 to 526.2, top -12.8) it struck nothing, and the steer on toward the floor took him into the
