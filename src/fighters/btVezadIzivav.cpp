@@ -369,6 +369,11 @@ bool btVezadIzivav::IsAISlamLandingLost(f32 x) const {
 
 void btVezadIzivav::UpdateControl(f32 dt) {
     KeepAISlamDriftOffLostFall();
+    // In the air the slash drifts the way the stick is held, and down on ground it slides on
+    // with that drift under its friction (a stick held as it lands starts the slide at his run
+    // speed): come down on the citadel's floor by its right end and on the left platform by its
+    // inner corner, the slash slid him 1.5 on, over the end into the gap.
+    if (m_state.GetState() == kStateDigSlashAir) ReleaseAIStickOverLostSlide(kAISlashSlide);
     btPlayer::UpdateControl(dt);
 }
 

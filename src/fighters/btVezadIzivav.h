@@ -36,6 +36,8 @@ public:
     static constexpr int32 kMaxLandingNudges = 5;
     static constexpr int32 kDoubleStrikeUnlock = 24;
     static constexpr f32 kTrailRadius = 2.4f;
+    /// How far the slash slides him once landed with his run's drift (1.5 under its friction).
+    static constexpr f32 kAISlashSlide = 1.6f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
     btVezadIzivav(tbEnv* env, const FighterDef& def);

@@ -9079,14 +9079,15 @@ TEST_F(BattleAIOpponentTest, AComputerWaitingToDropOntoABodyAtTheCitadelsSideGap
     EXPECT_TRUE(navigator.IsDropIntoABody(computer)) << "the drop is still waited for";
 }
 
-// The diggers' dig slash begun in the air drifts the way the stick is held and, down on ground,
-// slides on with that drift: pressed falling onto the citadel's right platform (572.6 to 575, top
-// -14.4) with the stick toward the floor, it slid him past the platform's corner into the side
-// gap. The computer's stick is let go there, and he stays on the platform; over the wide floor
-// left of the right goo (549.4 to 556.6, top -12.8) it is kept, and he drifts on. The brain's
-// steering presses the stick again every frame (`held`): landed, either digger's slash ran on with
-// it from the platform's outer end over its inner corner.
-TEST_F(BattleAIOpponentTest, TheDiggersDigSlashInTheAirSlidesNoOneOffTheCitadelsRightPlatform) {
+// The diggers' and the spade knight's dig slash begun in the air drifts the way the stick is held
+// and, down on ground, slides on with that drift: pressed falling onto the citadel's right platform
+// (572.6 to 575, top -14.4) with the stick toward the floor, it slid him past the platform's corner
+// into the side gap. The computer's stick is let go there, and he stays on the platform; over the
+// wide floor left of the right goo (549.4 to 556.6, top -12.8) it is kept, and he drifts on. The
+// brain's steering presses the stick again every frame (`held`): landed, either digger's slash ran
+// on with it from the platform's outer end over its inner corner, and the spade knight's, a stick
+// held as it lands, starts its slide at his run speed.
+TEST_F(BattleAIOpponentTest, NoDigSlashInTheAirSlidesItsFighterOffTheCitadelsRightPlatform) {
     using B = BattleAICommandInput;
     constexpr f32 kPlatformLeft = 572.6f, kDriftOn = 1.0f;
     const struct {
@@ -9135,6 +9136,8 @@ TEST_F(BattleAIOpponentTest, TheDiggersDigSlashInTheAirSlidesNoOneOffTheCitadels
           btGorvinRuzeze::kStateDigSlashAir);
     check(StartCitadelComputer<btDoderUvedir>(btFighterFactory::kDarkDigger - 1, 5200u),
           btDoderUvedir::kStateDigSlashAir);
+    check(StartCitadelComputer<btVezadIzivav>(btFighterFactory::kSpadeKnight - 1, 5200u),
+          btVezadIzivav::kStateDigSlashAir);
 }
 
 // The digger's wand pressed in the air hangs him at his height while the stick steers him on at
