@@ -934,7 +934,7 @@ void btZidizoDovazu::UpdateThrow(f32 dt) {
         if (gear)
             DriveGear(dt);
         else
-            ApplyFriction(31.0f * dt);
+            ApplyFriction(kThrowFriction * dt);
         if (m_airJumpCount == 0 && m_jumpBuffer > 0) {
             m_flags.SetFlags(kRunBySpeedRule | kJumpPhysics);
             m_jumpHoldTime = 0.0f;

@@ -40,6 +40,8 @@ public:
     static constexpr f32 kGearRaise = 0.8f;
     static constexpr f32 kFlightTime = 3.0f;
     static constexpr f32 kStillSpeed = 0.05f;
+    /// How fast the toss's stand on the ground brakes the speed across he had.
+    static constexpr f32 kThrowFriction = 31.0f;
     /// The trip dive: its hop from the ground and from the air, its gravity, and its speed across,
     /// which it keeps until it comes down.
     static constexpr f32 kTripHop = 13.0f, kTripHopAir = 24.0f, kTripGravity = -88.0f, kTripSpeed = 8.75f;
@@ -136,8 +138,13 @@ public:
     /// (let go, against its drift, or along it) whose landing holds; none holding, it is left.
     void SteerAIGearHop();
     /// In the tank's hop, a row whose stick turns the drift that would have carried it across
-    /// (to where its arc comes down nowhere) is lost.
+    /// (to where its arc comes down nowhere) is lost; on foot, so is a toss whose stand slides
+    /// him over an end whose fall is lost (`IsAITossSlideLost`).
     bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// Whether a toss pressed on foot now, at his speed across (kept in the air, through a blow's
+    /// recovery burst first, until he comes down), slides him on the ground he stands or comes
+    /// down on over an end whose fall is lost.
+    bool IsAITossSlideLost(const BattleNavGraph& graph) const;
     /// Keeps the computer's tank off the ends that kill: a hop whose arc comes down nowhere and a
     /// parry whose slide runs over such an end are not pressed, and a roll whose slide would
     /// carry it over one is braked against.

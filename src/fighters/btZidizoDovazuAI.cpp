@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAINavigator.h"
@@ -246,9 +247,52 @@ void btZidizoDovazu::SteerAIGearHop() {
     }
 }
 
+bool btZidizoDovazu::IsAITossSlideLost(const BattleNavGraph& graph) const {
+    const BattleAIAttackEntry* toss = GetAttacks().GetRow(kAIGroundTossRow);
+    f32 vx = m_speedX != 0.0f ? m_speedX : GetBodyVelocity().x;
+    if (!toss || std::fabs(vx) < kStillSpeed) return false;
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight + mover.margin, vy = GetBodyVelocity().y;
+    // In a blow's recovery window the press turns into the burst first, which holds his speed
+    // across as the toss does: in the air both keep his drift until he comes down.
+    f32 burst = GetRecoveryWindow() > 0.0f && m_state.GetState() != kStateRecoverBurst ? kRecoveryBurstHold : 0.0f;
+    constexpr f32 step = BattleNavGraph::kFlightStep;
+    bool down = IsOnGround();
+    for (f32 t = 0.0f; !down && t < burst + toss->m_time; t += step) {
+        const f32 lastFeet = feet;
+        vy = std::max(-kPumbisAITripFallMax, vy + m_gravity * step);
+        feet += vy * step;
+        // Coming down on a top the body sinks into it for a step, where it reads as in the
+        // wall: the landing is looked for where he goes first.
+        const f32 nextX = x + vx * step;
+        bool hazard = false;
+        const bool lands = vy <= 0.0f && LandsOnSurface(graph, nextX, lastFeet, feet, &hazard);
+        if (lands || graph.IsBodyClear(nextX, feet)) x = nextX;
+        if (lands || (vy <= 0.0f && LandsOnSurface(graph, x, lastFeet, feet, &hazard))) {
+            down = true;
+            feet = lastFeet;
+            burst = std::max(0.0f, burst - t);
+        }
+    }
+    // Still up when the toss is over, the stick steers him again.
+    if (!down) return false;
+    // On the ground the burst brakes him as a run stops, and the toss's stand at its own rate.
+    f32 speed = std::fabs(vx), slide = 0.0f;
+    if (burst > 0.0f) {
+        const f32 slowed = std::max(0.0f, speed - m_move.runDecel * burst);
+        slide += 0.5f * (speed + slowed) * burst;
+        speed = slowed;
+    }
+    slide += speed * speed / (2.0f * kThrowFriction);
+    // The graph's body stands the broad phase's margin wider than the box, and holds a corner
+    // by that much more: the box at rest 0.7 past the middle pit's lip slipped into it.
+    return GetBrain()->GetNavigator().IsLandingSlideLost(x, feet, vx < 0.0f ? -1 : 1, slide + mover.margin);
+}
+
 bool btZidizoDovazu::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (graph && !m_inGear && row == kAIGroundTossRow && !IsFlying() && IsAITossSlideLost(*graph)) return true;
     const bool tankRow = row == kAIGroundTossRow || row == kAIGearTossRow || row == kAIGearHopRow;
     if (!graph || !tankRow || !m_inGear || IsOnGround() || IsFlying() || direction == 0) return false;
     // In a hop, the row's stick drives the tank its way: one pressed against the drift that was

@@ -9690,6 +9690,44 @@ TEST_F(BattleAIOpponentTest, AComputerPumbisHopsItsTankOntoGroundItCanStopOn) {
     }
 }
 
+// The pumbis's toss on foot keeps his speed across: its stand on the ground brakes a run of 9.75
+// a second over about 1.5, and in the air he drifts on until he comes down. Pressed on the run
+// 0.7 short of the citadel's middle pit (544.6 to 549.4 under the floor's top at -12.8), or just
+// over the left platform (519 to 521.4, top -14.4) drifting at its right end, it slid him over
+// the end into the pit or the side gap: the toss is lost there, not at a standstill, running
+// away, nor farther off.
+TEST_F(BattleAIOpponentTest, AComputerPumbisTossesNotWhereTheStandSlidesHimOverADeadlyEnd) {
+    auto* pumbis = StartCitadelComputer<btZidizoDovazu>(btFighterFactory::kPumbis - 1, 5200u);
+    ASSERT_TRUE(pumbis);
+    constexpr int32 kGroundTossRow = 0;
+    constexpr f32 kFloor = -12.8f, kRun = 9.75f;
+    const struct {
+        f32 x, feet;
+        bool landed;
+        f32 vx;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {543.9f, kFloor, true, kRun, true, "running at the pit 0.7 short of its lip"},
+        {543.9f, kFloor, true, 0.0f, false, "standing there"},
+        {543.9f, kFloor, true, -kRun, false, "running away from the pit"},
+        {542.5f, kFloor, true, kRun, false, "running at the pit 2.1 short"},
+        {520.2f, -13.9f, false, kRun, true, "coming down on the left platform, drifting at the gap"},
+        {540.0f, -11.8f, false, kRun, false, "coming down on the floor, drifting along it"},
+    };
+    for (const auto& c : cases) {
+        // Set down again where the free frame started a move of the brain's own.
+        for (int32 again = 0; again < 3 && (again == 0 || pumbis->IsOnGround() != c.landed); ++again)
+            SetDownForARowQuestion(pumbis, c.x, c.feet, c.landed);
+        ASSERT_TRUE(pumbis->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_EQ(pumbis->IsOnGround(), c.landed) << c.why;
+        ASSERT_FALSE(pumbis->IsInGear()) << c.why;
+        pumbis->SetHorizontalSpeed(c.vx);
+        EXPECT_EQ(pumbis->IsAIRowLost(kGroundTossRow, c.vx < 0.0f ? -1 : 1), c.lost)
+            << c.why << " at " << pumbis->GetPosition().x << "," << pumbis->GetPosition().y;
+    }
+}
+
 // Armed in the air, the reaper's attack is his dash slash: about 7.6 across along a fixed slope
 // of three down (or up) for four across, then a fall from where it stops. From over the
 // citadel's floor by an end it runs him past the side platforms (519 to 521.4 and 572.6 to 575,
