@@ -147,8 +147,8 @@ public:
     /// Whether an opponent's shot in flight meets the fighter's body carried from where it is at
     /// `velocity` for `time` (a move that rushes it along a line).
     bool IsShotOnCarry(const tbVector3& velocity, f32 time) const;
-    /// Whether another body beside the fighter would push a parry over a fall that kills on its
-    /// other side before the parry is over (along the ground, or across the parry's hang).
+    /// Whether another body beside the fighter on the ground would push a parry over an end that
+    /// kills on its other side before the parry is over.
     bool IsParryPushedOff() const;
     /// Whether the fighter is in the air of its own accord (it has stood since its last blow),
     /// flying a route's jump or drop or just off an end, where a straight drop from where it is

@@ -51,10 +51,6 @@ constexpr f32 kParryPushHeadroom = 1.0f;
 /// How far such a body pushes a parry along the ground before the parry and its miss are over
 /// (2.7 seen into the citadel's middle pit, 2.1 off the right platform's corner).
 constexpr f32 kParryPushRoom = 2.5f;
-/// How far a body coming down beside a parry, or rising into it, shoves it: the two boxes are
-/// pushed apart for the parry's whole length (3.0 to 3.9 seen from the middle pit's right lip,
-/// on the ground and in the parry's hang alike).
-constexpr f32 kParryShoveRoom = 4.5f;
 /// Slower than this across, a body in the air drifts nowhere to speak of.
 constexpr f32 kAirStopSpeed = 0.5f;
 /// A move's way across is looked at this often for the void under it (narrower than any gap a
@@ -257,7 +253,7 @@ bool BattleAIBrain::IsParryFatal() const {
     }
     const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
     const f32 x = m_fighter->GetPosition().x;
-    if (m_navigator.IsFallDeadly(x, feet) || m_navigator.IsFlightOverVoid(x, feet) || IsParryPushedOff()) return true;
+    if (m_navigator.IsFallDeadly(x, feet) || m_navigator.IsFlightOverVoid(x, feet)) return true;
     // The fighter's own means carry the body across, which its velocity does not show: read
     // from where it was.
     const f32 vx = m_speedX;
@@ -295,19 +291,11 @@ bool BattleAIBrain::IsParryPushedOff() const {
     // as long as the parry and its miss last (the reaper's, pushed 2.7 into the middle pit by one
     // walking at him); one coming down beside it pushes it too. A body that close is seen a
     // think before it moves (the whip fighter's foe stood still beside him as he parried, then
-    // walked him into the pit), so any body beside counts. One in the air lands against the
-    // parry, or rises into its hang, and the two boxes are shoved apart much farther (the dark
-    // knight's and the reaper's hangs over the middle block, shoved off its left end by a foe
-    // jumping up into them): in the air that shove alone counts, looked at along the hang's way
-    // as its drift is (a walk's push there held back parries enough to cost more blows).
-    const bool ground = m_fighter->IsOnGround();
+    // walked him into the pit), so any body beside counts.
     for (int32 side : {-1, 1}) {
-        const bool shoved = BattleAINavigator::IsBodyBeside(m_fighter, side, kParryPushNear, kParryPushHeadroom, true);
-        if (!shoved &&
-            (!ground || !BattleAINavigator::IsBodyBeside(m_fighter, side, kParryPushNear, kParryPushHeadroom)))
-            continue;
-        const f32 room = shoved ? kParryShoveRoom : kParryPushRoom;
-        if (ground ? m_navigator.IsEdgeDeadly(m_fighter, -side, room) : IsParryDriftLost(room, -side)) return true;
+        if (BattleAINavigator::IsBodyBeside(m_fighter, side, kParryPushNear, kParryPushHeadroom) &&
+            m_navigator.IsEdgeDeadly(m_fighter, -side, kParryPushRoom))
+            return true;
     }
     return false;
 }

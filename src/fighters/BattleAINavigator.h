@@ -74,9 +74,8 @@ public:
     /// (world units, edges excluded).
     static bool IsOtherBodyIn(const btPlayer* fighter, f32 left, f32 right, f32 bottom, f32 top);
     /// Whether another fighter's body, its middle on `side` of `fighter`'s, is within `near` of
-    /// it (or overlaps it), level with it or up to `headroom` above its head; with `airborne`
-    /// only one off the ground (coming down beside it or rising into it).
-    static bool IsBodyBeside(const btPlayer* fighter, int32 side, f32 near, f32 headroom, bool airborne = false);
+    /// it (or overlaps it), level with it or up to `headroom` above its head.
+    static bool IsBodyBeside(const btPlayer* fighter, int32 side, f32 near, f32 headroom);
     /// Whether the fighter on the ground is about to take the route's next jump or drop (within
     /// a few frames' run of its take-off) and that flight passes over the void; `way` (if given)
     /// gets the way across it leaps.

@@ -147,14 +147,14 @@ bool BattleAINavigator::LeaveCrowdedLedge(const btPlayer* fighter, int32 surface
     return true;
 }
 
-bool BattleAINavigator::IsBodyBeside(const btPlayer* fighter, int32 side, f32 near, f32 headroom, bool airborne) {
+bool BattleAINavigator::IsBodyBeside(const btPlayer* fighter, int32 side, f32 near, f32 headroom) {
     auto* screen = fighter ? dynamic_cast<gkEnv*>(fighter->GetEnv()) : nullptr;
     if (!screen || side == 0) return false;
     const BattleNavMover self = MoverOf(fighter);
     const tbVector3 at = fighter->GetPosition();
     for (int32 slot = 0; slot < gkEnv::kPlayerMax; ++slot) {
         const btPlayer* other = OtherFighterIn(screen, slot, fighter);
-        if (!other || (airborne && other->IsOnGround())) continue;
+        if (!other) continue;
         const BattleNavMover m = MoverOf(other);
         const tbVector3 there = other->GetPosition();
         // Its middle on that side, its box (not the graph's wider body) within `near` of ours.

@@ -6246,65 +6246,6 @@ TEST_F(BattleAIOpponentTest, AComputerParriesNothingWhereABodyBesideItWouldPushI
     }
 }
 
-// A body in the air beside a parry (coming down beside it, or jumping up into its hang) is
-// shoved apart from it for the parry's whole length, much farther than a walk pushes it: beside
-// the middle pit's right lip, on the ground and in the air, a parry that far in is not made with
-// such a body on its far side; farther in, or with the body on the near side, it is.
-TEST_F(BattleAIOpponentTest, AComputerParriesNothingWhereABodyInTheAirBesideItWouldShoveItOffAnEndThatKills) {
-    StartStockMatch(btFighterFactory::kKing - 1, 0, 9, 4230u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
-    StepFrames(60);
-    // The floor right of the middle pit (549.4 to 556.6, top -12.8).
-    constexpr f32 kTop = -12.8f;
-    struct Case {
-        f32 x, feet, personX, personFeet;
-        bool fatal;
-        const char* why;
-    };
-    const Case cases[] = {
-        {552.4f, kTop, 553.6f, -11.1f, true, "on the ground, the body coming down beside, 3.0 from the lip"},
-        {553.0f, -10.1f, 553.4f, -11.2f, true, "in the air, the body rising into it, 3.6 from the lip"},
-        {555.6f, -10.1f, 556.0f, -11.2f, false, "in the air, farther in than the shove goes"},
-        {553.0f, -10.1f, 552.6f, -11.2f, false, "in the air, the body on the lip's side"},
-    };
-    btPlayer* person = Fighter(0);
-    btPlayer* computer = Fighter(1);
-    ASSERT_TRUE(person && computer && computer->GetBrain());
-    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
-    const f32 personHalf = BattleAINavigator::MoverOf(person).halfHeight;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        // The person stands aside on the floor while the computer is set down.
-        MoveHero(person, tbVector3(540.0f, kTop + personHalf + 0.05f, 0.0f));
-        if (c.feet == kTop) {
-            SetDownHeldAfterAThink(computer, c.x, kTop);
-            SetDownHeldAfterAThink(computer, c.x, kTop);
-        } else {
-            // Set down still twice, the brain let think the second frame (it reads the arena and
-            // the speed across then).
-            computer->GetBrain()->SetHeld(true);
-            MoveHero(computer, tbVector3(c.x, c.feet + half, 0.0f));
-            StepFrames(1);
-            MoveHero(computer, tbVector3(c.x, c.feet + half, 0.0f));
-            tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
-            computer->GetBrain()->SetHeld(false);
-            StepFrames(1);
-            computer->GetBrain()->SetHeld(true);
-        }
-        // A frame to leave the ground, the brain let think in it (it reads the arena again when
-        // a body is set down).
-        MoveHero(person, tbVector3(c.personX, c.personFeet + personHalf, 0.0f));
-        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
-        computer->GetBrain()->SetHeld(false);
-        StepFrames(1);
-        computer->GetBrain()->SetHeld(true);
-        ASSERT_EQ(computer->IsOnGround(), c.feet == kTop);
-        ASSERT_FALSE(person->IsOnGround());
-        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
-        EXPECT_EQ(computer->GetBrain()->IsParryFatal(), c.fatal)
-            << "at " << computer->GetPosition().x << " beside " << person->GetPosition().x;
-    }
-}
-
 // The lightning sorcerer's way back is his teleport, which turns to the stick and lets him out
 // where its ball is at the release, or where it stopped: at a wall, or at once out of view.
 // Which side brings him back over ground is judged from that.
