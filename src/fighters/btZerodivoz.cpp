@@ -343,6 +343,10 @@ bool btZerodivoz::IsAIThrustLungeLostFrom(f32 x, f32 feet, bool ground, int32 di
         return false;
     };
     const int32 facing = IsFacingLeft() ? -1 : 1;
+    // While a blow's recovery window is open the press is diverted into a burst first, which
+    // turns him to the held stick: on the citadel the lunge then ran the other way, off the
+    // floor's left end and off the left platform's inner corner. Either way may be the lunge's.
+    if (GetRecoveryWindow() > 0.0f) return lost(facing) || lost(-facing);
     return lost(facing) || (direction != 0 && direction != facing && lost(direction));
 }
 

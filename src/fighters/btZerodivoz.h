@@ -47,7 +47,8 @@ public:
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether the plain thrust pressed now lunges off an end into a fall that kills: along the
     /// ground from where he stands, or begun in the air from where he comes down, the way he
-    /// faces or toward `direction`; pressed under a blow, from where its flight takes him.
+    /// faces or toward `direction` (either way in a recovery window, whose burst turns him to
+    /// the stick held); pressed under a blow, from where its flight takes him.
     bool IsAIThrustLungeLost(int32 direction) const;
     bool HasActiveEffect(int32 key) const override { return (void)key, m_anchorBounce; }
     uint32 ComputeHitFlags(const AttackData& hit) override;

@@ -6979,6 +6979,34 @@ TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoThrustUnderABlowWhoseFlightC
     }
 }
 
+// While a blow's recovery window is still open, whatever the thrust knight presses goes through a
+// burst first, which turns him to the stick held: on the citadel's floor 0.8 in from its left end
+// (523, the side gap beyond) and facing in, a thrust so pressed lunged off that end. With the
+// window open neither row starts there, though they do with it shut; 1.8 in, the lunge stops on
+// the floor either way.
+TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoThrustInARecoveryWindowWhoseBurstTurnsItOffAnEnd) {
+    auto* computer = StartCitadelComputer<btZerodivoz>(btFighterFactory::kThrustKnight - 1, 4800u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kFloor = -12.8f, kWindowLeft = 0.5f;
+    const struct {
+        f32 x;
+        bool window, lost;
+        const char* why;
+    } cases[] = {
+        {523.8f, false, false, "0.8 in from the floor's left end, facing in, the window shut"},
+        {523.8f, true, true, "the same with the window open"},
+        {524.8f, true, false, "1.8 in with the window open"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        // What is left of a window a blow opens once its stun has run out.
+        computer->SetRecoveryWindow(c.window ? kWindowLeft : 0.0f);
+        if (computer->IsFacingLeft()) computer->FlipFacing();
+        EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIThrustRow, 1), c.lost) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIStrikesRow, 1), c.lost) << c.why;
+    }
+}
+
 // The whip fighter's drop hangs him a moment where he is and then plunges him straight down:
 // pressed in the air it is not started where that plunge comes down a fall that kills, the
 // citadel's left gap between the floor's end at 523 and the left platform's at 521.4 (0.2 wider
