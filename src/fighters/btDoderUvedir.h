@@ -114,6 +114,9 @@ public:
 
 private:
     void KeepAIDigSlashOffLostSlide();
+    /// Whether the slash, pressed now in the air, breaks a route's jump or drop across the void
+    /// (the one being flown, or the one the navigator takes up once he is off the ground).
+    bool IsAISlashFlightLost() const;
     /// Whether `x`, on the ground he stands on with his feet at `feet`, is past an end whose
     /// side drops into a fall that is lost.
     bool IsAIPastLostEnd(const BattleAINavigator& navigator, f32 x, f32 feet) const;

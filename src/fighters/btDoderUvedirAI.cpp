@@ -158,8 +158,13 @@ bool btDoderUvedir::IsAIRowLost(int32 row, int32 direction) const {
     // him on with his middle past the lip and he slipped down. The charged rows begin, pressed
     // on the ground, as the ground slash.
     const BattleAIBrain* brain = GetBrain();
+    if (!brain || !brain->GetNavigator().GetGraph()) return false;
+    // In the air the slash holds him where it starts, the drift gone: pressed at the rise of a
+    // hop on the citadel's right platform, it left him over the platform, and the route's steer
+    // on toward the floor from there came down in the side gap.
+    if (row == kDigSlashRow && !IsOnGround()) return IsAISlashFlightLost();
     const bool slides = row == kDigSlashRow || row == kStoneStrikeRow || row == kDarkWaveRow || row == kDodgeRow;
-    if (!brain || !brain->GetNavigator().GetGraph() || !IsOnGround() || !slides) return false;
+    if (!IsOnGround() || !slides) return false;
     // The strikes brake his own run under their friction, and a blow's speed (the body's, which
     // shows no run) moves him on besides. The dodge hops him back at a speed of its own, the run
     // he hopped out of spent: only a blow's carries it on.
@@ -171,6 +176,19 @@ bool btDoderUvedir::IsAIRowLost(int32 row, int32 direction) const {
     const int32 side = vx < 0.0f ? -1 : 1;
     return navigator.IsLandingSlideLost(GetPosition().x, feet, side, slide) ||
            IsAIPastLostEnd(navigator, GetPosition().x + f32(side) * slide, feet);
+}
+
+bool btDoderUvedir::IsAISlashFlightLost() const {
+    if (IsAIRouteFlightLost()) return true;
+    // Off the ground on a hop of the brain's own, the navigator takes the route's next jump or
+    // drop as under way and steers for its landing once the slash lets go: the slash at the hop's
+    // rise on the right platform was pressed a frame before that flight was marked.
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    const BattleNavGraph::Route& route = navigator.GetRoute();
+    if (IsOnGround() || navigator.IsInFlight() || !navigator.HasRoute() || navigator.GetStep() >= route.count)
+        return false;
+    const BattleNavGraph::Link& link = navigator.GetGraph()->GetLink(route.links[navigator.GetStep()]);
+    return link.kind != BattleNavGraph::kLink_Walk && IsAIWayToLandingLost(link.landX);
 }
 
 bool btDoderUvedir::IsAIPastLostEnd(const BattleAINavigator& navigator, f32 x, f32 feet) const {

@@ -1070,6 +1070,13 @@ protected:
     /// Lets go of the computer's parry in the air where its hang would stop a flight of its own
     /// over a drop that is lost (`BattleAIBrain::IsOverOwnLostFall`).
     void ReleaseAIParryOverOwnLostFall();
+    /// Whether a move that holds the fighter still in the air, pressed now, breaks a route's jump
+    /// or drop across the void: the steer on toward its landing from where the move lets go
+    /// comes down over it (a computer's route only).
+    bool IsAIRouteFlightLost() const;
+    /// Whether a fall straight down from anywhere between the fighter and `landX`, in the air,
+    /// is lost (looked at finely, as a route's flight over the void is).
+    bool IsAIWayToLandingLost(f32 landX) const;
     // The frame's steps.
     void UpdateControllerLights(f32 dt);
     void UpdateFairySparkle(f32 dt);

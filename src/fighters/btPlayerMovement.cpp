@@ -37,6 +37,9 @@ constexpr f32 kRunStepSkipSpeed = 0.4f;
 /// How far above a standing box's feet the ground it stands on is looked for (the box stands
 /// 0.1 into the graph's surfaces).
 constexpr f32 kAIStandLift = 0.2f;
+/// How often across a route's flight is looked at for the void under it: over the side gaps a
+/// body falls through only a window 0.4 across, where neither corner holds a foothold of it.
+constexpr f32 kAIRouteVoidStep = 0.1f;
 constexpr f32 kBoostedRunPlayback = 2.0f;
 constexpr int32 kStaggerSound = 316;
 /// The stagger's friction: the run speed a fifteenth of a second.
@@ -514,4 +517,23 @@ void btPlayer::ReleaseAIParryOverOwnLostFall() {
     using B = BattleAICommandInput;
     if (!m_brain || !ReadsVirtualPad() || IsOnGround() || !m_aiInput.IsDown(B::kButton_Parry)) return;
     if (m_brain->IsOverOwnLostFall()) m_aiInput.Release(B::kButton_Parry);
+}
+
+bool btPlayer::IsAIRouteFlightLost() const {
+    if (!m_brain || IsOnGround()) return false;
+    const BattleAINavigator& navigator = m_brain->GetNavigator();
+    return navigator.IsInFlight() && IsAIWayToLandingLost(navigator.GetFlightLandX());
+}
+
+bool btPlayer::IsAIWayToLandingLost(f32 to) const {
+    if (!m_brain) return false;
+    const BattleAINavigator& navigator = m_brain->GetNavigator();
+    const f32 x = GetPosition().x;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const int32 steps = int32(std::ceil(std::fabs(to - x) / kAIRouteVoidStep));
+    for (int32 i = 0; i <= steps; ++i) {
+        const f32 px = steps > 0 ? x + (to - x) * f32(i) / f32(steps) : x;
+        if (navigator.IsFallLost(navigator.FitBody(px, feet), feet)) return true;
+    }
+    return false;
 }

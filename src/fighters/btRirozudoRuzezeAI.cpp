@@ -36,8 +36,6 @@ constexpr f32 kAIGunNear = 2.0f, kAIGunLevel = 1.0f, kAIGunStillFor = 0.5f;
 /// (idle this long): refused at any foe there, the tapping person beat him at level 9 in 4 more
 /// of 120 seeded matches (what he did instead was not traced).
 constexpr f32 kAISlamLift = 1.7f, kAISlamFoeStillFor = 0.5f;
-/// How often across a route's flight is looked at for the void under it, for the anchor.
-constexpr f32 kAIAnchorVoidStep = 0.1f;
 constexpr f32 kAIFoeFeetSlack = 0.1f;
 
 /// How far the slam's rise (0.28 s) drifts him with the stick held the row's way: 2 to 2.9 seen
@@ -107,23 +105,10 @@ bool btRirozudoRuzeze::IsAIRowLost(int32 row, int32 direction) const {
 }
 
 bool btRirozudoRuzeze::IsAIAnchorFlightLost() const {
-    const BattleAIBrain* brain = GetBrain();
-    if (!brain || IsOnGround()) return false;
     // Fired in the air the anchor holds him still until it sticks or comes back, the drift gone:
     // on a route's jump from the citadel's left platform to the floor across the side gap it
     // struck nothing, and the steer on toward the floor from where it let him go took him in.
-    const BattleAINavigator& navigator = brain->GetNavigator();
-    if (!navigator.IsInFlight()) return false;
-    const f32 x = GetPosition().x, to = navigator.GetFlightLandX();
-    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    // The way is looked at finely: over the side gaps a body falls through only a window 0.4
-    // across, where neither corner holds a foothold of it.
-    const int32 steps = int32(std::ceil(std::fabs(to - x) / kAIAnchorVoidStep));
-    for (int32 i = 0; i <= steps; ++i) {
-        const f32 px = steps > 0 ? x + (to - x) * f32(i) / f32(steps) : x;
-        if (navigator.IsFallLost(navigator.FitBody(px, feet), feet)) return true;
-    }
-    return false;
+    return IsAIRouteFlightLost();
 }
 
 bool btRirozudoRuzeze::IsAISlamPlungeLost(int32 direction) const {

@@ -7445,6 +7445,27 @@ TEST_F(BattleAIOpponentTest, TheDiverFiresNoAnchorOnARoutesJumpAcrossTheVoid) {
     computer->GetBrain()->SetHeld(false);
 }
 
+// The dark digger's slash in the air holds him where it starts: on a route's jump from the
+// citadel's right platform (572.6 to 575, top -14.4) to the floor beyond the side gap (its right
+// end at 571, top -12.8), the steer on toward the floor from where the slash let him go came
+// down in the gap. The slash is lost on that jump, straight over the platform as it leaves.
+TEST_F(BattleAIOpponentTest, TheDarkDiggerSlashesNotInTheAirOnARoutesJumpAcrossTheVoid) {
+    StartStockMatch(btFighterFactory::kDarkDigger - 1, 0, 9, 5200u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btDoderUvedir*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kPlatformLeft = 572.6f;
+    const tbVector3 personAt(566.0f, kFloor + BattleAINavigator::MoverOf(person).halfHeight, 0.0f);
+    const tbVector3 computerAt(573.8f, kRightPlatform + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f);
+    SetDownStanding(person, computer, personAt, computerAt);
+    EXPECT_FALSE(computer->IsAIRowLost(btDoderUvedir::kDigSlashRow, -1)) << "standing";
+    ASSERT_TRUE(StartRouteFlight(person, computer, personAt, computerAt)) << "no route's jump toward the floor";
+    ASSERT_GT(computer->GetPosition().x, kPlatformLeft) << "the jump starts over the platform";
+    EXPECT_TRUE(computer->IsAIRowLost(btDoderUvedir::kDigSlashRow, -1)) << "on the route's jump";
+    computer->GetBrain()->SetHeld(false);
+}
+
 // The dark knight's dive kick hops back and dives on along its slope until it comes down: from
 // the citadel's left block (526.2 to 531, top -7.2), on a jump or high over it, a dive left
 // clears the floor's end and the left platform and is lost; from over the top platform it comes
