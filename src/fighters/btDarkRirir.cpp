@@ -741,15 +741,9 @@ bool btDarkRirir::IsAIRowLost(int32 row, int32 direction) const {
     if (navigator.IsFallDeadly(GetPosition().x, feet)) return false;
     // The kick starts a frame after the press, and that frame carries him on as he moves: falling
     // against the citadel's right block, the hop began 0.4 lower than where it was pressed, and
-    // the dive came down on the floor's end rather than past it. The burst keeps his flight for
-    // its hold first: pressed rising in a jump over the gap by the left platform, the hop began
-    // 2.2 higher, and the dive flew past the platform's end into the kill box.
-    const tbVector3 on = GetBodyVelocity() * (kRiririAIFrame + (IsAIDiveBurstFirst() ? kRecoveryBurstHold : 0.0f));
+    // the dive came down on the floor's end rather than past it.
+    const tbVector3 on = GetBodyVelocity() * kRiririAIFrame;
     return IsAIDiveLost(navigator, GetPosition().x + on.x, feet + on.y, way);
-}
-
-bool btDarkRirir::IsAIDiveBurstFirst() const {
-    return GetRecoveryWindow() > 0.0f && m_state.GetState() != kStateRecoverBurst;
 }
 
 bool btDarkRirir::IsAIRecallStaggerLost() const {

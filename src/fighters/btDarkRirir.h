@@ -68,8 +68,6 @@ public:
     /// Whether the slash pressed now in the air, which holds his air jump off for its time while
     /// the stick held drifts him, falls into a kill before it ends.
     bool IsAISlashAirLost() const;
-    /// Whether the dive pressed now turns into a blow's burst first, which keeps his flight for its hold.
-    bool IsAIDiveBurstFirst() const;
     /// Whether the throw's row pressed now recalls his flying boomerang in the air, and the
     /// stagger that holds his stick meanwhile drops him where a fall is lost.
     bool IsAIRecallStaggerLost() const;

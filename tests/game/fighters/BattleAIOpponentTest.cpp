@@ -7499,36 +7499,6 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesNotOffAWallThatStopsHisHopAboveTh
     }
 }
 
-// In a blow's recovery window the dark knight's press turns into the burst first, which keeps his
-// flight for its hold. Rising in a jump over the citadel's gap between the left platform (519 to
-// 521.4, top -14.4) and the left block (523), a dive left pressed there goes off higher after the
-// burst and flies past the platform's end into the kill box: lost. Not rising, it comes down on the
-// platform; with no burst to come, one pressed over the void is the way back's to judge.
-TEST_F(BattleAIOpponentTest, TheDarkKnightDivesNotOutOfABurstThatCarriesHisDivePastTheLedge) {
-    auto* computer = StartCitadelComputer<btDarkRirir>(btFighterFactory::kDarkKnight - 1, 4900u);
-    ASSERT_TRUE(computer);
-    constexpr f32 kGapX = 522.44f, kFeet = -11.19f, kRising = 27.8f, kAcross = 0.0f, kWindow = 0.5f;
-    const struct {
-        f32 vy, window;
-        bool lost;
-        const char* why;
-    } cases[] = {
-        {kRising, kWindow, true, "rising out of a burst, past the platform's end"},
-        {0.0f, kWindow, false, "not rising out of a burst, down on the platform"},
-        {kRising, 0.0f, false, "rising with no burst, the way back's to judge"},
-    };
-    for (const auto& c : cases) {
-        computer->GetAIInput().ReleaseAll();
-        SetDownForARowQuestion(computer, kGapX, kFeet, false);
-        ASSERT_FALSE(computer->IsOnGround()) << c.why;
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(kAcross, c.vy, 0.0f));
-        computer->SetRecoveryWindow(c.window);
-        EXPECT_EQ(computer->IsAIRowLost(btDarkRirir::kAIDiveRow, -1), c.lost)
-            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
-    }
-    computer->SetRecoveryWindow(0.0f);
-}
-
 // The dark knight's throw pressed in the air while his boomerang still flies only recalls it: the
 // stagger takes his air jump for its time while the stick held drifts him at his run speed. By
 // the citadel's middle pit (544.6 to 549.4 under the floor's top at -12.8) it is lost over the
