@@ -1232,14 +1232,15 @@ bool btBolt::KeepAIParryDriftOverGround() {
     if (!brain) return false;
     using B = BattleAICommandInput;
     BattleAICommandInput& pad = GetAIInput();
-    bool kept = false;
-    for (int32 side : {-1, 1}) {
-        if (!IsAIParryDriftLost(brain->GetNavigator(), side)) continue;
-        // Looked at whether held or not: the brain's steer after this would hold it again.
-        pad.Release(side < 0 ? B::kButton_Left : B::kButton_Right);
-        kept = true;
-    }
-    return kept;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const bool lostLeft = IsAIParryDriftLost(navigator, -1), lostRight = IsAIParryDriftLost(navigator, 1);
+    // Over a fall either way (the void, a gap about his width) it is the way back's.
+    if (lostLeft == lostRight) return false;
+    // Held away from the fall, not let go only: by the floor's right end, the stick let go in
+    // his parry left him on the corner, and its miss slipped him off it.
+    pad.Release(lostLeft ? B::kButton_Left : B::kButton_Right);
+    pad.Press(lostLeft ? B::kButton_Right : B::kButton_Left);
+    return true;
 }
 
 bool btBolt::IsAIParryDriftLost(const BattleAINavigator& navigator, int32 side) const {
