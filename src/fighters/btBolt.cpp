@@ -82,6 +82,12 @@ constexpr f32 kBoltLandedSwipeReach = 1.2f, kBoltLandedSwipeHeight = 0.1f;
 // Drifting out of a run of counters in the air, he lands about this far along: no drift goes
 // toward a fall that kills there.
 constexpr f32 kBoltDriftLook = 2.0f;
+// His parry and its miss let the held stick carry him on at about 0.16 a frame, in the air and on
+// landing:
+// held toward the floor's left end it took him 2.6 on, past the end into the side gap. The way
+// the stick holds is looked along this far, this often (the box falls free over a window there
+// narrower than a unit).
+constexpr f32 kBoltParryDriftLook = 1.0f, kBoltParryDriftStep = 0.25f;
 // Parries in a row that missed a foe tapping from past his counter's reach, with nobody struck,
 // after which the brain's parries wait while it taps so; up or down within this (a tapper on a
 // step 1.6 above him).
@@ -1218,6 +1224,39 @@ bool btBolt::BreakAIAirCounterRun() {
     return true;
 }
 
+bool btBolt::KeepAIParryDriftOverGround() {
+    // Its miss, in the air, drifts with the stick as well (1.0 on into the gap).
+    const int32 state = m_state.GetState();
+    if (state != kStateParry && state != kStateParryMiss) return false;
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain) return false;
+    using B = BattleAICommandInput;
+    BattleAICommandInput& pad = GetAIInput();
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const bool lostLeft = IsAIParryDriftLost(navigator, -1), lostRight = IsAIParryDriftLost(navigator, 1);
+    // Over a fall either way (the void, a gap about his width) it is the way back's.
+    if (lostLeft == lostRight) return false;
+    // Held away from the fall, not let go only: by the floor's right end, the stick let go in
+    // his parry left him on the corner, and its miss slipped him off it.
+    pad.Release(lostLeft ? B::kButton_Left : B::kButton_Right);
+    pad.Press(lostLeft ? B::kButton_Right : B::kButton_Left);
+    return true;
+}
+
+bool btBolt::IsAIParryDriftLost(const BattleAINavigator& navigator, int32 side) const {
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const f32 feet = GetPosition().y - mover.halfHeight;
+    for (f32 d = kBoltParryDriftStep; d <= kBoltParryDriftLook + 0.5f * kBoltParryDriftStep; d += kBoltParryDriftStep) {
+        // The graph's body, wider than his box, sticks in the side gap his box falls down:
+        // looked at that margin either side as well.
+        for (f32 shift : {0.0f, -mover.margin, mover.margin}) {
+            const f32 x = GetPosition().x + f32(side) * d + shift;
+            if (navigator.IsFallLost(navigator.FitBody(x, feet), feet)) return true;
+        }
+    }
+    return false;
+}
+
 bool btBolt::IsAIOwnMoveHeld() const {
     return m_aiHarmlessSwing >= kBoltHarmlessSwingFor || m_aiDriftSide != 0 || IsAIParryWaiting();
 }
@@ -1226,6 +1265,7 @@ bool btBolt::UpdateAICustomAttack(f32 dt) {
     NoteAIWallStrike(dt);
     NoteAIFoeSwing(dt);
     NoteAIParryRuns();
+    if (KeepAIParryDriftOverGround()) return true;
     if (SteerAITeleportBack()) return true;
     if (PressAITeleportBack()) return true;
     // Ahead of his own air moves, which the brain's steer off a kill at the end of its update

@@ -6323,6 +6323,51 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersWayBackHoldsOnABallStoppedOver
     }
 }
 
+// The lightning sorcerer's parry and its miss drift him on the way his stick is held, in the air
+// and on landing: by the citadel's floor's left end (523, the side gap beyond it down to the left
+// platform's end at 521.4) the stick held toward the gap is turned back along the floor in his
+// parry, where it carried him 2.6 on and down the gap; held along the floor it is kept so, and
+// farther along the floor than the drift goes it is left be (the brain's steer, which would hold
+// it toward the gap again, waits while he is so).
+TEST_F(BattleAIOpponentTest, TheLightningSorcererHoldsTheStickAwayFromTheSideGapInHisParry) {
+    using B = BattleAICommandInput;
+    constexpr int32 kParryFramesLimit = 10;
+    constexpr f32 kHung = -6.0f, kStanding = -11.4f;
+    const struct {
+        f32 x, y;
+        int32 stick;
+        bool kept, letGo;
+        const char* why;
+    } cases[] = {
+        {523.3f, kHung, B::kButton_Left, true, true, "in the air over the floor's left end, toward the gap"},
+        {523.3f, kHung, B::kButton_Right, true, false, "the same, along the floor"},
+        {525.5f, kHung, B::kButton_Left, false, false, "farther along the floor than the drift goes"},
+        {523.1f, kStanding, B::kButton_Left, true, true, "standing on the floor by its left end, toward the gap"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto* computer = StartCitadelComputer<btBolt>(btFighterFactory::kLightningSorcerer - 1, 4300u);
+        ASSERT_TRUE(computer);
+        computer->GetBrain()->SetPadScripted(true);
+        const tbVector3 at(c.x, c.y, 0.0f);
+        MoveHero(computer, at);
+        BattleAICommandInput& pad = computer->GetAIInput();
+        pad.ReleaseAll();
+        pad.Press(B::kButton_Parry);
+        for (int32 i = 0; i < kParryFramesLimit && computer->GetState().GetState() != btPlayer::kStateParry; ++i)
+            StepFrames(1);
+        ASSERT_EQ(computer->GetState().GetState(), btPlayer::kStateParry);
+        MoveHero(computer, at);
+        pad.ReleaseAll();
+        pad.Press(c.stick);
+        EXPECT_EQ(computer->KeepAIParryDriftOverGround(), c.kept);
+        EXPECT_EQ(pad.IsDown(c.stick), !c.letGo);
+        // Held away from the gap, back over the floor.
+        EXPECT_EQ(pad.IsDown(B::kButton_Right), c.kept || c.stick == B::kButton_Right);
+        computer->GetBrain()->SetPadScripted(false);
+    }
+}
+
 // No teleport starts in the lightning sorcerer's air swipe, so on a route's flight his way back
 // turns no stick for one while the swipe runs. Just past the citadel's floor's right end, where
 // the teleport to the right lets him out past the right platform and the one to the left comes
