@@ -80,7 +80,7 @@ public:
     /// the ledge there left him under the lip.
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
     /// In the air with the dash slash armed, his strikes are that dash: lost where it would run
-    /// him on along its slope past an end.
+    /// him on along its slope past an end. So on the ground where a blow's burst runs him off it.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether his dash slash pressed now toward `side` (-1, +1) along its slope (up or down as
     /// `up` says) ends where the fall it carries him on into kills.
@@ -93,6 +93,8 @@ public:
     void FindAIDashStart(const BattleNavGraph& graph, f32* x, f32* feet) const;
     /// Whether a dash pressed now comes after a recovery burst (in a blow's window, not yet in it).
     bool IsAIDashBurstFirst() const;
+    /// Whether, standing, a press now turns into a recovery burst that leaves him off the ground.
+    bool IsAIBurstOffGround(const BattleNavGraph& graph) const;
     /// Whether the fall from the dash's end at (x, feet), carried on toward `side` and rising
     /// or sinking as the dash went, is lost or ends on a hazard.
     bool IsAIDashEndLost(const BattleNavGraph& graph, f32 x, f32 feet, int32 side, bool up) const;

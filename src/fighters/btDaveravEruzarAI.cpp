@@ -144,8 +144,8 @@ bool btDaveravEruzar::CanAIRecover() const {
 bool btDaveravEruzar::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
-    if (!graph || IsOnGround() || !m_dashSlashArmed || (row != kReaperAISlashRow && row != kReaperAIDashRow))
-        return false;
+    if (!graph || !m_dashSlashArmed || (row != kReaperAISlashRow && row != kReaperAIDashRow)) return false;
+    if (IsOnGround() && !IsAIBurstOffGround(*graph)) return false;
     // One pressed over a fall already lost is the way back's to judge; over a hazard, whose
     // fall only hurts, it is not (jumping from beside the citadel's left hazard toward the middle
     // pit, the dash ran him into it).
@@ -155,6 +155,15 @@ bool btDaveravEruzar::IsAIRowLost(int32 row, int32 direction) const {
     // The burst lifts or drops him on past the foe's height, and the dash aims from where it
     // leaves him: aimed up as it was pressed on a jump, it went down into the middle pit.
     return IsAIDashBurstFirst() && IsAIDashLost(*graph, direction, !m_aimUp);
+}
+
+bool btDaveravEruzar::IsAIBurstOffGround(const BattleNavGraph& graph) const {
+    if (!IsOnGround() || !IsAIDashBurstFirst()) return false;
+    // The burst runs him on at his own speed across for its hold: pressed at the citadel's left
+    // block's end, it ran him off it, and the attack came out in the air as the dash.
+    f32 x = 0.0f, feet = 0.0f;
+    FindAIDashStart(graph, &x, &feet);
+    return graph.FindStandingSurface(x, feet) < 0;
 }
 
 void btDaveravEruzar::KeepAIDashOffLostFall() {

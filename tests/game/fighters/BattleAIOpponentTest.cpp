@@ -9902,6 +9902,49 @@ TEST_F(BattleAIOpponentTest, TheReaperJudgesHisArmedDashOverAHazardAndAfterTheBu
     EXPECT_FALSE(reaper->GetAIInput().IsDown(B::kButton_Attack));
 }
 
+// Standing, the reaper's attack is his slash on the ground; but in a blow's recovery window the
+// press turns into a burst first, which runs him on at his own speed across for its hold. At the
+// citadel's left block's end (526.2, top -7.2), running out over it, the burst leaves him in the
+// air, and the attack comes out there as his armed dash, aimed down at a foe on the left platform
+// (519 to 521.4, top -14.4): it ends short of it, over the side gap, and the pad lets go of the
+// attack. Without the window, standing further in, or running back along the block, he slashes
+// on the ground.
+TEST_F(BattleAIOpponentTest, TheReaperStrikesOutOfNoBurstThatRunsHimOffTheLeftBlockIntoALostDash) {
+    StartStockMatch(btFighterFactory::kReaper - 1, 0, 9, 5300u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* reaper = dynamic_cast<btDaveravEruzar*>(Fighter(1));
+    ASSERT_TRUE(person && reaper && reaper->GetBrain());
+    constexpr f32 kBlock = -7.2f, kPlatform = -14.4f, kFoeX = 521.0f, kRun = 9.75f, kWindow = 1.0f;
+    constexpr int32 kSlashRow = 0;
+    const struct {
+        f32 x, vx, window;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {526.0f, -kRun, kWindow, true, "at the block's end, running out, in a blow's window"},
+        {526.0f, -kRun, 0.0f, false, "the same with no window: the slash on the ground"},
+        {527.6f, -kRun, kWindow, false, "further in: the burst leaves him on the block"},
+        {526.0f, kRun, kWindow, false, "running back along the block"},
+    };
+    for (const auto& c : cases) {
+        MoveHero(person, tbVector3(kFoeX, kPlatform + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+        if (!reaper->IsFacingLeft()) reaper->FlipFacing();
+        SetDownForARowQuestion(reaper, c.x, kBlock, true);
+        ASSERT_TRUE(reaper->IsOnGround()) << c.why;
+        reaper->SetRecoveryWindow(c.window);
+        reaper->SetHorizontalSpeed(c.vx);
+        ASSERT_TRUE(reaper->IsDashSlashArmed()) << c.why;
+        EXPECT_EQ(reaper->IsAIRowLost(kSlashRow, -1), c.lost)
+            << c.why << " at " << reaper->GetPosition().x << "," << reaper->GetPosition().y;
+        // Whatever pressed the attack, the pad lets go of it where the dash would be lost.
+        reaper->GetAIInput().Press(BattleAICommandInput::kButton_Attack);
+        reaper->KeepAIDashOffLostFall();
+        EXPECT_EQ(reaper->GetAIInput().IsDown(BattleAICommandInput::kButton_Attack), !c.lost) << c.why;
+        reaper->GetAIInput().ReleaseAll();
+    }
+}
+
 // The reaper's way back is his sickle thrown in the air, which stills him across, holds him and
 // drops him straight: hopping from the citadel's middle pit's right lip (549.4, top -12.8) with
 // his middle over the pit, a foe pushing him out, the throw dropped him into it. Off the arena of
