@@ -203,6 +203,7 @@ bool btGorvinRuzeze::AIQuery138(const BattleAIOpportunity& o) const {
 
 bool btGorvinRuzeze::IsAIRowLost(int32 row, int32 direction) const {
     if (row == kWandRow) return IsAIWandDriftLost(direction);
+    if (row == kChargeRow && IsAIOnHazardTop()) return true;
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
     if (row != kChargeRow || !graph || direction == 0 || !IsOnGround()) return false;
@@ -261,6 +262,31 @@ bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
     const int32 held = m_aiInput.IsDown(B::kButton_Right) ? 1 : (m_aiInput.IsDown(B::kButton_Left) ? -1 : 0);
     if (held != 0 && held != (direction < 0 ? -1 : 1) && lost(f32(held))) return true;
     return lost(direction < 0 ? -1.0f : 1.0f);
+}
+
+bool btGorvinRuzeze::IsAIOnHazardTop() const {
+    // The citadel's goo strips stand on the floors, safe on top but deadly at their ends: a charge
+    // begun on one toward a foe beyond its end roots him in its slash, then walks him on slowly,
+    // and twice he came down off the end with his box still over it, a foe close by.
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || !IsOnGround()) return false;
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight, box = mover.FeetHalfWidth();
+    for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph->GetSurface(i);
+        // Its box on the run, not only its middle: the ends are where the strip takes him.
+        if (s.hazard && std::fabs(s.y - feet) <= kAIHazardTopTolerance && x + box > s.left && x - box < s.right)
+            return true;
+    }
+    return false;
+}
+
+void btGorvinRuzeze::ReleaseAIChargeOnHazardTop() {
+    using B = BattleAICommandInput;
+    if (!GetBrain() || !ReadsVirtualPad() || !m_aiInput.IsDown(B::kButton_Attack)) return;
+    if (m_state.GetState() != kStateDigSlash && m_state.GetState() != kStateRun) return;
+    if (IsAIOnHazardTop()) m_aiInput.Release(B::kButton_Attack);
 }
 
 bool btGorvinRuzeze::IsAIWandPushedOff(const BattleAINavigator& navigator) const {
@@ -505,6 +531,7 @@ void btGorvinRuzeze::UpdateControl(f32 dt) {
     m_aiHasLastX = true;
     KeepAIDigSlashOffLostSlide();
     ReleaseAIParryOverOwnLostFall();
+    ReleaseAIChargeOnHazardTop();
     btPlayer::UpdateControl(dt);
 }
 

@@ -61,7 +61,7 @@ public:
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// No charge slash whose dash and hop, flown from where he stands (or from a step on, the
     /// charge being walked toward the foe), come down nowhere, on a hazard (his box's edge in its
-    /// reach) or on a corner.
+    /// reach) or on a corner; nor any begun on a hazard's top (`IsAIOnHazardTop`).
     /// No wand pressed in the air (or bursting into it out of a blow's window) whose hang's drift
     /// comes down onto a hazard (`IsAIWandDriftLost`), nor on the ground where a body against him
     /// pushes him over a deadly end through it (`IsAIWandPushedOff`) or the speed he has slides
@@ -78,6 +78,12 @@ public:
     /// stance on the ground, over a deadly end within `kAIWandPushReach` of his middle, or as far
     /// as the speed it pushes him at already carries him through `kAIWandStanceTime`.
     bool IsAIWandPushedOff(const BattleAINavigator& navigator) const;
+    /// Whether he stands on a surface the graph reads as a hazard's top (the citadel's goo strips):
+    /// no charge is begun or held on one.
+    bool IsAIOnHazardTop() const;
+    /// How far his feet may stand from a hazard's top and still be on it (the box stands a little
+    /// into its ground).
+    static constexpr f32 kAIHazardTopTolerance = 0.25f;
     static constexpr f32 kAIWandPushNear = 0.3f, kAIWandPushReach = 1.5f;
     /// How long the wand holds him on the ground (30 frames in the traced pushes).
     static constexpr f32 kAIWandStanceTime = 0.5f;
@@ -102,7 +108,8 @@ public:
     /// The computer's stick is let go, in the dig slash begun in the air, of the way its drift
     /// (or, landed, its run) would slide him over an end whose fall is lost
     /// (`KeepAIDigSlashOffLostSlide`); and his parry, where its hang would stop a flight of his
-    /// own over such a fall (`ReleaseAIParryOverOwnLostFall`).
+    /// own over such a fall (`ReleaseAIParryOverOwnLostFall`); and the charge on a hazard's top
+    /// (`ReleaseAIChargeOnHazardTop`).
     void UpdateControl(f32 dt) override;
     /// On landing the dig slash slides on with the drift it came down with, under its friction
     /// alone (about 1.2 from a full drift of 9.7 a second): this far, with the landing's step.
@@ -124,6 +131,8 @@ public:
 
 private:
     void KeepAIDigSlashOffLostSlide();
+    /// Lets go of a charge held (or its slash still swung) on a hazard's top (`IsAIOnHazardTop`).
+    void ReleaseAIChargeOnHazardTop();
     void UpdateDigSlash(f32 t, f32 dt);
     void UpdateChargeSlash(f32 t, f32 dt);
     void UpdateWand(f32 t, f32 dt);

@@ -9368,6 +9368,49 @@ TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandWhereABodyWalkingHimOnCarries
     }
 }
 
+// The citadel's goo strips (556.6 to 559 and 535 to 537.4, top -12.0) are safe to stand on but
+// take a body at their ends: a charge begun on the right strip at a foe on the floor beyond it
+// rooted the digger in its slash and walked him on slowly, and he came down off the end with his
+// box still over it. No charge is begun or held on a strip, toward the floor or the pit; on the
+// floor beside the strip it is.
+TEST_F(BattleAIOpponentTest, TheDiggerBeginsAndHoldsNoChargeOnTheCitadelsGooStrips) {
+    auto* computer = StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 4800u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr f32 kStrip = -12.0f, kFloor = -12.8f;
+    constexpr int32 kHoldFrames = 6;
+    const struct {
+        f32 x, feet;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {557.8f, kStrip, 1, true, "on the right strip, toward the floor beyond its end"},
+        {557.8f, kStrip, -1, true, "on the right strip, toward the pit"},
+        {536.2f, kStrip, 1, true, "on the left strip"},
+        {561.0f, kFloor, 1, false, "on the floor beyond the right strip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetDownForARowQuestion(computer, c.x, c.feet, true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_TRUE(computer->IsOnGround());
+        EXPECT_EQ(computer->IsAIRowLost(btGorvinRuzeze::kChargeRow, c.way), c.lost)
+            << "at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        // The button held there: let go on a strip, held on into the charge on the floor.
+        BattleAIBrain* brain = computer->GetBrain();
+        brain->SetPadScripted(true);
+        computer->GetAIInput().ReleaseAll();
+        for (int32 f = 0; f < kHoldFrames; ++f) {
+            computer->GetAIInput().Press(B::kButton_Attack);
+            StepFrames(1);
+        }
+        EXPECT_EQ(computer->GetAIInput().IsDown(B::kButton_Attack), !c.lost);
+        computer->GetAIInput().ReleaseAll();
+        brain->SetPadScripted(false);
+    }
+}
+
 // The digger's wand pressed on the ground keeps the speed he has and brakes it under its
 // friction alone: pressed as he landed at his run speed on the citadel's right floor (549.4 to
 // 556.6, top -12.8) 0.5 inside the middle pit's lip, it slid him over the lip. A wand pressed on
