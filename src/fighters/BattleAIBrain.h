@@ -150,6 +150,12 @@ public:
     /// Whether another body beside the fighter on the ground would push a parry over an end that
     /// kills on its other side before the parry is over.
     bool IsParryPushedOff() const;
+    /// Whether a parry's drift toward `direction` (from where the fighter is, in the air) passes
+    /// over a fall that is lost, looked at every `step` from `first` on to `reach` across; with
+    /// `wallStops`, a wall the graph's body meets on the way ends the look (the body comes down
+    /// where it was last looked at; a fighter whose box is narrower than the graph's body looks
+    /// on past such walls, which catch that body in a gap the box falls down).
+    bool IsParryDriftLost(int32 direction, f32 first, f32 reach, f32 step, bool wallStops) const;
     /// Whether the fighter is in the air of its own accord (it has stood since its last blow),
     /// flying a route's jump or drop or just off an end, where a straight drop from where it is
     /// lost: a move started there stops or turns the drift that was to carry it across, so no
@@ -325,9 +331,6 @@ private:
     /// fall that kills before a wall would stop it (a slide off a block's end flies on past the
     /// ground below it).
     bool IsCarryPathDeadly(f32 carry, int32 direction) const;
-    /// Whether a parry drifting `drift` across toward `direction` (from where the fighter is, in
-    /// the air) passes over a fall that is lost before a wall would stop it.
-    bool IsParryDriftLost(f32 drift, int32 direction) const;
     /// Whether a charged row still being charged would be risky to let go of from where the
     /// fighter now is (on the ground as any row; in the air also whenever it is over the void).
     bool IsChargeRisky(int32 row) const;

@@ -262,20 +262,18 @@ bool BattleAIBrain::IsParryFatal() const {
     // off the right block at a foe, the alchemist girl's parry hung on 3.4 past its end and its
     // miss came down the side gap. Looked at along the whole way, not where it ends only.
     const f32 drift = std::max(kAirStopDrift, std::fabs(vx) * kParryDriftTime);
-    return IsParryDriftLost(drift, vx < 0.0f ? -1 : 1);
+    return IsParryDriftLost(vx < 0.0f ? -1 : 1, 0.0f, drift + kEdgeCarryMargin, kCarryPathStep, true);
 }
 
-bool BattleAIBrain::IsParryDriftLost(f32 drift, int32 direction) const {
+bool BattleAIBrain::IsParryDriftLost(int32 direction, f32 first, f32 reach, f32 step, bool wallStops) const {
     const BattleNavGraph* graph = m_navigator.GetGraph();
-    if (!graph) return false;
+    if (!graph || step <= 0.0f) return false;
     const BattleNavMover mover = BattleAINavigator::MoverOf(m_fighter);
     const f32 feet = m_fighter->GetPosition().y - mover.halfHeight;
     const f32 x = m_fighter->GetPosition().x;
-    const f32 reach = drift + kEdgeCarryMargin;
-    for (f32 d = 0.0f; d <= reach; d += kCarryPathStep) {
+    for (f32 d = first; d <= reach; d += step) {
         const f32 px = x + f32(direction) * d;
-        // A wall stops the drift: the body comes down where it was last looked at.
-        if (!graph->IsBodyClear(px, feet + kCarryPathLift)) return false;
+        if (wallStops && !graph->IsBodyClear(px, feet + kCarryPathLift)) return false;
         // Only a fall that kills (a hazard under the drift costs a blow, a parry's miss as much).
         // The graph's body, wider than the box, sticks between the walls of a gap the box falls
         // down (the citadel's side gaps): looked at that margin either side, fitted where it fits.

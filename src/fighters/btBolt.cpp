@@ -1232,8 +1232,12 @@ bool btBolt::KeepAIParryDriftOverGround() {
     if (!brain) return false;
     using B = BattleAICommandInput;
     BattleAICommandInput& pad = GetAIInput();
-    const BattleAINavigator& navigator = brain->GetNavigator();
-    const bool lostLeft = IsAIParryDriftLost(navigator, -1), lostRight = IsAIParryDriftLost(navigator, 1);
+    // The graph's body, wider than his box, sticks between the walls of the side gap his box
+    // falls down: no wall ends his look.
+    const auto lost = [&](int32 side) {
+        return brain->IsParryDriftLost(side, kBoltParryDriftStep, kBoltParryDriftLook, kBoltParryDriftStep, false);
+    };
+    const bool lostLeft = lost(-1), lostRight = lost(1);
     // Over a fall either way (the void, a gap about his width) it is the way back's.
     if (lostLeft == lostRight) return false;
     // Held away from the fall, not let go only: by the floor's right end, the stick let go in
@@ -1241,20 +1245,6 @@ bool btBolt::KeepAIParryDriftOverGround() {
     pad.Release(lostLeft ? B::kButton_Left : B::kButton_Right);
     pad.Press(lostLeft ? B::kButton_Right : B::kButton_Left);
     return true;
-}
-
-bool btBolt::IsAIParryDriftLost(const BattleAINavigator& navigator, int32 side) const {
-    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
-    const f32 feet = GetPosition().y - mover.halfHeight;
-    for (f32 d = kBoltParryDriftStep; d <= kBoltParryDriftLook + 0.5f * kBoltParryDriftStep; d += kBoltParryDriftStep) {
-        // The graph's body, wider than his box, sticks in the side gap his box falls down:
-        // looked at that margin either side as well.
-        for (f32 shift : {0.0f, -mover.margin, mover.margin}) {
-            const f32 x = GetPosition().x + f32(side) * d + shift;
-            if (navigator.IsFallLost(navigator.FitBody(x, feet), feet)) return true;
-        }
-    }
-    return false;
 }
 
 bool btBolt::IsAIOwnMoveHeld() const {

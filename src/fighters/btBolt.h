@@ -114,8 +114,6 @@ public:
     /// In his parry and its miss, the stick is held away from a side whose drift carries him over
     /// a fall that is lost (true when it is).
     bool KeepAIParryDriftOverGround();
-    /// Whether his parry's drift toward `side` (-1 or 1) carries him over a fall that is lost.
-    bool IsAIParryDriftLost(const BattleAINavigator& navigator, int32 side) const;
     /// A foe of a stream of taps facing him about his height, past his counter's reach and
     /// within the strike's near end.
     bool IsTappingFromAfar(const btPlayer& foe) const;

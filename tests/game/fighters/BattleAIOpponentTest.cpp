@@ -6328,21 +6328,27 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersWayBackHoldsOnABallStoppedOver
 // platform's end at 521.4) the stick held toward the gap is turned back along the floor in his
 // parry, where it carried him 2.6 on and down the gap; held along the floor it is kept so, and
 // farther along the floor than the drift goes it is left be (the brain's steer, which would hold
-// it toward the gap again, waits while he is so).
+// it toward the gap again, waits while he is so). Down in the gap just under the floor's top the
+// floor's wall beside him ends no look (the graph's body, wider than his box, meets it where his
+// box falls on down): the stick held toward it is turned to the left platform.
 TEST_F(BattleAIOpponentTest, TheLightningSorcererHoldsTheStickAwayFromTheSideGapInHisParry) {
     using B = BattleAICommandInput;
     constexpr int32 kParryFramesLimit = 10;
-    constexpr f32 kHung = -6.0f, kStanding = -11.4f;
+    constexpr f32 kHung = -6.0f, kStanding = -11.4f, kInGap = -11.5f;
     const struct {
         f32 x, y;
         int32 stick;
-        bool kept, letGo;
+        bool kept;
+        int32 held;
         const char* why;
     } cases[] = {
-        {523.3f, kHung, B::kButton_Left, true, true, "in the air over the floor's left end, toward the gap"},
-        {523.3f, kHung, B::kButton_Right, true, false, "the same, along the floor"},
-        {525.5f, kHung, B::kButton_Left, false, false, "farther along the floor than the drift goes"},
-        {523.1f, kStanding, B::kButton_Left, true, true, "standing on the floor by its left end, toward the gap"},
+        {523.3f, kHung, B::kButton_Left, true, B::kButton_Right,
+         "in the air over the floor's left end, toward the gap"},
+        {523.3f, kHung, B::kButton_Right, true, B::kButton_Right, "the same, along the floor"},
+        {525.5f, kHung, B::kButton_Left, false, B::kButton_Left, "farther along the floor than the drift goes"},
+        {523.1f, kStanding, B::kButton_Left, true, B::kButton_Right,
+         "standing on the floor by its left end, toward the gap"},
+        {522.0f, kInGap, B::kButton_Right, true, B::kButton_Left, "in the gap beside the floor's wall, toward it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -6361,9 +6367,8 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcererHoldsTheStickAwayFromTheSideGap
         pad.ReleaseAll();
         pad.Press(c.stick);
         EXPECT_EQ(computer->KeepAIParryDriftOverGround(), c.kept);
-        EXPECT_EQ(pad.IsDown(c.stick), !c.letGo);
-        // Held away from the gap, back over the floor.
-        EXPECT_EQ(pad.IsDown(B::kButton_Right), c.kept || c.stick == B::kButton_Right);
+        EXPECT_TRUE(pad.IsDown(c.held));
+        EXPECT_FALSE(pad.IsDown(c.held == B::kButton_Left ? B::kButton_Right : B::kButton_Left));
         computer->GetBrain()->SetPadScripted(false);
     }
 }
