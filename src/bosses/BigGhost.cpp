@@ -1034,15 +1034,7 @@ void BigGhost::UpdateState() {
     const f32 dt = GetDeltaTime();
     const int32 state = m_state.GetState();
     const f32 t = m_state.GetTimeInState();
-    auto* owner = static_cast<BigGhost*>(m_owner.Get());
-    // A decoy whose owner is gone or dying bursts.
-    if (m_isDecoy && (!owner || owner->m_dying) && state != kState_Dispelled) m_state.SetState(kState_Dispelled);
-    UpdateEncounterPrologue(dt);
-    LeadEncroachers();
-    if (m_hitImmunity > 0.0f) m_hitImmunity -= dt;
-    if (HasPath()) m_velocity = tbVector3();
-    m_velocity.z = 0.0f;
-    SetPosition(GetPosition() + m_velocity * dt);
+    UpdateFrameStart(state, dt);
 
     const bool facingByPath = HasPath();
     switch (state) {
@@ -1050,15 +1042,7 @@ void BigGhost::UpdateState() {
             UpdateHover();
             ChooseAttack();
             break;
-        case kState_Chase:
-            if (!facingByPath) {
-                Steer(DirectionToTarget(), dt, m_state.GetProgress(kSteerRamp, 0.0f), kBigGhostChaseFactor);
-            } else if (GetPosition().x > m_lastPosition.x) {
-                FaceRight();
-            } else {
-                FaceLeft();
-            }
-            break;
+        case kState_Chase: UpdateChase(dt, facingByPath); break;
         case kState_Knocked: UpdateKnocked(t, facingByPath); break;
         case kState_Drift:
             UpdateHover();
@@ -1083,31 +1067,12 @@ void BigGhost::UpdateState() {
         case kState_DashEnd: UpdateDashState(state, t); break;
         case kState_Dispelled: UpdateDispelled(t); break;
         case kState_Dormant: UpdateDormant(); break;
-        case kState_IntroEnter:
-            if (dt != 0.0f) {
-                StopPlayers(false);
-                if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-                SetCullMode(kCull_Never);
-                m_state.SetState(kState_Gather);
-            }
-            break;
-        case kState_VariantWait: {
-            gkEnv* screen = Screen();
-            tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
-            if (!spawns || spawns->GetSpawnBox().ContainsPoint(m_home)) m_state.SetState(kState_VariantIntro);
-            break;
-        }
+        case kState_IntroEnter: UpdateIntroEnter(dt); break;
+        case kState_VariantWait: UpdateVariantWait(); break;
         case kState_VariantIntro: UpdateVariantIntro(dt, t); break;
         case kState_Gather: UpdateGather(dt, t); break;
         case kState_Form: UpdateForm(dt, t); break;
-        case kState_Reveal:
-            UpdateJitter(dt);
-            RevealHealthMeter(kBigGhostRevealHealthBar, kBindingRate);
-            if (t > kBigGhostRevealTime) {
-                m_pAnim->SetOffset(m_animBaseOffset);
-                m_state.SetState(kState_FightStart);
-            }
-            break;
+        case kState_Reveal: UpdateReveal(dt, t); break;
         case kState_FightStart: break;
         case kState_Dying: UpdateDying(dt); break;
         case kState_Defeated: UpdateDefeated(dt, t); break;
@@ -1117,6 +1082,54 @@ void BigGhost::UpdateState() {
     }
     m_lastPosition = GetPosition();
     m_hitThisFrame = false;
+}
+
+// Every state's frame starts the same: a decoy left alone bursts, the prologue and the called
+// ghosts move on, and he drifts by his velocity unless a path carries him.
+void BigGhost::UpdateFrameStart(const int32 state, const f32 dt) {
+    auto* owner = static_cast<BigGhost*>(m_owner.Get());
+    // A decoy whose owner is gone or dying bursts.
+    if (m_isDecoy && (!owner || owner->m_dying) && state != kState_Dispelled) m_state.SetState(kState_Dispelled);
+    UpdateEncounterPrologue(dt);
+    LeadEncroachers();
+    if (m_hitImmunity > 0.0f) m_hitImmunity -= dt;
+    if (HasPath()) m_velocity = tbVector3();
+    m_velocity.z = 0.0f;
+    SetPosition(GetPosition() + m_velocity * dt);
+}
+
+void BigGhost::UpdateChase(const f32 dt, const bool facingByPath) {
+    if (!facingByPath) {
+        Steer(DirectionToTarget(), dt, m_state.GetProgress(kSteerRamp, 0.0f), kBigGhostChaseFactor);
+    } else if (GetPosition().x > m_lastPosition.x) {
+        FaceRight();
+    } else {
+        FaceLeft();
+    }
+}
+
+// The fight's intro waits for the first frame that moves the clock.
+void BigGhost::UpdateIntroEnter(const f32 dt) {
+    if (dt == 0.0f) return;
+    StopPlayers(false);
+    if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    SetCullMode(kCull_Never);
+    m_state.SetState(kState_Gather);
+}
+
+void BigGhost::UpdateVariantWait() {
+    gkEnv* screen = Screen();
+    tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+    if (!spawns || spawns->GetSpawnBox().ContainsPoint(m_home)) m_state.SetState(kState_VariantIntro);
+}
+
+void BigGhost::UpdateReveal(const f32 dt, const f32 t) {
+    UpdateJitter(dt);
+    RevealHealthMeter(kBigGhostRevealHealthBar, kBindingRate);
+    if (t > kBigGhostRevealTime) {
+        m_pAnim->SetOffset(m_animBaseOffset);
+        m_state.SetState(kState_FightStart);
+    }
 }
 
 // The encroaching ghosts he called keep him as their home; a dead one is let go.

@@ -102,7 +102,12 @@ public:
     void EnterFadeOut();
     void EnterOutro(gkEnv* screen);
     void UpdateState() override;
+    void UpdateFrameStart(const int32 state, const f32 dt);
     void LeadEncroachers();
+    void UpdateChase(const f32 dt, const bool facingByPath);
+    void UpdateIntroEnter(const f32 dt);
+    void UpdateVariantWait();
+    void UpdateReveal(const f32 dt, const f32 t);
     void UpdateSplitState(int32 state, f32 t);
     void UpdateDashState(int32 state, f32 t);
     void UpdateKnocked(const f32 t, const bool facingByPath);

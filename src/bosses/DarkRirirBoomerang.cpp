@@ -29,6 +29,20 @@ constexpr uint32 kDarkRirirBoomerangPriority = 5;
 constexpr f32 kDarkRirirBoomerangPi = 3.14159265f;
 constexpr f32 kDarkRirirBoomerangGrindStop = 1.4667f;
 constexpr f32 kClodWaitSlack = 1e-4f;
+/// The grind throw's steep dive (across, down) and the stick throw's straight flight.
+constexpr f32 kDarkRirirBoomerangGrindDiveX = 9.0f, kDarkRirirBoomerangGrindDiveY = 42.0f;
+constexpr f32 kDarkRirirBoomerangStickSpeed = 38.0f;
+/// The grind's spin winds up from the slow speed by the gain over its first second.
+constexpr f32 kDarkRirirBoomerangSpinSlow = 0.25f, kDarkRirirBoomerangSpinGain = 2.25f;
+constexpr f32 kDarkRirirBoomerangGrindSoundTime = 0.2333f;
+constexpr int32 kDarkRirirBoomerangSound_Grind = 368, kDarkRirirBoomerangSound_GrindStop = 241;
+/// The slide toward the wall once the grind stops.
+constexpr f32 kDarkRirirBoomerangSlideSpeed = 32.0f;
+/// The bounce off the wall: its rise, the wait before its ease runs, and how long it lasts.
+constexpr f32 kDarkRirirBoomerangBounceRise = 32.0f, kDarkRirirBoomerangBounceEaseDelay = 0.25f;
+constexpr f32 kDarkRirirBoomerangBounceTime = 0.3f;
+/// The return arc flies free this long before it is held to the thrower's side.
+constexpr f32 kDarkRirirBoomerangReturnHold = 0.2f;
 
 }  // namespace
 
@@ -217,89 +231,97 @@ void DarkRirirBoomerang::OnEnterState() {
 void DarkRirirBoomerang::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
-    const f32 facing = ApplyFacing(1.0f);
     switch (GetState()) {
-        case kState_Flight:
-            if (!m_body) return;
-            if (m_mode == kMode_Grind) {
-                if (m_direction.y < 0.0f ? m_body->IsOnGround() : m_body->IsTouchingCeiling()) {
-                    m_state.SetState(kState_Grind);
-                    return;
-                }
-                m_body->SetVelocity(tbVector3(m_direction.x * 9.0f, m_direction.y * 42.0f, 0.0f));
-                return;
-            } else {
-                const bool wall = m_direction.x < 0.0f ? m_body->IsTouchingWallLeft()
-                                                       : (m_direction.x > 0.0f && m_body->IsTouchingWallRight());
-                const bool surface = m_body->IsOnGround() || m_body->IsTouchingCeiling();
-                const int32 next = StickStateFor(wall, surface);
-                if (next != kState_Flight) {
-                    m_state.SetState(next);
-                    return;
-                }
-                m_body->SetVelocity(m_direction * 38.0f);
-            }
-            return;
-        case kState_Grind: {
-            m_wobble.Update(dt);
-            const f32 progress = t >= 1.0f ? 1.0f : t;
-            if (m_pAnim) m_pAnim->SetSpeed(0.25f + 2.25f * progress);
-            SpawnSparks(dt * progress);
-            if (m_state.PassedTime(0.2333f)) PickupUtil::PlaySound(m_sound, 368, -1.0f);
-            if (m_state.PassedTime(kDarkRirirBoomerangGrindStop)) PickupUtil::PlaySound(m_sound, 241, -1.0f);
-            const f32 sink = -HalfHeight() * 0.5f;
-            if (m_wobble.GetTimeLeft() > 0.0f) {
-                SetSpriteOffset(tbVector3(m_wobble.GetOffset().x, m_wobble.GetOffset().y + sink, 0.0f));
-            } else {
-                SetSpriteOffset(tbVector3(0.0f, sink, 0.0f));
-            }
-            if (t < kDarkRirirBoomerangGrindStop) {
-                // Frame steps summed off a wait land a hair above zero on the frame the wait
-                // ends; the slack keeps each clod on that frame instead of the next.
-                m_dirtTime -= dt;
-                if (m_dirtTime <= kClodWaitSlack && m_dirtCount > 0) ThrowClod();
-            } else {
-                m_tween.Update(dt);
-                if (m_body)
-                    m_body->SetVelocity(tbVector3(facing * m_tween.m_value * 32.0f, m_body->GetVelocity().y, 0.0f));
-                if (m_body && m_body->IsTouchingWall(IsFacingLeft())) {
-                    m_state.SetState(kState_Bounce);
-                    return;
-                }
-            }
-            if (t > kGrindTime) m_state.SetState(kState_Vanish);
-            return;
-        }
-        case kState_Bounce:
-            SpawnSparks(dt);
-            if (t > 0.25f) m_tween.Update(dt);
-            if (m_body) m_body->SetVelocity(tbVector3(m_body->GetVelocity().x, 32.0f, 0.0f));
-            if (t >= 0.3f) m_state.SetState(kState_Return);
-            return;
+        case kState_Flight: UpdateFlight(); return;
+        case kState_Grind: UpdateGrind(dt, t); return;
+        case kState_Bounce: UpdateBounce(dt, t); return;
         case kState_FloorPulse:
         case kState_WallPulse:
             Pulse(GetState() == kState_WallPulse);
             if (t > kPulseTime) m_state.SetState(kState_Vanish);
             return;
-        case kState_Return: {
-            if (t > 0.2f) {
-                tbVector3 at = GetPosition();
-                const bool rightward = m_returnTarget.x >= m_returnStart.x;
-                if (at.y > m_returnTarget.y) {
-                    if (rightward ? at.x >= m_returnTarget.x : at.x <= m_returnTarget.x) at.x = m_returnTarget.x;
-                } else {
-                    at.y = m_returnTarget.y;
-                }
-                if (at.x != GetPosition().x || at.y != GetPosition().y) SetPosition(at);
-                m_tween.Update(dt);
-            }
-            if (t > kReturnTime) m_state.SetState(kState_Vanish);
-            return;
-        }
+        case kState_Return: UpdateReturn(dt, t); return;
         case kState_Vanish:
             if (m_pAnim) m_pAnim->SetVisible(!m_pAnim->IsVisible());
             if (t >= kVanishTime) SetFlag(kFlag_DestroyPending);
             return;
         default: return;
     }
+}
+
+void DarkRirirBoomerang::UpdateFlight() {
+    if (!m_body) return;
+    if (m_mode == kMode_Grind) {
+        if (m_direction.y < 0.0f ? m_body->IsOnGround() : m_body->IsTouchingCeiling()) {
+            m_state.SetState(kState_Grind);
+            return;
+        }
+        m_body->SetVelocity(tbVector3(m_direction.x * kDarkRirirBoomerangGrindDiveX,
+                                      m_direction.y * kDarkRirirBoomerangGrindDiveY, 0.0f));
+        return;
+    }
+    const bool wall =
+        m_direction.x < 0.0f ? m_body->IsTouchingWallLeft() : (m_direction.x > 0.0f && m_body->IsTouchingWallRight());
+    const bool surface = m_body->IsOnGround() || m_body->IsTouchingCeiling();
+    const int32 next = StickStateFor(wall, surface);
+    if (next != kState_Flight) {
+        m_state.SetState(next);
+        return;
+    }
+    m_body->SetVelocity(m_direction * kDarkRirirBoomerangStickSpeed);
+}
+
+void DarkRirirBoomerang::UpdateGrind(const f32 dt, const f32 t) {
+    m_wobble.Update(dt);
+    const f32 progress = t >= 1.0f ? 1.0f : t;
+    if (m_pAnim) m_pAnim->SetSpeed(kDarkRirirBoomerangSpinSlow + kDarkRirirBoomerangSpinGain * progress);
+    SpawnSparks(dt * progress);
+    if (m_state.PassedTime(kDarkRirirBoomerangGrindSoundTime))
+        PickupUtil::PlaySound(m_sound, kDarkRirirBoomerangSound_Grind, -1.0f);
+    if (m_state.PassedTime(kDarkRirirBoomerangGrindStop))
+        PickupUtil::PlaySound(m_sound, kDarkRirirBoomerangSound_GrindStop, -1.0f);
+    const f32 sink = -HalfHeight() * 0.5f;
+    if (m_wobble.GetTimeLeft() > 0.0f) {
+        SetSpriteOffset(tbVector3(m_wobble.GetOffset().x, m_wobble.GetOffset().y + sink, 0.0f));
+    } else {
+        SetSpriteOffset(tbVector3(0.0f, sink, 0.0f));
+    }
+    if (t < kDarkRirirBoomerangGrindStop) {
+        // Frame steps summed off a wait land a hair above zero on the frame the wait
+        // ends; the slack keeps each clod on that frame instead of the next.
+        m_dirtTime -= dt;
+        if (m_dirtTime <= kClodWaitSlack && m_dirtCount > 0) ThrowClod();
+    } else {
+        m_tween.Update(dt);
+        if (m_body)
+            m_body->SetVelocity(tbVector3(ApplyFacing(1.0f) * m_tween.m_value * kDarkRirirBoomerangSlideSpeed,
+                                          m_body->GetVelocity().y, 0.0f));
+        if (m_body && m_body->IsTouchingWall(IsFacingLeft())) {
+            m_state.SetState(kState_Bounce);
+            return;
+        }
+    }
+    if (t > kGrindTime) m_state.SetState(kState_Vanish);
+}
+
+void DarkRirirBoomerang::UpdateBounce(const f32 dt, const f32 t) {
+    SpawnSparks(dt);
+    if (t > kDarkRirirBoomerangBounceEaseDelay) m_tween.Update(dt);
+    if (m_body) m_body->SetVelocity(tbVector3(m_body->GetVelocity().x, kDarkRirirBoomerangBounceRise, 0.0f));
+    if (t >= kDarkRirirBoomerangBounceTime) m_state.SetState(kState_Return);
+}
+
+void DarkRirirBoomerang::UpdateReturn(const f32 dt, const f32 t) {
+    if (t > kDarkRirirBoomerangReturnHold) {
+        tbVector3 at = GetPosition();
+        const bool rightward = m_returnTarget.x >= m_returnStart.x;
+        if (at.y > m_returnTarget.y) {
+            if (rightward ? at.x >= m_returnTarget.x : at.x <= m_returnTarget.x) at.x = m_returnTarget.x;
+        } else {
+            at.y = m_returnTarget.y;
+        }
+        if (at.x != GetPosition().x || at.y != GetPosition().y) SetPosition(at);
+        m_tween.Update(dt);
+    }
+    if (t > kReturnTime) m_state.SetState(kState_Vanish);
 }

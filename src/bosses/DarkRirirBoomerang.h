@@ -77,6 +77,11 @@ public:
     tbPhysicsCharacterBox2D* GetBody() const { return m_body; }
 
 private:
+    /// Either throw's flight until it meets what it grinds on or sticks to.
+    void UpdateFlight();
+    void UpdateGrind(const f32 dt, const f32 t);
+    void UpdateBounce(const f32 dt, const f32 t);
+    void UpdateReturn(const f32 dt, const f32 t);
     void SpawnSparks(f32 dt);
     void ThrowClod();
     void Pulse(bool wall);

@@ -209,6 +209,12 @@ private:
     void UpdateWaiting();
     void UpdateDoor(f32 dt);
     void EnterAttack(int32 state);
+    /// The hop's rise, fall and landing; the reworked fight's fall that starts on the ground ends it.
+    void EnterHop(const int32 state);
+    /// The walk toward the hero, his fairy strutting beside him.
+    void EnterCoronationWalk();
+    void EnterSamuraiEnd();
+    void EnterPitLift();
     void UpdateAttack(int32 state);
     /// Faces the target, or away from the view's edge, and chooses the next attack once the
     /// idle wait is over.

@@ -33,6 +33,14 @@ constexpr f32 kKingAttacksLeapSpeed = 35.0f;
 constexpr f32 kKingAttacksPitWalk = 8.0f;
 constexpr f32 kKingAttacksDashInset = 4.0f, kKingAttacksDashWall = 3.36f;
 constexpr f32 kKingAttacksLiftTop = 5.6f;
+/// The lift out of a pit runs at this many seconds a unit, never shorter than the shortest.
+constexpr f32 kKingAttacksLiftShortest = 0.4f, kKingAttacksLiftSecondsPerUnit = 0.0625f;
+/// The hop's push ahead and its rise, the high one of a pair or the low one.
+constexpr f32 kKingAttacksHopAhead = 14.0f, kKingAttacksHopHigh = 35.0f, kKingAttacksHopLow = 25.0f;
+constexpr f32 kKingAttacksCoronationWalk = 4.0f;
+constexpr uint32 kKingAttacksMostFairies = 8;
+/// One samurai dash in this many is followed by another.
+constexpr uint32 kKingAttacksSamuraiRepeatOdds = 3;
 constexpr f32 kKingAttacksPocketAim = 3.2f;
 constexpr f32 kKingAttacksHoverPush = 20.0f, kKingAttacksHoverSpeed = 12.0f;
 constexpr f32 kKingAttacksFlashTime = 0.05f;
@@ -135,25 +143,8 @@ DoroDoduzuBoss::HornPlace DoroDoduzuBoss::PlaceHorn(int32 horn, f32 cameraX, f32
 void DoroDoduzuBoss::EnterAttack(int32 state) {
     switch (state) {
         case kState_HopRise:
-            Play("jumpRise", -1);
-            SetVelocity(tbVector3(ApplyFacing(14.0f), m_decision.hopPair[0] ? 35.0f : 25.0f, 0.0f));
-            Sound(kSound_Jump);
-            SetGravity(kJumpGravity);
-            break;
         case kState_HopFall:
-            if (m_reworked && IsOnGround()) {
-                m_state.SetState(kState_Idle);
-                break;
-            }
-            Play("fall", -1);
-            if (m_reworked) SetGravity(kGravity);
-            break;
-        case kState_HopLand:
-            SetVelocityX(0.0f);
-            if (m_reworked) SetGravity(kGravity);
-            Play("idle", -1);
-            Sound(kSound_JumpOff);
-            break;
+        case kState_HopLand: EnterHop(state); break;
         case kState_CoronationLeap: EnterCoronationLeap(); break;
         case kState_CoronationHang: SetVelocity(tbVector3()); break;
         case kState_CoronationDescend:
@@ -162,20 +153,7 @@ void DoroDoduzuBoss::EnterAttack(int32 state) {
             SetGravity(kGravity);
             break;
         case kState_Slam: EnterSlam(); break;
-        case kState_CoronationWalk: {
-            FaceTarget(0.0f);
-            Play("coronation_walk", -1);
-            SetVelocityX(ApplyFacing(4.0f));
-            // The king's fairy struts beside him.
-            tbActor* fairies[8] = {};
-            const uint32 n = GetEnv() ? GetEnv()->FindActorsByType(8, fairies, FairyFollower::kTypeKey) : 0;
-            for (uint32 i = 0; i < n; ++i) {
-                auto* fairy = dynamic_cast<FairyFollower*>(fairies[i]);
-                if (fairy && fairy->GetKind() == FairyFollower::kKind_Zova)
-                    fairy->GetStateMachine().SetState(FairyFollower::kFairyState_Strut);
-            }
-            break;
-        }
+        case kState_CoronationWalk: EnterCoronationWalk(); break;
         case kState_CoronationHit:
             Play("coronation_hit", 1);
             SetVelocityX(0.0f);
@@ -192,32 +170,78 @@ void DoroDoduzuBoss::EnterAttack(int32 state) {
             break;
         case kState_SamuraiPose: Play("samuraiIntroLoop", -1); break;
         case kState_SamuraiDash: EnterSamuraiDash(); break;
-        case kState_SamuraiEnd:
-            if (m_reworked) {
-                SetVelocityY(0.0f);
-                SetGravity(0.0f);
-            }
-            Play("proclamationOutro", 1);
-            if (m_decision.repeatSamurai) {
-                m_decision.repeatSamurai = false;
-            } else {
-                m_decision.repeatSamurai = tbRandom::Next() % 3u == 0;
-            }
-            break;
-        case kState_PitLift: {
-            Play("jumpLift", -1);
-            Sound(kSound_WindowSlide);
-            const tbVector3 p = GetPosition();
-            const tbVector3 to(p.x, m_arena.GetMax().y - kKingAttacksLiftTop, p.z);
-            StartPath(p, to, kTweenCurve_OutQuad, std::fmax(0.4f, std::fabs(to.y - p.y) * 0.0625f));
-            SetVelocityY(0.0f);
-            SetGravity(0.0f);
-            break;
-        }
+        case kState_SamuraiEnd: EnterSamuraiEnd(); break;
+        case kState_PitLift: EnterPitLift(); break;
         case kState_CardPockets: EnterCardPockets(); break;
         case kState_RatThrow: EnterRatThrow(); break;
         default: break;
     }
+}
+
+void DoroDoduzuBoss::EnterHop(const int32 state) {
+    switch (state) {
+        case kState_HopRise:
+            Play("jumpRise", -1);
+            SetVelocity(tbVector3(ApplyFacing(kKingAttacksHopAhead),
+                                  m_decision.hopPair[0] ? kKingAttacksHopHigh : kKingAttacksHopLow, 0.0f));
+            Sound(kSound_Jump);
+            SetGravity(kJumpGravity);
+            break;
+        case kState_HopFall:
+            if (m_reworked && IsOnGround()) {
+                m_state.SetState(kState_Idle);
+                break;
+            }
+            Play("fall", -1);
+            if (m_reworked) SetGravity(kGravity);
+            break;
+        default:
+            SetVelocityX(0.0f);
+            if (m_reworked) SetGravity(kGravity);
+            Play("idle", -1);
+            Sound(kSound_JumpOff);
+            break;
+    }
+}
+
+void DoroDoduzuBoss::EnterCoronationWalk() {
+    FaceTarget(0.0f);
+    Play("coronation_walk", -1);
+    SetVelocityX(ApplyFacing(kKingAttacksCoronationWalk));
+    // The king's fairy struts beside him.
+    tbActor* fairies[kKingAttacksMostFairies] = {};
+    const uint32 n =
+        GetEnv() ? GetEnv()->FindActorsByType(kKingAttacksMostFairies, fairies, FairyFollower::kTypeKey) : 0;
+    for (uint32 i = 0; i < n; ++i) {
+        auto* fairy = dynamic_cast<FairyFollower*>(fairies[i]);
+        if (fairy && fairy->GetKind() == FairyFollower::kKind_Zova)
+            fairy->GetStateMachine().SetState(FairyFollower::kFairyState_Strut);
+    }
+}
+
+// A samurai dash that was a repeat is never repeated again; otherwise one in a few is.
+void DoroDoduzuBoss::EnterSamuraiEnd() {
+    if (m_reworked) {
+        SetVelocityY(0.0f);
+        SetGravity(0.0f);
+    }
+    Play("proclamationOutro", 1);
+    if (m_decision.repeatSamurai) {
+        m_decision.repeatSamurai = false;
+    } else {
+        m_decision.repeatSamurai = tbRandom::Next() % kKingAttacksSamuraiRepeatOdds == 0;
+    }
+}
+
+void DoroDoduzuBoss::EnterPitLift() {
+    Play("jumpLift", -1);
+    Sound(kSound_WindowSlide);
+    const tbVector3 p = GetPosition();
+    const tbVector3 to(p.x, m_arena.GetMax().y - kKingAttacksLiftTop, p.z);
+    StartPath(p, to, kTweenCurve_OutQuad,
+              std::fmax(kKingAttacksLiftShortest, std::fabs(to.y - p.y) * kKingAttacksLiftSecondsPerUnit));
+    SetVelocityY(0.0f);
+    SetGravity(0.0f);
 }
 
 void DoroDoduzuBoss::EnterCoronationLeap() {

@@ -57,6 +57,27 @@ constexpr GigaZovaHand::Sway kGigaZovaHandCentreFloat = {12.0f, 1.25f, 2.0f, 2.0
 constexpr GigaZovaHand::Sway kGigaZovaHandBob = {0.0f, 0.0f, 14.5f, 3.5f};
 constexpr GigaZovaHand::Sway kGigaZovaHandSlowBob = {0.0f, 0.0f, 15.0f, 2.0f};
 
+/// The hunt. Ridden, the hand rises from below the centre and settles back over this time.
+constexpr f32 kGigaZovaHandRideSettleTime = 0.5667f, kGigaZovaHandRideLow = 1.6f, kGigaZovaHandRideRise = 5.0f;
+/// A rider still stands on it within these of its top; once off, the hunt waits this long.
+constexpr f32 kGigaZovaHandRiderAbove = 1.6f, kGigaZovaHandRiderReach = 4.0f, kGigaZovaHandRideLetGo = 0.4f;
+/// Its post beside the boss out of his hunting states: how far out, how near counts as there, the
+/// wait before it moves back, that move's time, and the hunt timer kept from before.
+constexpr f32 kGigaZovaHandPostOut = 12.8f, kGigaZovaHandPostReach = 1.6f, kGigaZovaHandPostWait = 1.0f;
+constexpr f32 kGigaZovaHandPostMoveTime = 0.2f, kGigaZovaHandPostHuntTimer = 1.8f;
+/// The aim keeps this gap from the boss and this reach from the centre; the hunt flies this high.
+constexpr f32 kGigaZovaHandAimBossGap = 6.08f, kGigaZovaHandAimReach = 16.32f, kGigaZovaHandHuntHeight = 8.0f;
+/// The sweep's speed and turn lock, its lane's inner and outer ends from the centre, the shorter
+/// lock of a turn at a lane's end, and the overshoot of the aim that turns it at the aim speed.
+constexpr f32 kGigaZovaHandSweepSpeed = 10.0f, kGigaZovaHandSweepTurnLock = 0.8667f;
+constexpr f32 kGigaZovaHandLaneInner = 3.84f, kGigaZovaHandLaneOuter = 17.44f, kGigaZovaHandLaneTurnLock = 0.6333f;
+constexpr f32 kGigaZovaHandAimSlack = 2.2f, kGigaZovaHandAimSpeed = 9.75f;
+/// The charge: the reach over a player near the centre or far out, a player out this far counts
+/// as passed, and the hunt's shortest and longest times before the charge's wind-up.
+constexpr f32 kGigaZovaHandNearReach = 1.4f, kGigaZovaHandFarReach = 2.0f, kGigaZovaHandFarOut = 17.6f;
+constexpr f32 kGigaZovaHandPassingOut = 16.0f;
+constexpr f32 kGigaZovaHandHuntShortest = 1.6f, kGigaZovaHandHuntLongest = 4.0f, kGigaZovaHandHuntChargeTime = 0.6333f;
+
 enum GigaZovaHandSound : int32 {
     kGigaZovaHandSound_Burst = 423,
     kGigaZovaHandSound_Charge = 146,
@@ -983,51 +1004,79 @@ void GigaZovaHand::UpdateFireSweep(f32 t) {
 void GigaZovaHand::UpdateHunt() {
     const f32 dt = m_frameTime;
     const tbVector3 at = GetPosition();
-    const tbVector3& p = m_player;
     if (m_ridden) {
-        m_timer = 0.0f;
-        m_playerRode = true;
-        m_rideTime += dt;
-        m_start = at;
-        m_tween.m_begin = 0.0f;
-        m_tween.m_change = 1.0f;
-        m_tween.Start(kTweenCurve_OutSine, 0.5667f);
-        if (at.y <= m_arenaCentre.y - 1.6f) MoveWith(tbVector3(0.0f, 5.0f, 0.0f));
+        HuntRidden(at, dt);
         return;
     }
     if (m_playerRode) {
-        m_rideTime = 0.0f;
-        if (at.y - 1.6f <= p.y && std::fabs(p.x - at.x) <= 4.0f) return;
-        m_timer += dt;
-        if (m_timer >= 0.4f) m_playerRode = false;
+        HuntAfterRide(at, dt);
         return;
     }
     const int32 bossState = BossState();
     if (bossState != GigaZovaBoss::kState_HandStepCatch && bossState != GigaZovaBoss::kState_Travel) {
-        m_secondTimer = std::fmin(m_secondTimer, 1.8f);
-        const tbVector3 post(m_arenaCentre.x + 12.8f * Outward(), m_arenaCentre.y, m_arenaCentre.z);
-        const tbVector3 d = post - at;
-        if (std::sqrt(d.x * d.x + d.y * d.y) > 1.6f) {
-            m_timer += dt;
-            if (m_timer > 1.0f) {
-                m_timer = 0.0f;
-                MoveTo(post, 0.2f, kState_Hunt, false, kTweenCurve_Linear);
-            }
-        }
+        HuntKeepPost(at, dt);
         return;
     }
     m_rideTime = 0.0f;
     m_secondTimer += dt;
     const tbVector3 boss = BossPosition();
-    f32 aim = p.x;
+    f32 aim = m_player.x;
     if (!m_isLeft) {
-        aim = std::fmax(std::fmin(aim, boss.x - 6.08f), m_arenaCentre.x - 16.32f);
+        aim = std::fmax(std::fmin(aim, boss.x - kGigaZovaHandAimBossGap), m_arenaCentre.x - kGigaZovaHandAimReach);
     } else {
-        aim = std::fmax(std::fmin(aim, m_arenaCentre.x + 16.32f), boss.x + 6.08f);
+        aim = std::fmax(std::fmin(aim, m_arenaCentre.x + kGigaZovaHandAimReach), boss.x + kGigaZovaHandAimBossGap);
     }
-    const f32 aimSign = at.x <= aim ? 1.0f : -1.0f;
-    const f32 targetY = m_arenaCentre.y + 8.0f;
+    const f32 targetY = m_arenaCentre.y + kGigaZovaHandHuntHeight;
     m_tween.Update(dt);
+    HuntSweep(at, boss, aim, targetY, dt);
+    const f32 wantY = m_start.y + (targetY - m_start.y) * m_tween.m_value;
+    const f32 vy = dt > 0.0f ? (wantY - at.y) / dt : 0.0f;
+    MoveWith(tbVector3(m_sweepSpeed, vy, 0.0f));
+    m_timer = 0.0f;
+    HuntChargeWhenOver(at);
+}
+
+// While ridden it rises a little and keeps its settle ready for when the rider gets off.
+void GigaZovaHand::HuntRidden(const tbVector3& at, const f32 dt) {
+    m_timer = 0.0f;
+    m_playerRode = true;
+    m_rideTime += dt;
+    m_start = at;
+    m_tween.m_begin = 0.0f;
+    m_tween.m_change = 1.0f;
+    m_tween.Start(kTweenCurve_OutSine, kGigaZovaHandRideSettleTime);
+    if (at.y <= m_arenaCentre.y - kGigaZovaHandRideLow) MoveWith(tbVector3(0.0f, kGigaZovaHandRideRise, 0.0f));
+}
+
+// The hunt starts again a while after the rider is off it, not while one still stands on it.
+void GigaZovaHand::HuntAfterRide(const tbVector3& at, const f32 dt) {
+    const tbVector3& p = m_player;
+    m_rideTime = 0.0f;
+    if (at.y - kGigaZovaHandRiderAbove <= p.y && std::fabs(p.x - at.x) <= kGigaZovaHandRiderReach) return;
+    m_timer += dt;
+    if (m_timer >= kGigaZovaHandRideLetGo) m_playerRode = false;
+}
+
+// Out of the boss's hunting states the hand goes back to its post beside him, a short wait after
+// it finds itself away from it.
+void GigaZovaHand::HuntKeepPost(const tbVector3& at, const f32 dt) {
+    m_secondTimer = std::fmin(m_secondTimer, kGigaZovaHandPostHuntTimer);
+    const tbVector3 post(m_arenaCentre.x + kGigaZovaHandPostOut * Outward(), m_arenaCentre.y, m_arenaCentre.z);
+    const tbVector3 d = post - at;
+    if (std::sqrt(d.x * d.x + d.y * d.y) > kGigaZovaHandPostReach) {
+        m_timer += dt;
+        if (m_timer > kGigaZovaHandPostWait) {
+            m_timer = 0.0f;
+            MoveTo(post, kGigaZovaHandPostMoveTime, kState_Hunt, false, kTweenCurve_Linear);
+        }
+    }
+}
+
+// The sweep starts away from the boss (or the aim), turns at the ends of its lane and, once
+// its turn lock is spent, turns again toward an aim it overshot.
+void GigaZovaHand::HuntSweep(const tbVector3& at, const tbVector3& boss, const f32 aim, const f32 targetY,
+                             const f32 dt) {
+    const f32 aimSign = at.x <= aim ? 1.0f : -1.0f;
     if (m_sweepSpeed == 0.0f) {
         f32 direction;
         if (m_state.GetPreviousState() == kState_Move) {
@@ -1037,30 +1086,35 @@ void GigaZovaHand::UpdateHunt() {
         } else {
             direction = at.x <= aim ? -1.0f : 1.0f;
         }
-        m_sweepSpeed = 10.0f * direction;
-        m_turnLock = 0.8667f;
+        m_sweepSpeed = kGigaZovaHandSweepSpeed * direction;
+        m_turnLock = kGigaZovaHandSweepTurnLock;
     }
-    const f32 low = m_isLeft ? m_arenaCentre.x - 3.84f : m_arenaCentre.x - 17.44f;
-    const f32 high = m_isLeft ? m_arenaCentre.x + 17.44f : m_arenaCentre.x + 3.84f;
+    const f32 low = m_isLeft ? m_arenaCentre.x - kGigaZovaHandLaneInner : m_arenaCentre.x - kGigaZovaHandLaneOuter;
+    const f32 high = m_isLeft ? m_arenaCentre.x + kGigaZovaHandLaneOuter : m_arenaCentre.x + kGigaZovaHandLaneInner;
     if ((m_sweepSpeed > 0.0f && at.x > high) || (m_sweepSpeed < 0.0f && at.x < low)) {
         m_sweepSpeed = -m_sweepSpeed;
-        m_turnLock = 0.6333f;
+        m_turnLock = kGigaZovaHandLaneTurnLock;
     } else if (m_turnLock > 0.0f && m_sweepSpeed != 0.0f) {
         m_turnLock -= dt;
-    } else if ((m_sweepSpeed > 0.0f && at.x > aim + 2.2f) || (m_sweepSpeed < 0.0f && at.x < aim - 2.2f)) {
-        m_sweepSpeed = 9.75f * aimSign;
-        m_turnLock = 0.8667f;
+    } else if ((m_sweepSpeed > 0.0f && at.x > aim + kGigaZovaHandAimSlack) ||
+               (m_sweepSpeed < 0.0f && at.x < aim - kGigaZovaHandAimSlack)) {
+        m_sweepSpeed = kGigaZovaHandAimSpeed * aimSign;
+        m_turnLock = kGigaZovaHandSweepTurnLock;
     }
-    const f32 wantY = m_start.y + (targetY - m_start.y) * m_tween.m_value;
-    const f32 vy = dt > 0.0f ? (wantY - at.y) / dt : 0.0f;
-    MoveWith(tbVector3(m_sweepSpeed, vy, 0.0f));
-    m_timer = 0.0f;
-    const f32 threshold = std::fabs(p.x - m_arenaCentre.x) >= 17.6f ? 2.0f : 1.4f;
+}
+
+// It charges when the hunt has run long, or after a shorter hunt over a player it is passing
+// (a player far out toward a wall is met with a wider reach).
+void GigaZovaHand::HuntChargeWhenOver(const tbVector3& at) {
+    const tbVector3& p = m_player;
+    const f32 fromCentre = std::fabs(p.x - m_arenaCentre.x);
+    const f32 threshold = fromCentre >= kGigaZovaHandFarOut ? kGigaZovaHandFarReach : kGigaZovaHandNearReach;
     const bool passing = (m_sweepSpeed > 0.0f && at.x >= p.x) || (m_sweepSpeed < 0.0f && at.x <= p.x) ||
-                         std::fabs(p.x - m_arenaCentre.x) >= 16.0f;
-    if (m_secondTimer >= 4.0f || (m_secondTimer >= 1.6f && std::fabs(p.x - at.x) <= threshold && passing)) {
+                         fromCentre >= kGigaZovaHandPassingOut;
+    if (m_secondTimer >= kGigaZovaHandHuntLongest ||
+        (m_secondTimer >= kGigaZovaHandHuntShortest && std::fabs(p.x - at.x) <= threshold && passing)) {
         m_secondTimer = 0.0f;
-        m_chargeTime = 0.6333f;
+        m_chargeTime = kGigaZovaHandHuntChargeTime;
         m_liftAfterSlam = true;
         m_impactPending = true;
         m_turnLock = 0.0f;

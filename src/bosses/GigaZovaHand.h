@@ -201,6 +201,11 @@ private:
     void UpdateSlam(f32 t);
     void UpdateFireSweep(f32 t);
     void UpdateHunt();
+    void HuntRidden(const tbVector3& at, const f32 dt);
+    void HuntAfterRide(const tbVector3& at, const f32 dt);
+    void HuntKeepPost(const tbVector3& at, const f32 dt);
+    void HuntSweep(const tbVector3& at, const tbVector3& boss, const f32 aim, const f32 targetY, const f32 dt);
+    void HuntChargeWhenOver(const tbVector3& at);
     void UpdateLurk();
     void UpdateOrbit(f32 t);
     void UpdateBounce(f32 t, bool thrown);

@@ -9,6 +9,7 @@
 #include "bosses/BossRetry.h"
 #include "combat/AttackData.h"
 #include "combat/AttackShape.h"
+#include "combat/CombatFlags.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
 #include "effects/BGPalLitFlash.h"
@@ -84,6 +85,8 @@ constexpr uint32 kBossFireballHitsHeroes = 1;
 using GorvinRuzezeBossB = GorvinRuzezeBoss;
 
 constexpr f32 kGorvinRuzezeBossGravity = -96.0f;
+/// The jump's rise, and the heavier gravity that keeps his run on the ground.
+constexpr f32 kGorvinRuzezeBossJumpRise = 37.0f, kGorvinRuzezeBossRunGravity = -144.0f;
 constexpr f32 kGorvinRuzezeBossHealth = 20.0f, kGorvinRuzezeBossCoopHealth = 40.0f;
 /// He is the same in every campaign: his sprite's palette is switched by his phase-out and drinks.
 constexpr BossEntity::DefTable kGorvinRuzezeDefs = {{kGorvinRuzezeBossHealth, kGorvinRuzezeBossCoopHealth, 0, 0},
@@ -584,52 +587,18 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
     gkEnvPlayer* player = GetMainPlayer();
     switch (state) {
         case kBoss_Idle:
-            Play("idle", -1, false);
-            SetVelocityX(0.0f);
-            break;
         case kBoss_Jump:
-            Play("jumpRise", -1, false);
-            SetVelocityY(37.0f);
-            PlaySound(kGorvinRuzezeBossSound_Jump);
-            break;
-        case kBoss_JumpOn: Play("jumpRise", -1, true); break;
+        case kBoss_JumpOn:
         case kBoss_Fall:
-            Play("fall", -1, false);
-            m_jumpTargetHeight = 0.0f;
-            break;
         case kBoss_Run:
-            Play("runLoop", -1, false);
-            SetVelocityX(kRunSpeed * Sign(IsFacingRight()));
-            SetGravity(-144.0f);
-            break;
-        case kBoss_Skid: Play("skid", 1, true); break;
+        case kBoss_Skid: EnterMove(state); break;
         case kBoss_DigSlash:
         case kBoss_DigSlashAir:
-            Play("digSlashBoss", 1, true);
-            SetAttackDef(kAttack_DigSlashStart);
-            m_combat.SetAttackMask(4);
-            m_recoil = true;
-            if (state == kBoss_DigSlash) {
-                if (AttackShape* shape = m_combat.GetAttackShape()) shape->SetBoxScale(kDigSlashBoxScale);
-            }
-            break;
-        case kBoss_DownThrust:
-            Play("downThrust", -1, true);
-            SetAttackDef(kAttack_DownThrust);
-            break;
+        case kBoss_DownThrust: EnterShovelAttack(state); break;
         case kBoss_PhaseOut: EnterPhaseOut(); break;
         case kBoss_Wand:
-            Play("wandShoot", 1, true);
-            ShootWand();
-            break;
         case kBoss_Anchor:
-            Play("itemThrow", 1, true);
-            ThrowAnchor();
-            break;
-        case kBoss_Orb:
-            Play("itemThrow", 1, true);
-            ThrowOrb();
-            break;
+        case kBoss_Orb: EnterItemAttack(state); break;
         case kBoss_Drink: EnterDrink(env); break;
         case kBoss_Horn: EnterHorn(); break;
         case kBoss_Hurt: EnterHurt(); break;
@@ -661,6 +630,64 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
         case kBoss_ParkedUpdate: break;
         default:
             if (state < kState_FirstOwn) BossEntity::OnEnterState();
+            break;
+    }
+}
+
+void GorvinRuzezeBoss::EnterMove(const int32 state) {
+    switch (state) {
+        case kBoss_Idle:
+            Play("idle", -1, false);
+            SetVelocityX(0.0f);
+            break;
+        case kBoss_Jump:
+            Play("jumpRise", -1, false);
+            SetVelocityY(kGorvinRuzezeBossJumpRise);
+            PlaySound(kGorvinRuzezeBossSound_Jump);
+            break;
+        case kBoss_JumpOn: Play("jumpRise", -1, true); break;
+        case kBoss_Fall:
+            Play("fall", -1, false);
+            m_jumpTargetHeight = 0.0f;
+            break;
+        case kBoss_Run:
+            Play("runLoop", -1, false);
+            SetVelocityX(kRunSpeed * Sign(IsFacingRight()));
+            SetGravity(kGorvinRuzezeBossRunGravity);
+            break;
+        default: Play("skid", 1, true); break;
+    }
+}
+
+// The dig slash recoils off a hero it hits; on the ground its box is narrower than in the air.
+void GorvinRuzezeBoss::EnterShovelAttack(const int32 state) {
+    if (state == kBoss_DownThrust) {
+        Play("downThrust", -1, true);
+        SetAttackDef(kAttack_DownThrust);
+        return;
+    }
+    Play("digSlashBoss", 1, true);
+    SetAttackDef(kAttack_DigSlashStart);
+    m_combat.SetAttackMask(kCombatMask_Projectiles);
+    m_recoil = true;
+    if (state == kBoss_DigSlash) {
+        if (AttackShape* shape = m_combat.GetAttackShape()) shape->SetBoxScale(kDigSlashBoxScale);
+    }
+}
+
+void GorvinRuzezeBoss::EnterItemAttack(const int32 state) {
+    switch (state) {
+        case kBoss_Wand:
+            Play("wandShoot", 1, true);
+            ShootWand();
+            break;
+        case kBoss_Anchor:
+            Play("itemThrow", 1, true);
+            ThrowAnchor();
+            break;
+        default:
+            Play("itemThrow", 1, true);
+            ThrowOrb();
             break;
     }
 }

@@ -247,6 +247,12 @@ private:
     void UpdateWindows(f32 dt);
     void TrackPlayer(f32 dt, gkEnvPlayer* player);
     void EnterOwn(int32 state);
+    /// Idle, the jump and its fall, the run and its skid.
+    void EnterMove(const int32 state);
+    /// The dig slash on the ground or in the air, and the down thrust.
+    void EnterShovelAttack(const int32 state);
+    /// The wand's shot and the anchor's and orb's throws.
+    void EnterItemAttack(const int32 state);
     void EnterIntro(int32 state, gkEnv* screen, tbEnv* env, gkEnvPlayer* player);
     void EnterRoundTable(int32 state);
     void EnterDefeat(int32 state, gkEnv* screen, tbEnv* env, gkEnvPlayer* player);

@@ -12,6 +12,7 @@
 
 class BGPalLitFlash;
 class DevoveBlockManager;
+class DialogueManager;
 class gkEnvPlayer;
 class tbPhysicsComponentBox2D;
 class tbAnimComponent;
@@ -295,6 +296,9 @@ private:
     // Scene states.
     void EnterScene(int32 state);
     void UpdateScene(int32 state);
+    void UpdateWaiting();
+    void UpdateIntro(const f32 t, DialogueManager& dialogue);
+    void UpdateTeleportIn(const f32 t, DialogueManager& dialogue);
     void EnterFightStart();
     // The king campaign's staging with the scientist as his partner (RidizoZedoveBossPartner.cpp).
     void EnterPartnerScene(int32 state);

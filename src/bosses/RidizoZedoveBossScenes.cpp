@@ -39,6 +39,13 @@ constexpr uint32 kDevoveSceneTowerGreen = 0xff006400u;
 constexpr int32 kDevoveSceneLightPriority = 5;
 constexpr int32 kDevoveSceneSound_TowerLand = 218;
 constexpr f32 kDevoveTowerDefeatWait = 2.0f;
+/// The pause before his intro line; the tower's figure stops the music just after it teleports in.
+constexpr f32 kDevoveIntroPause = 1.0f, kDevoveTowerMusicStop = 0.01f;
+/// The wait after teleporting in before the meter fills: the tower's figure's, and the others'
+/// (cut short by the end of the dialogue).
+constexpr f32 kDevoveTowerArriveWait = 1.0f, kDevoveArriveWait = 0.5f;
+/// The meter shows this far into its fill, and the fight starts at its end.
+constexpr f32 kDevoveMeterShowTime = 0.5f, kDevoveMeterFillTime = 2.4f;
 
 }  // namespace
 
@@ -328,64 +335,16 @@ void RidizoZedoveBoss::UpdateScene(int32 state) {
     const f32 t = m_state.GetTimeInState();
     DialogueManager& dialogue = DialogueManager::GetInstance();
     switch (state) {
-        case kState_Waiting: {
-            if (m_variant == kVariant_Hesmalin) break;
-            const gkEnv* screen = GetScreen();
-            const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
-            if (!spawns || !spawns->GetSpawnBox().ContainsPoint(m_homePos)) break;
-            // The king meets the scientist first; without him the alchemist comes in alone.
-            if (IsKing() && !IsClone() && ZidevBoss::s_pInstance) {
-                const bool reached = (g_saveSlot.uDialogueFlags & kDevoveSceneKingReachedFlag) != 0;
-                m_state.SetState(reached ? kState_KingRetry : kState_PartnerIntro);
-            } else {
-                m_partnerPending = false;
-                m_state.SetState(kState_Intro);
-            }
-            break;
-        }
-        case kState_Intro:
-            if (m_variant == kVariant_Hesmalin) PaintSilhouette(true);
-            if (t < 1.0f) break;
-            if (!m_dialogueStarted) {
-                m_dialogueStarted = true;
-                if (m_variant == kVariant_Hesmalin) {
-                    // The tower's figure comes in silent.
-                    if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-                    m_state.SetState(kState_TeleportIn);
-                } else if (m_skipIntro) {
-                    m_state.SetState(kState_TeleportIn);
-                } else if (!dialogue.ShowDialogue(kIntroKey, true, false)) {
-                    static bool s_told = false;
-                    tbLogOnce(s_told, "RidizoZedoveBoss: no dialogue \"%s\"; he comes in without it\n", kIntroKey);
-                    m_state.SetState(kState_TeleportIn);
-                }
-                break;
-            }
-            if (dialogue.IsFinished()) m_state.SetState(kState_TeleportIn);
-            break;
-        case kState_TeleportIn: {
-            const bool tower = m_variant == kVariant_Hesmalin;
-            if (tower) PaintSilhouette(true);
-            if (tower && m_state.PassedTime(0.01f) && gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            if (tower) {
-                StepFrameBlinks(m_state.GetDeltaTime());
-                if (m_frameOn) DrawScreenFrame(kDevoveSceneSilhouetteTint);
-            }
-            if (m_pAnim && m_pAnim->IsPlaying("teleportRecover") && AnimEnded()) Play("idle", -1);
-            const bool ready = tower ? t > 1.0f : (t > 0.5f || dialogue.IsFinished());
-            if (m_pAnim && m_pAnim->IsPlaying("idle") && ready) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                m_state.SetState(kState_MeterFill);
-            }
-            break;
-        }
+        case kState_Waiting: UpdateWaiting(); break;
+        case kState_Intro: UpdateIntro(t, dialogue); break;
+        case kState_TeleportIn: UpdateTeleportIn(t, dialogue); break;
         case kState_TowerSecret:
         case kState_TowerReveal:
         case kState_TowerHandOver: UpdateTowerState(state); break;
         case kState_MeterFill:
             if (IsKing()) PlayerUtil::FaceAllActiveTowardX(GetPosition().x);
-            if (m_state.PassedTime(0.5f)) BindHealthMeter(kDevoveMeterIntroRate);
-            if (t > 2.4f) m_state.SetState(kState_FightStart);
+            if (m_state.PassedTime(kDevoveMeterShowTime)) BindHealthMeter(kDevoveMeterIntroRate);
+            if (t > kDevoveMeterFillTime) m_state.SetState(kState_FightStart);
             break;
         case kState_Defeat: UpdateDefeat(); break;
         case kState_DefeatLanding: UpdateDefeatLanding(); break;
@@ -408,5 +367,61 @@ void RidizoZedoveBoss::UpdateScene(int32 state) {
             FaceTarget(0.0f);
             break;
         default: break;
+    }
+}
+
+// He waits until his home is in view.
+void RidizoZedoveBoss::UpdateWaiting() {
+    if (m_variant == kVariant_Hesmalin) return;
+    const gkEnv* screen = GetScreen();
+    const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+    if (!spawns || !spawns->GetSpawnBox().ContainsPoint(m_homePos)) return;
+    // The king meets the scientist first; without him the alchemist comes in alone.
+    if (IsKing() && !IsClone() && ZidevBoss::s_pInstance) {
+        const bool reached = (g_saveSlot.uDialogueFlags & kDevoveSceneKingReachedFlag) != 0;
+        m_state.SetState(reached ? kState_KingRetry : kState_PartnerIntro);
+    } else {
+        m_partnerPending = false;
+        m_state.SetState(kState_Intro);
+    }
+}
+
+// After a pause his intro line is shown once, and he teleports in when it is read.
+void RidizoZedoveBoss::UpdateIntro(const f32 t, DialogueManager& dialogue) {
+    if (m_variant == kVariant_Hesmalin) PaintSilhouette(true);
+    if (t < kDevoveIntroPause) return;
+    if (!m_dialogueStarted) {
+        m_dialogueStarted = true;
+        if (m_variant == kVariant_Hesmalin) {
+            // The tower's figure comes in silent.
+            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+            m_state.SetState(kState_TeleportIn);
+        } else if (m_skipIntro) {
+            m_state.SetState(kState_TeleportIn);
+        } else if (!dialogue.ShowDialogue(kIntroKey, true, false)) {
+            static bool s_told = false;
+            tbLogOnce(s_told, "RidizoZedoveBoss: no dialogue \"%s\"; he comes in without it\n", kIntroKey);
+            m_state.SetState(kState_TeleportIn);
+        }
+        return;
+    }
+    if (dialogue.IsFinished()) m_state.SetState(kState_TeleportIn);
+}
+
+// The tower's figure comes in as a blinking silhouette and takes the longer wait; the others
+// fill their meter once idle and the wait or the dialogue is over.
+void RidizoZedoveBoss::UpdateTeleportIn(const f32 t, DialogueManager& dialogue) {
+    const bool tower = m_variant == kVariant_Hesmalin;
+    if (tower) PaintSilhouette(true);
+    if (tower && m_state.PassedTime(kDevoveTowerMusicStop) && gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    if (tower) {
+        StepFrameBlinks(m_state.GetDeltaTime());
+        if (m_frameOn) DrawScreenFrame(kDevoveSceneSilhouetteTint);
+    }
+    if (m_pAnim && m_pAnim->IsPlaying("teleportRecover") && AnimEnded()) Play("idle", -1);
+    const bool ready = tower ? t > kDevoveTowerArriveWait : (t > kDevoveArriveWait || dialogue.IsFinished());
+    if (m_pAnim && m_pAnim->IsPlaying("idle") && ready) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        m_state.SetState(kState_MeterFill);
     }
 }

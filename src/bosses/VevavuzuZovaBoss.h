@@ -235,6 +235,12 @@ private:
     /// Sinks to his place, shaking the pond after the first dance, and reveals the health meter.
     void UpdateSettle(tbEnv* env, f32 t, f32 dt);
     void EnterFight(int32 state, int32 from);
+    void EnterDashIntro(const int32 from, const f32 cx);
+    void EnterSink(const int32 state);
+    void EnterSpitAim();
+    void EnterFountain(const int32 state, tbEnv* env);
+    void EnterSneak();
+    void EnterDive();
     void EnterDashWindUp(f32 cx);
     void EnterDash(int32 from, f32 cx);
     void EnterDashReturn(f32 cx);

@@ -66,6 +66,27 @@ constexpr f32 kVZRiseTime = 5.5f, kVZShortRiseDepth = 7.0f, kVZShortRiseTime = 2
 // His first dance: its speed, its rise in tiles and its time, and the step back to where it began.
 constexpr f32 kVZFirstDanceSpeed = 6.0f, kVZFirstDanceRise = 2.0f, kVZFirstDanceTime = 1.5f;
 constexpr f32 kVZSettleBackTime = 0.15f;
+/// The attacks his dance and dash read: the fountain's own volley, and the dash that sets the
+/// fish on, which he dashes this many times.
+constexpr int32 kVZAttack_Fountain = 4, kVZAttack_FishDash = 5;
+constexpr int32 kVZFishDashes = 3;
+/// A dash from under the water starts this far out from the room's centre.
+constexpr f32 kVZDashStartOut = 32.0f;
+/// The sink (in tiles) and its time.
+constexpr f32 kVZSinkDepth = 12.0f, kVZSinkTime = 1.0f;
+/// He spits this many times or one more, and turns to the next attack unless he faces a hero
+/// beyond this reach ahead of him.
+constexpr int32 kVZFewestSpits = 3;
+constexpr f32 kVZSpitAimReach = 9.0f;
+/// The fountain's rise (in tiles), its time and dance speed, the slam's time and the splash's shake.
+constexpr f32 kVZFountainRise = 3.0f, kVZFountainRiseTime = 1.5f, kVZFountainDanceSpeed = 6.0f;
+constexpr f32 kVZFountainSlamTime = 0.15f, kVZFountainShake = 8.0f, kVZFountainShakeTime = 0.5f;
+constexpr int32 kVZSound_Fountain = 432, kVZSound_Dive = 163;
+/// The sneak comes up this many times or one more, this far from the walls, from this depth in tiles.
+constexpr int32 kVZFewestSneaks = 2;
+constexpr f32 kVZSneakWallGap = 6.4f, kVZSneakDepth = 8.0f;
+/// The dive down (in tiles) and its time, and the depth and time of the return from a sneak.
+constexpr f32 kVZDiveDepth = 6.0f, kVZDiveTime = 1.0f, kVZSneakReturnDepth = 14.0f, kVZSneakReturnTime = 1.0f;
 
 void VevavuzuZovaBossShake(tbEnv* env, f32 magnitude, f32 seconds) {
     LevelObjectUtil::ShakeCamera(env, magnitude, seconds);
@@ -434,14 +455,7 @@ void VevavuzuZovaBoss::EnterFight(int32 state, int32 from) {
             m_combat.SetAttack(kBodyAttack);
             m_combat.SetDefenseMask(2);
             break;
-        case kState_DashIntro:
-            Play("dashIntro", 1);
-            m_dashesLeft = m_attackParam == 5 ? 3 : 1;
-            m_volleyCount = m_volleyWait = 0;
-            if (from == kState_UnderWater) {
-                PlaceAt(tbVector3(TargetRightOfCentre() ? cx + 32.0f : cx - 32.0f, m_homePosition.y, m_homePosition.z));
-            }
-            break;
+        case kState_DashIntro: EnterDashIntro(from, cx); break;
         case kState_DashWindUp: EnterDashWindUp(cx); break;
         case kState_Dash: EnterDash(from, cx); break;
         case kState_DashEnd: Play("danceSide", 0, 0.0f, true); break;
@@ -449,67 +463,98 @@ void VevavuzuZovaBoss::EnterFight(int32 state, int32 from) {
         case kState_Dance: EnterDance(); break;
         case kState_Submerge: m_state.SetState(kState_Sink); break;
         case kState_Sink:
-        case kState_UnderWater:
-            Play("descend", 1);
-            StartLerp(GetPosition(), GetPosition() - tbVector3(0.0f, 12.0f * kVZTile, 0.0f), kVZCurveSink, 1.0f);
-            if (state == kState_UnderWater) {
-                m_combat.SetMasks(0, 0);
-                m_pushBoats = false;
-            }
-            break;
+        case kState_UnderWater: EnterSink(state); break;
         case kState_Resurface: EnterResurface(cx); break;
-        case kState_SpitAim:
-            Play("idle", -1);
-            m_spitsLeft = 3 + int32(tbRandom::Next() & 1u);
-            if (!IsFacingX(GetTargetPosition().x - F(9.0f))) {
-                // Facing away: this turn goes to the next attack.
-                if (StartNextAttack() == 0) m_state.SetState(kState_Idle, true);
-            }
-            break;
+        case kState_SpitAim: EnterSpitAim(); break;
         case kState_Spit: EnterSpit(env); break;
         case kState_SpitEnd: Play("danceSide", -1); break;
         case kState_FountainRise:
-            StartLerp(GetPosition(), GetPosition() + tbVector3(0.0f, 3.0f * kVZTile, 0.0f), kVZCurveEase, 1.5f);
-            Play("danceFront", -1, 6.0f, true);
+        case kState_FountainSlam:
+        case kState_Fountain: EnterFountain(state, env); break;
+        case kState_Sneak: EnterSneak(); break;
+        case kState_HiddenSwim: EnterHiddenSwim(); break;
+        case kState_Dive: EnterDive(); break;
+        case kState_Leap: EnterLeap(); break;
+        case kState_SneakReturn: {
+            Play("rise", 1);
+            const tbVector3 low(m_homePosition.x, m_homePosition.y - kVZSneakReturnDepth * kVZTile, 0.0f);
+            StartLerp(low, low, kVZCurveDash, kVZSneakReturnTime);
+            break;
+        }
+        default: break;
+    }
+}
+
+// The dash attack that also sets the fish on comes three times; one from under the water starts
+// far out on the hero's side.
+void VevavuzuZovaBoss::EnterDashIntro(const int32 from, const f32 cx) {
+    Play("dashIntro", 1);
+    m_dashesLeft = m_attackParam == kVZAttack_FishDash ? kVZFishDashes : 1;
+    m_volleyCount = m_volleyWait = 0;
+    if (from == kState_UnderWater) {
+        PlaceAt(tbVector3(TargetRightOfCentre() ? cx + kVZDashStartOut : cx - kVZDashStartOut, m_homePosition.y,
+                          m_homePosition.z));
+    }
+}
+
+// The sink and the stay under water both go down; only under water is he out of the fight.
+void VevavuzuZovaBoss::EnterSink(const int32 state) {
+    Play("descend", 1);
+    StartLerp(GetPosition(), GetPosition() - tbVector3(0.0f, kVZSinkDepth * kVZTile, 0.0f), kVZCurveSink, kVZSinkTime);
+    if (state == kState_UnderWater) {
+        m_combat.SetMasks(0, 0);
+        m_pushBoats = false;
+    }
+}
+
+void VevavuzuZovaBoss::EnterSpitAim() {
+    Play("idle", -1);
+    m_spitsLeft = kVZFewestSpits + int32(tbRandom::Next() & 1u);
+    if (!IsFacingX(GetTargetPosition().x - F(kVZSpitAimReach))) {
+        // Facing away: this turn goes to the next attack.
+        if (StartNextAttack() == 0) m_state.SetState(kState_Idle, true);
+    }
+}
+
+// The fountain: a rise that dances its own volley, the slam back down and the splash it makes.
+void VevavuzuZovaBoss::EnterFountain(const int32 state, tbEnv* env) {
+    switch (state) {
+        case kState_FountainRise:
+            StartLerp(GetPosition(), GetPosition() + tbVector3(0.0f, kVZFountainRise * kVZTile, 0.0f), kVZCurveEase,
+                      kVZFountainRiseTime);
+            Play("danceFront", -1, kVZFountainDanceSpeed, true);
             m_volleyCount = m_volleyWait = 0;
-            m_attackParam = 4;
+            m_attackParam = kVZAttack_Fountain;
             m_lastFrame = -1;
             break;
         case kState_FountainSlam: {
             Play("slam", -1, 0.0f, true);
             const tbVector3 p = GetPosition();
-            StartLerp(p, tbVector3(p.x, m_homePosition.y, p.z), kVZCurveLinear, 0.15f);
+            StartLerp(p, tbVector3(p.x, m_homePosition.y, p.z), kVZCurveLinear, kVZFountainSlamTime);
             break;
         }
-        case kState_Fountain:
-            VevavuzuZovaBossShake(env, 8.0f, 0.5f);
-            PlaySound(432);
+        default:
+            VevavuzuZovaBossShake(env, kVZFountainShake, kVZFountainShakeTime);
+            PlaySound(kVZSound_Fountain);
             break;
-        case kState_Sneak: {
-            m_sneaksLeft = 2 + int32(tbRandom::Next() & 1u);
-            m_pushBoats = false;
-            const f32 x = tbRandom::Range(m_room.GetMin().x + 6.4f, m_room.GetMax().x - 6.4f);
-            PlaceAt(tbVector3(x, m_homePosition.y - 8.0f * kVZTile, m_homePosition.z));
-            m_state.SetState(kState_HiddenSwim);
-            break;
-        }
-        case kState_HiddenSwim: EnterHiddenSwim(); break;
-        case kState_Dive:
-            StartLerp(GetPosition(), GetPosition() - tbVector3(0.0f, 6.0f * kVZTile, 0.0f), kVZCurveEase, 1.0f);
-            m_pushBoats = false;
-            m_combat.SetAttackMask(0);
-            SetVelocityX(0.0f);
-            PlaySound(163);
-            break;
-        case kState_Leap: EnterLeap(); break;
-        case kState_SneakReturn: {
-            Play("rise", 1);
-            const tbVector3 low(m_homePosition.x, m_homePosition.y - 14.0f * kVZTile, 0.0f);
-            StartLerp(low, low, kVZCurveDash, 1.0f);
-            break;
-        }
-        default: break;
     }
+}
+
+// The sneak comes up a few times from a random place under the pond, kept off the room's walls.
+void VevavuzuZovaBoss::EnterSneak() {
+    m_sneaksLeft = kVZFewestSneaks + int32(tbRandom::Next() & 1u);
+    m_pushBoats = false;
+    const f32 x = tbRandom::Range(m_room.GetMin().x + kVZSneakWallGap, m_room.GetMax().x - kVZSneakWallGap);
+    PlaceAt(tbVector3(x, m_homePosition.y - kVZSneakDepth * kVZTile, m_homePosition.z));
+    m_state.SetState(kState_HiddenSwim);
+}
+
+void VevavuzuZovaBoss::EnterDive() {
+    StartLerp(GetPosition(), GetPosition() - tbVector3(0.0f, kVZDiveDepth * kVZTile, 0.0f), kVZCurveEase, kVZDiveTime);
+    m_pushBoats = false;
+    m_combat.SetAttackMask(0);
+    SetVelocityX(0.0f);
+    PlaySound(kVZSound_Dive);
 }
 
 void VevavuzuZovaBoss::EnterDashWindUp(f32 cx) {

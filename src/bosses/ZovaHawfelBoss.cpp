@@ -53,6 +53,23 @@ constexpr f32 kZovaHawfelWallTime = 1.5f;
 constexpr int32 kZovaHawfelWallCurve = 40;
 constexpr int32 kTrailPalette = 577;
 constexpr f32 kTrailOffTime = 2.0f / 15.0f;
+/// The block move starts the blocks from this frame of its intro, and ends after its idle time
+/// or once he took this many hits with the blocks running.
+constexpr int32 kZovaHawfelBlocksFrame = 7;
+constexpr f32 kZovaHawfelBlockMoveTime = 0.8f;
+constexpr int32 kZovaHawfelBlockMoveHits = 2;
+constexpr f32 kZovaHawfelLaserHoldTime = 1.0f, kZovaHawfelLaserRecoverTime = 0.1f;
+/// The bomb leaves his claws on this frame of the drop.
+constexpr int32 kZovaHawfelBombFrame = 2;
+constexpr f32 kZovaHawfelBombRecoverTime = 0.5f;
+/// The teleport leaves its bouncer on this frame of the way out; the trail shows from the first
+/// time and fades from the second, and the move lasts the third.
+constexpr int32 kZovaHawfelLeaveBouncerFrame = 4;
+constexpr f32 kZovaHawfelTrailOnTime = 0.1f, kZovaHawfelTrailFadeTime = 0.8f, kZovaHawfelTeleportTime = 1.0f;
+constexpr int32 kZovaHawfelSound_Laugh = 718;
+constexpr int32 kZovaHawfelLaughLoops = 6;
+/// The dash's wind-up shake, scaled down to a tremble of the sprite.
+constexpr f32 kZovaHawfelDashShakeScale = 0.04f;
 
 }  // namespace
 
@@ -770,54 +787,93 @@ void ZovaHawfelBoss::UpdateFightState(int32 state, f32 t, f32 dt) {
             if (t > m_idleTime) ChooseNextAttack();
             break;
         case kState_BlockMoveIntro:
-            if (m_pAnim && m_pAnim->GetFrame() >= 7) UpdateBlocks();
+        case kState_BlockMoveIdle:
+        case kState_BlockMoveOutro: UpdateBlockMove(state, t); break;
+        case kState_LaserShotIntro:
+        case kState_LaserShotHold:
+        case kState_LaserRecover: UpdateLaserShot(state, t); break;
+        case kState_BombDrop:
+        case kState_BombDropEnd:
+        case kState_BombRecover: UpdateBombDrop(state, t); break;
+        case kState_TeleportOut:
+        case kState_Teleport:
+        case kState_TeleportIn: UpdateTeleport(state, t, dt); break;
+        case kState_DashIntro:
+        case kState_Dash:
+        case kState_DashOutro: UpdateDashAttack(state, t, dt); break;
+        case 9:
+            EnemyEntity::UpdateState();
+            FaceTarget(0.0f);
+            break;
+        default: EnemyEntity::UpdateState(); break;
+    }
+}
+
+void ZovaHawfelBoss::UpdateBlockMove(int32 state, f32 t) {
+    switch (state) {
+        case kState_BlockMoveIntro:
+            if (m_pAnim && m_pAnim->GetFrame() >= kZovaHawfelBlocksFrame) UpdateBlocks();
             if (m_wasHit) ++m_blockMoveHits;
             if (AnimEnded()) m_state.SetState(kState_BlockMoveIdle);
             break;
         case kState_BlockMoveIdle:
             if (m_wasHit) ++m_blockMoveHits;
             UpdateBlocks();
-            if (t > 0.8f || (m_blockMoveHits >= 2 && m_blocksStarted)) m_state.SetState(kState_BlockMoveOutro);
+            if (t > kZovaHawfelBlockMoveTime || (m_blockMoveHits >= kZovaHawfelBlockMoveHits && m_blocksStarted))
+                m_state.SetState(kState_BlockMoveOutro);
             break;
-        case kState_BlockMoveOutro:
+        default:
             UpdateBlocks();
             if (AnimEnded()) FinishRepeat(kState_BlockMoveIntro);
             break;
+    }
+}
+
+void ZovaHawfelBoss::UpdateLaserShot(int32 state, f32 t) {
+    switch (state) {
         case kState_LaserShotIntro:
             if (AnimEnded()) m_state.SetState(kState_LaserShotHold);
             break;
         case kState_LaserShotHold:
-            if (t > 1.0f) m_state.SetState(kState_LaserRecover);
+            if (t > kZovaHawfelLaserHoldTime) m_state.SetState(kState_LaserRecover);
             break;
-        case kState_LaserRecover:
-            if (t > 0.1f) FinishRepeat(kState_LaserShotIntro);
+        default:
+            if (t > kZovaHawfelLaserRecoverTime) FinishRepeat(kState_LaserShotIntro);
             break;
+    }
+}
+
+void ZovaHawfelBoss::UpdateBombDrop(int32 state, f32 t) {
+    UpdateHover();
+    switch (state) {
         case kState_BombDrop:
-            UpdateHover();
-            if (EnteredFrame() == 2) {
+            if (EnteredFrame() == kZovaHawfelBombFrame) {
                 DropBomb();
                 m_state.SetState(kState_BombDropEnd);
             }
             break;
         case kState_BombDropEnd:
-            UpdateHover();
             if (AnimEnded()) m_state.SetState(kState_BombRecover);
             break;
-        case kState_BombRecover:
-            UpdateHover();
-            if (t > 0.5f) FinishRepeat(kState_BombDrop);
+        default:
+            if (t > kZovaHawfelBombRecoverTime) FinishRepeat(kState_BombDrop);
             break;
+    }
+}
+
+void ZovaHawfelBoss::UpdateTeleport(int32 state, f32 t, f32 dt) {
+    switch (state) {
         case kState_TeleportOut:
-            if (EnteredFrame() == 4) LeaveBouncer();
+            if (EnteredFrame() == kZovaHawfelLeaveBouncerFrame) LeaveBouncer();
             if (AnimEnded()) m_state.SetState(kState_Teleport);
             break;
         case kState_Teleport:
-            if (m_trail && m_state.PassedTime(0.1f)) m_trail->SetEnabled(true);
-            if (m_trail && m_state.PassedTime(0.8f)) m_trail->StartTimer(kTrailOffTime);
+            if (m_trail && m_state.PassedTime(kZovaHawfelTrailOnTime)) m_trail->SetEnabled(true);
+            if (m_trail && m_state.PassedTime(kZovaHawfelTrailFadeTime)) m_trail->StartTimer(kTrailOffTime);
             StepTweenMove(dt);
-            if (t > 1.0f) m_state.SetState(kState_TeleportIn);
+            if (t > kZovaHawfelTeleportTime) m_state.SetState(kState_TeleportIn);
             break;
-        case kState_TeleportIn:
+        default:
             if (!AnimEnded()) break;
             m_attackRepeats -= 1;
             if (m_attackRepeats > 0) {
@@ -825,15 +881,20 @@ void ZovaHawfelBoss::UpdateFightState(int32 state, f32 t, f32 dt) {
             } else if (m_pAnim && m_pAnim->IsPlaying("laugh")) {
                 m_state.SetState(kState_Idle);
             } else {
-                PlaySound(718);
-                Play("laugh", 6);
+                PlaySound(kZovaHawfelSound_Laugh);
+                Play("laugh", kZovaHawfelLaughLoops);
             }
             break;
+    }
+}
+
+void ZovaHawfelBoss::UpdateDashAttack(int32 state, f32 t, f32 dt) {
+    switch (state) {
         case kState_DashIntro:
             m_animShake.Update(dt);
             if (m_pAnim) {
                 const tbVector3& o = m_animShake.GetOffset();
-                m_pAnim->SetOffset(m_baseAnimOffset + tbVector3(o.x, o.y, 0.0f) * 0.04f);
+                m_pAnim->SetOffset(m_baseAnimOffset + tbVector3(o.x, o.y, 0.0f) * kZovaHawfelDashShakeScale);
             }
             if (!(m_animShake.GetTimeLeft() > 0.0f)) m_state.SetState(kState_Dash);
             break;
@@ -841,14 +902,9 @@ void ZovaHawfelBoss::UpdateFightState(int32 state, f32 t, f32 dt) {
             UpdateDash();
             if (t > m_dashTime) m_state.SetState(kState_DashOutro);
             break;
-        case kState_DashOutro:
+        default:
             if (AnimEnded()) FinishRepeat(kState_DashIntro);
             break;
-        case 9:
-            EnemyEntity::UpdateState();
-            FaceTarget(0.0f);
-            break;
-        default: EnemyEntity::UpdateState(); break;
     }
 }
 

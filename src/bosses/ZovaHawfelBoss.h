@@ -203,6 +203,12 @@ private:
     // The scenes: the throne intro, the death and the ride-off.
     static bool IsSceneState(int32 state);
     void UpdateFightState(int32 state, f32 t, f32 dt);
+    // Each attack's states, from its intro to the outro that repeats or ends it.
+    void UpdateBlockMove(int32 state, f32 t);
+    void UpdateLaserShot(int32 state, f32 t);
+    void UpdateBombDrop(int32 state, f32 t);
+    void UpdateTeleport(int32 state, f32 t, f32 dt);
+    void UpdateDashAttack(int32 state, f32 t, f32 dt);
     void EnterScene(int32 state);
     void EnterDormant(tbLayerManager* layers);
     void EnterIntroTalk(gkWorld* world);

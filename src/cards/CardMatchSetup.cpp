@@ -9,6 +9,7 @@
 #include "anim/tbAnimComponent.h"
 #include "cards/CardCursor.h"
 #include "cards/CardDataManager.h"
+#include "cards/CardGameAI.h"
 #include "cards/CardGameCard.h"
 #include "cards/CardGameManager.h"
 #include "core/tbAssert.h"
@@ -58,6 +59,12 @@ constexpr int32 kFramePalettes[4] = {741, 742, 743, 744};
 constexpr int32 kTwoPlayerGems[CardMatchSetup::kTwoPlayerBoards] = {2, 3, 2, 4, 2, 3, 4, 3, 2, 2, 4, 3, 4, 4};
 constexpr int32 kTwoPlayerObstacles[CardMatchSetup::kTwoPlayerBoards] = {3, 3, 1, 4, 2, 2, 4, 2, 1, 1, 4, 4, 4, 4};
 constexpr f32 kTableTile = 1.6f;
+/// The cheat row's start, and where a smaller board sits on the table.
+constexpr tbVector3 kCheatRowStart(-17.8f, -16.0f, 0.5f);
+constexpr tbVector3 kSmallBoardOrigin(23.0f, -21.0f, 0.0f);
+/// The first move's cell is the board's middle; a match's result reads as the draw until it ends.
+constexpr int32 kStartCell = 2;
+constexpr int32 kNoResultYet = 2;
 /// The two-player tables: the plain wood, then the citadel, hawfel and tower that their
 /// levels open, and the cardia table of its own board.
 enum TwoPlayerTheme : int32 {
@@ -178,7 +185,20 @@ void CardMatchSetup::Run() {
 
 // ---- the reset, the base layout and the table --------------------------------------------------
 
+// A match starts from nothing the last one left: the boss and the effects, the board's counts and
+// the match's random stream, the kind of match, the moves, the prize and the end, and the cells.
 void CardMatchSetup::Reset() {
+    ResetBossAndEffects();
+    ResetBoardCounts();
+    ResetMatchKind();
+    ResetMoves();
+    ResetPrizeAndEnd();
+    for (CardGameManager::GemSlot& gem : m.m_gems) gem.x = gem.y = -1;
+    for (CardGameManager::CellPos& rock : m.m_rockPos) rock = CardGameManager::CellPos();
+    for (CardGameManager::Pit& pit : m.m_pits) pit.x = pit.y = -1;
+}
+
+void CardMatchSetup::ResetBossAndEffects() {
     m.m_lastPlacedX = m.m_lastPlacedY = -1;
     m.m_handCursor = -1;
     m.m_cheatCursor = -1;
@@ -200,9 +220,14 @@ void CardMatchSetup::Reset() {
     m.m_finalBossPowerCount = m.m_finalBossPowerIndex = m.m_finalBossLastDrawn = 0;
     m.m_finalBossFirstList = true;
     m.m_gemsShown[0] = m.m_gemsShown[1] = 0;
-    m.m_cheatRowFrom = m.m_cheatRowTo = m.m_cheatRowBase = tbVector3(-17.8f, -16.0f, 0.5f);
-    m.m_boardOrigin = m_params.boardSize != CardMatchParams::kBoardSizeNormal ? tbVector3(23.0f, -21.0f, 0.0f)
-                                                                              : tbVector3(0.0f, 0.0f, 0.0f);
+    m.m_cheatRowFrom = m.m_cheatRowTo = m.m_cheatRowBase = kCheatRowStart;
+}
+
+// A smaller board sits off the table's origin; the gems, rocks and pits asked for are cut to
+// what a board holds.
+void CardMatchSetup::ResetBoardCounts() {
+    m.m_boardOrigin =
+        m_params.boardSize != CardMatchParams::kBoardSizeNormal ? kSmallBoardOrigin : tbVector3(0.0f, 0.0f, 0.0f);
     m.m_gemSlotCount = int32(std::min<uint32>(m_params.gemCount, CardGameManager::kMaxGems));
     m.m_rockCount = std::min<uint32>(m_params.rockCount, CardGameManager::kMaxRocks);
     m.m_pitCount = 0;
@@ -212,6 +237,9 @@ void CardMatchSetup::Reset() {
         m_params.pitCount > uint32(CardGameManager::kMaxPits))
         tbLog("CardMatchSetup: the match asks for more gems, rocks or pits than a board holds; they are cut\n");
     m.m_matchRandom.Seed(tbRandom::Next());
+}
+
+void CardMatchSetup::ResetMatchKind() {
     CardGameCard::s_cardDepth = CardGameManager::kCardDepth;
     m.m_isCardiaTable = false;
     m.m_tableKind = CardGameManager::kTable_Wood;
@@ -220,14 +248,20 @@ void CardMatchSetup::Reset() {
     m.m_hasPreplacedCards = false;
     m.m_battleWonBefore = false;
     m.m_turnLimit = 0;
+}
+
+void CardMatchSetup::ResetMoves() {
     m.m_opponentMovesList = m.m_playerHintMovesList = -1;
     // Both move lists advance their counter before reading, so they start one before the first item.
     m.m_playerHintMoveIndex = m.m_opponentMoveCounter = -1;
-    m.m_hintMove = {0, 0, 0, 5, 0};
-    m.m_computerMove = {0, 0, 0, 5, false};
+    m.m_hintMove = {0, 0, 0, CardGameAI::kType_None, 0};
+    m.m_computerMove = {0, 0, 0, CardGameAI::kType_None, false};
     m.m_computerReady = false;
     m.m_computerStepCount = m.m_computerStepIndex = 0;
     m.m_thinkDelay = 0.0f;
+}
+
+void CardMatchSetup::ResetPrizeAndEnd() {
     m.m_matchMoney = m.m_prizeCard = 0;
     m.m_prizeCardObject = nullptr;
     m.m_prizeDeckSlot = -1;
@@ -245,7 +279,7 @@ void CardMatchSetup::Reset() {
     m.m_matchTime = m.m_turnTime = 0.0f;
     m.m_sparkleBoost = 0.0f;
     m.m_cardOrder[0] = m.m_cardOrder[1] = 0;
-    m.m_startRow = m.m_startColumn = 2;
+    m.m_startRow = m.m_startColumn = kStartCell;
     m.m_nextState = CardGameManager::kMatchStateDeal;
     m.m_sideOutOfCards = m.m_forcedResult = -1;
     m.m_forfeitRequested = m.m_endNoMoves = m.m_endCenterFull = m.m_endTurnLimit = false;
@@ -253,16 +287,13 @@ void CardMatchSetup::Reset() {
     m.m_boardPick = false;
     m.m_playerTurns[0] = m.m_playerTurns[1] = 0;
     m.m_turnNumber = -1;
-    m.m_matchResult = 2;
+    m.m_matchResult = kNoResultYet;
     m.m_abandoned = false;
     m.m_previewTimer = m.m_previewClock = 0.0f;
     m.m_previewColumn = -1;
     m.m_blockedCard = nullptr;
     m.m_blockedX = m.m_blockedY = -1;
     m.m_moveStage = 0;
-    for (CardGameManager::GemSlot& gem : m.m_gems) gem.x = gem.y = -1;
-    for (CardGameManager::CellPos& rock : m.m_rockPos) rock = CardGameManager::CellPos();
-    for (CardGameManager::Pit& pit : m.m_pits) pit.x = pit.y = -1;
 }
 
 void CardMatchSetup::BaseLayout() {

@@ -37,6 +37,11 @@ public:
 
 private:
     void Reset();
+    void ResetBossAndEffects();
+    void ResetBoardCounts();
+    void ResetMatchKind();
+    void ResetMoves();
+    void ResetPrizeAndEnd();
     void BaseLayout();
     void LoadTable(int32 table);
     void SetUpBattle(int32 battle);

@@ -38,6 +38,9 @@ constexpr int32 kSound_InspectOpen = 386;
 constexpr int32 kSound_InspectClose = 385;
 constexpr int32 kSound_Back = 77;
 constexpr f32 kLowestCursorY = -8.2f;
+/// The inspecting cursor's layer over the cards, and the board's middle in cells.
+constexpr int32 kInspectCursorLayer = 9;
+constexpr f32 kInspectBoardMiddle = 2.5f;
 
 /// The upper line's key for each entry side, and the refusal keys of the move check.
 const char* LegalKey(int32 ex, int32 ey, bool pit) {
@@ -646,77 +649,9 @@ void CardTurnInput::UpdateInspect() {
     const tbController* controller = m.TurnController();
     if (!controller) return;
     if (!m.m_inspectFromBoard) {
-        const int32 side = m.m_inspectSide;
-        const int32 slot = m.m_handCursor;
-        m.HandCursorInput(controller, side);
-        if (slot != m.m_handCursor && m.m_inspectPanel && m.m_hands[side][m.m_handCursor])
-            m.m_inspectPanel->ShowCard(m.m_hands[side][m.m_handCursor]->GetCardId(), 0, side, false);
-        const bool otherHidden = m.m_lockedHand;
-        if ((side == 0 && Pressed(controller, "left") && !otherHidden) || (side == 1 && Pressed(controller, "right"))) {
-            m.m_inspectSide = 1 - side;
-            if (!m.m_hands[m.m_inspectSide][m.m_handCursor]) m.m_handCursor = 0;
-            m.PlaySound(kSound_Cursor);
-            if (m.m_cursor) m.m_cursor->MoveTo(M::CardHandToWorld(m.m_handCursor, m.m_inspectSide, 9), false);
-            if (m.m_inspectPanel) {
-                m.m_inspectPanel->SetLibrarySide(m.m_inspectSide == 1);
-                if (const CardGameCard* card = m.m_hands[m.m_inspectSide][m.m_handCursor])
-                    m.m_inspectPanel->ShowCard(card->GetCardId(), 0, m.m_inspectSide, false);
-            }
-        } else if ((side == 0 && Pressed(controller, "right")) || (side == 1 && Pressed(controller, "left"))) {
-            m.m_inspectFromBoard = true;
-            m.m_cursorX = side == 0 ? m.m_boardMinX : m.m_boardMaxX - 1;
-            m.m_cursorY = std::min(std::max(m.m_handCursor + 1, m.m_boardMinY), m.m_boardMaxY - 1);
-            while (!m.IsCell(m.m_cursorX, m.m_cursorY) && m.m_cursorX >= 0 && m.m_cursorX < kCardBoardSize)
-                m.m_cursorX += side == 0 ? 1 : -1;
-            if (!m.IsCell(m.m_cursorX, m.m_cursorY)) {
-                m.m_cursorX = m.m_startColumn;
-                m.m_cursorY = m.m_startRow;
-            }
-            m.PlaySound(kSound_Cursor);
-            m.ShowCellInfo();
-            NameCellOnPlate(true);
-            if (m.m_cursor) m.m_cursor->MoveTo(m.CardCellToWorld(m.m_cursorX, m.m_cursorY, 9), false);
-        }
+        InspectHand(*controller);
     } else {
-        int32 direction = -1;
-        if (Pressed(controller, "up")) direction = kCardDirUp;
-        if (Pressed(controller, "down")) direction = kCardDirDown;
-        if (Pressed(controller, "left")) direction = kCardDirLeft;
-        if (Pressed(controller, "right")) direction = kCardDirRight;
-        if (direction >= 0) {
-            if (StepInspectBoard(direction)) {
-                m.PlaySound(kSound_Cursor);
-                m.ShowCellInfo();
-                NameCellOnPlate(true);
-                tbVector3 at = m.CardCellToWorld(m.m_cursorX, m.m_cursorY, 9);
-                at.y = std::max(at.y, kLowestCursorY);
-                if (m.m_cursor) m.m_cursor->MoveTo(at, false);
-                if (m.m_inspectPanel) m.m_inspectPanel->SetLibrarySide(!(f32(m.m_cursorX) + 0.5f - 2.5f < 0.0f));
-            } else if (direction == kCardDirLeft || direction == kCardDirRight) {
-                const int32 side = direction == kCardDirLeft ? 0 : 1;
-                int32 slot = -1;
-                for (int32 s = 0; s < M::kHandSlots; ++s) {
-                    if (m.m_hands[side][s] &&
-                        (slot < 0 || std::abs(s + 1 - m.m_cursorY) < std::abs(slot + 1 - m.m_cursorY)))
-                        slot = s;
-                }
-                if (slot >= 0 && !(side == 1 && m.m_lockedHand)) {
-                    m.m_inspectFromBoard = false;
-                    m.m_inspectSide = side;
-                    m.m_handCursor = slot;
-                    m.PlaySound(kSound_Cursor);
-                    if (m.m_cursor) m.m_cursor->MoveTo(M::CardHandToWorld(slot, side, 9), false);
-                    if (m.m_inspectPanel) {
-                        m.m_inspectPanel->SetLibrarySide(side == 1);
-                        m.m_inspectPanel->ShowCard(m.m_hands[side][slot]->GetCardId(), 0, side, false);
-                    }
-                } else {
-                    m.PlaySound(kSound_Refuse);
-                }
-            } else {
-                m.PlaySound(kSound_Refuse);
-            }
-        }
+        InspectBoard(*controller);
     }
     if (!m.m_isTutorial && (Pressed(controller, "select") || Pressed(controller, "buttonA") ||
                             Pressed(controller, "buttonB") || Pressed(controller, "buttonC"))) {
@@ -724,6 +659,89 @@ void CardTurnInput::UpdateInspect() {
         const bool fromPrize = sm.GetPreviousState() == M::kMatchStateChoosePrize;
         if (m.m_inspectSide != m.m_currentPlayer) m.m_handCursor = 0;
         sm.SetState(fromPrize ? M::kMatchStateChoosePrize : M::kMatchStateChooseCard);
+    }
+}
+
+// In a hand the cursor moves along the cards; outward it crosses to the other hand (unless
+// that one is locked away), inward it steps onto the board's nearest cell.
+void CardTurnInput::InspectHand(const tbController& controller) {
+    const int32 side = m.m_inspectSide;
+    const int32 slot = m.m_handCursor;
+    m.HandCursorInput(&controller, side);
+    if (slot != m.m_handCursor && m.m_inspectPanel && m.m_hands[side][m.m_handCursor])
+        m.m_inspectPanel->ShowCard(m.m_hands[side][m.m_handCursor]->GetCardId(), 0, side, false);
+    const bool otherHidden = m.m_lockedHand;
+    if ((side == 0 && Pressed(&controller, "left") && !otherHidden) || (side == 1 && Pressed(&controller, "right"))) {
+        m.m_inspectSide = 1 - side;
+        if (!m.m_hands[m.m_inspectSide][m.m_handCursor]) m.m_handCursor = 0;
+        m.PlaySound(kSound_Cursor);
+        if (m.m_cursor)
+            m.m_cursor->MoveTo(M::CardHandToWorld(m.m_handCursor, m.m_inspectSide, kInspectCursorLayer), false);
+        if (m.m_inspectPanel) {
+            m.m_inspectPanel->SetLibrarySide(m.m_inspectSide == 1);
+            if (const CardGameCard* card = m.m_hands[m.m_inspectSide][m.m_handCursor])
+                m.m_inspectPanel->ShowCard(card->GetCardId(), 0, m.m_inspectSide, false);
+        }
+    } else if ((side == 0 && Pressed(&controller, "right")) || (side == 1 && Pressed(&controller, "left"))) {
+        m.m_inspectFromBoard = true;
+        m.m_cursorX = side == 0 ? m.m_boardMinX : m.m_boardMaxX - 1;
+        m.m_cursorY = std::min(std::max(m.m_handCursor + 1, m.m_boardMinY), m.m_boardMaxY - 1);
+        while (!m.IsCell(m.m_cursorX, m.m_cursorY) && m.m_cursorX >= 0 && m.m_cursorX < kCardBoardSize)
+            m.m_cursorX += side == 0 ? 1 : -1;
+        if (!m.IsCell(m.m_cursorX, m.m_cursorY)) {
+            m.m_cursorX = m.m_startColumn;
+            m.m_cursorY = m.m_startRow;
+        }
+        m.PlaySound(kSound_Cursor);
+        m.ShowCellInfo();
+        NameCellOnPlate(true);
+        if (m.m_cursor) m.m_cursor->MoveTo(m.CardCellToWorld(m.m_cursorX, m.m_cursorY, kInspectCursorLayer), false);
+    }
+}
+
+// On the board the cursor steps from cell to cell; off its left or right edge it goes to the
+// hand on that side, to the card nearest its row.
+void CardTurnInput::InspectBoard(const tbController& controller) {
+    int32 direction = -1;
+    if (Pressed(&controller, "up")) direction = kCardDirUp;
+    if (Pressed(&controller, "down")) direction = kCardDirDown;
+    if (Pressed(&controller, "left")) direction = kCardDirLeft;
+    if (Pressed(&controller, "right")) direction = kCardDirRight;
+    if (direction < 0) return;
+    if (StepInspectBoard(direction)) {
+        m.PlaySound(kSound_Cursor);
+        m.ShowCellInfo();
+        NameCellOnPlate(true);
+        tbVector3 at = m.CardCellToWorld(m.m_cursorX, m.m_cursorY, kInspectCursorLayer);
+        at.y = std::max(at.y, kLowestCursorY);
+        if (m.m_cursor) m.m_cursor->MoveTo(at, false);
+        // The panel follows the cursor to the side of the board it is on, as it does a hand.
+        if (m.m_inspectPanel) m.m_inspectPanel->SetLibrarySide(!(f32(m.m_cursorX) + 0.5f - kInspectBoardMiddle < 0.0f));
+    } else if (direction == kCardDirLeft || direction == kCardDirRight) {
+        InspectHandFromBoard(direction == kCardDirLeft ? 0 : 1);
+    } else {
+        m.PlaySound(kSound_Refuse);
+    }
+}
+
+void CardTurnInput::InspectHandFromBoard(const int32 side) {
+    int32 slot = -1;
+    for (int32 s = 0; s < M::kHandSlots; ++s) {
+        if (m.m_hands[side][s] && (slot < 0 || std::abs(s + 1 - m.m_cursorY) < std::abs(slot + 1 - m.m_cursorY)))
+            slot = s;
+    }
+    if (slot < 0 || (side == 1 && m.m_lockedHand)) {
+        m.PlaySound(kSound_Refuse);
+        return;
+    }
+    m.m_inspectFromBoard = false;
+    m.m_inspectSide = side;
+    m.m_handCursor = slot;
+    m.PlaySound(kSound_Cursor);
+    if (m.m_cursor) m.m_cursor->MoveTo(M::CardHandToWorld(slot, side, kInspectCursorLayer), false);
+    if (m.m_inspectPanel) {
+        m.m_inspectPanel->SetLibrarySide(side == 1);
+        m.m_inspectPanel->ShowCard(m.m_hands[side][slot]->GetCardId(), 0, side, false);
     }
 }
 

@@ -66,6 +66,9 @@ private:
     void ReturnCardToSlot();
     void ShowMarkers();
     bool StepInspectBoard(int32 direction);
+    void InspectHand(const tbController& controller);
+    void InspectBoard(const tbController& controller);
+    void InspectHandFromBoard(const int32 side);
 
     CardGameManager& m;
 };

@@ -29,6 +29,7 @@
 #include "sound/tbSoundManager.h"
 #include "sound/tbSoundScene.h"
 #include "system/tbPlatform.h"
+#include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
 
 namespace {
@@ -38,6 +39,26 @@ constexpr const char* kMenuStrings = "loctext/menus.stb";
 constexpr uint32 kAchievementsEnvTitleColour = 0xff0000ffu;
 constexpr int32 kBackFadeOut = kTransition_SidesOpen;
 constexpr int32 kBackFadeIn = kTransition_SidesClose;
+/// Rows of a page: fewer in the tall glyphs of the CJK languages.
+constexpr int32 kAchievementsEnvRows = 4, kAchievementsEnvCjkRows = 3;
+constexpr uint32 kAchievementsEnvClear = 0xff000000u;
+constexpr uint32 kAchievementsEnvCentred = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle;
+constexpr uint32 kAchievementsEnvRightMiddle = tbRenderObjectFont::kAlign_Right | tbRenderObjectFont::kAlign_Middle;
+constexpr uint32 kAchievementsEnvRightTop = tbRenderObjectFont::kAlign_Right | tbRenderObjectFont::kAlign_Top;
+/// The title (its z is its depth), and the sync status at the bottom right, a little further
+/// right outside English and lower outside the CJK languages.
+constexpr tbVector3 kAchievementsEnvTitleAt(0.0f, 9.44f, -2.0f);
+constexpr f32 kAchievementsEnvStatusX = 19.2f, kAchievementsEnvStatusXTranslated = 19.84f;
+constexpr f32 kAchievementsEnvStatusY = -8.8f, kAchievementsEnvStatusYCjk = -8.2f, kAchievementsEnvStatusZ = -4.0f;
+/// The tabs' portraits in a row from the first, and the arrows that turn between them.
+constexpr tbVector3 kAchievementsEnvFirstPortrait(-14.96f, -8.96f, -3.0f);
+constexpr f32 kAchievementsEnvPortraitStep = 3.75f;
+constexpr tbVector3 kAchievementsEnvLeftArrow(-19.6f, -0.16f, -1.0f), kAchievementsEnvRightArrow(19.2f, -0.16f, -1.0f);
+constexpr int32 kAchievementsEnvMostTriangles = 16, kAchievementsEnvMostLines = 32;
+/// The subtitle's place: alone lower down, or above the edition's total.
+constexpr f32 kAchievementsEnvSubtitleX = 20.0f, kAchievementsEnvTextZ = -2.0f, kAchievementsEnvLoneSubtitleY = -10.16f;
+constexpr f32 kAchievementsEnvSubtitleY = -9.6f, kAchievementsEnvSubtitleYCjk = -8.96f;
+constexpr f32 kAchievementsEnvTotalY = -10.72f, kAchievementsEnvTotalYCjk = -10.4f;
 
 bool AchievementsEnvIsCjk(int32 language) { return language >= 9 && language <= 11; }
 
@@ -101,9 +122,39 @@ tbTextComponent* AchievementsEnv::MakeText(const char* text, uint32 colour, uint
 
 AchievementsEnv::AchievementsEnv(bool fromPause) : m_fromPause(fromPause ? 1 : 0) {
     const int32 language = tbPlatform::GetInstance().GetLanguage();
-    m_rowsPerPage = AchievementsEnvIsCjk(language) ? 3 : 4;
+    m_rowsPerPage = AchievementsEnvIsCjk(language) ? kAchievementsEnvCjkRows : kAchievementsEnvRows;
     DialogueManager::GetInstance().LoadTables("loctext/dialogue.stb", "dialogue/speakers.stb");
     MenuScreenPasses::SetPlayHidden(true);
+    TakeOverScreen();
+    m_strings.Load(kMenuStrings, language);
+    m_title = MakeText(String("achievements_checklist_title"), kAchievementsEnvTitleColour, kAchievementsEnvCentred,
+                       kAchievementsEnvTitleAt);
+    m_title->SetDepth(kAchievementsEnvTitleAt.z);
+    m_status = MakeText(String("steam_sync_start"), kWhite, kAchievementsEnvRightMiddle,
+                        tbVector3(language == 0 ? kAchievementsEnvStatusX : kAchievementsEnvStatusXTranslated,
+                                  AchievementsEnvIsCjk(language) ? kAchievementsEnvStatusYCjk : kAchievementsEnvStatusY,
+                                  kAchievementsEnvStatusZ));
+    BuildTabs();
+    CountAchievements();
+    m_shapes = new tbShapeDraw(&passScreenOverlay, kAchievementsEnvMostTriangles, kAchievementsEnvMostLines);
+    AddComponent(m_shapes, true);
+    BuildSubtitles(language);
+
+    if (m_fromPause && g_saveSlot.uPlayerType >= 1 && g_saveSlot.uPlayerType <= 3) {
+        for (int32 i = 0; i < m_tabCount; ++i)
+            if (m_tabKind[i] == int32(g_saveSlot.uPlayerType)) m_currentTab = i;
+    }
+    // An edition without a campaign has no tab: the title alone shows, and back still leaves.
+    if (m_tabCount > 0) {
+        const int32 kind = m_tabKind[m_currentTab];
+        ShowPage(kind, 0, m_screens[SlotOfKind(kind)], AchievementPage::kState_Shown);
+    }
+    if (!m_fromPause) PlaySound(kMusicEvent, kMusicScene);
+}
+
+// The page takes the screen over: opened from the pause menu it keeps the session's return word
+// and the overlay's cameras to give back, and it saves the clear colour and the pad's light.
+void AchievementsEnv::TakeOverScreen() {
     if (m_fromPause) {
         m_savedSessionWord = g_sessionManager.GetLevelState().m_returnMenu;
         g_sessionManager.GetLevelState().m_returnMenu = 1;
@@ -115,37 +166,37 @@ AchievementsEnv::AchievementsEnv(bool fromPause) : m_fromPause(fromPause ? 1 : 0
         }
     }
     m_savedClear = tbRenderPass::GetScreenClearColor();
-    tbRenderPass::SetScreenClearColor(0xff000000u);
+    tbRenderPass::SetScreenClearColor(kAchievementsEnvClear);
     tbController* pad = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
     if (pad) m_savedLight = pad->GetLightColor();
     AddComponent(&m_sound, false);
+}
 
-    m_strings.Load(kMenuStrings, language);
-    m_title = MakeText(String("achievements_checklist_title"), kAchievementsEnvTitleColour, 12,
-                       tbVector3(0.0f, 9.44f, -2.0f));
-    m_title->SetDepth(-2.0f);
-    m_status =
-        MakeText(String("steam_sync_start"), kWhite, 10,
-                 tbVector3(language == 0 ? 19.2f : 19.84f, AchievementsEnvIsCjk(language) ? -8.2f : -8.8f, -4.0f));
-
+// A tab and a portrait for each campaign the edition has, the first selected; arrows turn
+// between them when there are several.
+void AchievementsEnv::BuildTabs() {
     for (int32 kind = 0; kind < kMaxTabs; ++kind)
         if (KindPresent(kind)) m_tabKind[m_tabCount++] = kind;
     for (int32 i = 0; i < m_tabCount; ++i) {
         m_portraits[i] = new MenuPlayerPortrait(this, m_tabKind[i], &passScreenOverlay);
-        m_portraits[i]->GetTransform().SetPosition(tbVector3(f32(i) * 3.75f - 14.96f, -8.96f, -3.0f));
+        m_portraits[i]->GetTransform().SetPosition(kAchievementsEnvFirstPortrait +
+                                                   tbVector3(f32(i) * kAchievementsEnvPortraitStep, 0.0f, 0.0f));
         AddActor(m_portraits[i]);
         m_portraits[i]->SetSelected(i == 0);
     }
     if (m_tabCount > 1) {
         AchievementArrows::Def def;
-        def.left = tbVector3(-19.6f, -0.16f, -1.0f);
-        def.right = tbVector3(19.2f, -0.16f, -1.0f);
+        def.left = kAchievementsEnvLeftArrow;
+        def.right = kAchievementsEnvRightArrow;
         def.maximum = m_tabCount - 1;
         def.wrap = true;
         m_arrows = new AchievementArrows(this, &passScreenOverlay, def);
         AddActor(m_arrows);
     }
+}
 
+// Each campaign's achievements and those unlocked, the edition's own, and the pages they fill.
+void AchievementsEnv::CountAchievements() {
     for (int32 i = 0; i < AchievementDefines::kAchievementCount; ++i) {
         const int32 kind = int32(AchievementDefines::kAchievementTable[i].kind);
         const int32 slot = SlotOfKind(kind);
@@ -160,32 +211,27 @@ AchievementsEnv::AchievementsEnv(bool fromPause) : m_fromPause(fromPause ? 1 : 0
     }
     for (int32 slot = 0; slot < kKindSlots; ++slot)
         m_screens[slot] = (m_total[slot] + m_rowsPerPage - 1) / m_rowsPerPage;
+}
 
-    m_shapes = new tbShapeDraw(&passScreenOverlay, 16, 32);
-    AddComponent(m_shapes, true);
-    m_subtitle = MakeText(" ", kWhite, 18, tbVector3());
+// The tab's subtitle, and with several tabs the edition's total under it.
+void AchievementsEnv::BuildSubtitles(const int32 language) {
+    const bool cjk = AchievementsEnvIsCjk(language);
+    m_subtitle = MakeText(" ", kWhite, kAchievementsEnvRightTop, tbVector3());
     if (m_tabCount <= 1) {
-        m_subtitle->SetPosition(tbVector3(20.0f, -10.16f, -2.0f));
-    } else {
-        const int32 percent = m_editionTotal > 0 ? int32(f32(m_editionUnlocked) / f32(m_editionTotal) * 100.0f) : 0;
-        char text[256];
-        FormatCounts(text, sizeof(text), String("achievements_checklist_subtitletotal"), m_editionUnlocked,
-                     m_editionTotal, percent);
-        m_totalText = MakeText(text, kWhite, 18, tbVector3());
-        m_subtitle->SetPosition(tbVector3(20.0f, AchievementsEnvIsCjk(language) ? -8.96f : -9.6f, -2.0f));
-        m_totalText->SetPosition(tbVector3(20.0f, AchievementsEnvIsCjk(language) ? -10.4f : -10.72f, -2.0f));
+        m_subtitle->SetPosition(
+            tbVector3(kAchievementsEnvSubtitleX, kAchievementsEnvLoneSubtitleY, kAchievementsEnvTextZ));
+        return;
     }
-
-    if (m_fromPause && g_saveSlot.uPlayerType >= 1 && g_saveSlot.uPlayerType <= 3) {
-        for (int32 i = 0; i < m_tabCount; ++i)
-            if (m_tabKind[i] == int32(g_saveSlot.uPlayerType)) m_currentTab = i;
-    }
-    // An edition without a campaign has no tab: the title alone shows, and back still leaves.
-    if (m_tabCount > 0) {
-        const int32 kind = m_tabKind[m_currentTab];
-        ShowPage(kind, 0, m_screens[SlotOfKind(kind)], AchievementPage::kState_Shown);
-    }
-    if (!m_fromPause) PlaySound(kMusicEvent, kMusicScene);
+    const int32 percent = m_editionTotal > 0 ? int32(f32(m_editionUnlocked) / f32(m_editionTotal) * 100.0f) : 0;
+    char text[256];
+    FormatCounts(text, sizeof(text), String("achievements_checklist_subtitletotal"), m_editionUnlocked, m_editionTotal,
+                 percent);
+    m_totalText = MakeText(text, kWhite, kAchievementsEnvRightTop, tbVector3());
+    m_subtitle->SetPosition(tbVector3(kAchievementsEnvSubtitleX,
+                                      cjk ? kAchievementsEnvSubtitleYCjk : kAchievementsEnvSubtitleY,
+                                      kAchievementsEnvTextZ));
+    m_totalText->SetPosition(tbVector3(
+        kAchievementsEnvSubtitleX, cjk ? kAchievementsEnvTotalYCjk : kAchievementsEnvTotalY, kAchievementsEnvTextZ));
 }
 
 AchievementsEnv::~AchievementsEnv() {

@@ -70,6 +70,10 @@ public:
     static int32 SlotOfKind(int32 kind);
 
 private:
+    void TakeOverScreen();
+    void BuildTabs();
+    void CountAchievements();
+    void BuildSubtitles(const int32 language);
     tbTextComponent* MakeText(const char* text, uint32 colour, uint32 align, const tbVector3& at);
     void PlaySound(int32 event, int32 scene);
     void UpdateResync(f32 dt);

@@ -150,74 +150,9 @@ void BarrelBotEnemy::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
     switch (m_state.GetState()) {
-        case kBarrel_Patrol: {
-            if (m_charging) {
-                m_chargeTween.Update(dt);
-                const f32 rise = m_chargeTween.IsDone() ? 1.0f : m_chargeTween.m_value;
-                SetVelocityX(ApplyFacing(rise * kChargeRise - kChargeBackOff));
-                const f32 speed =
-                    rise > kChargeRushFrom ? kBarrelBotEnemyRushAnimSpeed : kBarrelBotEnemyBackOffAnimSpeed;
-                if ((speed > 0.0f) != (m_lastAnimSpeed > 0.0f)) m_pAnim->SetFrameElapsed(0.0f);
-                m_pAnim->SetSpeed(speed);
-                m_lastAnimSpeed = speed;
-            } else {
-                if (m_engageCooldown > 0.0f) m_engageCooldown -= dt;
-                SetVelocityX(ApplyFacing(m_walkSpeed));
-            }
-            m_walkTime += dt;
-            if (IsTurnDue()) {
-                StartTurn();
-                break;
-            }
-            const tbVector3 fromTarget = GetVectorFromTarget();
-            if (m_walkTime > kTurnAfter && GetTarget() && !IsFacingTarget() &&
-                std::fabs(fromTarget.x) >= kTurnTargetDistance && (m_patrolRange == 0.0f || m_charging)) {
-                StartTurn();
-                break;
-            }
-            const f32 dx = std::fabs(fromTarget.x);
-            if (!m_charging && m_engage && m_chargeTween.IsDone() && GetTarget() && dx >= kEngageMin &&
-                dx <= kEngageMax && IsFacingTarget() && std::fabs(fromTarget.y) <= kEngageHeight &&
-                m_engageCooldown <= 0.0f) {
-                PlaySound(kBarrelBotEnemySound_Zap);
-                m_charging = true;
-                m_chargeTween.Start(kChargeCurve, kBarrelBotEnemyChargeTime);
-            }
-            const tbVector3 p = GetPosition();
-            if (m_patrolRange > 0.0f && !m_charging && p.y >= m_home.y - kBarrelBotEnemyTile) {
-                const f32 centre = m_home.x + m_patrolOffset * m_patrolRange;
-                if (std::fabs(p.x - centre) >= m_patrolRange && !IsFacingX(centre)) StartTurn();
-            }
-            break;
-        }
-        case kBarrel_KnockBack: {
-            if (m_knockStopped) SetVelocityX(0.0f);
-            if (!IsOnGround() || GetVelocity().y > 0.0f) break;
-            const f32 vx = GetVelocity().x;
-            if (m_knockStopped ||
-                TestCollisionAt(kBarrelBotEnemyLedgeDepth, ApplyFacing(-kBarrelBotEnemyKnockLedgeOffset)) ||
-                (m_pBody && m_pBody->IsBlockedHorizontally(vx))) {
-                SetVelocityX(0.0f);
-                m_knockStopped = true;
-            } else {
-                m_knockTween.Update(dt);
-                SetVelocityX(ApplyFacing(-(1.0f - m_knockTween.m_value) * kBarrelBotEnemyKnockPush));
-            }
-            if (t > kBarrelBotEnemyKnockTime) m_state.SetState(kBarrel_Patrol);
-            break;
-        }
-        case kBarrel_Turn: {
-            const f32 pause = m_charging ? kBarrelBotEnemyChargeTurnPause : kBarrelBotEnemyTurnPause;
-            if (m_charging) {
-                const f32 vx = GetVelocity().x + ApplyFacing(-kBarrelBotEnemyTurnBrake * dt);
-                const bool against = !IsFacingDirection(vx) && vx != 0.0f;
-                const bool blocked = (m_edge && TestCollisionAhead(kBarrelBotEnemyLedgeDepth, 0.0f)) ||
-                                     IsLeavingCameraBounds(ApplyFacing(1.0f));
-                SetVelocityX((against || blocked) ? 0.0f : vx);
-            }
-            if (t > pause) m_state.SetState(kBarrel_Patrol);
-            break;
-        }
+        case kBarrel_Patrol: UpdatePatrol(dt); break;
+        case kBarrel_KnockBack: UpdateKnockBack(dt, t); break;
+        case kBarrel_Turn: UpdateTurn(dt, t); break;
         case kBarrel_SwitchOn:
             SetVelocityX(0.0f);
             if (m_pAnim->HasFinished("turnOn")) m_state.SetState(kBarrel_Patrol);
@@ -233,4 +168,73 @@ void BarrelBotEnemy::UpdateState() {
         default: EnemyEntity::UpdateState(); break;
     }
     if (IsBelowCameraBounds() && m_state.GetState() != kState_Death) m_state.SetState(kState_Death);
+}
+
+// The patrol walks, or runs its charge's back-off and rush; it turns where it must or toward a
+// target behind it, starts a charge at a target ahead in reach, and keeps to its range.
+void BarrelBotEnemy::UpdatePatrol(const f32 dt) {
+    if (m_charging) {
+        m_chargeTween.Update(dt);
+        const f32 rise = m_chargeTween.IsDone() ? 1.0f : m_chargeTween.m_value;
+        SetVelocityX(ApplyFacing(rise * kChargeRise - kChargeBackOff));
+        const f32 speed = rise > kChargeRushFrom ? kBarrelBotEnemyRushAnimSpeed : kBarrelBotEnemyBackOffAnimSpeed;
+        if ((speed > 0.0f) != (m_lastAnimSpeed > 0.0f)) m_pAnim->SetFrameElapsed(0.0f);
+        m_pAnim->SetSpeed(speed);
+        m_lastAnimSpeed = speed;
+    } else {
+        if (m_engageCooldown > 0.0f) m_engageCooldown -= dt;
+        SetVelocityX(ApplyFacing(m_walkSpeed));
+    }
+    m_walkTime += dt;
+    if (IsTurnDue()) {
+        StartTurn();
+        return;
+    }
+    const tbVector3 fromTarget = GetVectorFromTarget();
+    if (m_walkTime > kTurnAfter && GetTarget() && !IsFacingTarget() && std::fabs(fromTarget.x) >= kTurnTargetDistance &&
+        (m_patrolRange == 0.0f || m_charging)) {
+        StartTurn();
+        return;
+    }
+    const f32 dx = std::fabs(fromTarget.x);
+    if (!m_charging && m_engage && m_chargeTween.IsDone() && GetTarget() && dx >= kEngageMin && dx <= kEngageMax &&
+        IsFacingTarget() && std::fabs(fromTarget.y) <= kEngageHeight && m_engageCooldown <= 0.0f) {
+        PlaySound(kBarrelBotEnemySound_Zap);
+        m_charging = true;
+        m_chargeTween.Start(kChargeCurve, kBarrelBotEnemyChargeTime);
+    }
+    const tbVector3 p = GetPosition();
+    if (m_patrolRange > 0.0f && !m_charging && p.y >= m_home.y - kBarrelBotEnemyTile) {
+        const f32 centre = m_home.x + m_patrolOffset * m_patrolRange;
+        if (std::fabs(p.x - centre) >= m_patrolRange && !IsFacingX(centre)) StartTurn();
+    }
+}
+
+// A knock back slides off on the ground and stops at a ledge or a wall.
+void BarrelBotEnemy::UpdateKnockBack(const f32 dt, const f32 t) {
+    if (m_knockStopped) SetVelocityX(0.0f);
+    if (!IsOnGround() || GetVelocity().y > 0.0f) return;
+    const f32 vx = GetVelocity().x;
+    if (m_knockStopped || TestCollisionAt(kBarrelBotEnemyLedgeDepth, ApplyFacing(-kBarrelBotEnemyKnockLedgeOffset)) ||
+        (m_pBody && m_pBody->IsBlockedHorizontally(vx))) {
+        SetVelocityX(0.0f);
+        m_knockStopped = true;
+    } else {
+        m_knockTween.Update(dt);
+        SetVelocityX(ApplyFacing(-(1.0f - m_knockTween.m_value) * kBarrelBotEnemyKnockPush));
+    }
+    if (t > kBarrelBotEnemyKnockTime) m_state.SetState(kBarrel_Patrol);
+}
+
+// A charge's turn brakes to a stop first, at once where a ledge or the view's edge is ahead.
+void BarrelBotEnemy::UpdateTurn(const f32 dt, const f32 t) {
+    const f32 pause = m_charging ? kBarrelBotEnemyChargeTurnPause : kBarrelBotEnemyTurnPause;
+    if (m_charging) {
+        const f32 vx = GetVelocity().x + ApplyFacing(-kBarrelBotEnemyTurnBrake * dt);
+        const bool against = !IsFacingDirection(vx) && vx != 0.0f;
+        const bool blocked =
+            (m_edge && TestCollisionAhead(kBarrelBotEnemyLedgeDepth, 0.0f)) || IsLeavingCameraBounds(ApplyFacing(1.0f));
+        SetVelocityX((against || blocked) ? 0.0f : vx);
+    }
+    if (t > pause) m_state.SetState(kBarrel_Patrol);
 }

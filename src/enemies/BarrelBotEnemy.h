@@ -40,6 +40,9 @@ public:
     f32 GetPatrolRange() const { return m_patrolRange; }
 
 private:
+    void UpdatePatrol(const f32 dt);
+    void UpdateKnockBack(const f32 dt, const f32 t);
+    void UpdateTurn(const f32 dt, const f32 t);
     /// A downward blow (types 4 and 40) of the king in the move that hurts the robot.
     bool IsKingBlow(const AttackData& attack) const;
     bool IsTurnDue() const;

@@ -29,6 +29,9 @@ constexpr f32 kEnemyTotemLedgeDepth = 0.3f;
 constexpr f32 kBoxShrink = 0.002f;
 constexpr f32 kSinkBlock = -0.8f, kLiftBlock = 0.8f, kLiftCrushed = 0.9f;
 constexpr int32 kDefaultSize = 3;
+/// The stack's own sprite (hidden; its blocks draw it) and its health.
+constexpr tbVector3 kEnemyTotemSpriteOffset(0.0f, -0.8f, 2.0f);
+constexpr f32 kEnemyTotemHealth = 1.0f;
 
 f32 FaceTime() { return kFaceTimeMin + kFaceTimeSpread * tbRandom::UnitF(); }
 
@@ -37,15 +40,50 @@ f32 FaceTime() { return kFaceTimeMin + kFaceTimeSpread * tbRandom::UnitF(); }
 EnemyTotem::EnemyTotem(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : EnemyEntity(env, spawnPoint, position) {
     SetTypeKey(kTypeKey);
+    bool wall = false;
+    ReadStack(spawnPoint, &wall);
+    const f32 h = std::fabs(m_size * kBlockHeight * 0.5f);
+    const tbVector3 centre(position.x, position.y + h, position.z);
+
+    m_state.SetState(kState_TotemWalk);
+    SetPalette(kPaletteIndex);
+    tbAnimComponent* anim = MakeSprite(kBundle, kEnemyTotemSpriteOffset);
+    anim->PlaySequence("idle", -1, 1.0f);
+    anim->SetVisible(false);
+    FaceTarget(0.0f);
+
+    tbPhysicsCharacterBox2D* body = MakeBody(env, position, centre, h);
+    m_combat.Init(env, anim, kEnemyTotemHealth, 0, 0);
+    SetTouchAttack(false);
+    InitPhysics();
+    // A stack squeezed by anything at all, not only by a pushing solid, is crushed.
+    if (m_pCrushDetector) m_pCrushDetector->m_forced = true;
+    m_wind = new WindReceiver();
+    m_wind->SetTarget(body, kEnemyTotemWindFactor, kEnemyTotemWindFactor, 1.0f);
+    m_wind->SetActive(false);
+    AddComponent(m_wind, true);
+    if (wall && body) {
+        m_wall = new ProximityDisplacerListener();
+        m_wall->SetPhysics(body);
+        m_wall->SetExtentsFromBody();
+        m_wall->m_solid = 1;
+        AddComponent(m_wall, true);
+    }
+    BuildPieces(env, spawnPoint, centre, h);
+    m_faceTimer = kFirstFaceTime;
+    m_slideTime = 0.0f;
+}
+
+// The stack's size and face come from its spawn point, cut to what it can hold.
+void EnemyTotem::ReadStack(tbSpawnPoint* spawnPoint, bool* wall) {
     int32 size = kDefaultSize;
     bool hasPiece = false;
     int32 piece = 0;
-    bool wall = false;
     if (spawnPoint) {
         size = spawnPoint->GetPropertyInt("SIZE", kDefaultSize);
         hasPiece = spawnPoint->HasProperty("PIECE");
         piece = spawnPoint->GetPropertyInt("PIECE", 0);
-        wall = spawnPoint->HasProperty("WALL");
+        *wall = spawnPoint->HasProperty("WALL");
     } else {
         tbLog("EnemyTotem: a stack needs its spawn point; it builds no blocks\n");
         size = 0;
@@ -62,16 +100,11 @@ EnemyTotem::EnemyTotem(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     if (m_size < 0) m_size = 0;
     if (m_facePiece >= m_size) m_facePiece = m_size - 1;
     if (m_facePiece < 0) m_facePiece = 0;
-    const f32 h = std::fabs(m_size * kBlockHeight * 0.5f);
-    const tbVector3 centre(position.x, position.y + h, position.z);
+}
 
-    m_state.SetState(kState_TotemWalk);
-    SetPalette(kPaletteIndex);
-    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -0.8f, 2.0f));
-    anim->PlaySequence("idle", -1, 1.0f);
-    anim->SetVisible(false);
-    FaceTarget(0.0f);
-
+// The stack's one body spans all its blocks; it is null in a world without physics.
+tbPhysicsCharacterBox2D* EnemyTotem::MakeBody(tbEnv* env, const tbVector3& position, const tbVector3& centre,
+                                              const f32 h) {
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
     // A stack of no blocks keeps a box of one block's height until it leaves.
     const f32 bodyHalf = h > 0.0f ? h : kBlockHeight * 0.5f;
@@ -91,22 +124,10 @@ EnemyTotem::EnemyTotem(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
         m_pBody = body;
         SetPosition(centre + tbVector3(0.0f, kOwnerLift, 0.0f));
     }
-    m_combat.Init(env, anim, 1.0f, 0, 0);
-    SetTouchAttack(false);
-    InitPhysics();
-    // A stack squeezed by anything at all, not only by a pushing solid, is crushed.
-    if (m_pCrushDetector) m_pCrushDetector->m_forced = true;
-    m_wind = new WindReceiver();
-    m_wind->SetTarget(body, kEnemyTotemWindFactor, kEnemyTotemWindFactor, 1.0f);
-    m_wind->SetActive(false);
-    AddComponent(m_wind, true);
-    if (wall && body) {
-        m_wall = new ProximityDisplacerListener();
-        m_wall->SetPhysics(body);
-        m_wall->SetExtentsFromBody();
-        m_wall->m_solid = 1;
-        AddComponent(m_wall, true);
-    }
+    return body;
+}
+
+void EnemyTotem::BuildPieces(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& centre, const f32 h) {
     const f32 bottom = centre.y - h;
     for (int32 i = 0; i < m_size; ++i) {
         auto* block =
@@ -119,8 +140,6 @@ EnemyTotem::EnemyTotem(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
         }
         env->AddActor(block);
     }
-    m_faceTimer = kFirstFaceTime;
-    m_slideTime = 0.0f;
 }
 
 EnemyTotem::~EnemyTotem() = default;

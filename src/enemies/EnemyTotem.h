@@ -8,6 +8,7 @@
 class EnemyTotemPiece;
 class ProximityDisplacerListener;
 class WindReceiver;
+class tbPhysicsCharacterBox2D;
 class gkEnvPlayer;
 
 /// A walking stack of owl blocks: an invisible box that walks back and forth, each block an
@@ -49,6 +50,9 @@ public:
     bool HasWall() const { return m_wall != nullptr; }
 
 private:
+    void ReadStack(tbSpawnPoint* spawnPoint, bool* wall);
+    tbPhysicsCharacterBox2D* MakeBody(tbEnv* env, const tbVector3& position, const tbVector3& centre, const f32 h);
+    void BuildPieces(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& centre, const f32 h);
     void RemoveDislodgedFace();
     void MoveFace();
     void Walk();

@@ -28,6 +28,12 @@ constexpr uint32 kRuzezeMaceEnemyPriority = 5, kRuzezeMaceEnemyCategory = kPhysC
 constexpr f32 kRuzezeMaceEnemyGravityFactor = 3.0f;
 constexpr uint32 kRuzezeMaceEnemyEnemyFlags = 0x300103, kRuzezeMaceEnemyStationaryFlags = 0x300102;
 constexpr uint16 kHerderPalette = 33;
+/// The knight's health, the bird king's herder's, and the masks his body defends and strikes with.
+constexpr f32 kRuzezeMaceEnemyHealth = 3.0f, kRuzezeMaceEnemyHerderHealth = 2.0f;
+constexpr uint32 kRuzezeMaceEnemyDefenseMask = 2, kRuzezeMaceEnemyAttackMask = 1;
+/// The mace's chain and swing speed where the spawn point gives none.
+constexpr f32 kRuzezeMaceEnemyChainLength = 6.4f, kRuzezeMaceEnemySwingSpeed = 3.75f;
+constexpr tbVector3 kRuzezeMaceEnemyWaterHalfSize(0.702f, 1.26f, 0.0f);
 constexpr f32 kRuzezeMaceEnemyTile = 1.6f;
 constexpr f32 kRuzezeMaceEnemyMinLength = 2.0f, kRuzezeMaceEnemyMaxLength = 6.0f, kRuzezeMaceEnemyMaxSwingSpeed = 10.0f;
 constexpr f32 kMinEngage = 1.6f, kMaxEngage = 40.0f, kPatrolEngage = 6.0f;
@@ -67,61 +73,25 @@ RuzezeMaceEnemy::RuzezeMaceEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     : EnemyEntity(env, spawnPoint, position), m_knockback(nullptr, 0.0f, 0.0f), m_lightningFlash(this) {
     m_staggerShake.m_shakeX = m_staggerShake.m_shakeY = 1;
     m_staggerShake.SetDuration(-1.0f);
-    f32 swingDir = 1.0f, startAngle = kPi * 0.5f, length = 6.4f, swingSpeed = 3.75f;
+    ChainMace::Def mace;
+    mace.swingDir = 1.0f;
+    mace.startAngle = kPi * 0.5f;
+    mace.length = kRuzezeMaceEnemyChainLength;
+    mace.swingSpeed = kRuzezeMaceEnemySwingSpeed;
     bool engageKey = false, noSpike = false;
-    if (spawnPoint) {
-        m_isHawfelHerder = spawnPoint->GetType() == uint32(kHerderTypeKey) ? 1 : 0;
-        m_behaviorType = FindBehavior(spawnPoint->GetProperty("type"));
-        if (const char* dir = spawnPoint->GetProperty("swingDir")) {
-            if (tbHash::HashString(dir) == tbHash::HashString("back")) swingDir = -1.0f;
-        }
-        const f32 angle = spawnPoint->GetPropertyFloat("swingAngle", 0.0f);
-        if (angle != 0.0f) startAngle = kPi * 0.5f - angle * kPi / 180.0f;
-        const f32 len = spawnPoint->GetPropertyFloat("length", 0.0f);
-        if (len != 0.0f)
-            length = std::clamp(len, kRuzezeMaceEnemyMinLength, kRuzezeMaceEnemyMaxLength) * kRuzezeMaceEnemyTile;
-        const f32 speed = spawnPoint->GetPropertyFloat("swingSpeed", 0.0f);
-        if (speed != 0.0f)
-            swingSpeed = std::clamp(speed, -kRuzezeMaceEnemyMaxSwingSpeed, kRuzezeMaceEnemyMaxSwingSpeed);
-        const f32 engage = spawnPoint->GetPropertyFloat("engageX", 0.0f);
-        if (engage != 0.0f) {
-            m_engageRange = std::clamp(engage, kMinEngage, kMaxEngage);
-            engageKey = true;
-        }
-        const f32 range = spawnPoint->GetPropertyFloat("RANGE_X", 0.0f);
-        if (range != 0.0f) m_patrolRange = range * kRuzezeMaceEnemyTile;
-        noSpike = spawnPoint->HasProperty("noSpike");
-    }
+    if (spawnPoint) ReadSpawnProperties(*spawnPoint, &mace, &engageKey, &noSpike);
     const BehaviorRow& row = kBehaviors[m_behaviorType];
     m_behaviorFlags = row.flags;
     m_paletteIndex = row.palette;
-    f32 health = 3.0f;
+    f32 health = kRuzezeMaceEnemyHealth;
     if (m_isHawfelHerder) {
         m_paletteIndex = kHerderPalette;
-        health = 2.0f;
+        health = kRuzezeMaceEnemyHerderHealth;
     }
     if (row.firstState == kMaceState_Patrol && !engageKey) m_engageRange = kPatrolEngage;
     m_state.SetState(row.firstState);
 
-    tbAnimComponent* anim = MakeSprite(m_isHawfelHerder ? kHerderBundle : kBundle, kRuzezeMaceEnemySpriteOffset);
-    anim->PlaySequence("idle", -1, 1.0f, true);
-    SetPalette(m_paletteIndex);
-    if (PaletteManager::Exists())
-        anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true));
-    MakeCharacter(position, &kRuzezeMaceEnemyHalfSize, kRuzezeMaceEnemyGravityFactor, kRuzezeMaceEnemyPriority,
-                  kRuzezeMaceEnemyCategory);
-    m_combat.Init(env, anim, health, 2, 1);
-    SetTouchAttack(false);
-    m_knockback.SetTargets(env, m_pBody);
-    AddComponent(&m_knockback, false);
-    m_walkDir = 0.0f;
-    if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new WaterListener(screen, this, m_pBody, tbVector3(0.702f, 1.26f, 0.0f),
-                                            WaterListener::kOption_Bubbles | WaterListener::kOption_Splashes);
-        AddComponent(m_waterListener, true);
-    }
-    m_lightningFlash.SetTargets(this, anim);
-    AddComponent(&m_lightningFlash, false);
+    tbAnimComponent* anim = MakeBody(env, position, health);
     SetEnemyFlags(m_behaviorFlags & kMaceFlag_Stationary ? kRuzezeMaceEnemyStationaryFlags
                                                          : kRuzezeMaceEnemyEnemyFlags);
     m_turnTimer = 0.0f;
@@ -129,13 +99,69 @@ RuzezeMaceEnemy::RuzezeMaceEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     SetTypeKey(m_isHawfelHerder ? kHerderTypeKey : kTypeKey);
     if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration.y = kGravity;
 
+    MakeMace(env, spawnPoint, position, anim, mace, noSpike);
+    m_spawnPos = position;
+    m_animBaseOffset = anim->GetOffset();
+    m_seenOnScreen = false;
+    InitPhysics();
+}
+
+// A level's knight takes his behaviour and his mace's swing from the spawn point; a zero or
+// missing value keeps the default, and the rest are clamped to what the mace can do.
+void RuzezeMaceEnemy::ReadSpawnProperties(const tbSpawnPoint& spawnPoint, ChainMace::Def* mace, bool* engageKey,
+                                          bool* noSpike) {
+    m_isHawfelHerder = spawnPoint.GetType() == uint32(kHerderTypeKey) ? 1 : 0;
+    m_behaviorType = FindBehavior(spawnPoint.GetProperty("type"));
+    if (const char* dir = spawnPoint.GetProperty("swingDir")) {
+        if (tbHash::HashString(dir) == tbHash::HashString("back")) mace->swingDir = -1.0f;
+    }
+    const f32 angle = spawnPoint.GetPropertyFloat("swingAngle", 0.0f);
+    if (angle != 0.0f) mace->startAngle = kPi * 0.5f - angle * kPi / 180.0f;
+    const f32 len = spawnPoint.GetPropertyFloat("length", 0.0f);
+    if (len != 0.0f)
+        mace->length = std::clamp(len, kRuzezeMaceEnemyMinLength, kRuzezeMaceEnemyMaxLength) * kRuzezeMaceEnemyTile;
+    const f32 speed = spawnPoint.GetPropertyFloat("swingSpeed", 0.0f);
+    if (speed != 0.0f)
+        mace->swingSpeed = std::clamp(speed, -kRuzezeMaceEnemyMaxSwingSpeed, kRuzezeMaceEnemyMaxSwingSpeed);
+    const f32 engage = spawnPoint.GetPropertyFloat("engageX", 0.0f);
+    if (engage != 0.0f) {
+        m_engageRange = std::clamp(engage, kMinEngage, kMaxEngage);
+        *engageKey = true;
+    }
+    const f32 range = spawnPoint.GetPropertyFloat("RANGE_X", 0.0f);
+    if (range != 0.0f) m_patrolRange = range * kRuzezeMaceEnemyTile;
+    *noSpike = spawnPoint.HasProperty("noSpike");
+}
+
+tbAnimComponent* RuzezeMaceEnemy::MakeBody(tbEnv* env, const tbVector3& position, const f32 health) {
+    tbAnimComponent* anim = MakeSprite(m_isHawfelHerder ? kHerderBundle : kBundle, kRuzezeMaceEnemySpriteOffset);
+    anim->PlaySequence("idle", -1, 1.0f, true);
+    SetPalette(m_paletteIndex);
+    if (PaletteManager::Exists())
+        anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true));
+    MakeCharacter(position, &kRuzezeMaceEnemyHalfSize, kRuzezeMaceEnemyGravityFactor, kRuzezeMaceEnemyPriority,
+                  kRuzezeMaceEnemyCategory);
+    m_combat.Init(env, anim, health, kRuzezeMaceEnemyDefenseMask, kRuzezeMaceEnemyAttackMask);
+    SetTouchAttack(false);
+    m_knockback.SetTargets(env, m_pBody);
+    AddComponent(&m_knockback, false);
+    m_walkDir = 0.0f;
+    if (gkEnv* screen = GetScreen()) {
+        m_waterListener = new WaterListener(screen, this, m_pBody, kRuzezeMaceEnemyWaterHalfSize,
+                                            WaterListener::kOption_Bubbles | WaterListener::kOption_Splashes);
+        AddComponent(m_waterListener, true);
+    }
+    m_lightningFlash.SetTargets(this, anim);
+    AddComponent(&m_lightningFlash, false);
+    return anim;
+}
+
+// The mace hangs from the sprite's chain point and reads the spawn point's own mace settings
+// while it starts.
+void RuzezeMaceEnemy::MakeMace(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
+                               const tbAnimComponent* anim, ChainMace::Def def, const bool noSpike) {
     const tbVector3 offset = anim->GetNodePosition("chain_point") + anim->GetOffset();
-    ChainMace::Def def;
     def.offset = tbVector3(offset.x, offset.y, 0.0f);
-    def.swingDir = swingDir;
-    def.startAngle = startAngle;
-    def.length = length;
-    def.swingSpeed = swingSpeed;
     def.variant = m_isHawfelHerder;
     m_mace = new ChainMace(env, &GetTransform(), def);
     m_mace->SetOwner(this);
@@ -145,11 +171,6 @@ RuzezeMaceEnemy::RuzezeMaceEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     m_mace->SetPosition(position);
     m_mace->LendSpawnPoint(nullptr);
     AddChild(m_mace);
-
-    m_spawnPos = position;
-    m_animBaseOffset = anim->GetOffset();
-    m_seenOnScreen = false;
-    InitPhysics();
 }
 
 RuzezeMaceEnemy::~RuzezeMaceEnemy() = default;

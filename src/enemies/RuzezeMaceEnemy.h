@@ -81,6 +81,11 @@ public:
     KnockbackComponent& GetKnockback() { return m_knockback; }
 
 private:
+    void ReadSpawnProperties(const tbSpawnPoint& spawnPoint, ChainMace::Def* mace, bool* engageKey, bool* noSpike);
+    /// The sprite, body, combat and the components that follow them; returns the sprite.
+    tbAnimComponent* MakeBody(tbEnv* env, const tbVector3& position, const f32 health);
+    void MakeMace(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbAnimComponent* anim,
+                  ChainMace::Def def, const bool noSpike);
     void FallCheck();
     void UpdateEngage(const tbVector3& v, f32 a, f32 dt);
     void UpdateWatch(f32 t, const tbVector3& v, f32 a);

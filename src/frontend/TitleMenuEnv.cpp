@@ -872,88 +872,102 @@ void TitleMenuEnv::DeleteNotice() {
 bool TitleMenuEnv::UpdateNotices() {
     uint32& viewed = g_saveRecord.uMessagePromptsViewed;
     switch (m_noticeStep) {
-        case 0:
-            // Our store never runs, so the second notice is never due; each shows once a run.
-            if (!tbStore::IsRunning()) {
-                if (!s_storeNoticeShown) {
-                    s_storeNoticeShown = true;
-                    ShowNotice(0, kNotice_NoStore);
-                    // The first notice of the run opens once the screen has faded in.
-                    if (m_pMessagePrompt) m_pMessagePrompt->SetWaitForTransition(true);
-                }
-            } else if (!tbPlatform::GetInstance().IsCloudStorageUsable() && !s_cloudNoticeShown) {
-                s_cloudNoticeShown = true;
-                ShowNotice(0, kNotice_NoCloudSave);
-            }
-            m_noticeStep = 1;
+        case kNoticeStep_Store:
+            ShowStoreNotice();
+            m_noticeStep = kNoticeStep_NewContent;
             return true;
-        case 1: {
-            if ((viewed & kViewed_NewContent) != 0 || !TitleMenuEnvIsCollection()) {
-                m_noticeStep = 2;
-                return true;
-            }
-            const int32 sub = m_noticeSubStep++;
-            if (sub == 0) {
-                if (Game::HasCampaignZova()) ShowNotice(0, kNotice_NewKingCampaign);
-            } else if (sub == 1) {
-                ShowNotice(0, kNotice_NewVersus);
-            } else {
-                viewed |= kViewed_NewContent;
-                m_noticeStep = 2;
-            }
-            return true;
-        }
-        case 2:
-        case 3:
-        case 4:
-        case 5: {
-            const int32 c = m_noticeStep - 2;
-            if (kTitleMenuEnvCampaigns[c].present() && CampaignCleared(c)) {
-                const uint32 pairs[3][2] = {{kViewedNewGamePlus[c], uint32(kNotice_NewGamePlus + c)},
-                                            {kViewedChallenge[c], uint32(kNotice_Challenge + c)},
-                                            {kViewedSoundTest[c], uint32(kNotice_SoundTest + c)}};
-                for (const auto& pair : pairs) {
-                    if ((viewed & pair[0]) == 0) {
-                        ShowNotice(pair[0], int32(pair[1]));
-                        return true;
-                    }
-                }
-            }
-            ++m_noticeStep;
-            return true;
-        }
-        case 6:
+        case kNoticeStep_NewContent: ShowNewContentNotice(viewed); return true;
+        case kNoticeStep_FirstCampaign:
+        case kNoticeStep_FirstCampaign + 1:
+        case kNoticeStep_FirstCampaign + 2:
+        case kNoticeStep_FirstCampaign + 3: ShowCampaignNotice(viewed); return true;
+        case kNoticeStep_FifthSoundTest:
             if (BattleUnlocks::IsUnlockMet(BattleUnlocks::kUnlock_SoundTest) && TitleMenuEnvIsCollection() &&
                 !BattleUnlocks::IsContentUnlockedForRun() && (viewed & kViewed_FifthSoundTest) == 0) {
                 ShowNotice(kViewed_FifthSoundTest, kNotice_FifthSoundTest);
             } else {
-                m_noticeStep = 7;
+                m_noticeStep = kNoticeStep_AllCleared;
             }
             return true;
-        case 7:
-            if (m_allClearNoticeShown) {
-                if (tbGameFlow::IsChangingState()) return false;
-                tbGameFlow::ChangeState(GAMESTATE_MENU_COMPLETE_MESSAGE, kTransition_BarsOpen, kTransition_SidesClose,
-                                        1.0f, 3.0f, 2.0f);
-                g_saveRecord.uGameTitleLogo = 0;
-                m_noticeStep = 8;
-                return true;
-            }
-            if ((viewed & kViewed_AllCleared) != 0 || !TitleMenuEnvIsCollection() || !AreAllCampaignsCleared()) {
-                m_noticeStep = 8;
-                return true;
-            }
-            ShowNotice(kViewed_AllCleared, kNotice_AllCleared);
-            FrontendMusic::Stop(kSound_TitleMusic);
-            FrontendMusic::Play(kSound_VictoryJingle);
-            m_allClearNoticeShown = true;
-            return true;
-        case 8:
+        case kNoticeStep_AllCleared: return ShowAllClearedNotice(viewed);
+        case kNoticeStep_Save:
             if (m_noticeDelaySet) g_saveManager.Save(false);
             m_noticeStep = kNoticeStep_Done;
             return true;
         default: return false;
     }
+}
+
+void TitleMenuEnv::ShowStoreNotice() {
+    // Our store never runs, so the second notice is never due; each shows once a run.
+    if (!tbStore::IsRunning()) {
+        if (!s_storeNoticeShown) {
+            s_storeNoticeShown = true;
+            ShowNotice(0, kNotice_NoStore);
+            // The first notice of the run opens once the screen has faded in.
+            if (m_pMessagePrompt) m_pMessagePrompt->SetWaitForTransition(true);
+        }
+    } else if (!tbPlatform::GetInstance().IsCloudStorageUsable() && !s_cloudNoticeShown) {
+        s_cloudNoticeShown = true;
+        ShowNotice(0, kNotice_NoCloudSave);
+    }
+}
+
+// The collection's new content is told once: the king's campaign where it has one, then versus.
+void TitleMenuEnv::ShowNewContentNotice(uint32& viewed) {
+    if ((viewed & kViewed_NewContent) != 0 || !TitleMenuEnvIsCollection()) {
+        m_noticeStep = kNoticeStep_FirstCampaign;
+        return;
+    }
+    const int32 sub = m_noticeSubStep++;
+    if (sub == 0) {
+        if (Game::HasCampaignZova()) ShowNotice(0, kNotice_NewKingCampaign);
+    } else if (sub == 1) {
+        ShowNotice(0, kNotice_NewVersus);
+    } else {
+        viewed |= kViewed_NewContent;
+        m_noticeStep = kNoticeStep_FirstCampaign;
+    }
+}
+
+// A cleared campaign tells of its new game plus, its challenge and its sound test, one a step
+// until each is viewed; then the next campaign's step comes.
+void TitleMenuEnv::ShowCampaignNotice(const uint32 viewed) {
+    const int32 c = m_noticeStep - kNoticeStep_FirstCampaign;
+    if (kTitleMenuEnvCampaigns[c].present() && CampaignCleared(c)) {
+        const uint32 pairs[3][2] = {{kViewedNewGamePlus[c], uint32(kNotice_NewGamePlus + c)},
+                                    {kViewedChallenge[c], uint32(kNotice_Challenge + c)},
+                                    {kViewedSoundTest[c], uint32(kNotice_SoundTest + c)}};
+        for (const auto& pair : pairs) {
+            if ((viewed & pair[0]) == 0) {
+                ShowNotice(pair[0], int32(pair[1]));
+                return;
+            }
+        }
+    }
+    ++m_noticeStep;
+}
+
+// Every campaign cleared, the jingle plays over the notice, and after it the screen goes to the
+// complete message; false while a screen change already runs.
+bool TitleMenuEnv::ShowAllClearedNotice(const uint32 viewed) {
+    if (m_allClearNoticeShown) {
+        if (tbGameFlow::IsChangingState()) return false;
+        tbGameFlow::ChangeState(GAMESTATE_MENU_COMPLETE_MESSAGE, kTransition_BarsOpen, kTransition_SidesClose, 1.0f,
+                                3.0f, 2.0f);
+        g_saveRecord.uGameTitleLogo = 0;
+        m_noticeStep = kNoticeStep_Save;
+        return true;
+    }
+    if ((viewed & kViewed_AllCleared) != 0 || !TitleMenuEnvIsCollection() || !AreAllCampaignsCleared()) {
+        m_noticeStep = kNoticeStep_Save;
+        return true;
+    }
+    ShowNotice(kViewed_AllCleared, kNotice_AllCleared);
+    FrontendMusic::Stop(kSound_TitleMusic);
+    FrontendMusic::Play(kSound_VictoryJingle);
+    m_allClearNoticeShown = true;
+    return true;
 }
 
 // ---- hidden keys and the unlock code -------------------------------------------------------

@@ -48,6 +48,17 @@ public:
         kEntry_Quit = 14,
         kEntry_LastArranged = 15,
     };
+    /// The notices' steps, run in turn while no notice is open: the store, the collection's new
+    /// content, the four campaigns' unlocks from the first, the fifth sound test, all cleared
+    /// and the save.
+    enum NoticeStep : int32 {
+        kNoticeStep_Store = 0,
+        kNoticeStep_NewContent = 1,
+        kNoticeStep_FirstCampaign = 2,
+        kNoticeStep_FifthSoundTest = 6,
+        kNoticeStep_AllCleared = 7,
+        kNoticeStep_Save = 8,
+    };
     static constexpr int32 kNoticeStep_Done = 9;
     static constexpr int32 kTitleLogoCount = 7;
     static constexpr int32 kMedalCount = 5;
@@ -163,6 +174,10 @@ private:
     void AddVersionText();
     void PlaceMedals(bool showByProgress);
     void ShowNotice(uint32 bits, int32 kind);
+    void ShowStoreNotice();
+    void ShowNewContentNotice(uint32& viewed);
+    void ShowCampaignNotice(const uint32 viewed);
+    bool ShowAllClearedNotice(const uint32 viewed);
     void DeleteNotice();
     void UpdateMenuState(float dt);
     void UpdateOptions(float dt);

@@ -45,6 +45,11 @@ constexpr f32 kBrakkleRappelPlatterDrop = 2.656f;
 constexpr f32 kBrakkleRappelCoopShift = 2.0f;
 constexpr f32 kBrakkleRappelGuestOffsetX = 12.8f;
 constexpr f32 kBrakkleRappelGuestOffsetY = -4.8f;
+/// Two heroes take the ropes in a game for two; each is a player to the level (its type key).
+constexpr int32 kBrakkleRappelCoopHeroes = 2;
+constexpr int32 kBrakkleRappelHeroTypeKey = 1;
+/// The descent's speed, and the ramp into it.
+constexpr f32 kBrakkleRappelDescentSpeed = 20.0f, kBrakkleRappelSpeedUpTime = 1.0f;
 constexpr int32 kBrakkleRappelStoryOrder[8] = {1, 4, 2, 6, 3, 5, 7, 0};
 
 /// An entry of a wave as written: kind, x from the left (0) or right (1) edge plus an offset, and
@@ -394,87 +399,96 @@ int32 BrakkleRappelManager::GuestState() const {
 void BrakkleRappelManager::OnEnterState() {
     gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv());
     switch (m_state.GetState()) {
-        case kState_Setup: {
-            tbSpawnPoint* rappel = BikeCourseSpawns::Find(GetEnv(), "rappel");
-            tbSpawnPoint* bike = BikeCourseSpawns::Find(GetEnv(), BikeCourseSpawns::kBike);
-            if (!rappel || !bike || !screen) {
-                tbLog("BrakkleRappelManager: the level lacks its \"rappel\" or \"bike\" spawn point; no descent\n");
-                break;
-            }
-            const bool coop = g_sessionManager.CountJoinedPlayers() > 1;
-            if (coop) screen->SetCoop(true);
-            for (int32 index = 0; index < (coop ? 2 : 1); ++index) {
-                tbVector3 at = rappel->GetPosition();
-                if (index > 0) at.x -= kBrakkleRappelCoopShift;
-                Player* previous = dynamic_cast<Player*>(screen->GetPlayer(index));
-                auto* hero = new (std::nothrow) PlayerRappel(GetEnv(), rappel, at, rappel->GetCreationVector(), index);
-                if (!hero) continue;
-                hero->SetTypeKey(1);
-                tbVector3 fall = bike->GetPosition();
-                if (index > 0) fall.x -= kBrakkleRappelCoopShift;
-                hero->SetFallTarget(fall);
-                hero->SetInputEnabled(true);
-                GetEnv()->AddActor(hero);
-                if (previous && previous != static_cast<gkEnvPlayer*>(hero)) {
-                    VehicleHandOver::Succeed(previous, hero);
-                } else {
-                    screen->AddPlayer(hero);
-                }
-            }
-            const tbVector3 at =
-                rappel->GetPosition() + tbVector3(kBrakkleRappelGuestOffsetX, kBrakkleRappelGuestOffsetY, 0.0f);
-            m_guest.Set(BrakkleRappel::Create(GetEnv(), at, true));
-            break;
-        }
-        case kState_SpeedUp: RestartRamp(0, 1.0f); break;
-        case kState_Descent: {
-            ClearQueue();
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-                tbShape view;
-                camera->GetViewBounds(view);
-                camera->SetBoundsOverride(
-                    tbShape(camera->GetPosition(), view.GetHalfExtentsRef().x, view.GetHalfExtentsRef().y, 1.0f));
-            }
-            SetDescentSpeed(20.0f);
-            if (m_hint) m_hint->Show(kHintKey);
-            m_rampStart = 20.0f;
-            m_rampTarget = 20.0f;
-            if (tbGameFlow::GetState() == kGameState_RappelChallenge) {
-                m_mode = kMode_WaitStart;
-            } else {
-                m_mode = kMode_WaitGuest;
-                GuestSectionPlayers::SetControl(GetEnv(), true);
-            }
-            break;
-        }
+        case kState_Setup: EnterSetup(screen); break;
+        case kState_SpeedUp: RestartRamp(kTweenCurve_InQuad, kBrakkleRappelSpeedUpTime); break;
+        case kState_Descent: EnterDescent(); break;
         case kState_PlayersOut: SetDescentSpeed(0.0f); break;
         case kState_GuestBeaten:
             SetDescentSpeed(0.0f);
             GuestSectionPlayers::ShowChallengeClear(GetEnv());
             break;
-        case kState_ToBikes: {
-            SetDescentSpeed(0.0f);
-            if (screen) {
-                for (int32 i = 0; i < screen->GetActiveCount(); ++i)
-                    if (PlayerRappel* hero = dynamic_cast<PlayerRappel*>(screen->GetActivePlayer(i)))
-                        hero->RequestPlayerState(PlayerRappel::kState_FinalFall);
-            }
-            GuestSectionPlayers::SetControl(GetEnv(), false);
-            auto* course = new (std::nothrow) BrakkleBikeManager(GetEnv(), m_spawnPoint);
-            if (course && GetEnv()) GetEnv()->AddActor(course);
-            if (screen && !screen->IsModeChallenge()) {
-                tbGameCamera* camera = GetEnv()->GetGameCamera();
-                const tbActor* first = dynamic_cast<const tbActor*>(screen->GetActivePlayer(0));
-                if (camera && first) {
-                    tbShape bounds;
-                    camera->GetBoundsAtPoint(bounds, first->GetPosition(), true);
-                    camera->SetBoundsOverride(bounds);
-                }
-            }
-            break;
-        }
+        case kState_ToBikes: EnterToBikes(screen); break;
         case kState_Finished: GuestSectionPlayers::SetControl(GetEnv(), true); break;
         default: break;
+    }
+}
+
+// The heroes take to their ropes at the rappel point, side by side in a game for two, each set
+// to fall to the bikes below; the guest hangs off to the side.
+void BrakkleRappelManager::EnterSetup(gkEnv* screen) {
+    tbSpawnPoint* rappel = BikeCourseSpawns::Find(GetEnv(), "rappel");
+    tbSpawnPoint* bike = BikeCourseSpawns::Find(GetEnv(), BikeCourseSpawns::kBike);
+    if (!rappel || !bike || !screen) {
+        tbLog("BrakkleRappelManager: the level lacks its \"rappel\" or \"bike\" spawn point; no descent\n");
+        return;
+    }
+    const bool coop = g_sessionManager.CountJoinedPlayers() > 1;
+    if (coop) screen->SetCoop(true);
+    for (int32 index = 0; index < (coop ? kBrakkleRappelCoopHeroes : 1); ++index) {
+        tbVector3 at = rappel->GetPosition();
+        if (index > 0) at.x -= kBrakkleRappelCoopShift;
+        Player* previous = dynamic_cast<Player*>(screen->GetPlayer(index));
+        auto* hero = new (std::nothrow) PlayerRappel(GetEnv(), rappel, at, rappel->GetCreationVector(), index);
+        if (!hero) continue;
+        hero->SetTypeKey(kBrakkleRappelHeroTypeKey);
+        tbVector3 fall = bike->GetPosition();
+        if (index > 0) fall.x -= kBrakkleRappelCoopShift;
+        hero->SetFallTarget(fall);
+        hero->SetInputEnabled(true);
+        GetEnv()->AddActor(hero);
+        if (previous && previous != static_cast<gkEnvPlayer*>(hero)) {
+            VehicleHandOver::Succeed(previous, hero);
+        } else {
+            screen->AddPlayer(hero);
+        }
+    }
+    const tbVector3 at =
+        rappel->GetPosition() + tbVector3(kBrakkleRappelGuestOffsetX, kBrakkleRappelGuestOffsetY, 0.0f);
+    m_guest.Set(BrakkleRappel::Create(GetEnv(), at, true));
+}
+
+// The descent holds the camera to the view it starts in; the challenge waits for its start, the
+// story for the guest.
+void BrakkleRappelManager::EnterDescent() {
+    ClearQueue();
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        tbShape view;
+        camera->GetViewBounds(view);
+        camera->SetBoundsOverride(
+            tbShape(camera->GetPosition(), view.GetHalfExtentsRef().x, view.GetHalfExtentsRef().y, 1.0f));
+    }
+    SetDescentSpeed(kBrakkleRappelDescentSpeed);
+    if (m_hint) m_hint->Show(kHintKey);
+    m_rampStart = kBrakkleRappelDescentSpeed;
+    m_rampTarget = kBrakkleRappelDescentSpeed;
+    if (tbGameFlow::GetState() == kGameState_RappelChallenge) {
+        m_mode = kMode_WaitStart;
+    } else {
+        m_mode = kMode_WaitGuest;
+        GuestSectionPlayers::SetControl(GetEnv(), true);
+    }
+}
+
+// The heroes let go for their final fall and the bike course takes over; outside a challenge
+// the camera's bounds move to the first hero.
+void BrakkleRappelManager::EnterToBikes(gkEnv* screen) {
+    SetDescentSpeed(0.0f);
+    if (screen) {
+        for (int32 i = 0; i < screen->GetActiveCount(); ++i)
+            if (PlayerRappel* hero = dynamic_cast<PlayerRappel*>(screen->GetActivePlayer(i)))
+                hero->RequestPlayerState(PlayerRappel::kState_FinalFall);
+    }
+    GuestSectionPlayers::SetControl(GetEnv(), false);
+    auto* course = new (std::nothrow) BrakkleBikeManager(GetEnv(), m_spawnPoint);
+    if (course && GetEnv()) GetEnv()->AddActor(course);
+    if (screen && !screen->IsModeChallenge()) {
+        tbGameCamera* camera = GetEnv()->GetGameCamera();
+        const tbActor* first = dynamic_cast<const tbActor*>(screen->GetActivePlayer(0));
+        if (camera && first) {
+            tbShape bounds;
+            camera->GetBoundsAtPoint(bounds, first->GetPosition(), true);
+            camera->SetBoundsOverride(bounds);
+        }
     }
 }
 

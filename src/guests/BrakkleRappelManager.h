@@ -10,6 +10,7 @@
 #include "scene/tbStateListener.h"
 
 class BrakkleRappel;
+class gkEnv;
 class tbEnv;
 class HudHint;
 class tbSoundComponent;
@@ -133,6 +134,9 @@ public:
     void UpdateState() override;
 
 private:
+    void EnterSetup(gkEnv* screen);
+    void EnterDescent();
+    void EnterToBikes(gkEnv* screen);
     static BrakkleRappelManager* s_instance;
     /// The travel of each remembered layer this frame, which the bound objects follow.
     static tbVector3 s_layerSteps[kMaxScrollers];

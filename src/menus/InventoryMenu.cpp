@@ -70,6 +70,8 @@ constexpr int32 kInventoryMenuFadeInKind = kTransition_SidesOpen;
 constexpr f32 kCellZ = 1.9f;
 constexpr f32 kCellStep = 3.2f;
 constexpr f32 kTopBlinkPeriod = 0.4f;
+/// The cursor's blink counts frames at this rate.
+constexpr f32 kInventoryMenuFrameRate = 60.0f;
 constexpr uint32 kTabHighlight = 0xFF0038FCu;
 constexpr int32 kDeckCellItem = 188;
 constexpr int32 kInventoryMenuKingWeaponItem = 206;
@@ -541,25 +543,7 @@ void InventoryMenu::UpdateBrowsing() {
     const bool king = IsKing();
     if (state == kInventoryState_Relics && m_pHeirloomMarker)
         m_pHeirloomMarker->SetVisible(m_bTabBarFocus && !m_bEmptySelection);
-
-    if (s_openDeckEditor) {
-        PlaySound(kInventoryMenuSound_Forward);
-        m_state.SetState(kInventoryState_DeckEditorOpen);
-        return;
-    }
-    if (s_openCardsTab) {
-        if (!HasCardsTab()) {
-            s_openCardsTab = false;
-        } else if (state == kInventoryState_Cards) {
-            PlaySound(kInventoryMenuSound_Forward);
-            m_state.SetState(kInventoryState_DeckEditorOpen);
-            return;
-        } else {
-            m_state.SetState(kInventoryState_Cards);
-            if (m_pMenuManager) m_pMenuManager->SetSelection(kTabCards, true, false);
-            return;
-        }
-    }
+    if (OpenRequestedPage(state)) return;
 
     const gkWorld* world = World();
     const bool paused = !world || world->GetPauseState() == kPauseState;
@@ -578,16 +562,7 @@ void InventoryMenu::UpdateBrowsing() {
     const bool listOpen = state == kInventoryState_Alchemy && m_pAlchemyPage && m_pAlchemyPage->IsItemListOpen();
     if (g_saveRecord.uRelicQuickSelect != 0 &&
         (InventoryMenuIsPressed(c, "buttonR") || InventoryMenuIsPressed(c, "buttonL"))) {
-        if (!listOpen && !(king && m_bTabBarFocus)) {
-            SetItemVisible(kItemHint, false);
-            PlaySound(king ? kInventoryMenuSound_Page : kInventoryMenuSound_Forward);
-            m_bMuteNextMove = 1;
-            const int32 first = IsAlchemist() ? kInventoryState_Alchemy : kInventoryState_Relics;
-            int32 next = state == kInventoryState_Gear ? first : kInventoryState_Gear;
-            if (king) next = NextKingPage(state, InventoryMenuIsPressed(c, "buttonR") ? 1 : -1, HasCardsTab());
-            if (king) MarkTab(next);
-            m_state.SetState(next);
-        }
+        if (!listOpen && !(king && m_bTabBarFocus)) TurnPageByShoulder(state, c, king);
         return;
     }
 
@@ -604,6 +579,47 @@ void InventoryMenu::UpdateBrowsing() {
         m_state.SetState(kInventoryState_Closing);
         return;
     }
+    FocusTabBarFromPage(state);
+}
+
+// A request from outside the menu opens the deck editor or the cards page; true when one did.
+bool InventoryMenu::OpenRequestedPage(const int32 state) {
+    if (s_openDeckEditor) {
+        PlaySound(kInventoryMenuSound_Forward);
+        m_state.SetState(kInventoryState_DeckEditorOpen);
+        return true;
+    }
+    if (!s_openCardsTab) return false;
+    if (!HasCardsTab()) {
+        s_openCardsTab = false;
+        return false;
+    }
+    if (state == kInventoryState_Cards) {
+        PlaySound(kInventoryMenuSound_Forward);
+        m_state.SetState(kInventoryState_DeckEditorOpen);
+        return true;
+    }
+    m_state.SetState(kInventoryState_Cards);
+    if (m_pMenuManager) m_pMenuManager->SetSelection(kTabCards, true, false);
+    return true;
+}
+
+// With quick select on, a shoulder button turns the page: the king's through his tabs either
+// way, the others' between the gear and their first page.
+void InventoryMenu::TurnPageByShoulder(const int32 state, const tbController* c, const bool king) {
+    SetItemVisible(kItemHint, false);
+    PlaySound(king ? kInventoryMenuSound_Page : kInventoryMenuSound_Forward);
+    m_bMuteNextMove = 1;
+    const int32 first = IsAlchemist() ? kInventoryState_Alchemy : kInventoryState_Relics;
+    int32 next = state == kInventoryState_Gear ? first : kInventoryState_Gear;
+    if (king) next = NextKingPage(state, InventoryMenuIsPressed(c, "buttonR") ? 1 : -1, HasCardsTab());
+    if (king) MarkTab(next);
+    m_state.SetState(next);
+}
+
+// The king's cancel on a page goes up to its tab, remembering the entry it left and hiding the
+// page's item texts.
+void InventoryMenu::FocusTabBarFromPage(const int32 state) {
     if (m_pMenuManager) m_defaultSelection = m_pMenuManager->GetSelectedId();
     SetTabBarFocus(true);
     PlaySound(kInventoryMenuSound_Back);
@@ -616,7 +632,7 @@ void InventoryMenu::UpdateBrowsing() {
                                                             : kTabGear;
         m_pMenuManager->SetSelection(tab, true, false);
     }
-    if (m_pTopCursor) m_pTopCursor->m_blinkHalfPeriod = int32(kTopBlinkPeriod * 60.0f * 0.5f);
+    if (m_pTopCursor) m_pTopCursor->m_blinkHalfPeriod = int32(kTopBlinkPeriod * kInventoryMenuFrameRate * 0.5f);
     for (tbComponent* part : {static_cast<tbComponent*>(m_pCostIcon), static_cast<tbComponent*>(m_pCostText),
                               static_cast<tbComponent*>(m_pDescText), static_cast<tbComponent*>(m_pTitleText)}) {
         if (auto* text = dynamic_cast<tbTextComponent*>(part)) text->SetVisible(false);

@@ -141,6 +141,9 @@ private:
     void UpdateListening();
     void UpdateOpening();
     void UpdateBrowsing();
+    bool OpenRequestedPage(const int32 state);
+    void TurnPageByShoulder(const int32 state, const tbController* c, const bool king);
+    void FocusTabBarFromPage(const int32 state);
     void UpdateGearInfo();
     void UpdateDeckEditor(bool opening);
     void UpdateQuickMenu();

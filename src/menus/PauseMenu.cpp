@@ -61,6 +61,8 @@ constexpr f32 kBackDelay = 0.05f;
 constexpr f32 kTextOnlyStartDelay = 0.1f;
 constexpr int32 kFirstComputerPlayer = 16;
 constexpr f32 kReopenDelay = 1.0f / 15.0f;
+/// The main page holds the game on a lost focus from its second update on.
+constexpr int32 kPauseMenuHoldFocusUpdate = 2;
 
 bool IsChallengeEnv() {
     gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
@@ -471,54 +473,12 @@ void PauseMenu::CloseBattleMenu() {
 void PauseMenu::UpdateState() {
     const int32 state = m_state.GetState();
     switch (state) {
-        case kState_Closed: {
-            if (m_context == kContext_StageExit || !m_menu->GetLayout()) return;
-            m_controllerLost = false;
-            int32 player = FindPausePress();
-            if (!m_textOnly) {
-                const int32 asking = FindPausingPlayer(false);
-                if (asking >= 0) player = asking;
-            }
-            const bool possible = CanPause();
-            if (possible) {
-                g_holdOnFocusLoss = false;
-                if (player < 0 && g_saveRecord.uPauseOnLostFocus != 0 && !tbMain::GetInstance().HasFocus()) {
-                    player = 0;
-                }
-            } else {
-                g_holdOnFocusLoss = true;
-            }
-            if (m_enabled && player >= 0 && possible && !tbGameFlow::IsChangingState()) Open(player);
-            break;
-        }
-        case kState_Opening:
-            if (m_frame && m_frame->IsAnimating()) break;
-            if (m_context == kContext_StageExit) {
-                m_state.SetState(kState_Confirm);
-            } else if (m_controllerLost) {
-                m_controllerLost = false;
-                m_state.SetState(kState_BattleOptionsLeave);
-            } else {
-                m_state.SetState(m_context == kContext_BattlePractice ? int32(kState_Practice) : int32(kState_Main));
-            }
-            break;
+        case kState_Closed: UpdateClosed(); break;
+        case kState_Opening: UpdateOpening(); break;
         case kState_Closing:
             if (!m_frame || !m_frame->IsAnimating()) m_state.SetState(kState_Closed);
             break;
-        case kState_Main:
-            if (m_state.GetUpdateCount() == 2) g_holdOnFocusLoss = true;
-            if (m_textOnly) {
-                const tbController* controller =
-                    tbInput::Exists() ? tbInput::GetControllerForPlayer(m_playerIndex) : nullptr;
-                if (controller && controller->ActionPressed("select") != 0.0f && !tbGameFlow::IsChangingState() &&
-                    !m_state.IsStatePending()) {
-                    tbGameFlow::ChangeState(Game::kSplashState, kTransition_BoxOpen, kTransition_BoxClose, -1.0f,
-                                            -1.0f);
-                }
-                break;
-            }
-            CheckOtherPlayerPause();
-            break;
+        case kState_Main: UpdateMain(); break;
         case kState_Options:
             CheckOtherPlayerPause();
             if (m_state.IsStatePending()) break;
@@ -527,27 +487,8 @@ void PauseMenu::UpdateState() {
                 m_state.SetState(kState_Main);
             }
             break;
-        case kState_Achievements: {
-            CheckOtherPlayerPause();
-            if (m_state.IsStatePending()) break;
-            const gkPauseHooks& hooks = gkPauseHooks::Get();
-            if (m_achievements) m_achievements->Update(m_dt);
-            if (!m_achievements || (hooks.isAchievementsExiting && hooks.isAchievementsExiting(m_achievements))) {
-                m_state.SetState(kState_Main);
-            }
-            break;
-        }
-        case kState_BodySwap: {
-            if (m_state.IsStatePending()) break;
-            const gkPauseHooks& hooks = gkPauseHooks::Get();
-            if (m_bodySwap) m_bodySwap->Update(m_dt);
-            if (m_bodySwap && !(hooks.isBodySwapClosed && hooks.isBodySwapClosed(m_bodySwap))) break;
-            if (m_bodySwap && hooks.hasBodySwapChanged && hooks.hasBodySwapChanged(m_bodySwap)) KeepBodySwap();
-            delete m_bodySwap;
-            m_bodySwap = nullptr;
-            m_state.SetState(kState_Main);
-            break;
-        }
+        case kState_Achievements: UpdateAchievements(); break;
+        case kState_BodySwap: UpdateBodySwap(); break;
         case kState_Confirm: break;
         case kState_Moves:
         case kState_Practice:
@@ -555,6 +496,77 @@ void PauseMenu::UpdateState() {
         case kState_BattleOptionsLeave: UpdateBattleMenu(state); break;
         default: m_state.SetState(kState_Main); break;
     }
+}
+
+// Closed, the menu opens for the player who pressed pause or whose controller asks for it, or
+// for the first player when the window lost its focus and the record says to pause then.
+void PauseMenu::UpdateClosed() {
+    if (m_context == kContext_StageExit || !m_menu->GetLayout()) return;
+    m_controllerLost = false;
+    int32 player = FindPausePress();
+    if (!m_textOnly) {
+        const int32 asking = FindPausingPlayer(false);
+        if (asking >= 0) player = asking;
+    }
+    const bool possible = CanPause();
+    if (possible) {
+        g_holdOnFocusLoss = false;
+        if (player < 0 && g_saveRecord.uPauseOnLostFocus != 0 && !tbMain::GetInstance().HasFocus()) {
+            player = 0;
+        }
+    } else {
+        g_holdOnFocusLoss = true;
+    }
+    if (m_enabled && player >= 0 && possible && !tbGameFlow::IsChangingState()) Open(player);
+}
+
+// Once the frame has opened, the page the context asks for comes up.
+void PauseMenu::UpdateOpening() {
+    if (m_frame && m_frame->IsAnimating()) return;
+    if (m_context == kContext_StageExit) {
+        m_state.SetState(kState_Confirm);
+    } else if (m_controllerLost) {
+        m_controllerLost = false;
+        m_state.SetState(kState_BattleOptionsLeave);
+    } else {
+        m_state.SetState(m_context == kContext_BattlePractice ? int32(kState_Practice) : int32(kState_Main));
+    }
+}
+
+// The text-only menu's select goes back to the splash screen.
+void PauseMenu::UpdateMain() {
+    if (m_state.GetUpdateCount() == kPauseMenuHoldFocusUpdate) g_holdOnFocusLoss = true;
+    if (m_textOnly) {
+        const tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(m_playerIndex) : nullptr;
+        if (controller && controller->ActionPressed("select") != 0.0f && !tbGameFlow::IsChangingState() &&
+            !m_state.IsStatePending()) {
+            tbGameFlow::ChangeState(Game::kSplashState, kTransition_BoxOpen, kTransition_BoxClose, -1.0f, -1.0f);
+        }
+        return;
+    }
+    CheckOtherPlayerPause();
+}
+
+void PauseMenu::UpdateAchievements() {
+    CheckOtherPlayerPause();
+    if (m_state.IsStatePending()) return;
+    const gkPauseHooks& hooks = gkPauseHooks::Get();
+    if (m_achievements) m_achievements->Update(m_dt);
+    if (!m_achievements || (hooks.isAchievementsExiting && hooks.isAchievementsExiting(m_achievements))) {
+        m_state.SetState(kState_Main);
+    }
+}
+
+// A closed body-swap screen whose choice changed keeps it in the stored slot.
+void PauseMenu::UpdateBodySwap() {
+    if (m_state.IsStatePending()) return;
+    const gkPauseHooks& hooks = gkPauseHooks::Get();
+    if (m_bodySwap) m_bodySwap->Update(m_dt);
+    if (m_bodySwap && !(hooks.isBodySwapClosed && hooks.isBodySwapClosed(m_bodySwap))) return;
+    if (m_bodySwap && hooks.hasBodySwapChanged && hooks.hasBodySwapChanged(m_bodySwap)) KeepBodySwap();
+    delete m_bodySwap;
+    m_bodySwap = nullptr;
+    m_state.SetState(kState_Main);
 }
 
 void PauseMenu::KeepBodySwap() {

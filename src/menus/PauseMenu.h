@@ -127,6 +127,11 @@ private:
     int32 FindPausingPlayer(bool joinMode);
     /// While open: a player who lost a controller sends the menu to the versus pause options.
     void CheckOtherPlayerPause();
+    void UpdateClosed();
+    void UpdateOpening();
+    void UpdateMain();
+    void UpdateAchievements();
+    void UpdateBodySwap();
     bool StartCloses() const;
     /// The start key went down this frame (not the back key that shares its input).
     bool IsStartKeyPressed() const;

@@ -105,82 +105,91 @@ void KissOfDeathBehavior::OnEnterState() {
             m_triggered = false;
             component->m_endTalkReleasesInput = false;
             break;
-        case kState_Kiss:
-            dialogue.CloseNow();
-            if (auto* hero = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(0))) {
-                hero->RequestPlayerState(kPlayerState_Kissed);
-                hero->GetState().Update(0.0f);
-            }
-            npc->PlaySequence("kiss", 1);
-            npc->Translate(tbVector3(kKissStep, 0.0f, 0.0f));
-            PlayerUtil::SetInputEnabledAllActive(false);
-            break;
-        case kState_AfterKiss:
-            SetKey("KOD_Post_1");
-            component->m_autoTalk = true;
-            PlayerUtil::SetAllActiveIdle(false);
-            if (TowerFlags::Has(TowerFlags::kTower_KissSecond)) {
-                TowerFlags::Set(TowerFlags::kTower_KissKills);
-                m_heroDies = true;
-            } else if (TowerFlags::Has(TowerFlags::kTower_KissKills)) {
-                m_heroDies = (tbRandom::Next() % 2u) == 0;
-            } else {
-                m_heroDies = false;
-            }
-            break;
-        case kState_SheDies:
-            PlaySceneSound(kKissSound_Death);
-            component->m_interactEnabled = false;
-            dialogue.CloseNow();
-            PlayerUtil::SetAllActiveIdle(false);
-            if (TowerFlags::Has(TowerFlags::kTower_KissFirst)) TowerFlags::Set(TowerFlags::kTower_KissSecond);
-            TowerFlags::Set(TowerFlags::kTower_KissFirst);
-            npc->PlaySequence("death", 1);
-            break;
+        case kState_Kiss: EnterKiss(npc, dialogue); break;
+        case kState_AfterKiss: EnterAfterKiss(component); break;
+        case kState_SheDies: EnterSheDies(npc, component, dialogue); break;
         case kState_Dead:
             component->m_interactEnabled = true;
             component->m_endTalkReleasesInput = true;
             SetKey("KOD_PostDie_1");
             npc->PlaySequence("deathIdle", -1);
             break;
-        case kState_HeroDies: {
-            tbActor* first = PlayerUtil::GetPlayerActiveEntity(0);
-            const tbVector3 at = first ? first->GetPosition() : npc->GetPosition();
-            SetCheckpoint(at - tbVector3(0.0f, kCheckpointDrop, 0.0f), kKissHeroDeathOrder, kKissHeroDeathWord);
-            dialogue.CloseNow();
-            if (AssetManager::Exists()) AssetManager::GetInstance()->SetKeepTowerBoss(true);
-            // The ending's cinematic screens keep their heroes alive.
-            const gkEnv* screen = GetScreen();
-            const int32 count = screen && screen->IsModeCinematic() ? 0 : PlayerUtil::GetPlayerActiveCount();
-            for (int32 i = 0; i < count; ++i) {
-                auto* player = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(i));
-                if (!player || player->IsInDeathState()) continue;
-                player->Kill();
-                player->Update(0.0f);
-            }
-            break;
-        }
-        case kState_AfterRespawn: {
-            const gkEnv* screen = GetScreen();
-            const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
-            tbVector3 at = m_home;
-            if (spawns && spawns->FindMarker(kRespawnMarker)) {
-                at = spawns->GetMarkerPosition(kRespawnMarker);
-            } else {
-                tbLogOnce(s_kissNoMarkerTold,
-                          "KissOfDeathBehavior: the level has no \"%s\" marker; the hero respawns at her place\n",
-                          kRespawnMarker);
-            }
-            SetCheckpoint(at, kKissRespawnOrder, kKissRespawnWord);
-            component->m_interactEnabled = true;
-            SetKey("KOD_PostSDie_1");
-            component->m_autoTalk = true;
-            if (TowerFlags::Set(TowerFlags::kTower_KissReward)) component->m_tipAmount = kRespawnReward;
-            break;
-        }
+        case kState_HeroDies: EnterHeroDies(npc, dialogue); break;
+        case kState_AfterRespawn: EnterAfterRespawn(component); break;
         default: break;
     }
     if (anim) anim->Update(0.0f);
+}
+
+void KissOfDeathBehavior::EnterKiss(NPCEntity* npc, DialogueManager& dialogue) {
+    dialogue.CloseNow();
+    if (auto* hero = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(0))) {
+        hero->RequestPlayerState(kPlayerState_Kissed);
+        hero->GetState().Update(0.0f);
+    }
+    npc->PlaySequence("kiss", 1);
+    npc->Translate(tbVector3(kKissStep, 0.0f, 0.0f));
+    PlayerUtil::SetInputEnabledAllActive(false);
+}
+
+void KissOfDeathBehavior::EnterAfterKiss(NPCComponent* component) {
+    SetKey("KOD_Post_1");
+    component->m_autoTalk = true;
+    PlayerUtil::SetAllActiveIdle(false);
+    if (TowerFlags::Has(TowerFlags::kTower_KissSecond)) {
+        TowerFlags::Set(TowerFlags::kTower_KissKills);
+        m_heroDies = true;
+    } else if (TowerFlags::Has(TowerFlags::kTower_KissKills)) {
+        m_heroDies = (tbRandom::Next() % 2u) == 0;
+    } else {
+        m_heroDies = false;
+    }
+}
+
+void KissOfDeathBehavior::EnterSheDies(NPCEntity* npc, NPCComponent* component, DialogueManager& dialogue) {
+    PlaySceneSound(kKissSound_Death);
+    component->m_interactEnabled = false;
+    dialogue.CloseNow();
+    PlayerUtil::SetAllActiveIdle(false);
+    if (TowerFlags::Has(TowerFlags::kTower_KissFirst)) TowerFlags::Set(TowerFlags::kTower_KissSecond);
+    TowerFlags::Set(TowerFlags::kTower_KissFirst);
+    npc->PlaySequence("death", 1);
+}
+
+void KissOfDeathBehavior::EnterHeroDies(NPCEntity* npc, DialogueManager& dialogue) {
+    tbActor* first = PlayerUtil::GetPlayerActiveEntity(0);
+    const tbVector3 at = first ? first->GetPosition() : npc->GetPosition();
+    SetCheckpoint(at - tbVector3(0.0f, kCheckpointDrop, 0.0f), kKissHeroDeathOrder, kKissHeroDeathWord);
+    dialogue.CloseNow();
+    if (AssetManager::Exists()) AssetManager::GetInstance()->SetKeepTowerBoss(true);
+    // The ending's cinematic screens keep their heroes alive.
+    const gkEnv* screen = GetScreen();
+    const int32 count = screen && screen->IsModeCinematic() ? 0 : PlayerUtil::GetPlayerActiveCount();
+    for (int32 i = 0; i < count; ++i) {
+        auto* player = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(i));
+        if (!player || player->IsInDeathState()) continue;
+        player->Kill();
+        player->Update(0.0f);
+    }
+}
+
+// The hero comes back at the level's respawn marker, or at her place in a level without one.
+void KissOfDeathBehavior::EnterAfterRespawn(NPCComponent* component) {
+    const gkEnv* screen = GetScreen();
+    const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+    tbVector3 at = m_home;
+    if (spawns && spawns->FindMarker(kRespawnMarker)) {
+        at = spawns->GetMarkerPosition(kRespawnMarker);
+    } else {
+        tbLogOnce(s_kissNoMarkerTold,
+                  "KissOfDeathBehavior: the level has no \"%s\" marker; the hero respawns at her place\n",
+                  kRespawnMarker);
+    }
+    SetCheckpoint(at, kKissRespawnOrder, kKissRespawnWord);
+    component->m_interactEnabled = true;
+    SetKey("KOD_PostSDie_1");
+    component->m_autoTalk = true;
+    if (TowerFlags::Set(TowerFlags::kTower_KissReward)) component->m_tipAmount = kRespawnReward;
 }
 
 void KissOfDeathBehavior::UpdateState() {

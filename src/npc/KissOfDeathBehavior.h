@@ -7,6 +7,8 @@
 #include "scene/tbStateListener.h"
 #include "sound/tbSoundComponent.h"
 
+class DialogueManager;
+
 /// The tower's romantic scene ("kissofdeath"), once four of the campaign's stages are cleared:
 /// after a talk, or at the dialogue's "interrupt" cue, she walks the hero to her spot and kisses
 /// him; after a second exchange she dies, or on later repeats the kiss kills the hero. Back from
@@ -53,6 +55,11 @@ public:
 private:
     static bool CueHeld(const char* cue, f32 seconds);
     void PlaySceneSound(int32 event);
+    void EnterKiss(NPCEntity* npc, DialogueManager& dialogue);
+    void EnterAfterKiss(NPCComponent* component);
+    void EnterSheDies(NPCEntity* npc, NPCComponent* component, DialogueManager& dialogue);
+    void EnterHeroDies(NPCEntity* npc, DialogueManager& dialogue);
+    void EnterAfterRespawn(NPCComponent* component);
     void SetCheckpoint(const tbVector3& at, int32 order, int32 word) const;
 
     bool m_wasTalking = false;

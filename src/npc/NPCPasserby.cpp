@@ -223,67 +223,20 @@ void NPCPasserby::Update(float dt) {
     }
     const f32 t = dt * GetTimeScale();
     const bool talking = m_component.IsTalking();
-    bool standing = false;
     const char* standSequence = "idle";
 
     m_lookTimer -= t;
-    DialogueManager& dialogue = DialogueManager::GetInstance();
-    if (talking && dialogue.IsOnLastLine() && !dialogue.IsFinished() && dialogue.GetChoiceCount() > 0) {
-        m_inChoice = true;
-        m_talkPause = kChoicePauseSeconds;
-    } else {
-        m_inChoice = false;
-    }
-    if (m_talkPause > 0.0f) {
+    bool standing = UpdateTalkPause(t, talking);
+    if (m_isSpearViking && !talking && UpdateSpearLook()) {
         standing = true;
-        m_talkPause -= t;
-    }
-
-    if (m_isSpearViking && !talking) {
-        tbVector3 player;
-        gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
-        gkEnvPlayer* main = screen ? screen->GetPlayer(0) : nullptr;
-        if (IsMainPlayerAt(&player)) {
-            const tbVector3 at = GetPosition();
-            if (std::fabs(player.x - at.x) <= kLookRangeX && std::fabs(player.y - at.y) <= kLookRangeY &&
-                main->GetPlayerState() == kLookPlayerState)
-                m_lookTimer = kLookSeconds;
-        }
-        if (m_lookTimer > 0.0f) {
-            standing = true;
-            standSequence = "duh";
-            FaceTowardX(player.x);
-        }
+        standSequence = "duh";
     }
 
     const f32 x = GetPosition().x;
     if (m_talkMinX != 0.0f && m_talkMaxX != 0.0f && !talking)
         m_component.m_interactEnabled = x >= m_talkMinX && x <= m_talkMaxX;
-
-    if (m_depthMarker.x != 0.0f || m_depthMarker.y != 0.0f || m_depthMarker.z != 0.0f) {
-        if (x >= m_depthMarker.x) {
-            m_anim->SetOffset(tbVector3(0.0f, 0.0f, m_baseDepth));
-            m_stereo = m_baseStereo;
-            m_component.m_interactEnabled = true;
-        } else {
-            if (!talking) m_component.m_interactEnabled = false;
-            const f32 f = std::min(std::fabs(m_depthMarker.x - x) / kDepthFadeWidth, 1.0f);
-            m_anim->SetOffset(tbVector3(0.0f, 0.0f, m_baseDepth + f * m_depthMarker.z));
-            m_stereo = f * m_depthMarker.z;
-        }
-    }
-
-    if (g_saveSlot.uPlayerType == kPlayerType_Zova) {
-        f32 lo = m_talkMinX, hi = m_talkMaxX, w = kPasserbyZovaRamp;
-        if (tbGameFlow::GetState() == kPasserbyZovaWideState) {
-            lo += kPasserbyZovaWideInset;
-            hi -= kPasserbyZovaWideInset;
-            w = kPasserbyZovaWideRamp;
-        }
-        f32 e = 0.0f;
-        if (m_component.m_interactEnabled && x >= lo && x <= hi) e = std::min(std::min(x - lo, hi - x) / w, 1.0f);
-        m_stereo = m_baseStereo + kPasserbyZovaStereoRise * (1.0f - e);
-    }
+    if (m_depthMarker.x != 0.0f || m_depthMarker.y != 0.0f || m_depthMarker.z != 0.0f) UpdateDepth(x, talking);
+    if (g_saveSlot.uPlayerType == kPlayerType_Zova) UpdateZovaStereo(x);
 
     if (m_passerbyState == kState_KnockedAway) {
         tbActor::Update(dt);
@@ -302,4 +255,65 @@ void NPCPasserby::Update(float dt) {
         UpdateStanding(standSequence);
     }
     tbActor::Update(dt);
+}
+
+// A choice on the dialogue's last line holds the passer-by a while after it, so that he does
+// not walk off while the answer is read. True while he stands for it.
+bool NPCPasserby::UpdateTalkPause(const f32 t, const bool talking) {
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    if (talking && dialogue.IsOnLastLine() && !dialogue.IsFinished() && dialogue.GetChoiceCount() > 0) {
+        m_inChoice = true;
+        m_talkPause = kChoicePauseSeconds;
+    } else {
+        m_inChoice = false;
+    }
+    if (!(m_talkPause > 0.0f)) return false;
+    m_talkPause -= t;
+    return true;
+}
+
+// The spear viking stops to stare at a hero close by in the look state, and keeps staring a
+// while after. True while he stares.
+bool NPCPasserby::UpdateSpearLook() {
+    tbVector3 player;
+    gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
+    gkEnvPlayer* main = screen ? screen->GetPlayer(0) : nullptr;
+    if (IsMainPlayerAt(&player)) {
+        const tbVector3 at = GetPosition();
+        if (std::fabs(player.x - at.x) <= kLookRangeX && std::fabs(player.y - at.y) <= kLookRangeY &&
+            main->GetPlayerState() == kLookPlayerState)
+            m_lookTimer = kLookSeconds;
+    }
+    if (!(m_lookTimer > 0.0f)) return false;
+    FaceTowardX(player.x);
+    return true;
+}
+
+// Left of the depth marker he walks in the background, deeper the farther he is, and cannot be
+// talked to.
+void NPCPasserby::UpdateDepth(const f32 x, const bool talking) {
+    if (x >= m_depthMarker.x) {
+        m_anim->SetOffset(tbVector3(0.0f, 0.0f, m_baseDepth));
+        m_stereo = m_baseStereo;
+        m_component.m_interactEnabled = true;
+    } else {
+        if (!talking) m_component.m_interactEnabled = false;
+        const f32 f = std::min(std::fabs(m_depthMarker.x - x) / kDepthFadeWidth, 1.0f);
+        m_anim->SetOffset(tbVector3(0.0f, 0.0f, m_baseDepth + f * m_depthMarker.z));
+        m_stereo = f * m_depthMarker.z;
+    }
+}
+
+// In the king campaign a passer-by stands out in stereo, less so the farther he walks into his
+// talk window.
+void NPCPasserby::UpdateZovaStereo(const f32 x) {
+    f32 lo = m_talkMinX, hi = m_talkMaxX, w = kPasserbyZovaRamp;
+    if (tbGameFlow::GetState() == kPasserbyZovaWideState) {
+        lo += kPasserbyZovaWideInset;
+        hi -= kPasserbyZovaWideInset;
+        w = kPasserbyZovaWideRamp;
+    }
+    f32 e = 0.0f;
+    if (m_component.m_interactEnabled && x >= lo && x <= hi) e = std::min(std::min(x - lo, hi - x) / w, 1.0f);
+    m_stereo = m_baseStereo + kPasserbyZovaStereoRise * (1.0f - e);
 }

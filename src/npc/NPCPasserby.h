@@ -92,6 +92,10 @@ private:
     void SetUp();
     bool IsMainPlayerAt(tbVector3* out) const;
     void UpdateStanding(const char* sequence);
+    bool UpdateTalkPause(const f32 t, const bool talking);
+    bool UpdateSpearLook();
+    void UpdateDepth(const f32 x, const bool talking);
+    void UpdateZovaStereo(const f32 x);
     void UpdateWalking(f32 dt);
     static void KnockedAway(tbActor* passerby);
 

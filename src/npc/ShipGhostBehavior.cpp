@@ -52,6 +52,17 @@ constexpr f32 kGhostDarkStep = 0.4f;
 constexpr f32 kGhostWalkAwayX = 4.48f;
 constexpr f32 kGhostVeilZ = 12.0f;
 constexpr uint32 kGhostVeilColour = 0xFF000000u;
+/// The darkening before each line: the flash comes after the first wait of the second darkening,
+/// the line after its second. Each line lightens by its own step a frame.
+constexpr f32 kGhostDarkenTime = 3.0f, kGhostDarkenAgainTime = 6.0f;
+constexpr f32 kGhostFirstLineLighten = 8.0f / 60.0f, kGhostSecondLineLighten = 1.0f / 12.0f;
+constexpr int32 kGhostFlashKind = 21;
+constexpr f32 kGhostFlashTime = 2.0f;
+/// The farewell idles this many loops before the burst, which rises this far above the ghost.
+constexpr int32 kGhostFarewellIdleLoops = 4;
+const tbVector3 kGhostBurstLift(0.0f, 1.6f, 0.0f);
+/// The burst ghost is removed after this wait.
+constexpr f32 kGhostGoneTime = 2.5f;
 constexpr int32 kGhostSound_PhaseIn = 211, kGhostSound_Flash = 163, kGhostSound_Return = 196,
                 kGhostSound_Farewell = 212, kGhostSound_Burst = 286;
 
@@ -306,84 +317,95 @@ void ShipGhostBehavior::UpdateState() {
     DialogueManager& dialogue = DialogueManager::GetInstance();
     switch (m_state.GetState()) {
         case kState_Present: UpdatePresent(dt); break;
-        case kState_Hidden: {
-            Flicker(dt);
-            const tbVector3 o = OffsetToNearestPlayer();
-            if (IsUnderAttack()) {
-                if (m_markedToGo)
-                    RemoveNPC(false);
-                else if (AirshipHubScene::IsAttackCleared())
-                    m_state.SetState(kState_PhaseIn);
-            } else if (PlayerUtil::GetPlayerActiveCount() > 0 && std::fabs(o.x) <= kNearX && o.y <= 0.0f) {
-                m_state.SetState(kState_PhaseIn);
-            }
-            break;
-        }
-        case kState_PhaseIn:
-            if (!m_anim) break;
-            if (m_anim->IsPlaying("phaseIn")) {
-                Flicker(dt);
-                if (m_anim->GetLoopsRemaining() == 0) {
-                    m_anim->SetVisible(true);
-                    m_anim->PlaySequence("lowerArms", 1, 1.0f, true);
-                }
-            } else if (m_anim->IsPlaying("lowerArms") && m_anim->GetLoopsRemaining() == 0) {
-                m_state.SetState(kState_Present);
-            }
-            break;
-        case kState_PhaseOut:
-            if (!m_anim) break;
-            if (m_anim->IsPlaying("phaseOut")) Flicker(dt);
-            if (m_anim->GetLoopsRemaining() != 0) break;
-            if (m_anim->IsPlaying("raiseArms")) {
-                m_anim->PlaySequence("phaseOut", 1, 1.0f, true);
-            } else if (m_anim->IsPlaying("phaseOut")) {
-                m_state.SetState(kState_Hidden);
-            }
-            break;
+        case kState_Hidden: UpdateHidden(dt); break;
+        case kState_PhaseIn: UpdatePhaseIn(dt); break;
+        case kState_PhaseOut: UpdatePhaseOut(dt); break;
         case kState_Darken:
             StepDarker();
-            if (time > 3.0f) m_state.SetState(kState_FirstLine);
+            if (time > kGhostDarkenTime) m_state.SetState(kState_FirstLine);
             break;
         case kState_FirstLine:
-            StepLighter(8.0f / 60.0f);
+            StepLighter(kGhostFirstLineLighten);
             if (dialogue.IsFinished() && m_darkLevel == 0) m_state.SetState(kState_DarkenAgain);
             break;
         case kState_DarkenAgain:
             StepDarker();
-            if (time > 3.0f && !m_flashStarted) {
+            if (time > kGhostDarkenTime && !m_flashStarted) {
                 m_flashStarted = true;
                 PlaySound(kGhostSound_Flash);
-                StartFlash(21, 2.0f);
+                StartFlash(kGhostFlashKind, kGhostFlashTime);
             }
-            if (time > 6.0f) m_state.SetState(kState_SecondLine);
+            if (time > kGhostDarkenAgainTime) m_state.SetState(kState_SecondLine);
             break;
         case kState_SecondLine:
-            StepLighter(1.0f / 12.0f);
+            StepLighter(kGhostSecondLineLighten);
             if (dialogue.IsFinished() && m_darkLevel == 0) m_state.SetState(kState_Farewell);
             break;
-        case kState_Farewell:
-            if (!m_anim) break;
-            if (m_anim->IsPlaying("phaseOut") || m_anim->IsPlaying("phaseIdle")) Flicker(dt);
-            if (m_anim->GetLoopsRemaining() != 0) break;
-            if (m_anim->IsPlaying("phaseOut")) {
-                PlayerUtil::SetInputEnabledAllActive(true);
-                m_anim->PlaySequence("phaseIdle", 4, 1.0f, true);
-            } else if (m_anim->IsPlaying("raiseArms")) {
-                m_anim->PlaySequence("raiseArmsIdle", 1, 1.0f, true);
-            } else if (m_anim->IsPlaying("raiseArmsIdle")) {
-                m_anim->PlaySequence("phaseOut", 1, 1.0f, true);
-            } else if (m_anim->IsPlaying("phaseIdle")) {
-                PlaySound(kGhostSound_Burst);
-                if (m_env && m_npc) DebrisEffect::SpawnBurst(m_env, m_npc->GetPosition() + tbVector3(0.0f, 1.6f, 0.0f));
-                m_anim->SetVisible(false);
-                m_state.SetState(kState_Gone);
-            }
-            break;
+        case kState_Farewell: UpdateFarewell(dt); break;
         case kState_Gone:
-            if (time > 2.5f) RemoveNPC(false);
+            if (time > kGhostGoneTime) RemoveNPC(false);
             break;
         default: break;
+    }
+}
+
+// Hidden, the ghost comes out to a hero below and near it, or once the ship's attack is over;
+// one marked to go leaves during the attack instead.
+void ShipGhostBehavior::UpdateHidden(const f32 dt) {
+    Flicker(dt);
+    const tbVector3 o = OffsetToNearestPlayer();
+    if (IsUnderAttack()) {
+        if (m_markedToGo)
+            RemoveNPC(false);
+        else if (AirshipHubScene::IsAttackCleared())
+            m_state.SetState(kState_PhaseIn);
+    } else if (PlayerUtil::GetPlayerActiveCount() > 0 && std::fabs(o.x) <= kNearX && o.y <= 0.0f) {
+        m_state.SetState(kState_PhaseIn);
+    }
+}
+
+void ShipGhostBehavior::UpdatePhaseIn(const f32 dt) {
+    if (!m_anim) return;
+    if (m_anim->IsPlaying("phaseIn")) {
+        Flicker(dt);
+        if (m_anim->GetLoopsRemaining() == 0) {
+            m_anim->SetVisible(true);
+            m_anim->PlaySequence("lowerArms", 1, 1.0f, true);
+        }
+    } else if (m_anim->IsPlaying("lowerArms") && m_anim->GetLoopsRemaining() == 0) {
+        m_state.SetState(kState_Present);
+    }
+}
+
+void ShipGhostBehavior::UpdatePhaseOut(const f32 dt) {
+    if (!m_anim) return;
+    if (m_anim->IsPlaying("phaseOut")) Flicker(dt);
+    if (m_anim->GetLoopsRemaining() != 0) return;
+    if (m_anim->IsPlaying("raiseArms")) {
+        m_anim->PlaySequence("phaseOut", 1, 1.0f, true);
+    } else if (m_anim->IsPlaying("phaseOut")) {
+        m_state.SetState(kState_Hidden);
+    }
+}
+
+// The farewell runs its sequences one after another, each as the one before ends, and bursts
+// the ghost at the last.
+void ShipGhostBehavior::UpdateFarewell(const f32 dt) {
+    if (!m_anim) return;
+    if (m_anim->IsPlaying("phaseOut") || m_anim->IsPlaying("phaseIdle")) Flicker(dt);
+    if (m_anim->GetLoopsRemaining() != 0) return;
+    if (m_anim->IsPlaying("phaseOut")) {
+        PlayerUtil::SetInputEnabledAllActive(true);
+        m_anim->PlaySequence("phaseIdle", kGhostFarewellIdleLoops, 1.0f, true);
+    } else if (m_anim->IsPlaying("raiseArms")) {
+        m_anim->PlaySequence("raiseArmsIdle", 1, 1.0f, true);
+    } else if (m_anim->IsPlaying("raiseArmsIdle")) {
+        m_anim->PlaySequence("phaseOut", 1, 1.0f, true);
+    } else if (m_anim->IsPlaying("phaseIdle")) {
+        PlaySound(kGhostSound_Burst);
+        if (m_env && m_npc) DebrisEffect::SpawnBurst(m_env, m_npc->GetPosition() + kGhostBurstLift);
+        m_anim->SetVisible(false);
+        m_state.SetState(kState_Gone);
     }
 }
 

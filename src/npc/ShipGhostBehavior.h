@@ -75,6 +75,10 @@ private:
     };
     void FreeTints();
     void UpdatePresent(f32 dt);
+    void UpdateHidden(const f32 dt);
+    void UpdatePhaseIn(const f32 dt);
+    void UpdatePhaseOut(const f32 dt);
+    void UpdateFarewell(const f32 dt);
     void StepDarker();
     void StepLighter(f32 step);
     void StartFlash(int32 kind, f32 seconds);

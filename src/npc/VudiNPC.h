@@ -259,6 +259,12 @@ private:
     void StateDescent();
     void StateArrival();
     void StateResearch();
+    void EndResearchGestures(Player* player, tbAnimComponent* speaker, const bool zidev);
+    void PlayResearchCues(Player* player, tbAnimComponent* speaker, const bool zidev);
+    void PulseResearchLight(const f32 t);
+    /// The coins thrown one by one from the hero's hands until the level's count is out.
+    void ThrowResearchCoins(Player* player, const f32 t);
+    void FinishResearch(tbAnimComponent* speaker, const bool zidev);
     void StateFinalResearch();
     void BeginFinalResearch(Player* player);
     void PlayFinalResearchCues(Player* player, const tbVector3& itemAt);

@@ -31,6 +31,22 @@ constexpr uint32 kVudiCyan = ControllerLight::MakeColor(0, 255, 255);
 constexpr uint32 kVudiBrewhallLight = ControllerLight::MakeColor(195, 0, 60);
 constexpr int32 kVudiResearchItem = 69;
 constexpr f32 kVudiCoinInterval = 0.05f;
+/// The research's timeline, in seconds into the state: the coins are presented, the hands go
+/// down, the speaker laughs, the coins are released, the effect shows and closes, the research
+/// is done. A skip counts from the second mark and ends it after its own wait.
+constexpr f32 kVudiResearchStart = 0.2f, kVudiResearchPutAwayAt = 1.0f, kVudiResearchLaughAt = 2.0f;
+constexpr f32 kVudiResearchReleaseAt = 2.25f, kVudiResearchEffectAt = 3.0f, kVudiResearchEndAt = 6.0f;
+constexpr f32 kVudiResearchDoneAt = 9.5f, kVudiResearchSkipFrom = 1.0f, kVudiResearchSkipWait = 0.8f;
+/// The shake as the research's effect ends.
+constexpr f32 kVudiResearchEndShake = 4.0f, kVudiResearchEndShakeTime = 0.3333f;
+constexpr uint32 kVudiResearchMostCoins = 100;
+constexpr int32 kVudiResearchCoinsPerLevel = 4;
+/// The research levels before the final one.
+constexpr uint32 kVudiResearchLevels = 3;
+/// The light's green pulse while the coins fly (from its base up by its rise over a cycle of
+/// frames), and the pale glow after the effect, over a shorter cycle.
+constexpr f32 kVudiResearchGreenBase = 64.0f, kVudiResearchGreenRise = 120.0f, kVudiResearchGlowPale = 32.0f;
+constexpr int32 kVudiResearchPulseFrames = 28, kVudiResearchGlowFrames = 9;
 constexpr f32 kVudiFinalCoinInterval = 0.06666667f;
 const tbVector3 kVudiCoinLift(0.0f, -0.2f, 0.0f);
 const tbVector3 kVudiItemBelowCamera(0.2f, 1.3f, 0.0f);
@@ -429,70 +445,98 @@ void VudiNPC::StateResearch() {
     const bool zidev = IsZidevMode();
     tbAnimComponent* speaker = Speaker();
     const f32 t = Time();
-    const int32 total = 4 * int32(g_saveSlot.uAlchemyRecipeLevel) + 4;
     player->SetInputEnabled(false);
     player->FaceLeft();
     tbController* pad = Pad();
-    if (t >= 0.2f && pad && pad->ActionPressed("start") > 0.0f) m_skip = 1;
-    const auto endGestures = [&]() {
-        player->PlayAnim("idle", -1, 1.0f, 0);
-        RestoreLever();
-        if (speaker) speaker->PlaySequence(zidev ? "swoon" : "laughHandClosed", -1, 1.0f, false);
-        m_pEffectAnim->PlaySequence("researchEffectEnd", 1, 1.0f, true);
-        PlaySound(172);
-    };
-    if (m_skip && t > 1.0f) {
-        if (m_skipTimer == 0.0f && t < 6.0f) endGestures();
+    if (t >= kVudiResearchStart && pad && pad->ActionPressed("start") > 0.0f) m_skip = 1;
+    if (m_skip && t > kVudiResearchSkipFrom) {
+        // A skip before the effect's end ends the gestures at once.
+        if (m_skipTimer == 0.0f && t < kVudiResearchEndAt) EndResearchGestures(player, speaker, zidev);
         m_skipTimer += m_lastDt;
     } else {
-        if (At(0.2f)) {
-            PlaySound(572);
-            player->PlayAnim("presentItem", -1, 1.0f, 0);
-            SetLight(kVudiResearchLight);
-        }
-        if (At(1.0f)) {
-            player->PlayAnim("idle", -1, 1.0f, 0);
-            RestoreLever();
-        }
-        if (At(2.0f)) {
-            PlaySound(573);
-            if (speaker) speaker->PlaySequence(zidev ? "excited" : "laughArmRaised", -1, 1.0f, false);
-            RestoreLever();
-        }
-        if (At(2.25f) && m_context.env) {
-            tbActor* found[100] = {};
-            const uint32 count = m_context.env->FindActorsByType(100, found, OrbitCoin::kTypeKey);
-            for (uint32 i = 0; i < count; ++i) static_cast<OrbitCoin*>(found[i])->Release();
-        }
-        if (At(3.0f)) {
-            m_pEffectAnim->PlaySequence("researchEffectIdle", -1, 1.0f, true);
-            m_pEffectAnim->Update(0.0f);
-            m_pEffectAnim->SetVisible(true);
-        }
-        if (At(6.0f)) {
-            if (speaker) speaker->PlaySequence(zidev ? "swoon" : "laughHandClosed", -1, 1.0f, false);
-            m_pEffectAnim->PlaySequence("researchEffectEnd", 1, 1.0f, true);
-            PlaySound(172);
-        }
-        const int32 n = m_state.GetUpdateCount();
-        if (t > 6.0f) {
-            const f32 k = f32(n % 9) / 9.0f;
-            SetLight(VudiArgb(int32(32.0f * k), int32(120.0f * k + 64.0f), int32(32.0f * k)));
-        } else if (t > 2.0f) {
-            SetLight(VudiArgb(0, int32(120.0f * f32(n % 28) / 28.0f + 64.0f), 0));
-        }
-        if (t >= 0.2f && m_coinCount < total) {
-            m_coinTimer -= m_lastDt;
-            if (m_coinTimer <= 0.0f && m_context.env) {
-                m_coinTimer = kVudiCoinInterval;
-                const tbVector3 at = player->GetPosition() + player->GetThrowVelocity(true) + kVudiCoinLift;
-                m_context.env->AddActor(new OrbitCoin(m_context.env, at, Owner(), m_coinCount, total));
-                ++m_coinCount;
-            }
+        PlayResearchCues(player, speaker, zidev);
+        PulseResearchLight(t);
+        ThrowResearchCoins(player, t);
+    }
+    EndResearchEffect(kVudiResearchEndShake, kVudiResearchEndShakeTime, true);
+    if (!(t >= kVudiResearchDoneAt || (m_skip && m_skipTimer > kVudiResearchSkipWait))) return;
+    FinishResearch(speaker, zidev);
+}
+
+void VudiNPC::EndResearchGestures(Player* player, tbAnimComponent* speaker, const bool zidev) {
+    player->PlayAnim("idle", -1, 1.0f, 0);
+    RestoreLever();
+    if (speaker) speaker->PlaySequence(zidev ? "swoon" : "laughHandClosed", -1, 1.0f, false);
+    m_pEffectAnim->PlaySequence("researchEffectEnd", 1, 1.0f, true);
+    PlaySound(kVudiSound_ResearchClose);
+}
+
+// The research's timeline: the hero presents the coins and puts his hands down, the speaker
+// laughs, the coins fly off, the effect shows and at last closes.
+void VudiNPC::PlayResearchCues(Player* player, tbAnimComponent* speaker, const bool zidev) {
+    if (At(kVudiResearchStart)) {
+        PlaySound(kVudiSound_CoinsAppear);
+        player->PlayAnim("presentItem", -1, 1.0f, 0);
+        SetLight(kVudiResearchLight);
+    }
+    if (At(kVudiResearchPutAwayAt)) {
+        player->PlayAnim("idle", -1, 1.0f, 0);
+        RestoreLever();
+    }
+    if (At(kVudiResearchLaughAt)) {
+        PlaySound(kVudiSound_CoinsFly);
+        if (speaker) speaker->PlaySequence(zidev ? "excited" : "laughArmRaised", -1, 1.0f, false);
+        RestoreLever();
+    }
+    if (At(kVudiResearchReleaseAt) && m_context.env) {
+        tbActor* found[kVudiResearchMostCoins] = {};
+        const uint32 count = m_context.env->FindActorsByType(kVudiResearchMostCoins, found, OrbitCoin::kTypeKey);
+        for (uint32 i = 0; i < count; ++i) static_cast<OrbitCoin*>(found[i])->Release();
+    }
+    if (At(kVudiResearchEffectAt)) {
+        m_pEffectAnim->PlaySequence("researchEffectIdle", -1, 1.0f, true);
+        m_pEffectAnim->Update(0.0f);
+        m_pEffectAnim->SetVisible(true);
+    }
+    if (At(kVudiResearchEndAt)) {
+        if (speaker) speaker->PlaySequence(zidev ? "swoon" : "laughHandClosed", -1, 1.0f, false);
+        m_pEffectAnim->PlaySequence("researchEffectEnd", 1, 1.0f, true);
+        PlaySound(kVudiSound_ResearchClose);
+    }
+}
+
+// The light pulses green while the coins fly, and glows pale after the effect's end.
+void VudiNPC::PulseResearchLight(const f32 t) {
+    const int32 n = m_state.GetUpdateCount();
+    if (t > kVudiResearchEndAt) {
+        const f32 k = f32(n % kVudiResearchGlowFrames) / f32(kVudiResearchGlowFrames);
+        SetLight(VudiArgb(int32(kVudiResearchGlowPale * k), int32(kVudiResearchGreenRise * k + kVudiResearchGreenBase),
+                          int32(kVudiResearchGlowPale * k)));
+    } else if (t > kVudiResearchLaughAt) {
+        SetLight(
+            VudiArgb(0,
+                     int32(kVudiResearchGreenRise * f32(n % kVudiResearchPulseFrames) / f32(kVudiResearchPulseFrames) +
+                           kVudiResearchGreenBase),
+                     0));
+    }
+}
+
+// Each recipe level's research takes a few more coins than the last.
+void VudiNPC::ThrowResearchCoins(Player* player, const f32 t) {
+    const int32 total = kVudiResearchCoinsPerLevel * int32(g_saveSlot.uAlchemyRecipeLevel) + kVudiResearchCoinsPerLevel;
+    if (t >= kVudiResearchStart && m_coinCount < total) {
+        m_coinTimer -= m_lastDt;
+        if (m_coinTimer <= 0.0f && m_context.env) {
+            m_coinTimer = kVudiCoinInterval;
+            const tbVector3 at = player->GetPosition() + player->GetThrowVelocity(true) + kVudiCoinLift;
+            m_context.env->AddActor(new OrbitCoin(m_context.env, at, Owner(), m_coinCount, total));
+            ++m_coinCount;
         }
     }
-    EndResearchEffect(4.0f, 0.3333f, true);
-    if (!(t >= 9.5f || (m_skip && m_skipTimer > 0.8f))) return;
+}
+
+// The research raises the recipe level and prices the next; the last one's hint follows it.
+void VudiNPC::FinishResearch(tbAnimComponent* speaker, const bool zidev) {
     DefaultLight();
     if (speaker) {
         speaker->PlaySequence("idle", -1, 1.0f, false);
@@ -502,7 +546,7 @@ void VudiNPC::StateResearch() {
     ++g_saveSlot.uAlchemyRecipeLevel;
     SetResearchPrice();
     m_saveRequested = 1;
-    const bool last = g_saveSlot.uAlchemyRecipeLevel >= 3;
+    const bool last = g_saveSlot.uAlchemyRecipeLevel >= kVudiResearchLevels;
     m_context.component->SetDialogueKey(last
                                             ? (zidev ? "ZidevPandemonium_Hint_01" : "VudiPandemonium_Hint_01")
                                             : (zidev ? "ZidevShop_Coins_Upgrade_Shop" : "VudiShop_Coins_Upgrade_Shop"));

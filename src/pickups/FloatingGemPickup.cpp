@@ -51,6 +51,22 @@ constexpr uint32 kSoftCategory = kPhysCategory_Kill;
 constexpr int32 kFloatingGemPickupSound_Hit = 149, kFloatingGemPickupSound_Break = 151;
 constexpr uint32 kGemMoney = 50;
 constexpr f32 kFloatingGemPickupPushSpeed = 20.0f;
+/// A still holder bobs at this rate.
+constexpr f32 kFloatingGemPickupBobRate = 4.0f;
+/// A rebound's speed bounds, and its share of them: plain, after a few quick bounces and after
+/// more, each bounce counted within its spell of the last.
+constexpr f32 kFloatingGemPickupReboundSlowest = 5.0f, kFloatingGemPickupReboundFastest = 25.0f;
+constexpr f32 kFloatingGemPickupReboundLow = 1.0f, kFloatingGemPickupReboundHigh = 1.2f;
+constexpr f32 kFloatingGemPickupTiringLow = 0.8f, kFloatingGemPickupTiringHigh = 0.96f;
+constexpr f32 kFloatingGemPickupTiredLow = 0.4f, kFloatingGemPickupTiredHigh = 0.48f;
+constexpr int32 kFloatingGemPickupTiringBounces = 2, kFloatingGemPickupTiredBounces = 3;
+constexpr f32 kFloatingGemPickupBounceSpell = 0.4f, kFloatingGemPickupTiringSpell = 0.6f,
+              kFloatingGemPickupTiredSpell = 0.8f;
+/// The view's edge against a scrolling stage throws harder, and a holder left behind by the
+/// scroll is carried ahead harder still.
+constexpr f32 kFloatingGemPickupScrollRebound = 1.5f, kFloatingGemPickupCarryFactor = 2.7f;
+/// The view's edges count this far inside it, the top one farther.
+constexpr f32 kFloatingGemPickupEdgeInset = -1.0f, kFloatingGemPickupTopInset = -4.0f;
 /// More than the glass can ever hold: one boosted hit breaks it.
 constexpr f32 kBoostedGlassDamage = FloatingGemPickup::kHealth;
 
@@ -262,75 +278,99 @@ void FloatingGemPickup::Move(f32 dt) {
     // Knock decay: the knock is the speed, and a still holder bobs.
     m_push.y = Decay(m_push.y, m_pushDecayY * dt);
     m_push.x = Decay(m_push.x, m_pushDecayX * dt);
-    m_body->SetVelocityY(m_push.y != 0.0f ? m_push.y : std::sin(4.0f * GetClock()));
+    m_body->SetVelocityY(m_push.y != 0.0f ? m_push.y : std::sin(kFloatingGemPickupBobRate * GetClock()));
     m_body->SetVelocityX(m_push.x);
 
-    const f32 u = FloatingGemPickupClamp(std::fabs(m_push.x), 5.0f, 25.0f);
-    const f32 v = FloatingGemPickupClamp(std::fabs(m_push.y), 5.0f, 25.0f);
-    f32 lo = 1.0f, hi = 1.2f;
-    if (m_bounceCount > 3) {
-        lo = 0.4f;
-        hi = 0.48f;
-    } else if (m_bounceCount > 2) {
-        lo = 0.8f;
-        hi = 0.96f;
+    Rebound rebound = StartRebound();
+    ReboundOffBody(rebound);
+    if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) ReboundOffView(*camera, rebound);
+    CountBounces(dt, rebound.hit);
+}
+
+// A rebound keeps the knock's speed (within its bounds), less of it the more bounces came in
+// quick succession.
+FloatingGemPickup::Rebound FloatingGemPickup::StartRebound() const {
+    Rebound r;
+    r.u =
+        FloatingGemPickupClamp(std::fabs(m_push.x), kFloatingGemPickupReboundSlowest, kFloatingGemPickupReboundFastest);
+    r.v =
+        FloatingGemPickupClamp(std::fabs(m_push.y), kFloatingGemPickupReboundSlowest, kFloatingGemPickupReboundFastest);
+    r.lo = kFloatingGemPickupReboundLow;
+    r.hi = kFloatingGemPickupReboundHigh;
+    if (m_bounceCount > kFloatingGemPickupTiredBounces) {
+        r.lo = kFloatingGemPickupTiredLow;
+        r.hi = kFloatingGemPickupTiredHigh;
+    } else if (m_bounceCount > kFloatingGemPickupTiringBounces) {
+        r.lo = kFloatingGemPickupTiringLow;
+        r.hi = kFloatingGemPickupTiringHigh;
     }
-    bool rebound = false;
+    return r;
+}
+
+void FloatingGemPickup::ReboundOffBody(Rebound& r) {
     if (m_body->IsTouchingWallRight()) {
-        m_push.x = -Rand(lo, hi) * u;
-        rebound = true;
+        m_push.x = -Rand(r.lo, r.hi) * r.u;
+        r.hit = true;
     } else if (m_body->IsTouchingWallLeft()) {
-        m_push.x = Rand(lo, hi) * u;
-        rebound = true;
+        m_push.x = Rand(r.lo, r.hi) * r.u;
+        r.hit = true;
     }
     if (m_body->IsTouchingCeiling()) {
-        m_push.y = -Rand(lo, hi) * v;
-        rebound = true;
+        m_push.y = -Rand(r.lo, r.hi) * r.v;
+        r.hit = true;
     } else if (m_body->IsOnGround()) {
-        m_push.y = Rand(lo, hi) * v;
-        rebound = true;
+        m_push.y = Rand(r.lo, r.hi) * r.v;
+        r.hit = true;
     }
-    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-    if (camera) {
-        const tbVector3 at = GetPosition();
-        const f32 vx = m_body->GetLinearVelocity().x, vy = m_body->GetLinearVelocity().y;
-        const f32 scroll = BattleDrift::GetStageScroll(GetEnv()).x;
-        // Pinned against a wall at the edge of the view, the holder escapes up or down.
-        auto squeeze = [&](f32 pushedTo) {
-            if (!BattleDrift::IsPinned(m_body, pushedTo)) return;
-            m_push.y = BattleDrift::EscapeSpeed(BattleDrift::EscapeSign(m_squeezeSign, camera, at.y, m_body));
-        };
-        auto verticalEdges = [&](bool up, bool down) {
-            if (up && camera->IsAboveView(at.y, -4.0f, 1.0f, false)) {
-                m_push.y = -Rand(lo, hi) * v;
-                rebound = true;
-            } else if (down && camera->IsBelowView(at.y, -1.0f, 1.0f, false)) {
-                m_push.y = Rand(lo, hi) * v;
-                rebound = true;
-            }
-        };
-        if (vx > 0.0f && camera->IsRightOfView(at.x, -1.0f, 1.0f, false)) {
-            m_push.x = -Rand(lo, hi) * u * (scroll < 0.0f ? 1.5f : 1.0f);
-            squeeze(-1.0f);
-            rebound = true;
-        } else if (vx < 0.0f && camera->IsLeftOfView(at.x, -1.0f, 1.0f, false)) {
-            m_push.x = Rand(lo, hi) * u * (scroll > 0.0f ? 1.5f : 1.0f);
-            squeeze(1.0f);
-            rebound = true;
-        }
-        verticalEdges(vy > 0.0f, vy < 0.0f);
-        if (!rebound && scroll != 0.0f) {
-            // A scrolling stage would leave the holder behind: it is carried ahead, harder.
-            lo *= 2.7f;
-            hi *= 2.7f;
-            if (BattleDrift::IsAtTrailingEdge(camera, at.x, vx, scroll, true)) {
-                m_push.x = BattleDrift::TrailingPushSpeed(m_push.x, scroll, lo, hi);
-                m_push.y = -Rand(lo, hi) * v;
-                squeeze(scroll);
-            }
-            verticalEdges(vy >= 0.0f, vy <= 0.0f);
-        }
+}
+
+// The view's edges are walls too, harder on the side a scrolling stage moves toward.
+void FloatingGemPickup::ReboundOffView(const tbGameCamera& camera, Rebound& r) {
+    const tbVector3 at = GetPosition();
+    const f32 vx = m_body->GetLinearVelocity().x, vy = m_body->GetLinearVelocity().y;
+    const f32 scroll = BattleDrift::GetStageScroll(GetEnv()).x;
+    if (vx > 0.0f && camera.IsRightOfView(at.x, kFloatingGemPickupEdgeInset, 1.0f, false)) {
+        m_push.x = -Rand(r.lo, r.hi) * r.u * (scroll < 0.0f ? kFloatingGemPickupScrollRebound : 1.0f);
+        EscapePin(camera, at.y, -1.0f);
+        r.hit = true;
+    } else if (vx < 0.0f && camera.IsLeftOfView(at.x, kFloatingGemPickupEdgeInset, 1.0f, false)) {
+        m_push.x = Rand(r.lo, r.hi) * r.u * (scroll > 0.0f ? kFloatingGemPickupScrollRebound : 1.0f);
+        EscapePin(camera, at.y, 1.0f);
+        r.hit = true;
     }
+    ReboundOffViewTopOrBottom(camera, at.y, vy > 0.0f, vy < 0.0f, r);
+    if (!r.hit && scroll != 0.0f) {
+        // A scrolling stage would leave the holder behind: it is carried ahead, harder.
+        r.lo *= kFloatingGemPickupCarryFactor;
+        r.hi *= kFloatingGemPickupCarryFactor;
+        if (BattleDrift::IsAtTrailingEdge(&camera, at.x, vx, scroll, true)) {
+            m_push.x = BattleDrift::TrailingPushSpeed(m_push.x, scroll, r.lo, r.hi);
+            m_push.y = -Rand(r.lo, r.hi) * r.v;
+            EscapePin(camera, at.y, scroll);
+        }
+        ReboundOffViewTopOrBottom(camera, at.y, vy >= 0.0f, vy <= 0.0f, r);
+    }
+}
+
+// Pinned against a wall at the edge of the view, the holder escapes up or down.
+void FloatingGemPickup::EscapePin(const tbGameCamera& camera, const f32 atY, const f32 pushedTo) {
+    if (!BattleDrift::IsPinned(m_body, pushedTo)) return;
+    m_push.y = BattleDrift::EscapeSpeed(BattleDrift::EscapeSign(m_squeezeSign, &camera, atY, m_body));
+}
+
+void FloatingGemPickup::ReboundOffViewTopOrBottom(const tbGameCamera& camera, const f32 atY, const bool up,
+                                                  const bool down, Rebound& r) {
+    if (up && camera.IsAboveView(atY, kFloatingGemPickupTopInset, 1.0f, false)) {
+        m_push.y = -Rand(r.lo, r.hi) * r.v;
+        r.hit = true;
+    } else if (down && camera.IsBelowView(atY, kFloatingGemPickupEdgeInset, 1.0f, false)) {
+        m_push.y = Rand(r.lo, r.hi) * r.v;
+        r.hit = true;
+    }
+}
+
+// Bounces in quick succession are counted; a quiet spell clears the count.
+void FloatingGemPickup::CountBounces(const f32 dt, const bool rebound) {
     if (m_bounceTimer > 0.0f) {
         m_bounceTimer -= dt;
         if (m_bounceTimer <= 0.0f) {
@@ -340,7 +380,10 @@ void FloatingGemPickup::Move(f32 dt) {
     }
     if (rebound) {
         if (m_bounceTimer > 0.0f) ++m_bounceCount;
-        m_bounceTimer = m_bounceCount < 3 ? 0.4f : (m_bounceCount == 3 ? 0.6f : 0.8f);
+        m_bounceTimer = m_bounceCount < kFloatingGemPickupTiredBounces
+                            ? kFloatingGemPickupBounceSpell
+                            : (m_bounceCount == kFloatingGemPickupTiredBounces ? kFloatingGemPickupTiringSpell
+                                                                               : kFloatingGemPickupTiredSpell);
     }
 }
 

@@ -10,6 +10,7 @@ class CombatCore;
 class tbAnimComponent;
 class tbPhysicsComponentBox2D;
 class tbSoundComponent;
+class tbGameCamera;
 class gkEnvPlayer;
 
 /// A glass holder floating in the air of versus battles with an apple, a carrot, a bomb or a
@@ -63,8 +64,22 @@ public:
     bool CanCollide(const tbCollisionContact& contact) override;
 
 private:
+    /// A rebound's share band (lo to hi) of the knock's bounded speeds across (u) and up (v), and
+    /// whether anything threw the holder back this frame.
+    struct Rebound {
+        f32 lo = 0.0f, hi = 0.0f, u = 0.0f, v = 0.0f;
+        bool hit = false;
+    };
+
     void DropContents();
     void Move(f32 dt);
+    Rebound StartRebound() const;
+    void ReboundOffBody(Rebound& r);
+    void ReboundOffView(const tbGameCamera& camera, Rebound& r);
+    void EscapePin(const tbGameCamera& camera, const f32 atY, const f32 pushedTo);
+    void ReboundOffViewTopOrBottom(const tbGameCamera& camera, const f32 atY, const bool up, const bool down,
+                                   Rebound& r);
+    void CountBounces(const f32 dt, const bool rebound);
     void PlaceContents(const char* bundle);
 
     tbPhysicsComponentBox2D* m_body = nullptr;

@@ -62,6 +62,16 @@ constexpr f32 kTalkNearX = 4.8f, kTalkFarX = 17.6f, kTalkY = 1.6f;
 constexpr f32 kRiseDepth = 16.0f, kRiseTime = 5.5f, kRiseWait = 0.7f;
 constexpr f32 kHopHeight = 3.2f;
 constexpr f32 kAfterDanceTime = 0.7f;
+/// The hang before the drop, the wait after the fishing before the anger, and the performance's
+/// set-up wait.
+constexpr f32 kVevavuzuNpcHangTime = 0.5f, kVevavuzuNpcFishedTime = 0.4f, kVevavuzuNpcSetUpWait = 0.5f;
+/// The wind-up's growing shake starts at this time, scaled down by this, and the wind-up ends at its time.
+constexpr f32 kVevavuzuNpcWindUpShakeFrom = 0.2f, kVevavuzuNpcWindUpShakeScale = 0.04f;
+constexpr f32 kVevavuzuNpcWindUpTime = 1.0f;
+/// The gooped figure's growing shake (its start and scale), the cheer and the change.
+constexpr f32 kVevavuzuNpcGoopShakeFrom = 1.6f, kVevavuzuNpcGoopShakeScale = 0.05f;
+constexpr f32 kVevavuzuNpcGoopCheerAt = 2.4f, kVevavuzuNpcGoopTime = 2.6f;
+constexpr f32 kVevavuzuNpcTransformedDanceAt = 1.0f, kVevavuzuNpcTransformedDanceSpeed = 2.0f;
 /// Hanging from the branch his frames race; he drops back down in this long.
 constexpr f32 kHangAnimSpeed = 10.0f, kDropTime = 0.15f;
 constexpr f32 kDanceOverAnimSpeed = 10.0f;
@@ -816,64 +826,75 @@ void VevavuzuZovaNPC::UpdateState() {
             break;
         case kState_HopUp: UpdateHopUp(dt, t, alchemist); break;
         case kState_Hang:
-            if (t > 0.5f) m_state.SetState(kState_Drop);
+            if (t > kVevavuzuNpcHangTime) m_state.SetState(kState_Drop);
             break;
         case kState_Drop: UpdateDrop(dt); break;
         case kState_Dance:
         case kState_ShortDance: UpdatePondDance(dt); break;
         case kState_AlchemistDance: UpdateAlchemistDance(dt); break;
         case kState_PourWindUp:
-        case kState_PerformanceWindUp:
-            if (t > 0.2f) GrowShake(m_anim, 0.04f);
-            if (t > 1.0f) {
-                RestoreOffset();
-                m_state.SetState(m_state.GetState() == kState_PourWindUp ? kState_Pour : kState_PerformanceSpit);
-            }
-            break;
+        case kState_PerformanceWindUp: UpdateWindUp(t); break;
         case kState_Pour: UpdatePour(t, alchemist); break;
         case kState_AfterPour: UpdateAfterPour(t, alchemist); break;
-        case kState_DanceOver:
-            if (m_state.PassedTime(kAfterDanceTime)) {
-                Play("idle", -1, 1.0f, false);
-                if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic_Pond);
-            }
-            if (DialogueFinished() && t > kAfterDanceTime) m_state.SetState(kState_Idle);
-            break;
+        case kState_DanceOver: UpdateDanceOver(t); break;
         case kState_Fished:
-            if (t > 0.4f) m_state.SetState(kState_Angry);
+            if (t > kVevavuzuNpcFishedTime) m_state.SetState(kState_Angry);
             break;
-        case kState_Angry:
-            if (DialogueFinished()) {
-                if (tbGameCamera* camera = GetEnv()->GetGameCamera()) camera->ClearShakes();
-                PlayerUtil::SetInputEnabledAllActive(true);
-                m_state.SetState(kState_Idle);
-            }
-            break;
+        case kState_Angry: UpdateAngry(); break;
         case kState_StaySafe:
             if (DialogueFinished()) m_state.SetState(kState_Idle);
             break;
         case kState_ReaperScene: UpdateReaperScene(t); break;
         case kState_ReaperSpit: UpdateReaperSpit(t); break;
-        case kState_Gooped:
-            if (t > 1.6f) GrowShake(ZovaAnimOf(m_sceneActorA), 0.05f);
-            if (m_state.PassedTime(2.4f)) Play("excited", -1, 1.0f);
-            if (t > 2.6f) m_state.SetState(kState_Transformed);
-            break;
-        case kState_Transformed: {
-            if (m_state.PassedTime(1.0f)) Play("danceSide", -1, 2.0f);
-            tbAnimComponent* anim = ZovaAnimOf(m_sceneActorB);
-            if (anim && anim->IsPlaying("idleToRight") && anim->GetLoopsRemaining() == 0)
-                anim->PlaySequence("idleRight", -1, 1.0f, true);
-            break;
-        }
+        case kState_Gooped: UpdateGooped(t); break;
+        case kState_Transformed: UpdateTransformed(); break;
         case kState_PerformanceSetUp:
             if (!m_sceneActorA) FindSceneActors(false);
-            if (t > 0.5f && m_sceneActorA) m_state.SetState(kState_Performance);
+            if (t > kVevavuzuNpcSetUpWait && m_sceneActorA) m_state.SetState(kState_Performance);
             break;
         case kState_Performance: UpdatePerformance(dt); break;
         default: break;
     }
     KeyboardLight(sequence, facingLeft);
+}
+
+// The pour's and the performance's wind-up: a growing shake, then the spit or the pour itself.
+void VevavuzuZovaNPC::UpdateWindUp(const f32 t) {
+    if (t > kVevavuzuNpcWindUpShakeFrom) GrowShake(m_anim, kVevavuzuNpcWindUpShakeScale);
+    if (t > kVevavuzuNpcWindUpTime) {
+        RestoreOffset();
+        m_state.SetState(m_state.GetState() == kState_PourWindUp ? kState_Pour : kState_PerformanceSpit);
+    }
+}
+
+// After the dance the pond's music comes back, and the idle waits for the dialogue's end.
+void VevavuzuZovaNPC::UpdateDanceOver(const f32 t) {
+    if (m_state.PassedTime(kAfterDanceTime)) {
+        Play("idle", -1, 1.0f, false);
+        if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic_Pond);
+    }
+    if (DialogueFinished() && t > kAfterDanceTime) m_state.SetState(kState_Idle);
+}
+
+void VevavuzuZovaNPC::UpdateAngry() {
+    if (!DialogueFinished()) return;
+    if (tbGameCamera* camera = GetEnv()->GetGameCamera()) camera->ClearShakes();
+    PlayerUtil::SetInputEnabledAllActive(true);
+    m_state.SetState(kState_Idle);
+}
+
+// The gooped figure shakes harder and harder until the change, cheered on just before it.
+void VevavuzuZovaNPC::UpdateGooped(const f32 t) {
+    if (t > kVevavuzuNpcGoopShakeFrom) GrowShake(ZovaAnimOf(m_sceneActorA), kVevavuzuNpcGoopShakeScale);
+    if (m_state.PassedTime(kVevavuzuNpcGoopCheerAt)) Play("excited", -1, 1.0f);
+    if (t > kVevavuzuNpcGoopTime) m_state.SetState(kState_Transformed);
+}
+
+void VevavuzuZovaNPC::UpdateTransformed() {
+    if (m_state.PassedTime(kVevavuzuNpcTransformedDanceAt)) Play("danceSide", -1, kVevavuzuNpcTransformedDanceSpeed);
+    tbAnimComponent* anim = ZovaAnimOf(m_sceneActorB);
+    if (anim && anim->IsPlaying("idleToRight") && anim->GetLoopsRemaining() == 0)
+        anim->PlaySequence("idleRight", -1, 1.0f, true);
 }
 
 void VevavuzuZovaNPC::UpdateStart(const int32 gameState) {

@@ -90,6 +90,11 @@ public:
     void UpdateAfterPour(const f32 t, const bool alchemist);
     void UpdateReaperScene(const f32 t);
     void UpdateReaperSpit(const f32 t);
+    void UpdateWindUp(const f32 t);
+    void UpdateDanceOver(const f32 t);
+    void UpdateAngry();
+    void UpdateGooped(const f32 t);
+    void UpdateTransformed();
     void OnExitState() override;
 
     /// The fishing code's questions: the king idles with no talk and no shop open.
