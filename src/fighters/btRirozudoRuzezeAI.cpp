@@ -127,6 +127,9 @@ bool btRirozudoRuzeze::CanAIRecover() const {
     // Across he moves by his run's speed, which carries on in the air, and the body's own.
     const f32 vx = GetHorizontalSpeed() + GetBodyVelocity().x;
     if (vx * (corner - x) < 0.0f && std::fabs(vx) > kAIDriftBackFlownOut) return true;
+    // A body against him from the ledge's side pushes him on out whatever his stick does (one
+    // walking into him off the floor's left end shoved him 0.5 on as the drift was waited for).
+    if (BattleAINavigator::IsBodyBeside(this, corner > x ? 1 : -1, kAISlamPushNear, kAISlamPushHeadroom)) return true;
     return std::fabs(corner - x) - mover.FeetHalfWidth() > kAIDriftBackNear;
 }
 

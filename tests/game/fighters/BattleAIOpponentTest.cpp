@@ -7404,33 +7404,39 @@ TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamWhoseHeldStickDriftsItOverThePi
 // until it sticks or comes back. A hair past a lip at its top's height (the citadel's middle pit's
 // right lip at 549.4 and the floor's left end at 523, tops -12.8), the stick's drift alone puts
 // his box back on the corner: the anchor is not pressed there. Farther out, well under the top,
-// or flown out fast, it is.
+// flown out fast, or with a foe's body against him from the lip's side (its push carries him on
+// out), it is.
 TEST_F(BattleAIOpponentTest, TheDiverThrowsNoRecoveryAnchorAHairPastALipAtItsTopsHeight) {
     auto* computer = StartCitadelComputer<btRirozudoRuzeze>(btFighterFactory::kDiver - 1, 4800u);
-    ASSERT_TRUE(computer);
-    constexpr f32 kLevel = -12.8f, kUnder = -13.4f, kPitLip = 549.4f, kFloorEnd = 523.0f;
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
+    constexpr f32 kLevel = -12.8f, kUnder = -13.4f, kPitLip = 549.4f, kFloorEnd = 523.0f, kFoeAway = 540.0f;
     constexpr f32 kHair = 0.05f, kFartherOut = 0.5f, kFlownOut = -5.0f;
-    const f32 box = BattleAINavigator::MoverOf(computer).FeetHalfWidth();
-    // His box's edge a hair off the corner.
-    const f32 pastRight = kPitLip - box - kHair, pastLeft = kFloorEnd + box + kHair;
+    const BattleNavMover self = BattleAINavigator::MoverOf(computer), foe = BattleAINavigator::MoverOf(person);
+    // His box's edge a hair off the corner; a foe's box against his from over the floor.
+    const f32 pastRight = kPitLip - self.FeetHalfWidth() - kHair, pastLeft = kFloorEnd + self.FeetHalfWidth() + kHair;
+    const f32 against = pastRight + self.FeetHalfWidth() + foe.FeetHalfWidth() + kHair;
     const struct {
-        f32 x, feet, vx;
+        f32 x, feet, vx, foeX;
         bool recovers;
         const char* why;
     } cases[] = {
-        {pastRight, kLevel, 0.0f, false, "a hair past the pit's right lip, level with its top"},
-        {pastLeft, kLevel, 0.0f, false, "a hair past the floor's left end, level with its top"},
-        {pastRight - kFartherOut, kLevel, 0.0f, true, "0.5 farther out over the pit"},
-        {pastRight, kUnder, 0.0f, true, "a hair past the lip, well under its top"},
-        {pastRight, kLevel, kFlownOut, true, "a hair past the lip, flown out fast"},
+        {pastRight, kLevel, 0.0f, kFoeAway, false, "a hair past the pit's right lip, level with its top"},
+        {pastLeft, kLevel, 0.0f, kFoeAway, false, "a hair past the floor's left end, level with its top"},
+        {pastRight - kFartherOut, kLevel, 0.0f, kFoeAway, true, "0.5 farther out over the pit"},
+        {pastRight, kUnder, 0.0f, kFoeAway, true, "a hair past the lip, well under its top"},
+        {pastRight, kLevel, kFlownOut, kFoeAway, true, "a hair past the lip, flown out fast"},
+        {pastRight, kLevel, 0.0f, against, true, "a hair past the lip, a foe against him from the floor"},
     };
     for (const auto& c : cases) {
+        MoveHero(person, tbVector3(c.foeX, kLevel + foe.halfHeight, 0.0f));
         SetDownForARowQuestion(computer, c.x, c.feet, false);
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
         ASSERT_FALSE(computer->IsOnGround()) << c.why;
         computer->SetHorizontalSpeed(c.vx);
         EXPECT_EQ(computer->CanAIRecover(), c.recovers)
-            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y << ", foe at "
+            << person->GetPosition().x;
         // An anchor the free frame threw plays out before the next place.
         computer->GetBrain()->SetHeld(true);
         for (int32 f = 0; f < 120 && computer->GetState().GetState() >= btPlayer::kStateFirstOwn; ++f) StepFrames(1);
