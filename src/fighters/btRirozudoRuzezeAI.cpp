@@ -185,9 +185,12 @@ bool btRirozudoRuzeze::IsAIDriftLost(f32 way, f32 reach) const {
     // The graph's body, a margin wider than his box, is caught on a corner by a hair where his
     // box drops free (the citadel's side gaps): a drop is looked at that margin either side too.
     const f32 margin = BattleAINavigator::MoverOf(this).margin;
+    // Looked at from a little over his feet too: from its top itself a one-way platform (the one
+    // over the citadel's middle pit) is no floor to the drop, and every slam read as lost there.
+    const f32 from = feet + kAISlamWallLift;
     const auto dropLost = [&](f32 at) {
         for (const f32 shift : {0.0f, -margin, margin}) {
-            if (navigator.IsFallLost(navigator.FitBody(at + shift, feet), feet)) return true;
+            if (navigator.IsFallLost(navigator.FitBody(at + shift, from), from)) return true;
         }
         return false;
     };

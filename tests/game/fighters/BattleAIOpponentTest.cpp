@@ -7348,11 +7348,12 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterPressesNoWayBackThatSwingsHimOutPastT
 // started where that plunge comes down a fall that kills, past an end or beside a wall that
 // stopped the drift (the citadel's middle pit, 544.6 to 549.4 under the floor's top at -12.8,
 // and the side gap between the floor's left end at 523 and the left platform, 519 to 521.4 at
-// -14.4). One begun over the void already is the way back's.
+// -14.4). One begun over the void already is the way back's; one along the one-way platform over
+// the pit (541.4 to 552.6, top -7.2) comes down on it.
 TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamWhosePlungeComesDownAFallThatKills) {
     auto* computer = StartCitadelComputer<btRirozudoRuzeze>(btFighterFactory::kDiver - 1, 4800u);
     ASSERT_TRUE(computer);
-    constexpr f32 kFloor = -12.8f, kPlatform = -14.4f;
+    constexpr f32 kFloor = -12.8f, kPlatform = -14.4f, kPitPlatform = -7.2f;
     const std::vector<RowPlace> places = {
         {541.5f, kFloor, true, 1, true, "on the floor 3.1 short of the pit, toward it"},
         {541.5f, kFloor, true, -1, false, "the same, away from it"},
@@ -7361,6 +7362,8 @@ TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamWhosePlungeComesDownAFallThatKi
         {525.2f, -9.0f, false, -1, true, "over the floor's left end, toward the gap"},
         {525.2f, -9.0f, false, 1, false, "the same, along the floor"},
         {547.0f, -10.0f, false, 1, false, "over the pit already"},
+        {546.0f, kPitPlatform, true, 1, false, "on the one-way platform over the pit, along it"},
+        {546.0f, kPitPlatform, true, -1, false, "the same, the other way"},
     };
     ExpectRowLostAt(computer, btRirozudoRuzeze::kRowSlam, places, true);
 }
