@@ -76,6 +76,9 @@ public:
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
     /// Off the arena with his anchor out, the brain's own plan: the special held on.
     bool UpdateAICustomAttack(f32 dt) override;
+    /// Not just off a lip at its top's height, where the stick's drift alone lands him and the
+    /// recovery anchor would hang him there and drop him (see its limits).
+    bool CanAIRecover() const override;
     /// Knocked off with `toLedge` from his feet to the point inside the ledge: the frame of the
     /// flight (the brain's count of frames in the air) on which his way back, the slam rather
     /// than the anchor, is pressed; 0 where it is the anchor (see its limits).

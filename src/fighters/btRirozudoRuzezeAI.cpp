@@ -53,6 +53,12 @@ constexpr f32 kAISlamPushNear = 0.5f, kAISlamPushHeadroom = 1.0f;
 /// How far the anchor's pull and the throw through past it carry him before he comes down: 7.1
 /// on the citadel, from hanging 3.7 over the floor beside its middle pit.
 constexpr f32 kAIAnchorPullCarry = 7.0f;
+/// Just off a lip, his feet no lower than this under its top and his box no farther than this
+/// from its corner, the stick's drift toward it lands him; moving away from it faster than
+/// this, the anchor's hold stops that drift out first. The recovery anchor went at 0.005 past
+/// the citadel's middle pit's right lip, its feet 0.012 under the top, moving out at 0.3 a
+/// second.
+constexpr f32 kAIDriftBackBelow = 0.1f, kAIDriftBackNear = 0.1f, kAIDriftBackFlownOut = 1.0f;
 
 }  // namespace
 
@@ -102,6 +108,29 @@ bool btRirozudoRuzeze::IsAIRowLost(int32 row, int32 direction) const {
     const bool anchor =
         row == kRowAnchor || row == kRowAnchorUp || row == kRowAnchorCaught || row == kRowAnchorNearBubble;
     return anchor && IsAIAnchorFlightLost();
+}
+
+bool btRirozudoRuzeze::CanAIRecover() const {
+    // His recovery move is the anchor thrown straight up, which holds him still where he is
+    // until it sticks or comes back: pressed as his run's turn slid him a hair past the
+    // citadel's middle pit's right lip, level with its top, it hung him there and dropped him
+    // into the pit, where the stick's drift back alone would have put his box on the corner.
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (IsOnGround() || !graph) return true;
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    // His box's own feet and half width, inside the graph's margin.
+    const f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight + mover.margin;
+    f32 corner = x;
+    const int32 nearest = graph->FindNearestSurface(x, feet, &corner);
+    if (nearest < 0 || feet < graph->GetSurface(nearest).y - kAIDriftBackBelow) return true;
+    // Across he moves by his run's speed, which carries on in the air, and the body's own.
+    const f32 vx = GetHorizontalSpeed() + GetBodyVelocity().x;
+    if (vx * (corner - x) < 0.0f && std::fabs(vx) > kAIDriftBackFlownOut) return true;
+    // A body against him from the ledge's side pushes him on out whatever his stick does (one
+    // walking into him off the floor's left end shoved him 0.5 on as the drift was waited for).
+    if (BattleAINavigator::IsBodyBeside(this, corner > x ? 1 : -1, kAISlamPushNear, kAISlamPushHeadroom)) return true;
+    return std::fabs(corner - x) - mover.FeetHalfWidth() > kAIDriftBackNear;
 }
 
 bool btRirozudoRuzeze::IsAIAnchorFlightLost() const {
@@ -156,9 +185,12 @@ bool btRirozudoRuzeze::IsAIDriftLost(f32 way, f32 reach) const {
     // The graph's body, a margin wider than his box, is caught on a corner by a hair where his
     // box drops free (the citadel's side gaps): a drop is looked at that margin either side too.
     const f32 margin = BattleAINavigator::MoverOf(this).margin;
+    // Looked at from a little over his feet too: from its top itself a one-way platform (the one
+    // over the citadel's middle pit) is no floor to the drop, and every slam read as lost there.
+    const f32 from = feet + kAISlamWallLift;
     const auto dropLost = [&](f32 at) {
         for (const f32 shift : {0.0f, -margin, margin}) {
-            if (navigator.IsFallLost(navigator.FitBody(at + shift, feet), feet)) return true;
+            if (navigator.IsFallLost(navigator.FitBody(at + shift, from), from)) return true;
         }
         return false;
     };

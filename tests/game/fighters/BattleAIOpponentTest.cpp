@@ -7353,11 +7353,12 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterPressesNoWayBackThatSwingsHimOutPastT
 // started where that plunge comes down a fall that kills, past an end or beside a wall that
 // stopped the drift (the citadel's middle pit, 544.6 to 549.4 under the floor's top at -12.8,
 // and the side gap between the floor's left end at 523 and the left platform, 519 to 521.4 at
-// -14.4). One begun over the void already is the way back's.
+// -14.4). One begun over the void already is the way back's; one along the one-way platform over
+// the pit (541.4 to 552.6, top -7.2) comes down on it.
 TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamWhosePlungeComesDownAFallThatKills) {
     auto* computer = StartCitadelComputer<btRirozudoRuzeze>(btFighterFactory::kDiver - 1, 4800u);
     ASSERT_TRUE(computer);
-    constexpr f32 kFloor = -12.8f, kPlatform = -14.4f;
+    constexpr f32 kFloor = -12.8f, kPlatform = -14.4f, kPitPlatform = -7.2f;
     const std::vector<RowPlace> places = {
         {541.5f, kFloor, true, 1, true, "on the floor 3.1 short of the pit, toward it"},
         {541.5f, kFloor, true, -1, false, "the same, away from it"},
@@ -7366,6 +7367,8 @@ TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamWhosePlungeComesDownAFallThatKi
         {525.2f, -9.0f, false, -1, true, "over the floor's left end, toward the gap"},
         {525.2f, -9.0f, false, 1, false, "the same, along the floor"},
         {547.0f, -10.0f, false, 1, false, "over the pit already"},
+        {546.0f, kPitPlatform, true, 1, false, "on the one-way platform over the pit, along it"},
+        {546.0f, kPitPlatform, true, -1, false, "the same, the other way"},
     };
     ExpectRowLostAt(computer, btRirozudoRuzeze::kRowSlam, places, true);
 }
@@ -7402,6 +7405,49 @@ TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamWhoseHeldStickDriftsItOverThePi
         if (c.stick != kNoStick) computer->GetAIInput().Press(c.stick);
         EXPECT_EQ(computer->IsAIRowLost(btRirozudoRuzeze::kRowSlam, -1), c.lost)
             << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
+// The diver's recovery move is the anchor thrown straight up, which holds him still where he is
+// until it sticks or comes back. A hair past a lip at its top's height (the citadel's middle pit's
+// right lip at 549.4 and the floor's left end at 523, tops -12.8), the stick's drift alone puts
+// his box back on the corner: the anchor is not pressed there. Farther out, well under the top,
+// flown out fast, or with a foe's body against him from the lip's side (its push carries him on
+// out), it is.
+TEST_F(BattleAIOpponentTest, TheDiverThrowsNoRecoveryAnchorAHairPastALipAtItsTopsHeight) {
+    auto* computer = StartCitadelComputer<btRirozudoRuzeze>(btFighterFactory::kDiver - 1, 4800u);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
+    constexpr f32 kLevel = -12.8f, kUnder = -13.4f, kPitLip = 549.4f, kFloorEnd = 523.0f, kFoeAway = 540.0f;
+    constexpr f32 kHair = 0.05f, kFartherOut = 0.5f, kFlownOut = -5.0f;
+    const BattleNavMover self = BattleAINavigator::MoverOf(computer), foe = BattleAINavigator::MoverOf(person);
+    // His box's edge a hair off the corner; a foe's box against his from over the floor.
+    const f32 pastRight = kPitLip - self.FeetHalfWidth() - kHair, pastLeft = kFloorEnd + self.FeetHalfWidth() + kHair;
+    const f32 against = pastRight + self.FeetHalfWidth() + foe.FeetHalfWidth() + kHair;
+    const struct {
+        f32 x, feet, vx, foeX;
+        bool recovers;
+        const char* why;
+    } cases[] = {
+        {pastRight, kLevel, 0.0f, kFoeAway, false, "a hair past the pit's right lip, level with its top"},
+        {pastLeft, kLevel, 0.0f, kFoeAway, false, "a hair past the floor's left end, level with its top"},
+        {pastRight - kFartherOut, kLevel, 0.0f, kFoeAway, true, "0.5 farther out over the pit"},
+        {pastRight, kUnder, 0.0f, kFoeAway, true, "a hair past the lip, well under its top"},
+        {pastRight, kLevel, kFlownOut, kFoeAway, true, "a hair past the lip, flown out fast"},
+        {pastRight, kLevel, 0.0f, against, true, "a hair past the lip, a foe against him from the floor"},
+    };
+    for (const auto& c : cases) {
+        MoveHero(person, tbVector3(c.foeX, kLevel + foe.halfHeight, 0.0f));
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        computer->SetHorizontalSpeed(c.vx);
+        EXPECT_EQ(computer->CanAIRecover(), c.recovers)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y << ", foe at "
+            << person->GetPosition().x;
+        // An anchor the free frame threw plays out before the next place.
+        computer->GetBrain()->SetHeld(true);
+        for (int32 f = 0; f < 120 && computer->GetState().GetState() >= btPlayer::kStateFirstOwn; ++f) StepFrames(1);
     }
 }
 
