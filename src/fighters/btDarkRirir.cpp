@@ -741,7 +741,9 @@ bool btDarkRirir::IsAIRowLost(int32 row, int32 direction) const {
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     // From the ground the brain jumps first and the dive goes off on the way up.
     const BattleAINavigator& navigator = brain->GetNavigator();
-    if (IsOnGround()) return IsAIJumpDiveLost(navigator, way);
+    if (IsOnGround())
+        return IsAIDiveLost(navigator, GetPosition().x + way * kRiririAIDiveJumpDrift, feet + kRiririAIDiveJumpRise,
+                            way);
     // One started over the void already is the way back's to judge.
     if (navigator.IsFallDeadly(GetPosition().x, feet)) return false;
     // The kick starts a frame after the press, and that frame carries him on as he moves: falling
@@ -749,20 +751,6 @@ bool btDarkRirir::IsAIRowLost(int32 row, int32 direction) const {
     // the dive came down on the floor's end rather than past it.
     const tbVector3 on = GetBodyVelocity() * kRiririAIFrame;
     return IsAIDiveLost(navigator, GetPosition().x + on.x, feet + on.y, way);
-}
-
-bool btDarkRirir::IsAIJumpDiveLost(const BattleAINavigator& navigator, f32 way) const {
-    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    const auto lost = [&](f32 side) {
-        return IsAIDiveLost(navigator, GetPosition().x + side * kRiririAIDiveJumpDrift, feet + kRiririAIDiveJumpRise,
-                            side);
-    };
-    if (lost(way)) return true;
-    // The jump turns him to the stick held, and the kick goes the way he faces: chosen on the
-    // citadel's right block's end at a foe to his left while the stick was held right, the press
-    // kept that stick, and the dive went off right over the platform and past its end.
-    const f32 stick = f32(GetAIInput().GetStickSide());
-    return stick != 0.0f && stick != way && lost(stick);
 }
 
 bool btDarkRirir::IsAIRecallStaggerLost() const {

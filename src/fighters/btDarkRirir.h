@@ -65,9 +65,6 @@ public:
     /// hazard), nor the throw's row where it would recall the boomerang into a lost stagger, nor
     /// the slash in the air where it drops him into a kill before it ends.
     bool IsAIRowLost(int32 row, int32 direction) const override;
-    /// Whether the dive chosen on the ground toward `way`, the brain jumping first, goes off where
-    /// it comes down on nothing, that way or the way the stick held turns him in the jump.
-    bool IsAIJumpDiveLost(const BattleAINavigator& navigator, f32 way) const;
     /// Whether the slash pressed now in the air, which holds his air jump off for its time while
     /// the stick held drifts him, falls into a kill before it ends.
     bool IsAISlashAirLost() const;
