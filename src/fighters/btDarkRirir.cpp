@@ -842,23 +842,27 @@ void btDarkRirir::KeepAIParryOffPush() {
 void btDarkRirir::KeepAIJumpDiveToItsWay() {
     using B = BattleAICommandInput;
     const BattleAIBrain* brain = GetBrain();
-    if (!brain || !ReadsVirtualPad() || brain->GetPressRow() != kAIDiveRow || !brain->GetNavigator().GetGraph()) return;
-    if (!IsOnGround() && m_state.GetState() != kStateJump) return;
+    if (!brain || !ReadsVirtualPad() || brain->GetPressRow() != kAIDiveRow) return;
     const f32 way = GetAttacks().GetDirectionValue();
-    if (way == 0.0f) return;
+    const int32 against = way < 0.0f ? B::kButton_Right : B::kButton_Left;
+    if (way != 0.0f && m_aiInput.IsDown(against) && IsAIDiveTurnLost(way)) m_aiInput.Release(against);
+}
+
+bool btDarkRirir::IsAIDiveTurnLost(f32 way) const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !brain->GetNavigator().GetGraph() || way == 0.0f) return false;
+    if (!IsOnGround() && m_state.GetState() != kStateJump) return false;
     // The jump turns him to the stick held and the kick goes the way he then faces: chosen on the
     // citadel's right block's end at a foe to his left while the stick was held right, the press
     // turned nothing (he faced left already), the stick stayed, and the dive went off right over
     // the platform and past its end.
-    const f32 against = way < 0.0f ? 1.0f : -1.0f;
-    const int32 button = against < 0.0f ? B::kButton_Left : B::kButton_Right;
-    if (!m_aiInput.IsDown(button)) return;
     const BattleAINavigator& navigator = brain->GetNavigator();
+    const f32 against = way < 0.0f ? 1.0f : -1.0f;
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    const bool lost = IsOnGround() ? IsAIDiveLost(navigator, GetPosition().x + against * kRiririAIDiveJumpDrift,
-                                                  feet + kRiririAIDiveJumpRise, against)
-                                   : IsAIDiveLost(navigator, GetPosition().x, feet, against);
-    if (lost) m_aiInput.Release(button);
+    if (IsOnGround())
+        return IsAIDiveLost(navigator, GetPosition().x + against * kRiririAIDiveJumpDrift, feet + kRiririAIDiveJumpRise,
+                            against);
+    return IsAIDiveLost(navigator, GetPosition().x, feet, against);
 }
 
 bool btDarkRirir::IsAIDiveWide(const tbVector3& from, int32 way, const tbVector3& foe) {

@@ -79,9 +79,12 @@ public:
     bool IsAIParryPushedOff() const;
     /// Lets go of the parry his brain presses where `IsAIParryPushedOff` says so, before it starts.
     void KeepAIParryOffPush();
-    /// While his brain's dive row jumps him off the ground, lets go of a stick held against the
-    /// way the row was chosen where a dive that way, which the jump would turn him to, is lost.
+    /// While his brain presses the dive row, lets go of a stick held against the way the row was
+    /// chosen where `IsAIDiveTurnLost` says so.
     void KeepAIJumpDiveToItsWay();
+    /// Whether, on the ground or in the jump the dive row starts with, the dive the other way from
+    /// `way` (+1 right, -1 left), which a stick held that way would turn him to, is lost.
+    bool IsAIDiveTurnLost(f32 way) const;
     /// In the air, the dive kick flies wide of a target its hop and slope pass by.
     bool IsAIRowWide(int32 row, int32 direction) const override;
     /// Whether the dive kick, begun with his middle at `x` and his feet at `feet` toward `way`

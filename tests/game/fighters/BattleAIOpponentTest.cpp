@@ -7683,6 +7683,29 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightSlashesNotInTheAirWhereTheSlashFallsIn
     }
 }
 
+// From the ground the dark knight's brain jumps before his dive, and the jump turns him to the stick
+// held: the kick goes the way he then faces. On the citadel's floor between the right block (its
+// wall at 567.8, top -7.2) and the side gap (571 to 572.6, the right platform beyond it to 575,
+// top -14.4), a dive right goes off over the platform and past its end, and a dive left comes down
+// on the block: a stick held right against a dive row chosen left is lost, one held left against
+// a row chosen right is not. With no dive row pressed his brain's stick is left be.
+TEST_F(BattleAIOpponentTest, TheDarkKnightsDiveFromAJumpIsNotTurnedByHisStickOverTheGap) {
+    auto* computer = StartCitadelComputer<btDarkRirir>(btFighterFactory::kDarkKnight - 1, 4900u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr f32 kFloor = -12.8f, kX = 569.5f;
+    SetDownForARowQuestion(computer, kX, kFloor, true);
+    ASSERT_TRUE(computer->IsOnGround());
+    computer->GetBrain()->SetHeld(true);
+    EXPECT_TRUE(computer->IsAIDiveTurnLost(-1.0f)) << "chosen left, turned right";
+    EXPECT_FALSE(computer->IsAIDiveTurnLost(1.0f)) << "chosen right, turned left";
+    computer->GetAIInput().ReleaseAll();
+    computer->GetAIInput().Press(B::kButton_Right);
+    ASSERT_NE(computer->GetBrain()->GetPressRow(), btDarkRirir::kAIDiveRow);
+    computer->KeepAIJumpDiveToItsWay();
+    EXPECT_TRUE(computer->GetAIInput().IsDown(B::kButton_Right)) << "no dive row pressed";
+}
+
 // The dark knight's parry and its miss stand him where he is, and a body beside him pushes him on
 // through both: on the citadel's floor right of the middle pit (549.4 to 556.6, top -12.8; its
 // right end meets a hazard strip), foes walking at him or jumping up into him pushed him over the
