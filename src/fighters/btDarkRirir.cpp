@@ -67,6 +67,12 @@ constexpr f32 kRiririAIKickLandSlide = 0.5f * kRiririKickLandSpeed * kRiririKick
 /// How near the dive's path must pass the foe's middle to strike it: across, his box's and the
 /// foe's half widths and the kick's reach beyond his; up and down, the two bodies' half heights.
 constexpr f32 kRiririAIDiveMissAcross = 2.0f, kRiririAIDiveMissBelow = 2.0f;
+/// A body that pushes his parry: its box within this of his across, and its feet no higher than
+/// this over his head; how far the push carries him through the parry and its miss (by the
+/// citadel's middle pit bodies beside him pushed him 4 to 4.5 on, up to 0.3 a frame, until he
+/// dropped off the lip), and the step along that way.
+constexpr f32 kRiririAIParryPushNear = 0.8f, kRiririAIParryPushHeadroom = 1.0f;
+constexpr f32 kRiririAIParryPushReach = 5.0f, kRiririAIParryPushStep = 0.25f;
 constexpr f32 kRiririSpikeAngle = 1.0f;
 constexpr f32 kRiririTeleportReachX = 1.6f * 9.0f, kRiririTeleportReachY = 1.6f * 6.5f;
 constexpr f32 kRiririTeleportDelay = 0.2f, kRiririTeleportMoveTime = 0.5f, kRiririTeleportAim = 0.18333334f;
@@ -249,6 +255,8 @@ void btDarkRirir::PostUpdate(f32 dt) {
 
 void btDarkRirir::UpdateControl(f32 dt) {
     KeepAIRecallOffLostFall();
+    KeepAIParryOffPush();
+    KeepAIJumpDiveToItsWay();
     btPlayer::UpdateControl(dt);
 }
 
@@ -794,6 +802,67 @@ void btDarkRirir::KeepAIRecallOffLostFall() {
     using B = BattleAICommandInput;
     if (!ReadsVirtualPad() || !m_aiInput.IsDown(B::kButton_Item)) return;
     if (IsAIRecallStaggerLost()) m_aiInput.Release(B::kButton_Item);
+}
+
+bool btDarkRirir::IsAIParryPushedOff() const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph) return false;
+    // The parry and its miss stand him where he is, and a body beside him pushes him on for their
+    // whole length: by the citadel's middle pit, a foe walking at him on the floor (his parry on
+    // it, or in the air just over it) and one jumping up into his hang pushed him over the right
+    // lip from 3.5 to 3.9 inside it, farther than the brain's own look at a push reaches. Looked
+    // at along the push's way, a wall stopping it; the graph's body, wider than the box, is
+    // looked at its margin either side (it sticks between the walls of a side gap the box falls
+    // down).
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const BattleNavMover& mover = BattleAINavigator::MoverOf(this);
+    const f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
+    for (int32 side : {-1, 1}) {
+        if (!BattleAINavigator::IsBodyBeside(this, side, kRiririAIParryPushNear, kRiririAIParryPushHeadroom)) continue;
+        for (f32 d = 0.0f; d <= kRiririAIParryPushReach; d += kRiririAIParryPushStep) {
+            const f32 px = x - f32(side) * d;
+            if (!graph->IsBodyClear(px, feet + kRiririAIDiveLookLift)) break;
+            for (f32 shift : {0.0f, -mover.margin, mover.margin}) {
+                if (navigator.IsFallLost(navigator.FitBody(px + shift, feet), feet)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+void btDarkRirir::KeepAIParryOffPush() {
+    using B = BattleAICommandInput;
+    if (!ReadsVirtualPad() || !m_aiInput.IsDown(B::kButton_Parry)) return;
+    const int32 state = m_state.GetState();
+    if (state >= kStateParry && state <= kStateParryCounter) return;
+    if (IsAIParryPushedOff()) m_aiInput.Release(B::kButton_Parry);
+}
+
+void btDarkRirir::KeepAIJumpDiveToItsWay() {
+    using B = BattleAICommandInput;
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !ReadsVirtualPad() || brain->GetPressRow() != kAIDiveRow) return;
+    const f32 way = GetAttacks().GetDirectionValue();
+    const int32 against = way < 0.0f ? B::kButton_Right : B::kButton_Left;
+    if (way != 0.0f && m_aiInput.IsDown(against) && IsAIDiveTurnLost(way)) m_aiInput.Release(against);
+}
+
+bool btDarkRirir::IsAIDiveTurnLost(f32 way) const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !brain->GetNavigator().GetGraph() || way == 0.0f) return false;
+    if (!IsOnGround() && m_state.GetState() != kStateJump) return false;
+    // The jump turns him to the stick held and the kick goes the way he then faces: chosen on the
+    // citadel's right block's end at a foe to his left while the stick was held right, the press
+    // turned nothing (he faced left already), the stick stayed, and the dive went off right over
+    // the platform and past its end.
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const f32 against = way < 0.0f ? 1.0f : -1.0f;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    if (IsOnGround())
+        return IsAIDiveLost(navigator, GetPosition().x + against * kRiririAIDiveJumpDrift, feet + kRiririAIDiveJumpRise,
+                            against);
+    return IsAIDiveLost(navigator, GetPosition().x, feet, against);
 }
 
 bool btDarkRirir::IsAIDiveWide(const tbVector3& from, int32 way, const tbVector3& foe) {

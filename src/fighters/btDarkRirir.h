@@ -74,6 +74,17 @@ public:
     /// Lets go of the special his brain holds where it would recall the boomerang into such a
     /// stagger: a row begun while the boomerang was stuck presses it again once it is free.
     void KeepAIRecallOffLostFall();
+    /// Whether a body beside him, on the ground or in the air, would push his parry and its miss,
+    /// which stand him where he is, on over a fall that is lost on his other side.
+    bool IsAIParryPushedOff() const;
+    /// Lets go of the parry his brain presses where `IsAIParryPushedOff` says so, before it starts.
+    void KeepAIParryOffPush();
+    /// While his brain presses the dive row, lets go of a stick held against the way the row was
+    /// chosen where `IsAIDiveTurnLost` says so.
+    void KeepAIJumpDiveToItsWay();
+    /// Whether, on the ground or in the jump the dive row starts with, the dive the other way from
+    /// `way` (+1 right, -1 left), which a stick held that way would turn him to, is lost.
+    bool IsAIDiveTurnLost(f32 way) const;
     /// In the air, the dive kick flies wide of a target its hop and slope pass by.
     bool IsAIRowWide(int32 row, int32 direction) const override;
     /// Whether the dive kick, begun with his middle at `x` and his feet at `feet` toward `way`

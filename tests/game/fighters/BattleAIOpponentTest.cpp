@@ -7734,6 +7734,87 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightSlashesNotInTheAirWhereTheSlashFallsIn
     }
 }
 
+// From the ground the dark knight's brain jumps before his dive, and the jump turns him to the stick
+// held: the kick goes the way he then faces. On the citadel's floor between the right block (its
+// wall at 567.8, top -7.2) and the side gap (571 to 572.6, the right platform beyond it to 575,
+// top -14.4), a dive right goes off over the platform and past its end, and a dive left comes down
+// on the block: a stick held right against a dive row chosen left is lost, one held left against
+// a row chosen right is not. With no dive row pressed his brain's stick is left be.
+TEST_F(BattleAIOpponentTest, TheDarkKnightsDiveFromAJumpIsNotTurnedByHisStickOverTheGap) {
+    auto* computer = StartCitadelComputer<btDarkRirir>(btFighterFactory::kDarkKnight - 1, 4900u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr f32 kFloor = -12.8f, kX = 569.5f;
+    SetDownForARowQuestion(computer, kX, kFloor, true);
+    ASSERT_TRUE(computer->IsOnGround());
+    computer->GetBrain()->SetHeld(true);
+    EXPECT_TRUE(computer->IsAIDiveTurnLost(-1.0f)) << "chosen left, turned right";
+    EXPECT_FALSE(computer->IsAIDiveTurnLost(1.0f)) << "chosen right, turned left";
+    computer->GetAIInput().ReleaseAll();
+    computer->GetAIInput().Press(B::kButton_Right);
+    ASSERT_NE(computer->GetBrain()->GetPressRow(), btDarkRirir::kAIDiveRow);
+    computer->KeepAIJumpDiveToItsWay();
+    EXPECT_TRUE(computer->GetAIInput().IsDown(B::kButton_Right)) << "no dive row pressed";
+}
+
+// The dark knight's parry and its miss stand him where he is, and a body beside him pushes him on
+// through both: on the citadel's floor right of the middle pit (549.4 to 556.6, top -12.8; its
+// right end meets a hazard strip), foes walking at him or jumping up into him pushed him over the
+// pit's lip from 3.5 to 3.9 inside it. With a body against his right there, his parry on the floor
+// or pressed just over it, his brain's press is let go before the parry starts; with the body
+// against his left (its push toward the strip, a blow's cost), with no body by him, or 5.2 inside
+// the lip, he parries.
+TEST_F(BattleAIOpponentTest, TheDarkKnightParriesNotWhereABodyBesideHimWouldPushHimIntoThePit) {
+    auto* computer = StartCitadelComputer<btDarkRirir>(btFighterFactory::kDarkKnight - 1, 4900u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    using B = BattleAICommandInput;
+    constexpr f32 kFloor = -12.8f, kAgainst = 0.05f, kFarOff = 8.0f, kJustOver = 1.0f;
+    constexpr int32 kNone = 0;
+    const f32 boxes =
+        BattleAINavigator::MoverOf(computer).FeetHalfWidth() + BattleAINavigator::MoverOf(person).FeetHalfWidth();
+    const struct {
+        f32 x;
+        bool landed;
+        int32 side;
+        bool pushed;
+        const char* why;
+    } cases[] = {
+        {552.9f, true, 1, true, "on the floor 3.5 inside the lip, a body against his right"},
+        {553.3f, false, 1, true, "just over the floor 3.9 inside the lip, a body against his right"},
+        {552.9f, true, -1, false, "a body against his left, pushing him toward the strip"},
+        {552.9f, true, kNone, false, "no body by him"},
+        {554.6f, true, 1, false, "5.2 inside the lip, a body against his right"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const f32 personX = c.side == kNone ? c.x + kFarOff : c.x + f32(c.side) * (boxes + kAgainst);
+        const f32 personY = kFloor + BattleAINavigator::MoverOf(person).halfHeight;
+        const f32 computerY = kFloor + BattleAINavigator::MoverOf(computer).halfHeight;
+        SetDownStanding(person, computer, {personX, personY, 0.0f}, {c.x, computerY, 0.0f});
+        // A frame free, in which the brain reads the arena before it is asked; set down over the
+        // floor for the parry pressed in the air.
+        if (c.landed) {
+            computer->GetBrain()->SetHeld(false);
+            StepFrames(1);
+        } else {
+            SetDownForARowQuestion(computer, c.x, kFloor + kJustOver, false);
+        }
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        ASSERT_EQ(computer->IsOnGround(), c.landed);
+        EXPECT_EQ(computer->IsAIParryPushedOff(), c.pushed)
+            << "at " << computer->GetPosition().x << ", the body at " << person->GetPosition().x;
+        // The brain's press, read by the frame's control step.
+        computer->GetBrain()->SetPadScripted(true);
+        computer->GetAIInput().Press(B::kButton_Parry);
+        StepFrames(1);
+        EXPECT_EQ(computer->GetState().GetState() == btPlayer::kStateParry, !c.pushed);
+        computer->GetAIInput().ReleaseAll();
+        computer->GetBrain()->SetPadScripted(false);
+    }
+}
+
 // The dark knight's dive kick hops back and up before it dives along its slope, so it flies past a
 // foe straight under him. On the alchemy lab, a foe standing on the middle floor (top -12.8) at 0:
 // high over it, a dive either way flies wide; from 5.9 to its left, high enough that the slope runs
