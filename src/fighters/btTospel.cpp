@@ -532,7 +532,6 @@ bool btTospel::IsAILeapComingDown(f32 t, f32 vy) {
 }
 
 bool btTospel::IsAIRowLost(int32 row, int32 direction) const {
-    (void)direction;
     const BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
     // The leap's arrows are pressed in its flight, over the void as well (a move started there is
@@ -543,8 +542,16 @@ bool btTospel::IsAIRowLost(int32 row, int32 direction) const {
     // presses it, and it runs him on the way he faces: pressed for the bow running at the
     // citadel's middle pit, it carried him 4.4 into it and on.
     const bool attackButton = row != kBlobTacticRow;
-    if (attackButton && IsOnGround() && m_speedFactor > 0.0f &&
-        brain->GetNavigator().IsEdgeDeadly(this, IsFacingLeft() ? -1 : 1, kAIDashSlashCarry))
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const int32 facing = IsFacingLeft() ? -1 : 1;
+    if (attackButton && IsOnGround() && m_speedFactor > 0.0f && navigator.IsEdgeDeadly(this, facing, kAIDashSlashCarry))
+        return true;
+    // In a blow's recovery window the press bursts first, toward the stick held for the row, and
+    // the slash out of his run slides him on after it: pressed running at the middle pit 0.7
+    // short of its lip, the two took him 1.4 on and off it.
+    if (attackButton && IsOnGround() && GetRecoveryWindow() > 0.0f &&
+        (navigator.IsEdgeDeadly(this, facing, kAIBurstSlashCarry) ||
+         (direction != 0 && direction != facing && navigator.IsEdgeDeadly(this, direction, kAIBurstSlashCarry))))
         return true;
     bool leap = row == kBowLeapBackRow || row == kBowLeapForwardRow;
     if (row == kBowRow) {

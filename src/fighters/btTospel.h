@@ -105,6 +105,9 @@ public:
     /// How far the slash pressed from his dash runs him on (at the dash slash's speed for most of
     /// its frames, then easing off), with a body's margin.
     static constexpr f32 kAIDashSlashCarry = 6.0f;
+    /// How far a press in a blow's recovery window carries him on the ground: its burst, then the
+    /// slash out of his run, with a body's margin.
+    static constexpr f32 kAIBurstSlashCarry = 2.0f;
     /// The landed tospel enemy's claw: his claw spin does not take it.
     static constexpr int32 kClawAttackType = 57;
     /// The slash's row.
