@@ -56,6 +56,8 @@ constexpr f32 kTospelFallSpin = -22.0f;
 constexpr f32 kTospelBowGravityAt = 0.31666666f, kTospelBowAirGravityAt = 0.28333333f, kTospelBowAirHop = 16.0f;
 constexpr f32 kTospelLeapRiseFrom = 0.15f, kTospelLeapRiseTo = 0.2f, kTospelLeapRise = 30.0f,
               kTospelLeapDriftFrom = 0.4f, kTospelLeapHop = 13.0f;
+/// The bow leap's speed across: before its first arrow, between the two, and the drift after both.
+constexpr f32 kTospelLeapSpeed = 15.0f, kTospelLeapShotSpeed = 10.0f, kTospelLeapDrift = 2.0f;
 constexpr f32 kTospelLeapFallFor = 0.41666666f, kTospelLeapHangFor = 1.0f;
 constexpr f32 kTospelToBlobHop = 14.0f, kTospelToBlobHopFromSpin = 6.0f;
 /// The bow leap's landing sounds a little softer than his others.
@@ -486,8 +488,38 @@ bool btTospel::IsAILeapLost(int32 side) const {
         x += f32(side) * kAILeapSpeed * kAILeapStep;
         feet += vy * kAILeapStep;
         if (!IsAILeapComingDown(t, vy)) continue;
-        const int32 below = graph->FindSurfaceBelow(x, lastFeet);
-        if (below >= 0 && graph->GetSurface(below).y >= feet) return graph->GetSurface(below).hazard;
+        bool hazard = false;
+        if (IsAILeapLanding(*graph, x, lastFeet, feet, &hazard)) return hazard;
+    }
+    return true;
+}
+
+bool btTospel::IsAILeapLanding(const BattleNavGraph& graph, f32 x, f32 lastFeet, f32 feet, bool* hazard) {
+    const int32 below = graph.FindSurfaceBelow(x, lastFeet);
+    if (below < 0 || graph.GetSurface(below).y < feet) return false;
+    *hazard = graph.GetSurface(below).hazard;
+    return true;
+}
+
+bool btTospel::IsAILeapArrowLost() const {
+    if (m_state.GetState() != kStateBowLeap || m_arrowFired) return false;
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph) return false;
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const f32 way = ApplyFacing(m_leapBackward ? -1.0f : 1.0f);
+    // Each arrow hops him up; between the two he flies on slower than the leap, after the
+    // second he only drifts: the leap's carry over a gap is spent where it goes.
+    f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight, vy = kTospelLeapHop;
+    for (f32 t = 0.0f; t < kAILeapFlightLimit; t += kAILeapStep) {
+        if (t < kSecondArrowDelay && t + kAILeapStep >= kSecondArrowDelay) vy = kTospelLeapHop;
+        const f32 speed = t < kSecondArrowDelay ? kTospelLeapShotSpeed : kTospelLeapDrift;
+        vy = std::fmax(vy + mover.gravity * kAILeapStep, mover.maxFall);
+        const f32 lastFeet = feet;
+        x += way * speed * kAILeapStep;
+        feet += vy * kAILeapStep;
+        bool hazard = false;
+        if (vy < 0.0f && IsAILeapLanding(*graph, x, lastFeet, feet, &hazard)) return hazard;
     }
     return true;
 }
@@ -500,15 +532,26 @@ bool btTospel::IsAILeapComingDown(f32 t, f32 vy) {
 }
 
 bool btTospel::IsAIRowLost(int32 row, int32 direction) const {
-    (void)direction;
     const BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
+    // The leap's arrows are pressed in its flight, over the void as well (a move started there is
+    // the way back's to the shared checks): fired on the leap from the citadel's left block, it
+    // came down in the middle pit that the leap itself flies over.
+    if (row == kLeapArrowRow) return IsAILeapArrowLost();
     // On the ground in his dash, the attack button's first move is the dash slash, whichever row
     // presses it, and it runs him on the way he faces: pressed for the bow running at the
     // citadel's middle pit, it carried him 4.4 into it and on.
     const bool attackButton = row != kBlobTacticRow;
-    if (attackButton && IsOnGround() && m_speedFactor > 0.0f &&
-        brain->GetNavigator().IsEdgeDeadly(this, IsFacingLeft() ? -1 : 1, kAIDashSlashCarry))
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const int32 facing = IsFacingLeft() ? -1 : 1;
+    if (attackButton && IsOnGround() && m_speedFactor > 0.0f && navigator.IsEdgeDeadly(this, facing, kAIDashSlashCarry))
+        return true;
+    // In a blow's recovery window the press bursts first, toward the stick held for the row, and
+    // the slash out of his run slides him on after it: pressed running at the middle pit 0.7
+    // short of its lip, the two took him 1.4 on and off it.
+    if (attackButton && IsOnGround() && GetRecoveryWindow() > 0.0f &&
+        (navigator.IsEdgeDeadly(this, facing, kAIBurstSlashCarry) ||
+         (direction != 0 && direction != facing && navigator.IsEdgeDeadly(this, direction, kAIBurstSlashCarry))))
         return true;
     bool leap = row == kBowLeapBackRow || row == kBowLeapForwardRow;
     if (row == kBowRow) {
@@ -1262,7 +1305,7 @@ void btTospel::UpdateBowLeap(f32 t, f32 dt) {
     } else if ((m_arrowFired && m_secondArrowDelay <= 0.0f) || (IsOnGround() && GetBodyVY() <= 0.0f)) {
         if (t >= kTospelLeapDriftFrom) {
             if (!IsOnGround()) {
-                if (m_body) m_body->AddMovementX(ApplyFacing(2.0f * back));
+                if (m_body) m_body->AddMovementX(ApplyFacing(kTospelLeapDrift * back));
                 m_unacceleratedRun = 0.6f;
                 m_flags.SetFlags(kRunBySpeedRule);
             } else {
@@ -1270,7 +1313,7 @@ void btTospel::UpdateBowLeap(f32 t, f32 dt) {
             }
         }
     } else if (m_body) {
-        m_body->AddMovementX(ApplyFacing((m_arrowFired ? 10.0f : 15.0f) * back));
+        m_body->AddMovementX(ApplyFacing((m_arrowFired ? kTospelLeapShotSpeed : kTospelLeapSpeed) * back));
     }
     if (m_state.PassedTime(kTospelLeapRiseFrom)) {
         if (m_anim) m_anim->PlaySequence("bowJumpBack", -1, 1.0f, false);

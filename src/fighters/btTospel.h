@@ -4,6 +4,7 @@
 #include "fighters/BattleAILedgeWalkOut.h"
 #include "fighters/btPlayer.h"
 
+class BattleNavGraph;
 class tbAnimComponent;
 
 /// The tospel fighter: in his sword form he slashes (a dash slash at full run), spins
@@ -104,6 +105,9 @@ public:
     /// How far the slash pressed from his dash runs him on (at the dash slash's speed for most of
     /// its frames, then easing off), with a body's margin.
     static constexpr f32 kAIDashSlashCarry = 6.0f;
+    /// How far a press in a blow's recovery window carries him on the ground: its burst, then the
+    /// slash out of his run, with a body's margin.
+    static constexpr f32 kAIBurstSlashCarry = 2.0f;
     /// The landed tospel enemy's claw: his claw spin does not take it.
     static constexpr int32 kClawAttackType = 57;
     /// The slash's row.
@@ -174,9 +178,16 @@ public:
     /// Whether the leap reckoning, `t` into the leap and moving up at `vy`, may come down on
     /// something: only once the leap has risen and sinks again.
     static bool IsAILeapComingDown(f32 t, f32 vy);
+    /// Whether a reckoned flight's step at `x`, its feet from `lastFeet` down to `feet`, lands on
+    /// a surface of `graph` (and `hazard` whether that surface is a hazard).
+    static bool IsAILeapLanding(const BattleNavGraph& graph, f32 x, f32 lastFeet, f32 feet, bool* hazard);
+    /// Whether the leap's arrows, fired now in his bow leap, would bring him down nowhere (or on a
+    /// hazard): the first hops him and slows him across, the second hops him and leaves a drift.
+    bool IsAILeapArrowLost() const;
     /// A leaping bow row, or the grounded bow let go with up held (the brain holds up toward a
     /// target well above it), that would leap from where he stands now into a fall that kills:
-    /// asked through the charge as well, since he walks on while he draws.
+    /// asked through the charge as well, since he walks on while he draws. The leap's arrows
+    /// are lost where their flight comes down nowhere.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether the target stands too near on his level for the grounded bow.
     bool IsAIBowTooClose(const BattleAIOpportunity* opportunity) const;

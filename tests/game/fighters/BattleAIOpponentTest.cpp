@@ -8696,6 +8696,98 @@ TEST_F(BattleAIOpponentTest, TheTospelsRowsFromHisDashAreLostWhereTheDashSlashRu
     }
 }
 
+// In a blow's recovery window a press bursts first, toward the stick held for the row, and the
+// tospel's slash out of his run slides him on after it (1.4 in all, running at the citadel's
+// middle pit): a row of the attack button (the slash's, which leaps nowhere) on the right block
+// 0.7 from the pit's lip (549.4) is lost in the window facing the pit or pressed toward it, and
+// not out of it, nor facing and pressed away from it, nor 3.6 from both the lip and the goo beyond
+// the block's other end (556.6).
+TEST_F(BattleAIOpponentTest, TheTospelsRowsInABlowsRecoveryWindowAreLostBesideTheCitadelsMiddlePit) {
+    auto* computer = StartCitadelComputer<btTospel>(btFighterFactory::kTospel - 1, 4500u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kFloor = -12.8f, kPitRight = 549.4f;
+    const struct {
+        f32 x;
+        bool window, faceLeft;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {kPitRight + 0.7f, true, true, -1, true, "in the window by the lip, toward it"},
+        {kPitRight + 0.7f, true, false, -1, true, "facing away, pressed toward it"},
+        {kPitRight + 0.7f, true, true, 1, true, "facing it, pressed away"},
+        {kPitRight + 0.7f, true, false, 1, false, "facing and pressed away"},
+        {kPitRight + 0.7f, false, true, -1, false, "out of the window by the lip"},
+        {kPitRight + 3.6f, true, true, -1, false, "in the window, the ends farther"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        computer->GetBrain()->SetHeld(true);
+        ASSERT_TRUE(computer->IsOnGround());
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_NEAR(computer->GetPosition().x, c.x, 0.1f);
+        ASSERT_LE(computer->GetDashFactor(), 0.0f);
+        if (computer->IsFacingLeft() != c.faceLeft) computer->FlipFacing();
+        computer->SetRecoveryWindow(c.window ? 1.0f : 0.0f);
+        EXPECT_EQ(computer->IsAIRowLost(btTospel::kSlashRow, c.way), c.lost);
+    }
+}
+
+// The tospel's leap arrows are pressed in his bow leap's flight: the first hops him and slows him
+// across, the second hops him again and leaves him only a drift. Leapt right off the citadel's
+// left block 3.6 short of the middle pit (544.6 to 549.4), the leap alone flies on over it, but
+// its arrows fired a quarter second in bring him down in the pit: lost. Off the
+// middle platform over the pit (541.4 to 552.6, top -7.2) they bring him down on the platform.
+// Each reading is what the fired arrows then do.
+TEST_F(BattleAIOpponentTest, TheTospelsLeapArrowsAreLostWhereTheirFlightComesDownInTheCitadelsMiddlePit) {
+    auto* computer = StartCitadelComputer<btTospel>(btFighterFactory::kTospel - 1, 4500u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr f32 kFloor = -12.8f, kPlatform = -7.2f, kTap = 2.0f * kFrameStep;
+    const struct {
+        f32 x, top;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {542.0f, kPlatform, false, "off the middle platform over the pit"},
+        {541.0f, kFloor, true, "off the left block toward the pit"},
+    };
+    BattleAIBrain* brain = computer->GetBrain();
+    BattleAICommandInput& pad = computer->GetAIInput();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetDownForARowQuestion(computer, c.x, c.top, true);
+        ASSERT_TRUE(computer->IsOnGround());
+        brain->SetHeld(true);
+        brain->SetPadScripted(true);
+        pad.ReleaseAll();
+        pad.Press(B::kButton_Right);
+        pad.Press(B::kButton_Up);
+        StepFrames(1);
+        ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_FullChargeRelease));
+        StepFrames(1);
+        pad.ReleaseAll();
+        for (int32 f = 0; f < 60 && computer->GetState().GetTimeInState() < btTospel::kLeapFireAfter; ++f)
+            StepFrames(1);
+        ASSERT_EQ(computer->GetState().GetState(), btTospel::kStateBowLeap);
+        EXPECT_EQ(computer->IsAIRowLost(btTospel::kLeapArrowRow, 1), c.lost)
+            << "at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        bool fell = false;
+        for (int32 f = 0; f < 180 && !fell && !(f > 2 && computer->IsOnGround()); ++f) {
+            pad.Update(kFrameStep);
+            if (f == 0) pad.Press(B::kButton_Attack, kTap);
+            StepFrames(1);
+            fell = computer->GetPosition().y < kFloor || KnockedOut(computer);
+        }
+        EXPECT_EQ(fell, c.lost) << "came down at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        // The landed leap puts the bow away before the next case's leap can start.
+        for (int32 f = 0; f < 60 && computer->GetState().GetState() == btTospel::kStateBowLeap; ++f) StepFrames(1);
+        pad.ReleaseAll();
+        brain->SetPadScripted(false);
+    }
+}
+
 // The floating sorceress's dash down toward a foe on her left, from high over the citadel's right
 // platform, meets the floor's end (571) below its top and slides down its face into the side gap
 // beside the platform: lost. From higher still it comes down on the floor's top.
