@@ -325,7 +325,9 @@ void btZidizoDovazu::KeepAIGearOffDeadlyEnds() {
     const int32 rolling = m_speedX < 0.0f ? -1 : (m_speedX > 0.0f ? 1 : 0);
     // The end to keep off. A hop pressed without the speed across to clear a gap (a route's jump
     // over the middle pit from a standstill short of its lip, or rolling the other way) drops
-    // into it: it waits, and the tank rolls back for a run at it.
+    // into it, and so does one whose drift a body in its way stops over it (a foe pressed
+    // against the tank on the lip, or standing on the platform its head rises into): it waits,
+    // and the tank rolls back for a run at it.
     int32 end = 0;
     const int32 hopSide = stick != 0 ? stick : rolling;
     if (m_aiInput.Get(B::kButton_Jump) == B::kPressed && hopSide != 0 &&
