@@ -5,6 +5,7 @@
 #include "scene/tbActorRef.h"
 
 class BattleNavGraph;
+struct BattleNavMover;
 class btZidizoDovazuTrundleCog;
 class btZidizoDovazuWrench;
 class tbAnimComponent;
@@ -120,8 +121,10 @@ public:
     bool IsAIGearRunBlocked(const tbActor* target) const;
     /// Whether the tank's arc from here, rising at `vy` and at its speed across now, driven
     /// toward `side` all through it (0: the stick let go), comes down nowhere or on a hazard. A
-    /// hop's rise is cut to `riseCap` after its first frame.
-    bool IsAIGearArcLost(const BattleNavGraph& graph, f32 vy, int32 side, f32 riseCap = kAINoRiseCap) const;
+    /// hop's rise is cut to `riseCap` after its first frame. With `bodiesHold`, the first other
+    /// fighter's body the tank meets on the way stops its drift there.
+    bool IsAIGearArcLost(const BattleNavGraph& graph, f32 vy, int32 side, f32 riseCap = kAINoRiseCap,
+                         bool bodiesHold = false) const;
     static constexpr f32 kAINoRiseCap = 1.0e4f;
     /// Where the tank's arc comes down, flown as `IsAIGearArcLost` flies it.
     struct AIGearLanding {
@@ -129,7 +132,11 @@ public:
         bool down = false, hazard = false;
         f32 x = 0.0f, feet = 0.0f, speedX = 0.0f;
     };
-    AIGearLanding FlyAIGearArc(const BattleNavGraph& graph, f32 vy, int32 side, f32 riseCap) const;
+    AIGearLanding FlyAIGearArc(const BattleNavGraph& graph, f32 vy, int32 side, f32 riseCap,
+                               bool bodiesHold = false) const;
+    /// Whether the tank's box with its middle at `x` and its bottom at `feet` meets another
+    /// fighter's body where it stands now.
+    bool IsAIGearArcInABody(const BattleNavMover& mover, f32 x, f32 feet) const;
     /// Whether the tank in the air, driven toward `side` until it comes down (0: the stick let
     /// go), lands nowhere, or too fast to stop short of an end that kills, braked against the
     /// stick from the moment it lands. A hazard, which holds it up, is no loss here.

@@ -174,13 +174,14 @@ bool btZidizoDovazu::IsAITripDeadly(const BattleNavGraph& graph, f32 x, int32 si
     return true;
 }
 
-bool btZidizoDovazu::IsAIGearArcLost(const BattleNavGraph& graph, f32 vy, int32 side, f32 riseCap) const {
-    const AIGearLanding landing = FlyAIGearArc(graph, vy, side, riseCap);
+bool btZidizoDovazu::IsAIGearArcLost(const BattleNavGraph& graph, f32 vy, int32 side, f32 riseCap,
+                                     bool bodiesHold) const {
+    const AIGearLanding landing = FlyAIGearArc(graph, vy, side, riseCap, bodiesHold);
     return !landing.down || landing.hazard;
 }
 
-btZidizoDovazu::AIGearLanding btZidizoDovazu::FlyAIGearArc(const BattleNavGraph& graph, f32 vy, int32 side,
-                                                           f32 riseCap) const {
+btZidizoDovazu::AIGearLanding btZidizoDovazu::FlyAIGearArc(const BattleNavGraph& graph, f32 vy, int32 side, f32 riseCap,
+                                                           bool bodiesHold) const {
     // The graph's body stands the broad phase's margin below the box it reports.
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight + mover.margin;
@@ -200,7 +201,13 @@ btZidizoDovazu::AIGearLanding btZidizoDovazu::FlyAIGearArc(const BattleNavGraph&
         vy = std::max(-kPumbisAITripFallMax, std::min(riseCap, vy) + m_gravity * step);
         // A wall stops the tank across; it falls on down beside it.
         const f32 nextX = x + vx * step;
-        if (graph.IsBodyClear(nextX, feet)) x = nextX;
+        if (bodiesHold && IsAIGearArcInABody(mover, nextX, feet)) {
+            // The first body it meets takes the drift it had: the stick pushes it on from there.
+            bodiesHold = false;
+            vx = 0.0f;
+        } else if (graph.IsBodyClear(nextX, feet)) {
+            x = nextX;
+        }
         bool hazard = false;
         if (vy <= 0.0f && LandsOnSurface(graph, x, lastFeet, feet, &hazard)) {
             landing.down = true;
@@ -212,6 +219,12 @@ btZidizoDovazu::AIGearLanding btZidizoDovazu::FlyAIGearArc(const BattleNavGraph&
         }
     }
     return landing;
+}
+
+bool btZidizoDovazu::IsAIGearArcInABody(const BattleNavMover& mover, f32 x, f32 feet) const {
+    // The box, not the graph's wider body: the broad phase's margin in from each side.
+    const f32 halfWidth = mover.halfWidth - mover.margin, height = 2.0f * (mover.halfHeight - mover.margin);
+    return BattleAINavigator::IsOtherBodyIn(this, x - halfWidth, x + halfWidth, feet, feet + height);
 }
 
 bool btZidizoDovazu::IsAIGearLandingLost(int32 side) const {
@@ -312,11 +325,13 @@ void btZidizoDovazu::KeepAIGearOffDeadlyEnds() {
     const int32 rolling = m_speedX < 0.0f ? -1 : (m_speedX > 0.0f ? 1 : 0);
     // The end to keep off. A hop pressed without the speed across to clear a gap (a route's jump
     // over the middle pit from a standstill short of its lip, or rolling the other way) drops
-    // into it: it waits, and the tank rolls back for a run at it.
+    // into it, and so does one whose drift a body in its way stops over it (a foe pressed
+    // against the tank on the lip, or standing on the platform its head rises into): it waits,
+    // and the tank rolls back for a run at it.
     int32 end = 0;
     const int32 hopSide = stick != 0 ? stick : rolling;
     if (m_aiInput.Get(B::kButton_Jump) == B::kPressed && hopSide != 0 &&
-        IsAIGearArcLost(*graph, m_move.jumpSpeed, hopSide, m_move.maxRiseSpeed)) {
+        IsAIGearArcLost(*graph, m_move.jumpSpeed, hopSide, m_move.maxRiseSpeed, true)) {
         m_aiInput.Release(B::kButton_Jump);
         end = hopSide;
     }

@@ -10051,6 +10051,54 @@ TEST_F(BattleAIOpponentTest, AComputerPumbisHopsItsTankOntoGroundItCanStopOn) {
     }
 }
 
+// A body in the tank's way holds its drift: pushed against a foe on foot just ahead, the tank
+// drove at 14 a second but moved at 4, and hopped from the citadel's middle pit's left lip (544.6;
+// the pit runs to 549.4 under the floor's top at -12.8) it came down in the pit; rising from its
+// right lip under a foe on the one-way platform over the pit (541.4 to 552.6, top -7.2), its head
+// met his feet and its drift died over the pit. A hop whose arc meets a body is judged from there
+// with the drift stopped: it is not pressed where that comes down in the pit, and is where the
+// same hop with the foe out of the way clears.
+TEST_F(BattleAIOpponentTest, AComputerPumbisHopsNoTankIntoTheMiddlePitWhereABodyHoldsItsDrift) {
+    StartStockMatch(btFighterFactory::kPumbis - 1, 0, 9, 5200u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* pumbis = dynamic_cast<btZidizoDovazu*>(Fighter(1));
+    ASSERT_TRUE(person && pumbis && pumbis->GetBrain());
+    using B = BattleAICommandInput;
+    constexpr f32 kFloorTop = -12.8f, kPlatformTop = -7.2f, kAway = 530.0f;
+    constexpr int32 kHopFrames = 3;
+    const struct {
+        f32 from, speed, foeX, foeTop;
+        bool hops;
+        const char* why;
+    } cases[] = {
+        {542.8f, 14.2f, 543.9f, kFloorTop, false, "from the left lip, a foe on foot just ahead"},
+        {542.8f, 14.2f, kAway, kFloorTop, true, "from the left lip, the way clear"},
+        {549.9f, -6.7f, 546.3f, kPlatformTop, false, "from the right lip, a foe on the platform over the pit"},
+        {549.9f, -6.7f, kAway, kFloorTop, true, "from the right lip, the way clear"},
+    };
+    BattleAICommandInput& pad = pumbis->GetAIInput();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        MoveHero(person, tbVector3(c.foeX, c.foeTop + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+        ASSERT_TRUE(SetDownPumbisInTank(pumbis, c.from, kFloorTop));
+        for (int32 i = 0; i < 60 && !person->IsOnGround(); ++i) StepFrames(1);
+        ASSERT_TRUE(person->IsOnGround());
+        pumbis->SetHorizontalSpeed(c.speed);
+        bool hopped = false;
+        for (int32 frame = 0; frame < kHopFrames && !hopped; ++frame) {
+            pad.Update(kFrameStep);
+            pad.Press(c.speed < 0.0f ? B::kButton_Left : B::kButton_Right);
+            if (frame == 0) pad.Press(B::kButton_Jump);
+            StepFrames(1);
+            hopped = !pumbis->IsOnGround();
+        }
+        pad.ReleaseAll();
+        EXPECT_EQ(hopped, c.hops) << "at " << pumbis->GetPosition().x;
+    }
+    pumbis->GetBrain()->SetPadScripted(false);
+}
+
 // The pumbis's toss on foot keeps his speed across: its stand on the ground brakes a run of 9.75
 // a second over about 1.5, and in the air he drifts on until he comes down. Pressed on the run
 // 0.7 short of the citadel's middle pit (544.6 to 549.4 under the floor's top at -12.8), or just
