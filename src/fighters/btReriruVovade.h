@@ -72,11 +72,14 @@ public:
     /// not close by, either at a reeling foe; from level 8 no toss into a foe's toss under way.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// His tosses and his punch in the air brake his drift to nothing: over a fall that kills
-    /// they are lost, and so is a punch whose push ends over one.
+    /// they are lost, and so is a punch whose push ends over one, or a rush that does.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether his air punch, pushing him on the way he faces (or `direction`), farther behind a
     /// body it strikes, ends him over a fall that kills.
     bool IsAIPunchAirLost(const BattleAINavigator& navigator, f32 feet, int32 direction) const;
+    /// Whether his rush pressed now, the way he faces or toward `direction`, ends over a fall that
+    /// kills: it flies level over anything and drops him at its end.
+    bool IsAIRushLost(const BattleAINavigator& navigator, int32 direction) const;
     /// A foe's air toss from above him, not thrown down, threatens nothing. From level 8 a foe's
     /// shield flying out is read along its braking flight, and one flying home threatens him only
     /// where its flight home, turning toward its thrower, meets him before the thrower catches it.

@@ -80,6 +80,18 @@ constexpr f32 kAIRushUpJumpBelow = 1.0f;
 /// The levels whose rushes wait for those: level 9 lost more than it gained with it.
 constexpr int32 kAIRushGateLast = 7;
 constexpr int32 kRushRow = 4, kRushUpRow = 5;
+/// How far his rush carries him before it drops him, whatever the stick does (traced over the
+/// citadel's middle pit and side gaps: 9.4 to 9.6 to where it ended).
+constexpr f32 kAIRushCarry = 9.5f;
+/// Its end looked at this much short of it and past it, every step: the fall after it kept the
+/// rush's speed for a little (1.1 on past its end by the middle pit), and the side gaps let the
+/// box through only from a narrow window.
+constexpr f32 kAIRushCarrySpread = 1.0f, kAIRushCarryStep = 0.1f;
+/// The rush's way is looked at with the graph's body this far above his feet, clear of a low
+/// step beside him (the citadel's goo strips stand 0.8 over its floor, and the graph's body is
+/// wider than his box), and again this far lower: a wall stops the rush where the body is clear
+/// at neither (under the citadel's middle platform the raised body's head touches it).
+constexpr f32 kAIRushLift = 1.2f, kAIRushDuck = 1.2f;
 /// His toss rows (across, up, down): the last of them; his punch's row.
 constexpr int32 kTossRowLast = 2, kPunchRow = 3;
 /// In the air his punch pushes him on about this far the way he faces (its motion's push for
@@ -461,6 +473,7 @@ bool btReriruVovade::AIQuery138(const BattleAIOpportunity& o) const {
 
 bool btReriruVovade::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
+    if (row == kRushRow && brain) return IsAIRushLost(brain->GetNavigator(), direction);
     if (row < 0 || (row > kTossRowLast && row != kPunchRow) || IsOnGround() || !brain) return false;
     // An air toss brakes his drift to nothing while it holds his fall: knocked off past the end
     // of one of the citadel's side platforms, a toss the brain swung at a foe held him out there,
@@ -494,6 +507,32 @@ bool btReriruVovade::IsAIPunchAirLost(const BattleAINavigator& navigator, f32 fe
             if (d > freeFar && !graph->IsBodyClear(x, feet)) break;
             if (navigator.IsFallLost(navigator.FitBody(x, feet), feet)) return true;
         }
+    }
+    return false;
+}
+
+bool btReriruVovade::IsAIRushLost(const BattleAINavigator& navigator, int32 direction) const {
+    // The rush holds him level at full speed over a gap as over ground, and drops him where it
+    // ends: pressed by the citadel's side gaps and the middle pit, standing or in the air, it
+    // ended 9.4 to 9.6 on with him over the fall (three of his five own falls). A wall stops it,
+    // and him at it.
+    const BattleNavGraph* graph = navigator.GetGraph();
+    if (!graph) return false;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const int32 facing = IsFacingLeft() ? -1 : 1;
+    for (int32 way : {facing, direction}) {
+        if (way == 0) continue;
+        f32 end = GetPosition().x;
+        const f32 far = kAIRushCarry + kAIRushCarrySpread + 0.5f * kAIRushCarryStep;
+        for (f32 d = kAIRushCarryStep; d <= far; d += kAIRushCarryStep) {
+            const f32 x = GetPosition().x + f32(way) * d;
+            if (!graph->IsBodyClear(x, feet + kAIRushLift) && !graph->IsBodyClear(x, feet + kAIRushLift - kAIRushDuck))
+                break;
+            end = x;
+            if (d < kAIRushCarry - kAIRushCarrySpread) continue;
+            if (navigator.IsFallLost(navigator.FitBody(x, feet), feet)) return true;
+        }
+        if (navigator.IsFallLost(navigator.FitBody(end, feet), feet)) return true;
     }
     return false;
 }

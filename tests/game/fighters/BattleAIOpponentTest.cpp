@@ -9183,6 +9183,42 @@ TEST_F(BattleAIOpponentTest, TheShieldFighterPunchesNoFoeWhoseHeldPushCarriesHim
     }
 }
 
+// The shield fighter's rush holds him level for about 9.5 the way he faces, over a gap as over
+// ground, and drops him where it ends: standing on the citadel's floor 6.5 right of its middle
+// pit (544.6 to 549.4, top -12.8), or in the air there under the middle platform's height, a
+// rush toward the pit ends over it; away from it, or from farther off on the floor, it ends on
+// the floor.
+TEST_F(BattleAIOpponentTest, TheShieldFighterStartsNoRushThatEndsOverThePit) {
+    StartStockMatch(btFighterFactory::kShieldFighter - 1, 0, 9, 4700u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    MoveHero(Fighter(0), tbVector3(580.0f, 0.0f, 0.0f));
+    constexpr int32 kRushRow = 4;
+    constexpr f32 kFloor = -12.8f, kAirFeet = -10.1f;
+    const struct {
+        f32 x, feet;
+        bool landed;
+        int32 facing;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {555.9f, kFloor, true, -1, true, "on the floor, toward the pit"},
+        {555.9f, kFloor, true, 1, false, "on the floor, away from the pit"},
+        {562.5f, kFloor, true, -1, false, "on the floor past the rush's reach of the pit"},
+        {556.0f, kAirFeet, false, -1, true, "in the air over the floor, toward the pit"},
+        {556.0f, kAirFeet, false, 1, false, "in the air over the floor, away from the pit"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
+        if (computer->IsFacingLeft() != (c.facing < 0)) computer->FlipFacing();
+        EXPECT_EQ(computer->IsAIRowLost(kRushRow, c.facing), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
 // A parry pressed at the rise of a jump of the fighter's own from the citadel's right platform
 // (572.6 to 575, top -14.4), its route leading on by a jump up to the floor's end (571, top
 // -12.8), steered by a navigator of the test's own: in the air near that jump's take-off the
