@@ -99,6 +99,8 @@ constexpr f32 kSunfelDigGapLook = 0.3f;
 constexpr f32 kSunfelDigNoLimit = 1.0e9f;
 // The surface he digs into is looked for from this far above his feet (he may stand a little in).
 constexpr f32 kSunfelDigLimitLift = 0.3f;
+// Burrowed with the stick let go, the pile's speed across falls by this much a second.
+constexpr f32 kSunfelPileBrake = 25.0f;
 // A dig the fighter has not started this soon after the press is given up.
 constexpr f32 kSunfelDigStartWait = 0.3f;
 constexpr f32 kSunfelDigPress = 0.2f;
@@ -682,6 +684,23 @@ void btSunfelRuzeze::KeepAIRespawnGuard() {
     for (const int32 button : {B::kButton_Attack, B::kButton_Item, B::kButton_Down}) m_aiInput.Release(button);
 }
 
+bool btSunfelRuzeze::KeepAIPileInDigLimits(const BattleAIBrain* brain) {
+    if (m_aiDig.active || !IsBurrowed()) return false;
+    // The brain steers his pile as it would his walk, but the pile runs 2.4 times as fast and,
+    // let go, glides on for several units: on the citadel it stopped the stick by the floor's
+    // right end and the glide, or the next press toward a foe beyond, took him into the side gap.
+    f32 minX = -kSunfelDigNoLimit, maxX = kSunfelDigNoLimit;
+    FindAIDigLimits(brain, &minX, &maxX);
+    const f32 speed = GetHorizontalSpeed();
+    const f32 stop = GetPosition().x + speed * std::fabs(speed) / (2.0f * kSunfelPileBrake);
+    if (stop >= minX && stop <= maxX) return false;
+    using B = BattleAICommandInput;
+    const bool back = stop > maxX;
+    m_aiInput.Release(back ? B::kButton_Right : B::kButton_Left);
+    m_aiInput.Press(back ? B::kButton_Left : B::kButton_Right);
+    return true;
+}
+
 void btSunfelRuzeze::StartAIDigTravel() {
     m_aiDig = AIDigTravel();
     m_aiDig.active = true;
@@ -800,6 +819,7 @@ bool btSunfelRuzeze::UpdateAICustomAttack(f32 dt) {
         if (!m_aiInput.IsDown(B::kButton_Attack)) m_aiInput.Press(B::kButton_Attack, kSunfelBlockedSwipePress);
         return true;
     }
+    if (KeepAIPileInDigLimits(brain)) return true;
     if (!m_aiDig.active) {
         // The brain chose the dig and the ground takes one: he digs in from where he stands.
         const tbActor* target = brain->GetTarget();
@@ -1243,7 +1263,7 @@ void btSunfelRuzeze::UpdateBurrowed(f32 t, f32 dt) {
     if (left || right) {
         m_speedX = ComputeRunSpeed(dt, left, right, false);
     } else {
-        DecelerateX(dt * 25.0f);
+        DecelerateX(dt * kSunfelPileBrake);
     }
     if (m_body && m_speedX != 0.0f && m_body->IsTouchingWall(m_speedX < 0.0f)) {
         m_bounced = true;

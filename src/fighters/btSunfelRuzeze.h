@@ -189,6 +189,9 @@ private:
     /// turns into a burst that drops the guard he comes back with, so the pad keeps none pressed
     /// while the guard lasts (parries and jumps do not burst).
     void KeepAIRespawnGuard();
+    /// Burrowed by the brain's own dig row (no travel of his), holds the stick back inside the
+    /// dig's limits where the pile's glide, let go now, would carry him past one: whether it did.
+    bool KeepAIPileInDigLimits(const BattleAIBrain* brain);
     void StartAIDigTravel();
     /// Keeps the dig's travel short of an end of the ground he digs into from which a fall is
     /// lost or finds no ground: under the ground he steers for the target's x whatever lies
