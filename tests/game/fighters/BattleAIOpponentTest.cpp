@@ -8203,8 +8203,9 @@ TEST_F(BattleAIOpponentTest, TheClawDiggerDivesOnlyWhereHisDiveComesDownOnGround
 
 // Burrowed by the brain's own dig row, the claw digger's pile runs 16.8 a second and, let go,
 // glides on 5.6 before it stops: on the citadel the brain's steer took it off the floor's right
-// end (567.8 to 571, the side gap beyond) and the middle pit's right lip (549.4). Gliding toward
-// either his stick is held back; slow enough to stop short of the dig's limit, the brain steers.
+// end (567.8 to 571, the side gap beyond). Gliding toward that end or the middle pit's right lip
+// (549.4) the stick is held back after the brain's steer; slow enough to stop short of the dig's
+// limit, or gliding away, the brain's stick stands.
 TEST_F(BattleAIOpponentTest, TheClawDiggersPileGlidesNotPastAnEndThatKills) {
     auto* computer = StartCitadelComputer<btSunfelRuzeze>(btFighterFactory::kClawDigger - 1, 4950u);
     ASSERT_TRUE(computer);
@@ -8228,8 +8229,9 @@ TEST_F(BattleAIOpponentTest, TheClawDiggersPileGlidesNotPastAnEndThatKills) {
         computer->GetState().ForceState(btSunfelRuzeze::kStateBurrowed, true);
         ASSERT_TRUE(computer->IsBurrowed() && computer->IsOnGround()) << c.why;
         computer->SetHorizontalSpeed(c.speed);
+        // What the brain pressed is let go; the control step that reads the pad is his hook's.
         computer->GetAIInput().ReleaseAll();
-        EXPECT_EQ(computer->UpdateAICustomAttack(1.0f / 60.0f), c.stick != kNoStick) << c.why;
+        computer->UpdateControl(1.0f / 60.0f);
         for (const int32 side : {B::kButton_Left, B::kButton_Right})
             EXPECT_EQ(computer->GetAIInput().IsDown(side), side == c.stick) << c.why;
     }
