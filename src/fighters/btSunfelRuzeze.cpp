@@ -99,6 +99,8 @@ constexpr f32 kSunfelDigGapLook = 0.3f;
 constexpr f32 kSunfelDigNoLimit = 1.0e9f;
 // The surface he digs into is looked for from this far above his feet (he may stand a little in).
 constexpr f32 kSunfelDigLimitLift = 0.3f;
+// Burrowed with the stick let go, the pile's speed across falls by this much a second.
+constexpr f32 kSunfelPileBrake = 25.0f;
 // A dig the fighter has not started this soon after the press is given up.
 constexpr f32 kSunfelDigStartWait = 0.3f;
 constexpr f32 kSunfelDigPress = 0.2f;
@@ -296,6 +298,7 @@ void btSunfelRuzeze::Update(f32 dt) {
 
 void btSunfelRuzeze::UpdateControl(f32 dt) {
     KeepAIRespawnGuard();
+    KeepAIPileInDigLimits();
     btPlayer::UpdateControl(dt);
 }
 
@@ -508,7 +511,7 @@ f32 btSunfelRuzeze::AIQuery133(const BattleAIOpportunity& o) const {
     return IsAIDigGroundShared(o.target) || IsAIDigOverhead(o.target) ? 1.0f : 0.0f;
 }
 
-void btSunfelRuzeze::FindAIDigLimits(const BattleAIBrain* brain, f32* minX, f32* maxX) const {
+void btSunfelRuzeze::FindAIDigLimits(const BattleAIBrain* brain, f32* minX, f32* maxX, bool deadlyOnly) const {
     const BattleAINavigator& navigator = brain->GetNavigator();
     const BattleNavGraph* graph = navigator.GetGraph();
     if (!graph) return;
@@ -529,8 +532,17 @@ void btSunfelRuzeze::FindAIDigLimits(const BattleAIBrain* brain, f32* minX, f32*
         return !IsLineBlocked(tbVector3(x, ground.y + kSunfelDigGapLook, 0.0f),
                               tbVector3(x, ground.y - kSunfelDigGapLook, 0.0f), kPhysMask_Firm);
     };
-    if (overGap(ground.left - kSunfelDigGapLook)) *minX = std::max(*minX, ground.left + gapKeep);
-    if (overGap(ground.right + kSunfelDigGapLook)) *maxX = std::min(*maxX, ground.right - gapKeep);
+    // Only, if asked, where a body dropped somewhere in the gap short of the far ground is lost
+    // (the citadel's side gap by its right platform), looked at a step at a time along the keep.
+    const auto lostAlong = [&](f32 end, f32 side) {
+        for (f32 d = kSunfelDigGapLook; d <= gapKeep; d += kSunfelDigGapLook)
+            if (navigator.IsFallDeadly(end + side * d, ground.y)) return true;
+        return false;
+    };
+    if ((!deadlyOnly || lostAlong(ground.left, -1.0f)) && overGap(ground.left - kSunfelDigGapLook))
+        *minX = std::max(*minX, ground.left + gapKeep);
+    if ((!deadlyOnly || lostAlong(ground.right, 1.0f)) && overGap(ground.right + kSunfelDigGapLook))
+        *maxX = std::min(*maxX, ground.right - gapKeep);
     if (*minX > *maxX) *minX = *maxX = ground.Middle();
 }
 
@@ -680,6 +692,23 @@ void btSunfelRuzeze::KeepAIRespawnGuard() {
     const tbActor* foe = GetBrain()->GetTarget();
     if (!foe || std::fabs(foe->GetPosition().x - GetPosition().x) >= kSunfelGuardFoeNear) return;
     for (const int32 button : {B::kButton_Attack, B::kButton_Item, B::kButton_Down}) m_aiInput.Release(button);
+}
+
+void btSunfelRuzeze::KeepAIPileInDigLimits() {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !ReadsVirtualPad() || m_aiDig.active || !IsBurrowed()) return;
+    // The brain steers his pile as it would his walk, but the pile runs 2.4 times as fast and,
+    // let go, glides on for several units: on the citadel it stopped the stick by the floor's
+    // right end and the glide, or the next press toward a foe beyond, took him into the side gap.
+    f32 minX = -kSunfelDigNoLimit, maxX = kSunfelDigNoLimit;
+    FindAIDigLimits(brain, &minX, &maxX, true);
+    const f32 speed = GetHorizontalSpeed();
+    const f32 stop = GetPosition().x + speed * std::fabs(speed) / (2.0f * kSunfelPileBrake);
+    if (stop >= minX && stop <= maxX) return;
+    using B = BattleAICommandInput;
+    const bool back = stop > maxX;
+    m_aiInput.Release(back ? B::kButton_Right : B::kButton_Left);
+    m_aiInput.Press(back ? B::kButton_Left : B::kButton_Right);
 }
 
 void btSunfelRuzeze::StartAIDigTravel() {
@@ -1243,7 +1272,7 @@ void btSunfelRuzeze::UpdateBurrowed(f32 t, f32 dt) {
     if (left || right) {
         m_speedX = ComputeRunSpeed(dt, left, right, false);
     } else {
-        DecelerateX(dt * 25.0f);
+        DecelerateX(dt * kSunfelPileBrake);
     }
     if (m_body && m_speedX != 0.0f && m_body->IsTouchingWall(m_speedX < 0.0f)) {
         m_bounced = true;

@@ -189,11 +189,15 @@ private:
     /// turns into a burst that drops the guard he comes back with, so the pad keeps none pressed
     /// while the guard lasts (parries and jumps do not burst).
     void KeepAIRespawnGuard();
+    /// Burrowed by the brain's own dig row (no travel of his), holds the pad's stick back inside
+    /// the dig's limits at an end that kills where the pile's glide, let go now, would carry him
+    /// past one (after the brain's steer, so that it goes on thinking and comes out of the pile).
+    void KeepAIPileInDigLimits();
     void StartAIDigTravel();
     /// Keeps the dig's travel short of an end of the ground he digs into from which a fall is
     /// lost or finds no ground: under the ground he steers for the target's x whatever lies
-    /// between.
-    void FindAIDigLimits(const BattleAIBrain* brain, f32* minX, f32* maxX) const;
+    /// between. `deadlyOnly` keeps off a gap only where a drop into it is lost.
+    void FindAIDigLimits(const BattleAIBrain* brain, f32* minX, f32* maxX, bool deadlyOnly = false) const;
     /// Whether he stands within those limits (the dig is started from nowhere else).
     bool IsWithinAIDigLimits(const BattleAIBrain* brain) const;
     void StepAIDigTravel(BattleAIBrain* brain, f32 dt);

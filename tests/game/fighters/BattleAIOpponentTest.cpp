@@ -8333,6 +8333,42 @@ TEST_F(BattleAIOpponentTest, TheClawDiggerDivesOnlyWhereHisDiveComesDownOnGround
     ExpectRowLostAt(computer, btSunfelRuzeze::kDigRow, places);
 }
 
+// Burrowed by the brain's own dig row, the claw digger's pile runs 16.8 a second and, let go,
+// glides on 5.6 before it stops: on the citadel the brain's steer took it off the floor's right
+// end (567.8 to 571, the side gap beyond). Gliding toward that end or the middle pit's right lip
+// (549.4) the stick is held back after the brain's steer; slow enough to stop short of the dig's
+// limit, or gliding away, the brain's stick stands.
+TEST_F(BattleAIOpponentTest, TheClawDiggersPileGlidesNotPastAnEndThatKills) {
+    auto* computer = StartCitadelComputer<btSunfelRuzeze>(btFighterFactory::kClawDigger - 1, 4950u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr int32 kNoStick = -1;
+    constexpr f32 kFloor = -12.8f, kPileRun = 16.8f, kSlowGlide = 2.0f;
+    const struct {
+        f32 x, speed;
+        int32 stick;
+        const char* why;
+    } cases[] = {
+        {568.0f, kPileRun, B::kButton_Left, "by the floor's right end, gliding toward the side gap"},
+        {568.0f, kSlowGlide, kNoStick, "by the floor's right end, stopping short of it"},
+        {552.0f, -kPileRun, B::kButton_Right, "by the middle pit's right lip, gliding toward it"},
+        {552.0f, kPileRun, kNoStick, "by the middle pit's right lip, gliding away from it"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        computer->GetBrain()->SetHeld(true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        computer->GetState().ForceState(btSunfelRuzeze::kStateBurrowed, true);
+        ASSERT_TRUE(computer->IsBurrowed() && computer->IsOnGround()) << c.why;
+        computer->SetHorizontalSpeed(c.speed);
+        // What the brain pressed is let go; the control step that reads the pad is his hook's.
+        computer->GetAIInput().ReleaseAll();
+        computer->UpdateControl(1.0f / 60.0f);
+        for (const int32 side : {B::kButton_Left, B::kButton_Right})
+            EXPECT_EQ(computer->GetAIInput().IsDown(side), side == c.stick) << c.why;
+    }
+}
+
 // Beside a foe in a swing of its own the claw digger parries it himself: run up to the citadel's
 // middle pit (544.6 to 549.4 under the floor's top at -12.8) that way, the parry's stand slid
 // him on into it. Set down half a unit inside the pit's end (he comes to rest on its lip) he
