@@ -5,8 +5,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "BattleMatchTest.h"
 #include "app/tbGameFlow.h"
@@ -85,8 +87,11 @@ protected:
         BattleSettings::GetOptions().storyDifficulty = BattleSettings::kStory_Easy;
         BattleSettings::GetOptions().noSave = true;
         BattleSettings::SetSlotCharacter(0, character);
-        tbRandom::Seed(seed);
         Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
+        // Seeded once the screen before has gone: the story's map that an earlier fight handed
+        // on to still draws from the stream as it fades (a beaten opponent's figure shaking off
+        // it), and a process's first fight has no screen before it at all.
+        tbRandom::Seed(seed);
         Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);
         using Map = BattleAdventureScreen;
         Map* map = CurrentScreen<Map>();
@@ -95,8 +100,10 @@ protected:
             return false;
         }
         DialogueManager::GetInstance().CloseNow();
-        for (int32 i = 0; i < 900 && CurrentScreen<Map>() == map && map->GetState() != Map::kState_Versus; ++i)
+        for (int32 i = 0; i < 900 && CurrentScreen<Map>() == map && map->GetState() != Map::kState_Versus; ++i) {
             StepFrames(1);
+            Snap();
+        }
         if (CurrentScreen<Map>() != map || map->GetState() != Map::kState_Versus) {
             ADD_FAILURE() << "the VS panel of the first stage opens";
             return false;
@@ -109,6 +116,7 @@ protected:
             if (i % 60 == 59 && CurrentScreen<Map>() == map && map->GetState() == Map::kState_Versus)
                 Press(kConfirmKey);
             StepFrames(1);
+            Snap();
         }
         m_frame = 0;
         m_stuck = false;
@@ -128,8 +136,12 @@ protected:
              ++frame) {
             if (plays && State() == BattleMatchFlow::kState_Fighting) PlayFrame(Fighter(0), Fighter(1));
             Frame();
+            Snap();
         }
         for (int32 key = 0; key < SDL_NUM_SCANCODES; ++key) Hold(key, false);
+        // An input frame sees the keys let go: the next fight's map steps no input frames, and
+        // its first press of the fight key would otherwise read as a key held since this fight.
+        m_input.Frame(kFrameStep);
         EXPECT_TRUE(tbGameFlow::IsChangingState() || tbGameFlow::GetState() != arena) << "the fight ended";
         const bool won = BattleSettings::HasSlotWon(0);
         // On to the story's next screen, out of the arena.
@@ -139,6 +151,36 @@ protected:
     }
     static constexpr int32 kFightFrames = 60 * 60 * 6;
 
+    static constexpr int32 kNoFighter = -1;
+    /// What decides the rest of a fight after a frame: the stream's place and both fighters.
+    struct FrameSnapshot {
+        uint32 stream[4];
+        tbVector3 at[2];
+        int32 state[2];
+        bool operator==(const FrameSnapshot& o) const {
+            return std::equal(std::begin(stream), std::end(stream), std::begin(o.stream)) && at[0] == o.at[0] &&
+                   at[1] == o.at[1] && state[0] == o.state[0] && state[1] == o.state[1];
+        }
+    };
+    FrameSnapshot Snapshot() {
+        FrameSnapshot snapshot = {
+            {g_randomStream.GetA(), g_randomStream.GetB(), g_randomStream.GetC(), g_randomStream.GetD()},
+            {},
+            {kNoFighter, kNoFighter}};
+        for (int32 slot = 0; slot < 2; ++slot) {
+            if (btPlayer* fighter = Fighter(slot)) {
+                snapshot.at[slot] = fighter->GetPosition();
+                snapshot.state[slot] = fighter->GetPlayerState();
+            }
+        }
+        return snapshot;
+    }
+    /// Where PlayFirstFight keeps a snapshot of every frame from the map on, when set.
+    std::vector<FrameSnapshot>* m_frames = nullptr;
+    void Snap() {
+        if (m_frames) m_frames->push_back(Snapshot());
+    }
+
     bool m_held[SDL_NUM_SCANCODES] = {};
     int32 m_frame = 0;
     f32 m_lastX = 0.0f;
@@ -146,14 +188,12 @@ protected:
 };
 
 TEST_F(BattleStoryFightTest, ANewPlayerWinsTheFirstFightOnEasyInMostSeedsAndOneWhoStandsStillLosesIt) {
-    // The still player's fight goes first: in a few seeds it runs to the fight's clock, whose
-    // verdict the fights played before it in the same process can tip either way.
     const struct {
         int32 character;
         uint32 seed;
         bool plays;
-    } cases[] = {{2, 11u, false}, {2, 11u, true},  {0, 3u, true}, {5, 23u, true},
-                 {8, 7u, true},   {12, 19u, true}, {16, 5u, true}};
+    } cases[] = {{2, 11u, true},  {0, 3u, true},  {5, 23u, true}, {8, 7u, true},
+                 {12, 19u, true}, {16, 5u, true}, {2, 11u, false}};
     int32 played = 0, wins = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "fighter " << c.character << " seed " << c.seed
@@ -167,6 +207,25 @@ TEST_F(BattleStoryFightTest, ANewPlayerWinsTheFirstFightOnEasyInMostSeedsAndOneW
         wins += won ? 1 : 0;
     }
     EXPECT_GT(wins * 2, played) << wins << " of " << played;
+}
+
+// A seeded fight plays frame for frame the same as a process's first and after another fight
+// (one that ends with a key held and leaves the map shaking a beaten opponent off).
+TEST_F(BattleStoryFightTest, ASeededFightPlaysTheSameAfterAnotherFight) {
+    std::vector<FrameSnapshot> first, after;
+    m_frames = &first;
+    const bool wonFirst = PlayFirstFight(2, 11u, false);
+    m_frames = nullptr;
+    PlayFirstFight(0, 3u, true);
+    m_frames = &after;
+    const bool wonAfter = PlayFirstFight(2, 11u, false);
+    m_frames = nullptr;
+    EXPECT_EQ(wonFirst, wonAfter);
+    ASSERT_FALSE(first.empty());
+    const size_t frames = std::min(first.size(), after.size());
+    const size_t parted = std::mismatch(first.begin(), first.begin() + frames, after.begin()).first - first.begin();
+    EXPECT_EQ(parted, frames) << "the fights part at frame " << parted;
+    EXPECT_EQ(first.size(), after.size());
 }
 }  // namespace
 
