@@ -806,27 +806,16 @@ void btDarkRirir::KeepAIRecallOffLostFall() {
 
 bool btDarkRirir::IsAIParryPushedOff() const {
     const BattleAIBrain* brain = GetBrain();
-    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
-    if (!graph) return false;
+    if (!brain) return false;
     // The parry and its miss stand him where he is, and a body beside him pushes him on for their
     // whole length: by the citadel's middle pit, a foe walking at him on the floor (his parry on
     // it, or in the air just over it) and one jumping up into his hang pushed him over the right
     // lip from 3.5 to 3.9 inside it, farther than the brain's own look at a push reaches. Looked
-    // at along the push's way, a wall stopping it; the graph's body, wider than the box, is
-    // looked at its margin either side (it sticks between the walls of a side gap the box falls
-    // down).
-    const BattleAINavigator& navigator = brain->GetNavigator();
-    const BattleNavMover& mover = BattleAINavigator::MoverOf(this);
-    const f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
+    // at along the push's way as a drift, a wall stopping it.
     for (int32 side : {-1, 1}) {
-        if (!BattleAINavigator::IsBodyBeside(this, side, kRiririAIParryPushNear, kRiririAIParryPushHeadroom)) continue;
-        for (f32 d = 0.0f; d <= kRiririAIParryPushReach; d += kRiririAIParryPushStep) {
-            const f32 px = x - f32(side) * d;
-            if (!graph->IsBodyClear(px, feet + kRiririAIDiveLookLift)) break;
-            for (f32 shift : {0.0f, -mover.margin, mover.margin}) {
-                if (navigator.IsFallLost(navigator.FitBody(px + shift, feet), feet)) return true;
-            }
-        }
+        if (BattleAINavigator::IsBodyBeside(this, side, kRiririAIParryPushNear, kRiririAIParryPushHeadroom) &&
+            brain->IsParryDriftLost(-side, 0.0f, kRiririAIParryPushReach, kRiririAIParryPushStep, true))
+            return true;
     }
     return false;
 }
