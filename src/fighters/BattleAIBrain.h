@@ -108,6 +108,8 @@ public:
     int32 GetAirborneCount() const { return m_airborneCount; }
     /// Whether a blow has had the fighter since it last stood: a fall now is the blow's.
     bool IsBlownSinceGround() const { return m_blownSinceGround; }
+    /// The battle item (or, in a match fought for gems, the gem) the brain is on its way to.
+    const tbActor* GetItemTarget() const { return m_itemTarget.Get(); }
     /// Whether the stuck guard, finding the fighter still too long, has sent it wandering.
     bool IsWandering() const { return m_wanderTime > 0.0f; }
 
@@ -260,7 +262,7 @@ private:
     int32 ChooseRow(btPlayer* target, uint8* flags, bool* reaches, bool* lands);
     void Think();
     /// The battle items as the brain sees them.
-    enum ItemKind : int32 { kItem_None, kItem_PowerUp, kItem_Bubble, kItem_Bomb };
+    enum ItemKind : int32 { kItem_None, kItem_PowerUp, kItem_Bubble, kItem_Bomb, kItem_Gem };
     static ItemKind KindOfItem(const tbActor* item);
     /// What an item is worth to the fighter now (0 for nothing).
     f32 ItemValue(const tbActor* item, ItemKind kind) const;
@@ -270,6 +272,11 @@ private:
     /// `searchFirst` looks over the arena before the roll, so an arena without items draws no
     /// number.
     void ChooseItem(bool searchFirst = false);
+    /// Whether the match is fought for gems (a gem goal is set).
+    bool IsPlayingForGems() const;
+    /// In a match fought for gems, goes for the nearest gem within its reach (farther with
+    /// skill); true when a gem is the trip now.
+    bool ChooseGem();
     /// Even while a row lands, an unlit bomb lying by the target is gone for first by a fighter
     /// that lights one: always from the level that aims its kicks, below it as seldom as any
     /// item is looked for.

@@ -12,9 +12,11 @@
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BonusBubbleItem.h"
 #include "fighters/btPlayer.h"
+#include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "objects/Bomb.h"
 #include "pickups/Pickup.h"
+#include "pickups/RirozudoPickup.h"
 #include "versus/BattleManager.h"
 #include "world/tbEnv.h"
 
@@ -33,6 +35,11 @@ constexpr f32 kItemPowerUp = 1.0f;
 constexpr f32 kItemHurtBonus = 2.0f;
 constexpr f32 kItemBubble = 0.7f;
 constexpr f32 kItemBomb = 1.2f;
+/// In a match fought for gems, a gem lying about is the match's own point: gone for before any
+/// item, on every think that sees one and from farther (from a beginner's to the best's) than
+/// items are, so that even a beginner plays for the gems a player who only fights leaves lying.
+constexpr f32 kGemReachLow = 12.0f;
+constexpr f32 kGemReachHigh = 24.0f;
 /// The invincibility potion.
 constexpr int32 kItemPotionId = 235;
 /// A bomb is worth a kick when an opponent stands within this of it.
@@ -112,6 +119,7 @@ f32 FuseLeft(const Bomb* bomb) {
 
 BattleAIBrain::ItemKind BattleAIBrain::KindOfItem(const tbActor* item) {
     if (!item || item->IsDestroyPending()) return kItem_None;
+    if (dynamic_cast<const RirozudoPickup*>(item)) return kItem_Gem;
     if (const auto* pickup = dynamic_cast<const Pickup*>(item)) {
         const int32 id = pickup->GetItemId();
         return id >= BattleManager::kFirstItemId && id <= BattleManager::kLastItemId ? kItem_PowerUp : kItem_None;
@@ -179,6 +187,7 @@ f32 BattleAIBrain::ItemValue(const tbActor* item, ItemKind kind) const {
 }
 
 void BattleAIBrain::ChooseItem(bool searchFirst) {
+    if (IsPlayingForGems() && ChooseGem()) return;
     const f32 look = kItemLookLow + (kItemLookHigh - kItemLookLow) * m_skill;
     if (m_moveOnly || (!searchFirst && ItemRoll() >= look)) return;
     tbEnv* env = m_fighter->GetEnv();
@@ -192,7 +201,7 @@ void BattleAIBrain::ChooseItem(bool searchFirst) {
         const uint32 count = env->FindActorsByType(kItemSearchMax, found, type);
         for (uint32 i = 0; i < count; ++i) {
             const ItemKind kind = KindOfItem(found[i]);
-            if (kind == kItem_None) continue;
+            if (kind == kItem_None || kind == kItem_Gem) continue;
             const tbVector3 d = found[i]->GetPosition() - at;
             const f32 distance = std::sqrt(d.x * d.x + d.y * d.y);
             if (distance > reach) continue;
@@ -207,6 +216,38 @@ void BattleAIBrain::ChooseItem(bool searchFirst) {
     m_itemTarget.Set(best);
     m_itemTime = 0.0f;
     ++m_calls.itemTrips;
+}
+
+bool BattleAIBrain::IsPlayingForGems() const {
+    const auto* screen = dynamic_cast<const gkEnv*>(m_fighter->GetEnv());
+    const auto* battle = screen ? static_cast<const BattleManager*>(screen->GetBattleManager()) : nullptr;
+    return battle && battle->GetTargetScore() > 0;
+}
+
+bool BattleAIBrain::ChooseGem() {
+    if (m_moveOnly) return false;
+    tbEnv* env = m_fighter->GetEnv();
+    if (!env) return false;
+    const f32 reach = kGemReachLow + (kGemReachHigh - kGemReachLow) * m_skill;
+    const tbVector3 at = m_fighter->GetPosition();
+    tbActor* found[kItemSearchMax] = {};
+    const uint32 count = env->FindActorsByType(kItemSearchMax, found, RirozudoPickup::kTypeKey);
+    tbActor* best = nullptr;
+    f32 bestDistance = reach;
+    for (uint32 i = 0; i < count; ++i) {
+        if (KindOfItem(found[i]) != kItem_Gem) continue;
+        const tbVector3 d = found[i]->GetPosition() - at;
+        const f32 distance = std::sqrt(d.x * d.x + d.y * d.y);
+        if (distance > bestDistance) continue;
+        best = found[i];
+        bestDistance = distance;
+    }
+    if (!best) return false;
+    if (best == m_itemTarget.Get()) return true;
+    m_itemTarget.Set(best);
+    m_itemTime = 0.0f;
+    ++m_calls.itemTrips;
+    return true;
 }
 
 bool BattleAIBrain::IsBombByTarget(const tbActor* item) const {

@@ -59,6 +59,8 @@
 #include "effects/Explosion.h"
 #include "anim/tbAnimComponent.h"
 #include "objects/Bomb.h"
+#include "pickups/GemDropDef.h"
+#include "pickups/RirozudoPickup.h"
 #include "scene/tbActorRef.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleNavArena.h"
@@ -5779,6 +5781,45 @@ void ReportItemUse(const char* kind, int32 level, const ItemUse& use) {
 // reached it. The bomb figures of both lines are few and a striker's level changes them little
 // from level 5 up: the brain's aim with bombs is whole from level 5, so the assertion stays on
 // the matches of one level.
+// In a match fought for gems, a beginner far from its opponent (who stands still) sets off for a
+// gem (one lying 10 across, farther than a beginner looks for items, or one the match drops); in
+// a stock match it does not.
+TEST_F(BattleAIOpponentTest, ABeginnerPlaysForTheGemsInAMatchFoughtForThem) {
+    constexpr f32 kGemOut = 10.0f, kGemRaise = 0.5f;
+    constexpr int32 kFrames = 60 * 8;
+    for (const bool forGems : {true, false}) {
+        SCOPED_TRACE(forGems ? "a match fought for gems" : "a stock match");
+        BattleSettings::SetBattleMode(forGems ? BattleSettings::kGameMode_Treasure
+                                              : BattleSettings::kGameMode_Survival);
+        BattleSettings::Options& options = BattleSettings::GetOptions();
+        options.stock = 3;
+        options.timeLimit = -1.0f;
+        options.itemsOn = false;
+        for (int32 slot = 0; slot < 2; ++slot) {
+            BattleSettings::SetSlotCharacter(slot, btFighterFactory::kDigger - 1);
+            BattleSettings::SetSlotComputerLevel(slot, slot == 0 ? 0 : 1);
+        }
+        tbRandom::Seed(7u);
+        Enter(GAMESTATE_BATTLE_COLOSSEUM);
+        ClearBattleItemPickups();
+        BattleManager* manager = Manager();
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(manager && Fighter(0) && computer && computer->GetBrain());
+        manager->EndLineUp();
+        ASSERT_EQ(manager->GetTargetScore() > 0, forGems);
+        const f32 toFoe = Fighter(0)->GetPosition().x < computer->GetPosition().x ? -1.0f : 1.0f;
+        const tbVector3 at = computer->GetPosition() + tbVector3(toFoe * kGemOut, kGemRaise, 0.0f);
+        const tbActor* gem = RirozudoPickup::DropMoney(Screen(), GemDropDef(at, 1u));
+        ASSERT_TRUE(gem);
+        bool gone = false;
+        for (int32 frame = 0; frame < kFrames && !gone; ++frame) {
+            StepFrames(1);
+            gone = dynamic_cast<const RirozudoPickup*>(computer->GetBrain()->GetItemTarget()) != nullptr;
+        }
+        EXPECT_EQ(gone, forGems) << "the computer at " << computer->GetPosition().x << ", the gem at " << at.x;
+    }
+}
+
 TEST_F(BattleAIOpponentTest, DISABLED_HigherLevelsGoForTheItemsMoreAndStrikeBombsAtTheirOpponent) {
     // A middling opponent: it fights back and gets clear of a bomb late.
     constexpr int32 kItemFoeLevel = 5;
