@@ -351,10 +351,10 @@ bool btVezadIzivav::IsAIBoxOverGround() const {
     return false;
 }
 
-bool btVezadIzivav::IsAISlamHopLost(f32 facing, f32 drift) const {
+bool btVezadIzivav::IsAISlamHopLost(f32 facing, f32 drift, f32 lead) const {
     // The hop carries him on at his speed and its push the way he faces; the plunge then comes
     // straight down, too fast for the drift to bring it back.
-    return IsAISlamLandingLost(GetPosition().x + (drift + facing * kSpadeHopPush) * kSpadeHopTime);
+    return IsAISlamLandingLost(GetPosition().x + lead + (drift + facing * kSpadeHopPush) * kSpadeHopTime);
 }
 
 bool btVezadIzivav::IsAISlamLandingLost(f32 x) const {
@@ -419,6 +419,18 @@ bool btVezadIzivav::IsAISlamLost(int32 direction) const {
     const int32 stick = m_aiInput.IsDown(B::kButton_Right) ? 1 : (m_aiInput.IsDown(B::kButton_Left) ? -1 : 0);
     for (const int32 way : {turned ? direction : 0, stick}) {
         if (way != 0 && IsAISlamHopLost(f32(way), f32(way) * m_move.maxRunSpeed)) return true;
+    }
+    return IsAISlamJumpLost(turned ? direction : 0, stick);
+}
+
+bool btVezadIzivav::IsAISlamJumpLost(int32 turn, int32 stick) const {
+    // Pressed on the ground, the slam waits for the jump it starts with, and a stick held (the
+    // brain's turn or the travel's steer) drifts that jump on before the hop: on the citadel,
+    // slams pressed with the steer held toward the floor's right end were carried 2.0 on by the
+    // jump, and the hop's push took them over the end though the stick was let go in the hop.
+    if (!IsOnGround()) return false;
+    for (const int32 way : {turn, stick}) {
+        if (way != 0 && IsAISlamHopLost(f32(way), 0.0f, f32(way) * kAISlamJumpLead)) return true;
     }
     return false;
 }

@@ -38,6 +38,8 @@ public:
     static constexpr f32 kTrailRadius = 2.4f;
     /// How far the slash slides him once landed with his run's drift (1.5 under its friction).
     static constexpr f32 kAISlashSlide = 1.6f;
+    /// How far the jump a slam from the ground starts with carries him before the hop (2.0 seen).
+    static constexpr f32 kAISlamJumpLead = 2.0f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
     btVezadIzivav(tbEnv* env, const FighterDef& def);
@@ -94,9 +96,13 @@ private:
     /// Whether the slam pressed now comes down where it is lost: its hop carried on at his speed,
     /// or turned and drifted by the stick the way it is held or pressed for `direction`.
     bool IsAISlamLost(int32 direction) const;
+    /// Whether the jump a slam pressed on the ground starts with, drifted by the brain's `turn`
+    /// or the held `stick` (-1, 0 or 1), brings the hop down within the nudge of a fall that kills.
+    bool IsAISlamJumpLost(int32 turn, int32 stick) const;
     /// Whether the slam's hop, facing `facing` and drifting at `drift` a second, comes down
     /// within the landing's nudge of a fall that kills.
-    bool IsAISlamHopLost(f32 facing, f32 drift) const;
+    /// `lead` moves the hop's start, as the jump before a slam pressed on the ground does.
+    bool IsAISlamHopLost(f32 facing, f32 drift, f32 lead = 0.0f) const;
     /// Whether the slam's plunge, come down straight at `x`, is within the landing's nudge of a
     /// fall that kills.
     bool IsAISlamLandingLost(f32 x) const;

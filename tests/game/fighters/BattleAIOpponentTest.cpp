@@ -6852,6 +6852,39 @@ TEST_F(BattleAIOpponentTest, TheSpadeKnightStartsNoSlamOrDashThatEndsOffTheCitad
     }
 }
 
+// Pressed on the ground, the spade knight's slam starts with a jump, and a stick held through it
+// (the travel's steer) drifts him 2 on before the hop's push of 3.2: on the citadel, from the ledge
+// over the right gap's floor (563 to 567.8, top -7.2) with the steer held toward the gap, the hop
+// came down past the floor's end (571) short of the platform beyond (572.6 to 575), where the
+// plunge fell through. With the stick let go the jump goes straight up and the slam lands on the
+// floor; along the floor, far from the middle pit (544.6 to 549.4), the drifted slam still goes.
+TEST_F(BattleAIOpponentTest, TheSpadeKnightStartsNoSlamWhoseJumpTheHeldStickCarriesOverAnEnd) {
+    auto* computer = StartCitadelComputer<btVezadIzivav>(btFighterFactory::kSpadeKnight - 1, 4400u);
+    ASSERT_TRUE(computer);
+    const struct {
+        f32 x, feet;
+        bool held, lost;
+        const char* why;
+    } cases[] = {
+        {566.7f, -7.2f, true, true, "on the ledge, the steer held toward the gap"},
+        {566.7f, -7.2f, false, false, "on the ledge, the stick let go"},
+        {536.0f, -12.8f, true, false, "along the floor, the steer held"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        if (computer->IsFacingLeft()) computer->FlipFacing();
+        computer->GetBrain()->SetPadScripted(true);
+        computer->GetAIInput().ReleaseAll();
+        if (c.held) computer->GetAIInput().Press(BattleAICommandInput::kButton_Right);
+        EXPECT_EQ(computer->IsAIRowLost(btVezadIzivav::kSlamRow, 1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        computer->GetAIInput().ReleaseAll();
+        computer->GetBrain()->SetPadScripted(false);
+    }
+}
+
 // The spade knight's dash stop slides on off the ends it passes onto lower ground: on the citadel
 // from the step beside the floor (556.6 to 559, top -12) into the middle pit (544.6 to 549.4),
 // from the ledge over the floor by the right gap (563 to 567.8, top -7.2; the floor under its end
