@@ -56,6 +56,8 @@ constexpr f32 kRiririAIFrame = 1.0f / 60.0f, kRiririAIDiveLookTime = 2.0f, kRiri
 /// Where a dive chosen on the ground goes off: the jump before it rises about this far and
 /// carries him this far his way first (on the citadel, 5.5 and 1.9 thirteen frames in).
 constexpr f32 kRiririAIDiveJumpRise = 5.5f, kRiririAIDiveJumpDrift = 2.0f;
+/// How long a burst in a blow's recovery window holds off the move pressed with it.
+constexpr f32 kRiririAIBurstTime = 5.0f / 60.0f;
 /// The slash in the air, unchained: 17 frames under his full gravity.
 constexpr f32 kRiririSlashAirTime = 17.0f / 60.0f;
 /// A body holds a surface it comes down on only with this much of its box on it.
@@ -749,8 +751,12 @@ bool btDarkRirir::IsAIRowLost(int32 row, int32 direction) const {
     if (navigator.IsFallDeadly(GetPosition().x, feet)) return false;
     // The kick starts a frame after the press, and that frame carries him on as he moves: falling
     // against the citadel's right block, the hop began 0.4 lower than where it was pressed, and
-    // the dive came down on the floor's end rather than past it.
-    const tbVector3 on = GetBodyVelocity() * kRiririAIFrame;
+    // the dive came down on the floor's end rather than past it. In a blow's recovery window the
+    // press bursts first and the kick goes off after it: on the way up out of the citadel's left
+    // gap, the burst carried him 1.9 higher and 0.65 on before the kick, which flew over the left
+    // platform and past its end where the reading had it come down on the platform.
+    const f32 lead = GetRecoveryWindow() > 0.0f ? kRiririAIBurstTime : kRiririAIFrame;
+    const tbVector3 on = GetBodyVelocity() * lead;
     return IsAIDiveLost(navigator, GetPosition().x + on.x, feet + on.y, way);
 }
 

@@ -7718,6 +7718,36 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesNotOffAWallThatStopsHisHopAboveTh
     }
 }
 
+// In a blow's recovery window the dark knight's dive row bursts first and the kick goes off after
+// the burst. On the way up over the citadel's left gap (between the left platform, 519 to 521.4
+// with its top at -14.4, and the floor's left end at 523), a dive left pressed there comes down on
+// the platform, but out of a burst it goes off higher, flies past the platform's outer end and is
+// lost; with no window open it is read as before.
+TEST_F(BattleAIOpponentTest, TheDarkKnightReadsADiveOutOfABurstFromWhereTheBurstLeavesHim) {
+    auto* computer = StartCitadelComputer<btDarkRirir>(btFighterFactory::kDarkKnight - 1, 4900u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kOverGapX = 522.44f, kRising = 29.0f, kDriftLeft = -9.8f;
+    const f32 feet = -9.69f - BattleAINavigator::MoverOf(computer).halfHeight;
+    const struct {
+        f32 window;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {0.5f, true, "out of a burst, past the platform's end"},
+        {0.0f, false, "with no window open, down on the platform"},
+    };
+    for (const auto& c : cases) {
+        computer->GetAIInput().ReleaseAll();
+        SetDownForARowQuestion(computer, kOverGapX, feet, false);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(kDriftLeft, kRising, 0.0f));
+        computer->SetRecoveryWindow(c.window);
+        EXPECT_EQ(computer->IsAIRowLost(btDarkRirir::kAIDiveRow, -1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
 // The dark knight's throw pressed in the air while his boomerang still flies only recalls it: the
 // stagger takes his air jump for its time while the stick held drifts him at his run speed. By
 // the citadel's middle pit (544.6 to 549.4 under the floor's top at -12.8) it is lost over the
