@@ -90,9 +90,7 @@ public:
     /// struck: its misses send him elsewhere, as his own rows' do.
     bool IsAIStreamMissCounted() const override { return true; }
     /// The dig slash and the stone strike, begun on the ground, slide him on with the speed he
-    /// runs at: lost where that slide passes over an end whose fall is lost. Any row begun on the
-    /// ground is lost where a body beside him would push him, held meanwhile, off an end that
-    /// kills behind him.
+    /// runs at: lost where that slide passes over an end whose fall is lost.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// His recovery move digs, and only into ground: off the arena the brain drifts instead.
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;

@@ -32,13 +32,6 @@ constexpr f32 kDoderAISlideSpeed = 1.0f;
 constexpr f32 kDoderAIHeldPastEnd = 0.55f;
 /// Steered this far past where it starts, a flight's stick stays held one way all along.
 constexpr f32 kDoderAIDriftFar = 20.0f;
-/// His strikes root him for up to half a second: a foe walking in from this far off (its box's
-/// gap to his) reaches him meanwhile and pushes him along, and one coming down within the
-/// headroom over his head lands on him.
-constexpr f32 kDoderAIStrikePushNear = 2.0f, kDoderAIStrikePushHeadroom = 2.0f;
-/// An end that kills this close behind him is within such a push's reach (a body beside him
-/// through the whole stone strike pushed him 2.7).
-constexpr f32 kDoderAIStrikePushRoom = 3.0f;
 
 }  // namespace
 
@@ -170,12 +163,6 @@ bool btDoderUvedir::IsAIRowLost(int32 row, int32 direction) const {
     // hop on the citadel's right platform, it left him over the platform, and the route's steer
     // on toward the floor from there came down in the side gap.
     if (row == kDigSlashRow && !IsOnGround()) return IsAISlashFlightLost();
-    // Every move of his begun on the ground holds him where he stands a while (the dodge hops him
-    // back): in the stone strike and the slash at the middle pit's right lip, foes walking into
-    // him from the block pushed him 1.1 to 2.7 along it and off into the pit.
-    if (IsOnGround() &&
-        IsAIBodyPushOffDeadly(kDoderAIStrikePushNear, kDoderAIStrikePushHeadroom, kDoderAIStrikePushRoom))
-        return true;
     const bool slides = row == kDigSlashRow || row == kStoneStrikeRow || row == kDarkWaveRow || row == kDodgeRow;
     if (!IsOnGround() || !slides) return false;
     // The strikes brake his own run under their friction, and a blow's speed (the body's, which

@@ -1077,10 +1077,6 @@ protected:
     /// Whether a fall straight down from anywhere between the fighter and `landX`, in the air,
     /// is lost (looked at finely, as a route's flight over the void is).
     bool IsAIWayToLandingLost(f32 landX) const;
-    /// Whether a body beside the computer's fighter on the ground (within `near` of its box,
-    /// level with it or coming down within `headroom` over its head) would push it, held where it
-    /// stands by a move, off an end that kills behind it within `room`.
-    bool IsAIBodyPushOffDeadly(f32 near, f32 headroom, f32 room) const;
     // The frame's steps.
     void UpdateControllerLights(f32 dt);
     void UpdateFairySparkle(f32 dt);

@@ -525,16 +525,6 @@ bool btPlayer::IsAIRouteFlightLost() const {
     return navigator.IsInFlight() && IsAIWayToLandingLost(navigator.GetFlightLandX());
 }
 
-bool btPlayer::IsAIBodyPushOffDeadly(f32 near, f32 headroom, f32 room) const {
-    if (!m_brain) return false;
-    const BattleAINavigator& navigator = m_brain->GetNavigator();
-    for (const int32 side : {-1, 1}) {
-        if (BattleAINavigator::IsBodyBeside(this, side, near, headroom) && navigator.IsEdgeDeadly(this, -side, room))
-            return true;
-    }
-    return false;
-}
-
 bool btPlayer::IsAIWayToLandingLost(f32 to) const {
     if (!m_brain) return false;
     const BattleAINavigator& navigator = m_brain->GetNavigator();

@@ -493,7 +493,13 @@ bool btRadar::IsAIStandPushedOff() const {
     // fighter landing beside him pushed him 1.1 into the pit in a third of a second. Not started
     // where such a body, beside him or coming down within two units over his head, has an end
     // that kills behind him within the push's reach.
-    return IsAIBodyPushOffDeadly(kAIStandPushNear, kAIStandPushHeadroom, kAIStandPushRoom);
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    for (const int32 side : {-1, 1}) {
+        if (BattleAINavigator::IsBodyBeside(this, side, kAIStandPushNear, kAIStandPushHeadroom) &&
+            navigator.IsEdgeDeadly(this, -side, kAIStandPushRoom))
+            return true;
+    }
+    return false;
 }
 
 bool btRadar::IsAIDropJumpLost(int32 direction) const {

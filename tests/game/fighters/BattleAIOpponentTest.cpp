@@ -9978,42 +9978,6 @@ TEST_F(BattleAIOpponentTest, TheDarkDiggersGroundStrikesAreLostWhereTheirSlideTa
     }
 }
 
-// The dark digger's moves begun on the ground hold him where he stands a while, and a foe
-// walking into him pushes him along meanwhile: on the citadel's floor by the middle pit's right
-// lip (the floor 549.4 to 556.6, top -12.8) none starts with a body beside him on the side away
-// from the pit, up to 2.3 in from the lip. With that body far off, or both in the floor's middle,
-// they go.
-TEST_F(BattleAIOpponentTest, TheDarkDiggerStrikesNotWhereABodyBesideWouldPushHimIntoThePit) {
-    auto* computer = StartCitadelComputer<btDoderUvedir>(btFighterFactory::kDarkDigger - 1, 5200u);
-    ASSERT_TRUE(computer);
-    btPlayer* person = Fighter(0);
-    constexpr f32 kFloor = -12.8f;
-    const f32 stand = BattleAINavigator::MoverOf(person).halfHeight;
-    const struct {
-        f32 x, foeX, foeFeet;
-        bool lost;
-        const char* why;
-    } cases[] = {
-        {549.6f, 550.8f, kFloor, true, "at the pit's lip, a body standing beside him"},
-        {549.6f, 550.8f, kFloor + 1.5f, true, "at the pit's lip, a body coming down beside him"},
-        {551.7f, 552.9f, kFloor, true, "2.3 in from the lip, a body beside him"},
-        {549.6f, 560.0f, kFloor, false, "at the pit's lip, the body far off"},
-        {553.0f, 554.2f, kFloor, false, "in the floor's middle, a body beside him"},
-    };
-    for (const auto& c : cases) {
-        MoveHero(person, tbVector3(560.0f, kFloor + stand + 0.05f, 0.0f));
-        computer->GetAIInput().ReleaseAll();
-        SetDownForARowQuestion(computer, c.x, kFloor, true);
-        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
-        ASSERT_TRUE(computer->IsOnGround()) << c.why;
-        MoveHero(person, tbVector3(c.foeX, c.foeFeet + stand, 0.0f));
-        for (int32 row : {btDoderUvedir::kDigSlashRow, btDoderUvedir::kStoneStrikeRow, btDoderUvedir::kDarkWaveRow,
-                          btDoderUvedir::kDodgeRow})
-            EXPECT_EQ(computer->IsAIRowLost(row, 0), c.lost)
-                << c.why << ", row " << row << " at " << computer->GetPosition().x;
-    }
-}
-
 // The diggers' parry in the air hangs them where they are within a few frames, and its miss
 // drops them straight down: pressed in a jump from the citadel's right platform (572.6 to 575,
 // top -14.4) to the floor (its end at 571, top -12.8), 0.4 over the platform's corner, it hung the
