@@ -279,7 +279,6 @@ bool btRirir::RequestAction(int32 kind) {
         case kAction_Attack:
             if (IsFighterInputHeld1() && !ground) {
                 if (s == kStateLaunchedUp && m_state.GetTimeInState() <= kLaunchDiveLock) return false;
-                if (IsAIDiveTurnLost()) return false;
                 RequestState(kStateDiveKick);
                 return true;
             }
@@ -427,20 +426,6 @@ bool btRirir::IsAIDiveRowLost(int32 direction) const {
         if (btDarkRirir::IsAIDiveLost(navigator, GetPosition().x, feet, f32(direction), flight)) return true;
     }
     return false;
-}
-
-bool btRirir::IsAIDiveTurnLost() const {
-    // Only a dive row of the brain's own: the way back's dives from a lip's corner, down in the
-    // pit already, are its own to judge.
-    const BattleAIBrain* brain = GetBrain();
-    if (!brain || !ReadsVirtualPad() || brain->GetPressRow() != kDiveRow) return false;
-    // The dive turns to the stick as it goes off, and the brain's reading of it was the way it
-    // pressed it: jumped from the citadel's floor 1.6 right of the middle pit's lip toward a foe
-    // on the right, his steer back held left at the press, and the dive turned and went down
-    // through the platform over the pit into the pit.
-    const int32 facing = IsFacingLeft() ? -1 : 1;
-    const int32 way = IsFighterInputHeld2() ? -1 : (IsFighterInputHeld3() ? 1 : facing);
-    return IsAIDiveRowLost(way);
 }
 
 f32 btRirir::AIQuery133(const BattleAIOpportunity& o) const {

@@ -73,9 +73,6 @@ public:
     /// The dive kick is not started toward where it would come down on nothing: in the air from
     /// where he is, on the ground from where the brain's jump first takes him.
     bool IsAIDiveRowLost(int32 direction) const;
-    /// Whether the brain's dive, pressed now in the air, goes off the way the stick turns it
-    /// toward where `IsAIDiveRowLost` says it comes down on nothing.
-    bool IsAIDiveTurnLost() const;
     /// The recall needs no reach: wherever the boomerangs are, they can come home through him.
     bool AIQuery132(const BattleAIOpportunity& o) const override { return (void)o, true; }
     /// The recall row's score; every other custom row scores nothing.

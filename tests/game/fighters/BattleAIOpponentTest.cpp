@@ -7925,44 +7925,6 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterDivesOnlyWhereHisDiveComesDownOn
     }
 }
 
-// The boomerang fighter's dive turns to the stick held as it goes off, whatever way the brain
-// read it: jumped from the citadel's floor just right of the middle pit's right lip (549.4, top
-// -12.8; the one-way platform over the pit, top -7.2, lets the dive by) toward a foe on his right,
-// his stick held left turned the dive into the pit. His brain's dive row pressed there with the
-// stick held left does not go; with the stick held right, or let go facing right, it does, as it
-// does over the pit already. A dive the way back presses (no row of the brain's, from a lip's
-// corner down in the pit already) is its own to judge, and goes.
-TEST_F(BattleAIOpponentTest, TheBoomerangFightersDiveInTheAirGoesNotWhereHisStickTurnsItIntoThePit) {
-    auto* computer = StartCitadelComputer<btRirir>(btFighterFactory::kBoomerangFighter - 1, 4900u);
-    ASSERT_TRUE(computer);
-    using B = BattleAICommandInput;
-    constexpr int32 kNoStick = -1;
-    const struct {
-        f32 x, feet;
-        int32 stick;
-        bool row, dives;
-        const char* why;
-    } cases[] = {
-        {549.9f, -9.0f, B::kButton_Left, false, true, "by the lip, the way back's press"},
-        {549.9f, -9.0f, B::kButton_Left, true, false, "over the floor by the lip, the stick held toward the pit"},
-        {549.9f, -9.0f, B::kButton_Right, true, true, "the same, the stick held away from it"},
-        {549.9f, -9.0f, kNoStick, true, true, "the same, the stick let go"},
-        {547.0f, -10.0f, B::kButton_Left, true, true, "over the pit already"},
-    };
-    for (const auto& c : cases) {
-        SetDownForARowQuestion(computer, c.x, c.feet, false);
-        ASSERT_FALSE(computer->IsOnGround()) << c.why;
-        computer->FaceRight();
-        if (c.row) computer->GetBrain()->StartRowForTest(btRirir::kDiveRow, 1);
-        ASSERT_EQ(computer->GetBrain()->GetPressRow() == btRirir::kDiveRow, c.row) << c.why;
-        computer->GetAIInput().ReleaseAll();
-        computer->GetAIInput().Press(B::kButton_Down);
-        if (c.stick != kNoStick) computer->GetAIInput().Press(c.stick);
-        EXPECT_EQ(computer->RequestAction(btPlayer::kAction_Attack), c.dives)
-            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
-    }
-}
-
 // The hat knight's cane hop, held as his hook holds it, steers straight at the foe all the way
 // down: from over the citadel's side platforms (519 to 521.4 and 572.6 to 575, top -14.4) at a
 // foe on the floor's end beyond the side gap (the floor's ends 523 and 571, top -12.8), falling
