@@ -148,6 +148,11 @@ constexpr int32 kCampaignSoundScene = 2;
 /// By the save slot's campaign: first hero, alchemist, reaper, king.
 constexpr int32 kCampaignSounds[] = {70, 535, 751, 645};
 constexpr int32 kIconDropState = 84;
+/// The battle fighter's own transform, mirror-absorbed and vanish states, which an icon's drop yields to.
+constexpr int32 kIconDropYieldStates[] = {97, 99, 100};
+/// The sprite's scale in double size and in giant size.
+constexpr f32 kDoubleSizeScale = 2.0f;
+constexpr f32 kGiantSizeScale = 4.0f;
 constexpr int32 kPlayerLightPriority = 5;
 
 /// Entity types whose touch never makes a position safe ground.
@@ -635,63 +640,24 @@ void Player::UpdateControl(f32 dt) {
     AdvancePaletteFlash(dt);
     AdvanceHitStopShake(dt);
     m_resources.UpdateMoneyNumber(dt, GetPosition());
-    // A ladder entry height is forgotten once the player is well away from it.
-    const tbVector3 position = GetPosition();
-    if (m_ladderEnterFlag != 0.0f &&
-        (position.y > m_ladderEnterFlag || position.y < m_ladderEnterFlag - kLadderEnterBelow)) {
-        m_ladderEnterFlag = 0.0f;
-    }
+    ForgetLadderEnterHeight();
     if (m_state.GetState() == kPlayerState_Ladder) m_flags.SetFlags(kCondition_OnLadder);
     m_frameContact = false;
     m_hasGroundRecord = false;
     if (!(m_screen && m_screen->IsModePassBy())) RefetchController();
     if (!IsInDeathState()) m_deathMarker = false;
-    if (m_fallOutRecovery && !IsInDeathState() && !IsDying() && !IsInScriptedState()) {
-        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-        tbShape view;
-        if (camera) camera->GetViewBounds(view);
-        if (camera && GetPosition().y < view.GetMin().y) RecoverFromFallOut();
-    }
+    if (m_fallOutRecovery && !IsInDeathState() && !IsDying() && !IsInScriptedState()) RecoverBelowView();
     UpdateNameTag(dt);
-    if (m_body) {
-        const bool left = m_viewKeepers[0].IsHoldingLeft() || m_viewKeepers[1].IsHoldingLeft();
-        const bool right = m_viewKeepers[0].IsHoldingRight() || m_viewKeepers[1].IsHoldingRight();
-        if (left) {
-            m_body->GetCollisionFlagsRef() |= kCollisionFlag_HeldLeft;
-        } else {
-            m_body->GetCollisionFlagsRef() &= ~kCollisionFlag_HeldLeft;
-        }
-        if (right) {
-            m_body->GetCollisionFlagsRef() |= kCollisionFlag_HeldRight;
-        } else {
-            m_body->GetCollisionFlagsRef() &= ~kCollisionFlag_HeldRight;
-        }
-    }
+    UpdateHeldSideFlags();
     m_frameContact = (m_hasControl || m_replayInput) && m_flags.HasAnyFlag(kCondition_Contacts);
     if (IsFlagSet(kPlayerFlag_DemoMode)) UpdateDemoMode(dt);
     m_aliveTime += dt < kMaxAliveStep ? dt : kMaxAliveStep;
-    if (m_conveyorFrames > 0 && --m_conveyorFrames == 0) {
-        m_conveyorSpeed = 0.0f;
-        if (m_conveyorSound) PlaySceneSound(kConveyorStopSound, kConveyorStopVolume);
-        m_conveyorSound = false;
-    }
-    if (m_animSlowTime > 0.0f) {
-        m_animSlowTime -= dt;
-        if (m_animSlowTime <= 0.0f && m_anim) {
-            m_animSlowTime = 0.0f;
-            m_anim->SetSpeed(1.0f);
-        }
-    }
+    UpdateConveyorStop();
+    UpdateAnimSlow(dt);
     // The timers that run in every state: blinking, protection, the ladder regrab.
     UpdateBlink(dt);
     UpdateProtectTime(dt);
-    if (m_ladderRegrabDelay > 0.0f) {
-        m_ladderRegrabDelay -= dt;
-        if (m_ladderRegrabDelay <= 0.0f) {
-            m_ladderRegrabDelay = 0.0f;
-            if (m_body) m_body->AddMaskBits(kLadderCategory);
-        }
-    }
+    UpdateLadderRegrab(dt);
     UpdateControllerLight(dt);
     if (m_body && m_body->IsOnGround()) m_lastStandPos = GetPosition();
     bool pending = true;
@@ -702,25 +668,94 @@ void Player::UpdateControl(f32 dt) {
     HandControlBackForEvent();
     UpdateMovementPhysics(dt);
     ProcessInput(dt);
-    if (m_iconMode && m_state.GetState() == kPlayerState_BattleDrop) {
-        const int32 next = m_state.GetPendingState();
-        const bool keep = m_state.IsStatePending() && (IsDeathStateId(next) || next == 97 || next == 99 || next == 100);
-        if (!keep) m_state.SetState(kIconDropState);
-    }
+    if (m_iconMode && m_state.GetState() == kPlayerState_BattleDrop) KeepIconInBattleDrop();
     UpdateLadderCarry();
     UpdateExtraBodies();
     if (m_contactReleased) m_contactEntity.Set(nullptr);
     m_contactReleased = true;
-    // The sprite is drawn from the scale the components see; PostUpdate restores it.
-    tbVector3 scale = GetTransform().GetScale();
-    if (IsDoubleSize()) scale = scale * 2.0f;
-    if (IsFlagSet(kFlag_GiantSize)) scale = scale * 4.0f;
-    GetTransform().SetScale(scale);
+    ApplySizeScale();
     if (m_hiddenPosePending) {
         m_hiddenPosePending = false;
         m_state.SetState(kPlayerState_HiddenRespawn);
     }
     if (m_forcedState >= 0) m_state.SetState(m_forcedState);
+}
+
+void Player::ForgetLadderEnterHeight() {
+    // A ladder entry height is forgotten once the player is well away from it.
+    const tbVector3 position = GetPosition();
+    if (m_ladderEnterFlag != 0.0f &&
+        (position.y > m_ladderEnterFlag || position.y < m_ladderEnterFlag - kLadderEnterBelow)) {
+        m_ladderEnterFlag = 0.0f;
+    }
+}
+
+void Player::RecoverBelowView() {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!camera) return;
+    tbShape view;
+    camera->GetViewBounds(view);
+    if (GetPosition().y < view.GetMin().y) RecoverFromFallOut();
+}
+
+void Player::UpdateHeldSideFlags() {
+    if (!m_body) return;
+    const bool left = m_viewKeepers[0].IsHoldingLeft() || m_viewKeepers[1].IsHoldingLeft();
+    const bool right = m_viewKeepers[0].IsHoldingRight() || m_viewKeepers[1].IsHoldingRight();
+    if (left) {
+        m_body->GetCollisionFlagsRef() |= kCollisionFlag_HeldLeft;
+    } else {
+        m_body->GetCollisionFlagsRef() &= ~kCollisionFlag_HeldLeft;
+    }
+    if (right) {
+        m_body->GetCollisionFlagsRef() |= kCollisionFlag_HeldRight;
+    } else {
+        m_body->GetCollisionFlagsRef() &= ~kCollisionFlag_HeldRight;
+    }
+}
+
+void Player::UpdateConveyorStop() {
+    if (m_conveyorFrames > 0 && --m_conveyorFrames == 0) {
+        m_conveyorSpeed = 0.0f;
+        if (m_conveyorSound) PlaySceneSound(kConveyorStopSound, kConveyorStopVolume);
+        m_conveyorSound = false;
+    }
+}
+
+void Player::UpdateAnimSlow(f32 dt) {
+    if (m_animSlowTime <= 0.0f) return;
+    m_animSlowTime -= dt;
+    if (m_animSlowTime <= 0.0f && m_anim) {
+        m_animSlowTime = 0.0f;
+        m_anim->SetSpeed(1.0f);
+    }
+}
+
+void Player::UpdateLadderRegrab(f32 dt) {
+    if (m_ladderRegrabDelay <= 0.0f) return;
+    m_ladderRegrabDelay -= dt;
+    if (m_ladderRegrabDelay <= 0.0f) {
+        m_ladderRegrabDelay = 0.0f;
+        if (m_body) m_body->AddMaskBits(kLadderCategory);
+    }
+}
+
+void Player::KeepIconInBattleDrop() {
+    bool keep = false;
+    if (m_state.IsStatePending()) {
+        const int32 next = m_state.GetPendingState();
+        keep = IsDeathStateId(next);
+        for (int32 state : kIconDropYieldStates) keep = keep || next == state;
+    }
+    if (!keep) m_state.SetState(kIconDropState);
+}
+
+void Player::ApplySizeScale() {
+    // The sprite is drawn from the scale the components see; PostUpdate restores it.
+    tbVector3 scale = GetTransform().GetScale();
+    if (IsDoubleSize()) scale = scale * kDoubleSizeScale;
+    if (IsFlagSet(kFlag_GiantSize)) scale = scale * kGiantSizeScale;
+    GetTransform().SetScale(scale);
 }
 
 void Player::UpdateBlink(f32 dt) {

@@ -1056,6 +1056,18 @@ protected:
     void UpdateBlink(f32 dt);
     void UpdateProtectTime(f32 dt);
     void UpdateControllerLight(f32 dt);
+    /// The steps of the control update that run in every state.
+    void ForgetLadderEnterHeight();
+    /// A player below the camera's view is brought back where falling out is recovered from.
+    void RecoverBelowView();
+    void UpdateHeldSideFlags();
+    void UpdateConveyorStop();
+    void UpdateAnimSlow(f32 dt);
+    void UpdateLadderRegrab(f32 dt);
+    /// An icon stays in its drop pose unless a death or an own state is about to take over.
+    void KeepIconInBattleDrop();
+    /// The sprite's size for the double and giant sizes.
+    void ApplySizeScale();
     /// The event flag's hand-back, run by the control update.
     void HandControlBackForEvent();
     void UpdateDemoMode(f32 dt);
@@ -1423,6 +1435,12 @@ protected:
     /// The screen lets a player taken off the active list join again when it leaves death.
     bool RejoinAllowed() const;
     void UpdateDeathOrEntryState(int32 state);
+    void UpdateDeathFallState(f32 t);
+    void UpdateDeathPitState(f32 t);
+    void UpdateSpawnState(f32 t);
+    void UpdateRespawnState();
+    /// The bottom edge of the game camera's view; false without a camera.
+    bool GetViewBottom(f32* bottom) const;
     void UpdateBattleDrop();
     /// Death states: `m_pitDeathEnabled` follows whether the body rests.
     void FollowRestForPitCheck();

@@ -47,6 +47,8 @@ constexpr f32 kPitWaitAfterDeath = 0.3f;
 constexpr f32 kPitWait = 0.85f;
 constexpr f32 kPitWaitQuick = 0.5f;
 constexpr f32 kKingPitLookHeight = 0.4f;
+/// A respawning player is shown from this update on, once its body has been placed.
+constexpr int32 kRespawnShowUpdate = 2;
 /// Dead moves on to DeadWait after this long when the player was taken off the active list.
 constexpr f32 kDeadToWaitTime = 0.5f;
 constexpr f32 kDeadWaitTime = 1.0f;
@@ -423,21 +425,7 @@ void Player::UpdateDeathOrEntryState(int32 state) {
     const f32 t = m_state.GetTimeInState();
     switch (state) {
         case kPlayerState_DeathFall:
-        case kPlayerState_DeathLaunched: {
-            AdvanceDeathClock();
-            StopAtViewEdge();
-            const bool heavyFall = !GetHeroRow().Has(kHeroTrait_LightDeathFall) || m_battleMode != 0;
-            if (heavyFall && GetBodyVelocity().y <= 0.0f) {
-                const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-                const f32 bottom = camera ? camera->GetPosition().y - camera->GetViewHeight() * 0.5f : -1e30f;
-                if (GetPosition().y + kDeathBelowViewHeight < bottom) {
-                    RequestState(kPlayerState_DeathDown);
-                    break;
-                }
-            }
-            if (IsOnGround() && t > kDeathLandTime) RequestState(kPlayerState_DeathDown);
-            break;
-        }
+        case kPlayerState_DeathLaunched: UpdateDeathFallState(t); break;
         case kPlayerState_DeathDown:
         case kPlayerState_DeathCrush:
             AdvanceDeathClock();
@@ -445,29 +433,7 @@ void Player::UpdateDeathOrEntryState(int32 state) {
             if (SequenceDone(m_anim, state == kPlayerState_DeathCrush ? "deathCrush" : "death"))
                 RequestState(kPlayerState_Dead);
             break;
-        case kPlayerState_DeathPit: {
-            AdvanceDeathClock();
-            const int32 from = m_enteredFromState;
-            f32 wait =
-                (from == kPlayerState_DeathFall || from == kPlayerState_DeathDown || from == kPlayerState_DeathCrush)
-                    ? kPitWaitAfterDeath
-                    : kPitWait;
-            if (GetHeroRow().Has(kHeroTrait_PitDeathWatches) && m_battleMode == 0) {
-                const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-                const f32 bottom = camera ? camera->GetPosition().y - camera->GetViewHeight() * 0.5f : 0.0f;
-                if (camera && GetPosition().y + kKingPitLookHeight >= bottom) wait = kPitWait;
-            }
-            if (m_quickDeath) wait = kPitWaitQuick;
-            if (t < wait) break;
-            if (m_battleMode != 0) SetVisible(false);
-            if (m_anim && m_anim->IsPlaying("downThrust")) {
-                PlayAnim("fall", 1, 1.0f, 1);
-                if (m_combat.GetAttackMask() == 0) ResetAttackMask();
-            }
-            SetBodyGravity(0.0f);
-            RequestState(kPlayerState_Dead);
-            break;
-        }
+        case kPlayerState_DeathPit: UpdateDeathPitState(t); break;
         case kPlayerState_Dead:
             AdvanceDeathClock();
             FollowRestForPitCheck();
@@ -479,34 +445,80 @@ void Player::UpdateDeathOrEntryState(int32 state) {
         case kPlayerState_DeadWait: UpdateDeadWait(); break;
         case kPlayerState_Ghost: UpdateGhost(); break;
         case kPlayerState_HiddenRespawn: UpdateHiddenRespawn(); break;
-        case kPlayerState_Spawn: {
-            const int32 updates = m_state.GetUpdateCount();
-            if (updates == kSpawnGravityUpdate) {
-                ApplyGravity();
-                if (!(g_currentEnv && g_currentEnv->IsModeChallenge())) PlayLevelMusicIfSilent();
-            }
-            if (g_currentEnv && g_currentEnv->IsModeChallenge()) {
-                if (t > kChallengeSpawnIdleTime) RequestState(kPlayerState_Idle);
-            } else if (updates > kSpawnIdleUpdate) {
-                RequestState(kPlayerState_Idle);
-            }
-            break;
-        }
+        case kPlayerState_Spawn: UpdateSpawnState(t); break;
         case kPlayerState_EnterOffscreen: UpdateEnterOffscreen(); break;
         case kPlayerState_EnterJumpIn: UpdateEnterJumpIn(); break;
-        case kPlayerState_Respawn:
-            if (m_body) m_body->SetMovement(tbVector3(0.0f, m_body->GetMovement().y, m_body->GetMovement().z));
-            if (m_state.GetUpdateCount() >= 2) SetVisible(true);
-            if (SequenceDone(m_anim, m_anim && m_anim->HasSequence("introBrandish") ? "introBrandish" : "idle")) {
-                RequestState(kPlayerState_Idle);
-            }
-            break;
+        case kPlayerState_Respawn: UpdateRespawnState(); break;
         case kPlayerState_BattleDrop: UpdateBattleDrop(); break;
         case kPlayerState_Suspended:
             m_displacer.m_suspended = 1;
             m_killInProgress = false;
             break;
         default: break;
+    }
+}
+
+bool Player::GetViewBottom(f32* bottom) const {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!camera) return false;
+    *bottom = camera->GetPosition().y - camera->GetViewHeight() * 0.5f;
+    return true;
+}
+
+void Player::UpdateDeathFallState(f32 t) {
+    AdvanceDeathClock();
+    StopAtViewEdge();
+    const bool heavyFall = !GetHeroRow().Has(kHeroTrait_LightDeathFall) || m_battleMode != 0;
+    f32 bottom = 0.0f;
+    if (heavyFall && GetBodyVelocity().y <= 0.0f && GetViewBottom(&bottom) &&
+        GetPosition().y + kDeathBelowViewHeight < bottom) {
+        RequestState(kPlayerState_DeathDown);
+        return;
+    }
+    if (IsOnGround() && t > kDeathLandTime) RequestState(kPlayerState_DeathDown);
+}
+
+void Player::UpdateDeathPitState(f32 t) {
+    AdvanceDeathClock();
+    const int32 from = m_enteredFromState;
+    f32 wait = (from == kPlayerState_DeathFall || from == kPlayerState_DeathDown || from == kPlayerState_DeathCrush)
+                   ? kPitWaitAfterDeath
+                   : kPitWait;
+    f32 bottom = 0.0f;
+    if (GetHeroRow().Has(kHeroTrait_PitDeathWatches) && m_battleMode == 0 && GetViewBottom(&bottom) &&
+        GetPosition().y + kKingPitLookHeight >= bottom) {
+        wait = kPitWait;
+    }
+    if (m_quickDeath) wait = kPitWaitQuick;
+    if (t < wait) return;
+    if (m_battleMode != 0) SetVisible(false);
+    if (m_anim && m_anim->IsPlaying("downThrust")) {
+        PlayAnim("fall", 1, 1.0f, 1);
+        if (m_combat.GetAttackMask() == 0) ResetAttackMask();
+    }
+    SetBodyGravity(0.0f);
+    RequestState(kPlayerState_Dead);
+}
+
+void Player::UpdateSpawnState(f32 t) {
+    const int32 updates = m_state.GetUpdateCount();
+    const bool challenge = g_currentEnv && g_currentEnv->IsModeChallenge();
+    if (updates == kSpawnGravityUpdate) {
+        ApplyGravity();
+        if (!challenge) PlayLevelMusicIfSilent();
+    }
+    if (challenge) {
+        if (t > kChallengeSpawnIdleTime) RequestState(kPlayerState_Idle);
+    } else if (updates > kSpawnIdleUpdate) {
+        RequestState(kPlayerState_Idle);
+    }
+}
+
+void Player::UpdateRespawnState() {
+    if (m_body) m_body->SetMovement(tbVector3(0.0f, m_body->GetMovement().y, m_body->GetMovement().z));
+    if (m_state.GetUpdateCount() >= kRespawnShowUpdate) SetVisible(true);
+    if (SequenceDone(m_anim, m_anim && m_anim->HasSequence("introBrandish") ? "introBrandish" : "idle")) {
+        RequestState(kPlayerState_Idle);
     }
 }
 
