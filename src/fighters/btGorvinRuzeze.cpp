@@ -254,6 +254,7 @@ bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
         }
         return false;
     };
+    if (IsAIWandRouteFallLost(navigator, x, feet, reach)) return true;
     if (direction == 0) return lost(-1.0f) || lost(1.0f);
     // The burst and the hang drift him the way the stick is held, which need not be the row's:
     // pressed at a foe behind him on a route's jump from beside the left goo, the jump's stick
@@ -262,6 +263,39 @@ bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
     const int32 held = m_aiInput.IsDown(B::kButton_Right) ? 1 : (m_aiInput.IsDown(B::kButton_Left) ? -1 : 0);
     if (held != 0 && held != (direction < 0 ? -1 : 1) && lost(f32(held))) return true;
     return lost(direction < 0 ? -1.0f : 1.0f);
+}
+
+bool btGorvinRuzeze::IsAIWandRouteFallLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 reach) const {
+    // Off the ground, the navigator takes the route's next jump or drop as under way wherever he
+    // is and steers for its landing through the hang and the fall after it: pressed at the rise of
+    // a hop of his own 3.2 short of the middle pit's left lip, with the route's jump onto the
+    // one-way platform over the pit still to come, the hang stopped him under that platform's top
+    // and the steer carried him on down the pit. The fall is flown as steered, not dropped straight.
+    const BattleNavGraph& graph = *navigator.GetGraph();
+    const BattleNavGraph::Route& route = navigator.GetRoute();
+    f32 landX = 0.0f;
+    if (navigator.IsInFlight()) {
+        landX = navigator.GetFlightLandX();
+    } else if (navigator.HasRoute() && navigator.GetStep() >= 0 && navigator.GetStep() < route.count) {
+        const BattleNavGraph::Link& link = graph.GetLink(route.links[navigator.GetStep()]);
+        // A wrap's flight keeps its way until it comes out, wherever it lands: not read here.
+        if (link.kind == BattleNavGraph::kLink_Walk || link.wraps) return false;
+        landX = link.landX;
+    } else {
+        return false;
+    }
+    const f32 way = landX < x ? -1.0f : 1.0f;
+    f32 at = x;
+    for (f32 d = kAIWandLookStep; d <= std::fmin(reach, std::fabs(landX - x)); d += kAIWandLookStep) {
+        if (!graph.IsBodyClear(x + way * d, feet + kAIWandWallLift)) break;
+        at = x + way * d;
+    }
+    // The hang's lighter gravity sinks him a little through it: hung level with a one-way
+    // platform's top, he falls past it.
+    const f32 fallFeet = feet - kAIWandHangSink;
+    const int32 steer = std::fabs(landX - at) <= kAIWandLookStep ? 0 : (landX < at ? -1 : 1);
+    const tbVector3 from(at, fallFeet + BattleAINavigator::MoverOf(this).halfHeight, 0.0f);
+    return navigator.IsFlightDeadly(graph, from, fallFeet, 0.0f, steer);
 }
 
 bool btGorvinRuzeze::IsAIOnHazardTop() const {

@@ -63,7 +63,8 @@ public:
     /// charge being walked toward the foe), come down nowhere, on a hazard (his box's edge in its
     /// reach) or on a corner; nor any begun on a hazard's top (`IsAIOnHazardTop`).
     /// No wand pressed in the air (or bursting into it out of a blow's window) whose hang's drift
-    /// comes down onto a hazard (`IsAIWandDriftLost`), nor on the ground where a body against him
+    /// comes down onto a hazard (`IsAIWandDriftLost`) or whose fall the route's steer carries into a
+    /// lost fall (`IsAIWandRouteFallLost`), nor on the ground where a body against him
     /// pushes him over a deadly end through it (`IsAIWandPushedOff`) or the speed he has slides
     /// him there (`IsAIWandSlideLost`).
     bool IsAIRowLost(int32 row, int32 direction) const override;
@@ -74,6 +75,13 @@ public:
     /// the ground, whether `IsAIWandPushedOff` (in a window too: the burst there holds him as the
     /// wand does) or, outside one, `IsAIWandSlideLost`.
     bool IsAIWandDriftLost(int32 direction) const;
+    /// Whether the wand pressed in the air (or bursting into it), with a route's jump or drop under
+    /// way or taken up once he is off the ground, is steered through its hang (`reach` at most,
+    /// his middle at `x`, feet at `feet`) and the fall after it toward that flight's landing over
+    /// a fall that is lost or onto a hazard.
+    bool IsAIWandRouteFallLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 reach) const;
+    /// How far the hang sinks him before its fall (0.2 to 0.25 traced).
+    static constexpr f32 kAIWandHangSink = 0.3f;
     /// Whether a body against him (within `kAIWandPushNear`) can push him, held in the wand's
     /// stance on the ground, over a deadly end within `kAIWandPushReach` of his middle, or as far
     /// as the speed it pushes him at already carries him through `kAIWandStanceTime`.

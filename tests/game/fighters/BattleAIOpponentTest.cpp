@@ -9871,6 +9871,61 @@ TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandOnARoutesJumpAcrossTheSideGap
     computer->GetBrain()->SetHeld(false);
 }
 
+// Off the ground, the navigator takes the route's next jump or drop as under way wherever the
+// digger is and steers for its landing through the wand's hang and the fall after it: at the rise
+// of a hop of his own 3.2 short of the citadel's middle pit (the left floor ends at 544.6, top
+// -12.8), the route's jump onto the one-way platform over the pit (541.4 to 552.6, top -7.2) still
+// to come, the hang held him under that platform's top and the steer carried him on down the pit.
+// That wand is lost, toward the foe on the platform or away; hopping 6 short of the pit, where the
+// steered fall still comes down on the floor, it goes.
+TEST_F(BattleAIOpponentTest, TheDiggerPressesNoWandWhoseRoutesSteerCarriesHimDownThePit) {
+    auto* computer = StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 4800u);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
+    using B = BattleAICommandInput;
+    constexpr f32 kFloor = -12.8f, kPitPlatform = -7.2f, kNear = 541.4f, kFar = 538.6f;
+    constexpr int32 kPlanFrames = 60, kHopFrames = 3;
+    const struct {
+        f32 foeX, foeFeet, x;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {548.0f, kPitPlatform, kNear, 1, true, "the foe on the platform over the pit"},
+        {548.0f, kPitPlatform, kNear, -1, true, "the same, the row away from the pit"},
+        {548.0f, kPitPlatform, kFar, 1, false, "the same, hopping 6 short of the pit"},
+    };
+    BattleAIBrain* brain = computer->GetBrain();
+    BattleAICommandInput& pad = computer->GetAIInput();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        MoveHero(person, {c.foeX, c.foeFeet + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f});
+        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+        for (int32 f = 0; f < kPlanFrames && !person->IsOnGround(); ++f) StepFrames(1);
+        computer->SetRecoveryWindow(0.0f);
+        // Standing there, the brain plans its way to the foe; held again, he hops on his pad.
+        SetDownHeldAfterAThink(computer, c.x, kFloor);
+        brain->SetHeld(false);
+        for (int32 f = 0; f < kPlanFrames && !brain->GetNavigator().HasRoute(); ++f) StepFrames(1);
+        brain->SetHeld(true);
+        ASSERT_TRUE(brain->GetNavigator().HasRoute()) << "no route to the foe";
+        SetDownHeldAfterAThink(computer, c.x, kFloor);
+        brain->SetPadScripted(true);
+        pad.ReleaseAll();
+        for (int32 f = 0; f < kHopFrames; ++f) {
+            pad.Update(kFrameStep);
+            if (f == 0) pad.Press(B::kButton_Jump);
+            StepFrames(1);
+        }
+        pad.ReleaseAll();
+        brain->SetPadScripted(false);
+        ASSERT_FALSE(computer->IsOnGround());
+        EXPECT_EQ(computer->IsAIRowLost(btGorvinRuzeze::kWandRow, c.way), c.lost)
+            << "at " << computer->GetPosition().x << "," << computer->GetPosition().y << ", the foe at "
+            << person->GetPosition().x << "," << person->GetPosition().y;
+    }
+}
+
 // The digger's charge slash hops and dashes the way it is let go, and the goo's side (its top 0.8
 // over the floors beside it) stops the dash until the hop lifts him over it: let go on the
 // citadel's right floor (559 to 563, top -12.8) against the right goo's wall (the goo 556.6 to
