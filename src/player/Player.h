@@ -1316,6 +1316,11 @@ protected:
     void SelectRelicByKey(int32 first);
     /// The splash where the feet cross the surface of `water`.
     void SpawnSplash(const tbPhysicsComponentBox2D* water);
+    /// The steps of a contact's start: the hazard's sides, the water, a bounce pad, a climber pushed off.
+    void NoteHazardContact(const tbCollisionContact& contact);
+    void TouchWaterContact(const tbCollisionContact& contact);
+    void BounceOffPad(const tbCollisionContact& contact, int32 type);
+    void PushOffLadderByBody(const tbCollisionContact& contact);
     /// Sets the body's velocity (a character's own velocity too).
     void SetVelocity(const tbVector3& v);
     /// Versus only: the extra burst of a splash out of the water.

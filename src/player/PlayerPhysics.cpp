@@ -42,6 +42,15 @@ constexpr f32 kImpulseTime = 0.4333f;
 constexpr f32 kPlayerPhysicsStandNormal = 0.5f;
 constexpr f32 kPlayerPhysicsSideNormal = 0.1f;
 constexpr f32 kLadderPushDelay = 0.2f;
+/// A contact pushes a climber off only with a sound normal and a body moving into him.
+constexpr f32 kLadderPushNormal = 0.5f;
+constexpr f32 kLadderPushSpeed = 0.0001f;
+/// A hazard's collision flags: the sides it hurts from sideways, from above and below, and a
+/// death zone's four sides.
+constexpr uint64 kHazardFlags_Sideways = 0x1800u;
+constexpr uint64 kHazardFlags_Upright = 0x6000u;
+constexpr uint64 kDeathZoneSideFlags = 0x7800u;
+constexpr f32 kWaterInVolume = 0.5f;
 constexpr f32 kFastIceWall = 1.5f;
 constexpr f32 kSlideBrake = 5.0f;
 
@@ -391,18 +400,9 @@ void Player::OnCollision(const tbCollisionContact& contact) {
         m_contactEntity.Set(entity);
         m_contactType = type;
     }
-    // Hazards.
-    if (!fromFeet && (category & kPlayerFixture_Hazard)) {
-        const uint64 flags = contact.other ? contact.other->GetCollisionFlags() : 0;
-        const bool horizontal = (flags & 0x1800u) != 0 || flags == 0;
-        const bool vertical = (flags & 0x6000u) != 0 || flags == 0;
-        if (contact.normal.x > kPlayerPhysicsSideNormal && horizontal) m_hazardSides |= kPlayerSide_Right;
-        if (contact.normal.x < -kPlayerPhysicsSideNormal && horizontal) m_hazardSides |= kPlayerSide_Left;
-        if (contact.normal.y > kPlayerPhysicsSideNormal && vertical) m_hazardSides |= kPlayerSide_Down;
-        if (contact.normal.y < -kPlayerPhysicsSideNormal && vertical) m_hazardSides |= kPlayerSide_Up;
-    }
+    if (!fromFeet && (category & kPlayerFixture_Hazard)) NoteHazardContact(contact);
     if (category & kPlayerFixture_DeathZone)
-        m_sideContactFlags |= int32((contact.other ? contact.other->GetCollisionFlags() : 0) & 0x7800u);
+        m_sideContactFlags |= int32((contact.other ? contact.other->GetCollisionFlags() : 0) & kDeathZoneSideFlags);
     // Ladders.
     if (fromFeet && (category & kPlayerFixture_Ladder) && m_state.GetState() != kPlayerState_WaitHidden) {
         m_touchingLadder = true;
@@ -410,61 +410,79 @@ void Player::OnCollision(const tbCollisionContact& contact) {
         m_ladderEntity.Set(entity);
         m_ladderHasEntity = entity != nullptr;
     }
-    // Water.
-    if (fromFeet && (category & kPlayerFixture_Water) && m_state.GetState() != -1) {
-        if (m_waterContacts == 0 && !m_iconMode) {
-            const bool versus = m_battleMode != 0;
-            if (m_oxygen && !versus) m_oxygen->SetEnabled(true);
-            const int32 state = m_state.GetState();
-            if (BodyVY() < 0.0f) {
-                if (state != kPlayerState_Spawn && state != kPlayerState_EnterOffscreen)
-                    PlaySound(kSound_WaterIn, 0.5f);
-                SpawnSplash(contact.other);
-            }
-        }
-        if (m_battleMode == 0) m_moveFlags |= kMove_InWater;
-        ++m_waterContacts;
-    }
+    if (fromFeet && (category & kPlayerFixture_Water) && m_state.GetState() != -1) TouchWaterContact(contact);
     if (fromFeet) return;
     // Ice and deep ground.
     if (standing && (category & kPlayerFixture_Ice)) m_moveFlags |= kMove_OnIce;
     if (standing && (category & kPlayerFixture_DeepGround)) m_moveFlags |= kMove_DeepGround;
-    // Bounce pads.
     if (!m_flags.HasAnyFlag(kPlayerCond_NoBounce) && (category & kPlayerFixture_Bounce) &&
         contact.normal.y > kPlayerPhysicsStandNormal) {
-        f32 speed = kPlayerPhysicsBounceSpeed;
-        if (type == kEntity_BounceBlockA || type == kEntity_BounceBlockB) speed = kBlockBounceSpeed;
-        const bool nudged = GetHeroRow().Has(kHeroTrait_BounceNudges);
-        if (nudged && !m_iconMode) ApplyImpulse(0.0f, 1.0f, 0.0f);
-        const f32 start = contact.normal.y < 0.0f ? contact.normal.y * kBounceDownFactor : contact.normal.y * speed;
-        m_velocityFade.SetY(start, kImpulseTime);
-        m_fadeStartY = start;
-        tbVector3 v = tbPhysicsUtils::GetBodyVelocity(m_body);
-        const bool rising = v.y > 0.0f;
-        v.y = 0.0f;
-        tbPhysicsUtils::SetBodyVelocity(m_body, v);
-        PlaySound(kSound_Jolt);
-        if (!nudged && !m_iconMode && !m_flags.HasAnyFlag(kPlayerCond_NoJolt)) {
-            if (start > 0.0f) {
-                RequestState(kPlayerState_SpringJump);
-            } else if (!rising) {
-                RequestState(kPlayerState_Fall);
-            }
-        }
+        BounceOffPad(contact, type);
     }
-    // A body moving into a climbing player pushes it off the ladder.
-    if (m_state.GetState() == kPlayerState_Ladder && contact.other) {
-        const tbVector3 ov = tbPhysicsUtils::GetBodyVelocity(contact.other);
-        if (contact.normal.Length() >= 0.5f && (ov.x * contact.normal.x + ov.y * contact.normal.y) > 0.0001f) {
-            m_ladderRegrabDelay = kLadderPushDelay;
-            RequestState(kPlayerState_Fall);
-        }
-    }
+    if (m_state.GetState() == kPlayerState_Ladder && contact.other) PushOffLadderByBody(contact);
     // Springs.
     if (standing && (category & kPlayerFixture_Spring) && type == kEntity_Spring &&
         !m_flags.HasAnyFlag(kPlayerCond_NoBounce)) {
         if (const JoltSource* spring = dynamic_cast<const JoltSource*>(entity))
             Jolt(spring->GetJoltSpeed(), spring->GetJoltTime());
+    }
+}
+
+void Player::NoteHazardContact(const tbCollisionContact& contact) {
+    // A hazard without side flags hurts from every side.
+    const uint64 flags = contact.other ? contact.other->GetCollisionFlags() : 0;
+    const bool horizontal = (flags & kHazardFlags_Sideways) != 0 || flags == 0;
+    const bool vertical = (flags & kHazardFlags_Upright) != 0 || flags == 0;
+    if (contact.normal.x > kPlayerPhysicsSideNormal && horizontal) m_hazardSides |= kPlayerSide_Right;
+    if (contact.normal.x < -kPlayerPhysicsSideNormal && horizontal) m_hazardSides |= kPlayerSide_Left;
+    if (contact.normal.y > kPlayerPhysicsSideNormal && vertical) m_hazardSides |= kPlayerSide_Down;
+    if (contact.normal.y < -kPlayerPhysicsSideNormal && vertical) m_hazardSides |= kPlayerSide_Up;
+}
+
+void Player::TouchWaterContact(const tbCollisionContact& contact) {
+    if (m_waterContacts == 0 && !m_iconMode) {
+        const bool versus = m_battleMode != 0;
+        if (m_oxygen && !versus) m_oxygen->SetEnabled(true);
+        const int32 state = m_state.GetState();
+        if (BodyVY() < 0.0f) {
+            if (state != kPlayerState_Spawn && state != kPlayerState_EnterOffscreen)
+                PlaySound(kSound_WaterIn, kWaterInVolume);
+            SpawnSplash(contact.other);
+        }
+    }
+    if (m_battleMode == 0) m_moveFlags |= kMove_InWater;
+    ++m_waterContacts;
+}
+
+void Player::BounceOffPad(const tbCollisionContact& contact, int32 type) {
+    f32 speed = kPlayerPhysicsBounceSpeed;
+    if (type == kEntity_BounceBlockA || type == kEntity_BounceBlockB) speed = kBlockBounceSpeed;
+    const bool nudged = GetHeroRow().Has(kHeroTrait_BounceNudges);
+    if (nudged && !m_iconMode) ApplyImpulse(0.0f, 1.0f, 0.0f);
+    const f32 start = contact.normal.y < 0.0f ? contact.normal.y * kBounceDownFactor : contact.normal.y * speed;
+    m_velocityFade.SetY(start, kImpulseTime);
+    m_fadeStartY = start;
+    tbVector3 v = tbPhysicsUtils::GetBodyVelocity(m_body);
+    const bool rising = v.y > 0.0f;
+    v.y = 0.0f;
+    tbPhysicsUtils::SetBodyVelocity(m_body, v);
+    PlaySound(kSound_Jolt);
+    if (!nudged && !m_iconMode && !m_flags.HasAnyFlag(kPlayerCond_NoJolt)) {
+        if (start > 0.0f) {
+            RequestState(kPlayerState_SpringJump);
+        } else if (!rising) {
+            RequestState(kPlayerState_Fall);
+        }
+    }
+}
+
+void Player::PushOffLadderByBody(const tbCollisionContact& contact) {
+    // A body moving into a climbing player pushes it off the ladder.
+    const tbVector3 ov = tbPhysicsUtils::GetBodyVelocity(contact.other);
+    if (contact.normal.Length() >= kLadderPushNormal &&
+        (ov.x * contact.normal.x + ov.y * contact.normal.y) > kLadderPushSpeed) {
+        m_ladderRegrabDelay = kLadderPushDelay;
+        RequestState(kPlayerState_Fall);
     }
 }
 
