@@ -8029,6 +8029,47 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterDivesOnlyWhereHisDiveComesDownOn
     }
 }
 
+// The boomerang fighter's dive turns to the stick held as it goes off, whatever way the brain's
+// dive row was read: on the citadel's floor 2.1 right of the middle pit's right lip (549.4, top
+// -12.8; the one-way platform over the pit, top -7.2, lets the dive by), a row chosen right at a
+// foe there with the brain's steer back held left went off left into the pit. While the row is
+// pressed his hook lets go of a stick held against it where the turned dive is lost; a stick held
+// the row's way, one held against it where the turned dive comes down on the floor (5.6 from the
+// lip), or a stick with no dive row pressed, is left be.
+TEST_F(BattleAIOpponentTest, TheBoomerangFightersDiveRowIsNotTurnedByHisStickIntoThePit) {
+    auto* computer = StartCitadelComputer<btRirir>(btFighterFactory::kBoomerangFighter - 1, 4900u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr f32 kFloor = -12.8f, kNear = 551.5f, kFar = 555.0f;
+    const struct {
+        f32 x;
+        int32 way, stick;
+        bool row, letGo;
+        const char* why;
+    } cases[] = {
+        {kNear, 1, B::kButton_Left, true, true, "by the pit, chosen right, the stick held left"},
+        {kNear, -1, B::kButton_Right, true, false, "by the pit, chosen left, the stick held right"},
+        {kNear, 1, B::kButton_Right, true, false, "by the pit, the stick held the row's way"},
+        {kFar, 1, B::kButton_Left, true, false, "farther from the pit, the stick held left"},
+        {kNear, 1, B::kButton_Left, false, false, "by the pit, no dive row pressed"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        for (int32 again = 0; again < 3 && !computer->IsOnGround(); ++again)
+            SetDownForARowQuestion(computer, c.x, kFloor, true);
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        computer->GetBrain()->SetHeld(true);
+        if (c.row) computer->GetBrain()->StartRowForTest(btRirir::kDiveRow, c.way);
+        ASSERT_EQ(computer->GetBrain()->GetPressRow() == btRirir::kDiveRow, c.row) << c.why;
+        computer->GetAIInput().ReleaseAll();
+        computer->GetAIInput().Press(c.stick);
+        computer->KeepAIDiveToItsWay();
+        EXPECT_EQ(computer->GetAIInput().IsDown(c.stick), !c.letGo)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        computer->GetBrain()->SetHeld(false);
+    }
+}
+
 // The hat knight's cane hop, held as his hook holds it, steers straight at the foe all the way
 // down: from over the citadel's side platforms (519 to 521.4 and 572.6 to 575, top -14.4) at a
 // foe on the floor's end beyond the side gap (the floor's ends 523 and 571, top -12.8), falling
