@@ -352,7 +352,11 @@ bool btRirir::IsAIRowLost(int32 row, int32 direction) const {
     const f32 x = GetPosition().x;
     if (navigator.IsFlightOverVoid(x, feet)) return true;
     using B = BattleAICommandInput;
-    const f32 stick = m_aiInput.IsDown(B::kButton_Right) ? 1.0f : (m_aiInput.IsDown(B::kButton_Left) ? -1.0f : 0.0f);
+    f32 stick = m_aiInput.IsDown(B::kButton_Right) ? 1.0f : (m_aiInput.IsDown(B::kButton_Left) ? -1.0f : 0.0f);
+    // A row chosen against the way he faces is pressed after the brain's stick has turned him, and
+    // the burst drifts him that way: facing right over the citadel's right platform's left end,
+    // his throw up at a foe on his left burst him 0.65 left, over the side gap, where it held him.
+    if (direction != 0 && (direction < 0) != IsFacingLeft()) stick = direction < 0 ? -1.0f : 1.0f;
     const f32 lead = kRirirAIThrowLead + (GetRecoveryWindow() > 0.0f ? kRirirAIBurstLead : 0.0f);
     const f32 drift = stick == 0.0f ? 0.0f : BattleAINavigator::MoverOf(this).walkSpeed * lead;
     for (f32 d = 0.0f;; d += kRirirAIHangStep) {

@@ -9122,7 +9122,8 @@ TEST_F(BattleAIOpponentTest, TheSorceressPressesNoWayBackDashOverTheLedgeSheSett
 // over the top: hanging over the floor's right end (567.8 to 571, top -12.8) by 0.03 of it he
 // slips down the right gap. He hangs where the drift has taken him once the throw starts, a
 // frame or two on, or with a blow's recovery window open after the burst the press begins with:
-// from over the right platform's left end (572.6 to 575, top -14.4), the stick toward the gap.
+// from over the right platform's left end (572.6 to 575, top -14.4), the stick toward the gap, or
+// facing right with the row chosen left (the brain's stick turns him that way as it presses).
 TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingInTheAirWhereHeWouldDropStraightIntoAKillBox) {
     StartStockMatch(btFighterFactory::kBoomerangFighter - 1, 0, 9, 4600u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
@@ -9133,14 +9134,17 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingInTheAirWhereHeWoul
         f32 x, feet;
         int32 stick;
         f32 window;
+        int32 way;
         bool lost;
         const char* why;
     } cases[] = {
-        {522.2f, -12.3f, 0, 0.0f, true, "over the left side gap"},
-        {540.0f, -12.3f, 0, 0.0f, false, "over the floor"},
-        {571.67f, -12.69f, 0, 0.0f, true, "over the floor's right end by a hair"},
-        {572.6f, -12.6f, -1, 0.0f, false, "over the right platform's left end, stick toward the gap"},
-        {572.6f, -12.6f, -1, kWindow, true, "the same, bursting first"},
+        {522.2f, -12.3f, 0, 0.0f, 1, true, "over the left side gap"},
+        {540.0f, -12.3f, 0, 0.0f, 1, false, "over the floor"},
+        {571.67f, -12.69f, 0, 0.0f, 1, true, "over the floor's right end by a hair"},
+        {572.6f, -12.6f, -1, 0.0f, 1, false, "over the right platform's left end, stick toward the gap"},
+        {572.6f, -12.6f, -1, kWindow, 1, true, "the same, bursting first"},
+        {572.6f, -12.6f, 1, kWindow, 1, false, "the same, the stick held away from the gap"},
+        {572.6f, -12.6f, 1, kWindow, -1, true, "the same, the row chosen toward the gap"},
     };
     using B = BattleAICommandInput;
     for (const auto& c : cases) {
@@ -9154,8 +9158,9 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingInTheAirWhereHeWoul
         computer->GetAIInput().ReleaseAll();
         if (c.stick != 0) computer->GetAIInput().Press(c.stick < 0 ? B::kButton_Left : B::kButton_Right);
         computer->SetRecoveryWindow(c.window);
+        computer->FaceRight();
         for (int32 row : {btRirir::kThrowRow, btRirir::kThrowUpRow, btRirir::kThrowDownRow, btRirir::kRecallRow})
-            EXPECT_EQ(computer->IsAIRowLost(row, 1), c.lost) << c.why << ", row " << row;
+            EXPECT_EQ(computer->IsAIRowLost(row, c.way), c.lost) << c.why << ", row " << row;
         // The spin keeps his drift: still across, it has no slide to lose either.
         computer->SetHorizontalSpeed(0.0f);
         EXPECT_FALSE(computer->IsAIRowLost(btRirir::kTornadoRow, 1)) << c.why << ", the spin";
