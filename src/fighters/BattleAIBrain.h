@@ -124,6 +124,9 @@ public:
     /// Counts strikes of `row` that struck nothing until the brain shifts its stand, as that
     /// many misses in a match would (tests set the shift up so).
     void MissRowUntilShiftForTest(int32 row);
+    /// Starts pressing `row` toward `direction` as a strike of the brain's own would (tests ask
+    /// a fighter's hooks what they do with such a press).
+    void StartRowForTest(int32 row, int32 direction) { StartRow(row, direction); }
     /// A held brain presses nothing (its fighter stands) until let go.
     void SetHeld(bool on) { m_held = on; }
     bool IsHeld() const { return m_held; }

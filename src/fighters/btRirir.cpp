@@ -254,6 +254,11 @@ bool btRirir::FallsAgainstWall() const {
 
 // --- Overrides ---------------------------------------------------------------------------------
 
+void btRirir::UpdateControl(f32 dt) {
+    KeepAIDiveToItsWay();
+    btPlayer::UpdateControl(dt);
+}
+
 void btRirir::OnWrapped(const tbVector3& offset) {
     const int32 s = m_state.GetState();
     if (offset.y != 0.0f && (s == kStateDiveKick || s == kStateForwardJump)) RequestState(kStateAir);
@@ -347,7 +352,11 @@ bool btRirir::IsAIRowLost(int32 row, int32 direction) const {
     const f32 x = GetPosition().x;
     if (navigator.IsFlightOverVoid(x, feet)) return true;
     using B = BattleAICommandInput;
-    const f32 stick = m_aiInput.IsDown(B::kButton_Right) ? 1.0f : (m_aiInput.IsDown(B::kButton_Left) ? -1.0f : 0.0f);
+    f32 stick = m_aiInput.IsDown(B::kButton_Right) ? 1.0f : (m_aiInput.IsDown(B::kButton_Left) ? -1.0f : 0.0f);
+    // A row chosen against the way he faces is pressed after the brain's stick has turned him, and
+    // the burst drifts him that way: facing right over the citadel's right platform's left end,
+    // his throw up at a foe on his left burst him 0.65 left, over the side gap, where it held him.
+    if (direction != 0 && (direction < 0) != IsFacingLeft()) stick = direction < 0 ? -1.0f : 1.0f;
     const f32 lead = kRirirAIThrowLead + (GetRecoveryWindow() > 0.0f ? kRirirAIBurstLead : 0.0f);
     const f32 drift = stick == 0.0f ? 0.0f : BattleAINavigator::MoverOf(this).walkSpeed * lead;
     for (f32 d = 0.0f;; d += kRirirAIHangStep) {
@@ -391,7 +400,9 @@ bool btRirir::IsAIHangFallLost(const BattleAINavigator& navigator, f32 x, f32 fe
     return false;
 }
 
-bool btRirir::IsAIDiveRowLost(int32 direction) const {
+bool btRirir::IsAIDiveRowLost(int32 direction) const { return IsAIDiveLostToward(direction, true); }
+
+bool btRirir::IsAIDiveLostToward(int32 direction, bool hazardLost) const {
     const BattleAIBrain* brain = GetBrain();
     if (!brain || direction == 0 || !brain->GetNavigator().GetGraph()) return false;
     // His dive hops back and flies on along its fixed slope until it comes down: pressed high over
@@ -422,10 +433,30 @@ bool btRirir::IsAIDiveRowLost(int32 direction) const {
         // Pressed in the air his body lets one-way tops by as it does from the ground's jump:
         // jumped from the citadel's floor by the middle pit's right lip, the dive left read as
         // coming down on the platform over the pit and went on down through it into the pit.
-        const btDarkRirir::AIDiveFlight flight{across, feet + kRirirDiveMaskRise, true};
+        const btDarkRirir::AIDiveFlight flight{across, feet + kRirirDiveMaskRise, hazardLost};
         if (btDarkRirir::IsAIDiveLost(navigator, GetPosition().x, feet, f32(direction), flight)) return true;
     }
     return false;
+}
+
+void btRirir::KeepAIDiveToItsWay() {
+    using B = BattleAICommandInput;
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !ReadsVirtualPad() || brain->GetPressRow() != kDiveRow) return;
+    const f32 way = GetAttacks().GetDirectionValue();
+    const int32 against = way < 0.0f ? B::kButton_Right : B::kButton_Left;
+    if (way != 0.0f && m_aiInput.IsDown(against) && IsAIDiveTurnLost(way)) m_aiInput.Release(against);
+}
+
+bool btRirir::IsAIDiveTurnLost(f32 way) const {
+    if (way == 0.0f || (!IsOnGround() && m_state.GetState() != kStateJump)) return false;
+    // The dive turns to the stick held as it goes off: chosen on the citadel's floor 2 right of
+    // the middle pit's lip at a foe on the right, with the brain's steer back held left through
+    // the jump, it went off left, down through the platform over the pit and into it. Let go,
+    // the stick leaves him facing the way the row was read. Only a fall that kills counts, as in
+    // the ground's reading: a hazard's top read as lost there too cost him tapper matches on the
+    // alchemy lab when such dives were held back.
+    return IsAIDiveLostToward(way < 0.0f ? 1 : -1, false);
 }
 
 f32 btRirir::AIQuery133(const BattleAIOpportunity& o) const {

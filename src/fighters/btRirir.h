@@ -73,6 +73,13 @@ public:
     /// The dive kick is not started toward where it would come down on nothing: in the air from
     /// where he is, on the ground from where the brain's jump first takes him.
     bool IsAIDiveRowLost(int32 direction) const;
+    /// While his brain presses the dive row, lets go of a stick held against the way the row was
+    /// chosen where `IsAIDiveTurnLost` says so.
+    void KeepAIDiveToItsWay();
+    /// Whether, on the ground or in the jump the dive row starts with, the dive the other way from
+    /// `way` (+1 right, -1 left), which a stick held that way turns him to as it goes off, comes
+    /// down over a fall that kills.
+    bool IsAIDiveTurnLost(f32 way) const;
     /// The recall needs no reach: wherever the boomerangs are, they can come home through him.
     bool AIQuery132(const BattleAIOpportunity& o) const override { return (void)o, true; }
     /// The recall row's score; every other custom row scores nothing.
@@ -84,6 +91,7 @@ public:
     /// The computer player's wish to recall both boomerangs to strike `target`: 0 to 0.95,
     /// growing with the time both have been out and the distance to the target.
     f32 ScoreRecall(const tbActor* target) const;
+    void UpdateControl(f32 dt) override;
     void OnEnterState() override;
     void UpdateState() override;
     void OnExitState() override;
@@ -122,6 +130,9 @@ public:
     int32 GetAIOffStageFirstPressWait() const override { return kAIOffStageFirstPressWait + 1; }
 
 private:
+    /// The dive's reading toward `direction` from where he is; `hazardLost` counts a hazard's top
+    /// it comes down on as lost in the air.
+    bool IsAIDiveLostToward(int32 direction, bool hazardLost) const;
     void Throw();
     void UpdateThrow();
     void UpdateRecall(f32 t, f32 dt);

@@ -8078,6 +8078,47 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterDivesOnlyWhereHisDiveComesDownOn
     }
 }
 
+// The boomerang fighter's dive turns to the stick held as it goes off, whatever way the brain's
+// dive row was read: on the citadel's floor 2.1 right of the middle pit's right lip (549.4, top
+// -12.8; the one-way platform over the pit, top -7.2, lets the dive by), a row chosen right at a
+// foe there with the brain's steer back held left went off left into the pit. While the row is
+// pressed his hook lets go of a stick held against it where the turned dive is lost; a stick held
+// the row's way, one held against it where the turned dive comes down on the floor (5.6 from the
+// lip), or a stick with no dive row pressed, is left be.
+TEST_F(BattleAIOpponentTest, TheBoomerangFightersDiveRowIsNotTurnedByHisStickIntoThePit) {
+    auto* computer = StartCitadelComputer<btRirir>(btFighterFactory::kBoomerangFighter - 1, 4900u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr f32 kFloor = -12.8f, kNear = 551.5f, kFar = 555.0f;
+    const struct {
+        f32 x;
+        int32 way, stick;
+        bool row, letGo;
+        const char* why;
+    } cases[] = {
+        {kNear, 1, B::kButton_Left, true, true, "by the pit, chosen right, the stick held left"},
+        {kNear, -1, B::kButton_Right, true, false, "by the pit, chosen left, the stick held right"},
+        {kNear, 1, B::kButton_Right, true, false, "by the pit, the stick held the row's way"},
+        {kFar, 1, B::kButton_Left, true, false, "farther from the pit, the stick held left"},
+        {kNear, 1, B::kButton_Left, false, false, "by the pit, no dive row pressed"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        for (int32 again = 0; again < 3 && !computer->IsOnGround(); ++again)
+            SetDownForARowQuestion(computer, c.x, kFloor, true);
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        computer->GetBrain()->SetHeld(true);
+        if (c.row) computer->GetBrain()->StartRowForTest(btRirir::kDiveRow, c.way);
+        ASSERT_EQ(computer->GetBrain()->GetPressRow() == btRirir::kDiveRow, c.row) << c.why;
+        computer->GetAIInput().ReleaseAll();
+        computer->GetAIInput().Press(c.stick);
+        computer->KeepAIDiveToItsWay();
+        EXPECT_EQ(computer->GetAIInput().IsDown(c.stick), !c.letGo)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        computer->GetBrain()->SetHeld(false);
+    }
+}
+
 // The hat knight's cane hop, held as his hook holds it, steers straight at the foe all the way
 // down: from over the citadel's side platforms (519 to 521.4 and 572.6 to 575, top -14.4) at a
 // foe on the floor's end beyond the side gap (the floor's ends 523 and 571, top -12.8), falling
@@ -9130,7 +9171,8 @@ TEST_F(BattleAIOpponentTest, TheSorceressPressesNoWayBackDashOverTheLedgeSheSett
 // over the top: hanging over the floor's right end (567.8 to 571, top -12.8) by 0.03 of it he
 // slips down the right gap. He hangs where the drift has taken him once the throw starts, a
 // frame or two on, or with a blow's recovery window open after the burst the press begins with:
-// from over the right platform's left end (572.6 to 575, top -14.4), the stick toward the gap.
+// from over the right platform's left end (572.6 to 575, top -14.4), the stick toward the gap, or
+// facing right with the row chosen left (the brain's stick turns him that way as it presses).
 TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingInTheAirWhereHeWouldDropStraightIntoAKillBox) {
     StartStockMatch(btFighterFactory::kBoomerangFighter - 1, 0, 9, 4600u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
@@ -9141,14 +9183,17 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingInTheAirWhereHeWoul
         f32 x, feet;
         int32 stick;
         f32 window;
+        int32 way;
         bool lost;
         const char* why;
     } cases[] = {
-        {522.2f, -12.3f, 0, 0.0f, true, "over the left side gap"},
-        {540.0f, -12.3f, 0, 0.0f, false, "over the floor"},
-        {571.67f, -12.69f, 0, 0.0f, true, "over the floor's right end by a hair"},
-        {572.6f, -12.6f, -1, 0.0f, false, "over the right platform's left end, stick toward the gap"},
-        {572.6f, -12.6f, -1, kWindow, true, "the same, bursting first"},
+        {522.2f, -12.3f, 0, 0.0f, 1, true, "over the left side gap"},
+        {540.0f, -12.3f, 0, 0.0f, 1, false, "over the floor"},
+        {571.67f, -12.69f, 0, 0.0f, 1, true, "over the floor's right end by a hair"},
+        {572.6f, -12.6f, -1, 0.0f, 1, false, "over the right platform's left end, stick toward the gap"},
+        {572.6f, -12.6f, -1, kWindow, 1, true, "the same, bursting first"},
+        {572.6f, -12.6f, 1, kWindow, 1, false, "the same, the stick held away from the gap"},
+        {572.6f, -12.6f, 1, kWindow, -1, true, "the same, the row chosen toward the gap"},
     };
     using B = BattleAICommandInput;
     for (const auto& c : cases) {
@@ -9162,8 +9207,9 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingInTheAirWhereHeWoul
         computer->GetAIInput().ReleaseAll();
         if (c.stick != 0) computer->GetAIInput().Press(c.stick < 0 ? B::kButton_Left : B::kButton_Right);
         computer->SetRecoveryWindow(c.window);
+        computer->FaceRight();
         for (int32 row : {btRirir::kThrowRow, btRirir::kThrowUpRow, btRirir::kThrowDownRow, btRirir::kRecallRow})
-            EXPECT_EQ(computer->IsAIRowLost(row, 1), c.lost) << c.why << ", row " << row;
+            EXPECT_EQ(computer->IsAIRowLost(row, c.way), c.lost) << c.why << ", row " << row;
         // The spin keeps his drift: still across, it has no slide to lose either.
         computer->SetHorizontalSpeed(0.0f);
         EXPECT_FALSE(computer->IsAIRowLost(btRirir::kTornadoRow, 1)) << c.why << ", the spin";
