@@ -88,6 +88,10 @@ constexpr f32 kBoltDriftLook = 2.0f;
 // the stick holds is looked along this far, this often (the box falls free over a window there
 // narrower than a unit).
 constexpr f32 kBoltParryDriftLook = 1.0f, kBoltParryDriftStep = 0.25f;
+// The burst before a swipe pressed in a blow's recovery window drifts him up to 0.65 either way;
+// his straight drop after it is looked at this often along the drift (the box falls free down the
+// citadel's side gaps over a window 0.2 across).
+constexpr f32 kBoltAIBurstLookStep = 0.1f;
 // Parries in a row that missed a foe tapping from past his counter's reach, with nobody struck,
 // after which the brain's parries wait while it taps so; up or down within this (a tapper on a
 // step 1.6 above him).
@@ -797,6 +801,35 @@ int32 btBolt::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportuni
         default: break;
     }
     return btPlayer::GetMoveBlockReason(row, opportunity);
+}
+
+bool btBolt::IsAIRowLost(int32 row, int32 direction) const {
+    return row >= 0 && row <= kLastFoilRow && IsAIBurstSwipeLost(direction);
+}
+
+bool btBolt::IsAIBurstSwipeLost(int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    // Out of the window the brain's own look at a fall of his own judges the swipe; in it the
+    // window marks him as blown, and that look lets it go: teleported back onto the floor's right
+    // corner he walked off it, and the swipe dropped him down the side gap where his drift would
+    // have set him down on the right platform; come out of a teleport over that platform's end,
+    // the burst drifted him 0.8 toward a foe on the floor, off the platform's reach.
+    if (!graph || IsOnGround() || GetRecoveryWindow() <= 0.0f) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const f32 t = kRecoveryBurstHold;
+    const f32 vy = std::max(GetBodyVelocity().y + mover.gravity * t, mover.maxFall);
+    const f32 feet = GetPosition().y - mover.halfHeight + 0.5f * (GetBodyVelocity().y + vy) * t;
+    const f32 drift = mover.walkSpeed * t;
+    const int32 stick = GetAIInput().GetStickSide();
+    for (const int32 side : {stick, direction}) {
+        for (f32 d = 0.0f; d <= drift + 0.5f * kBoltAIBurstLookStep; d += kBoltAIBurstLookStep) {
+            const f32 x = navigator.FitBody(GetPosition().x + f32(side) * d, feet);
+            if (navigator.IsFallLost(x, feet)) return true;
+        }
+    }
+    return false;
 }
 
 bool btBolt::IsAIAttackStateActive(int32 row) const { return row > 2 || row < 0 || !InCancelWindow(); }

@@ -62,6 +62,12 @@ public:
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
     bool IsAIAttackStateActive(int32 row) const override;
+    /// A foil row pressed in the air comes out as the air swipe (`IsAIBurstSwipeLost`).
+    bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// In a blow's recovery window a press in the air bursts first, the stick drifting him, and
+    /// the air swipe after it stills him across and drops him straight: whether that drop, from
+    /// anywhere the burst may leave him toward the stick or `direction`, is a fall that is lost.
+    bool IsAIBurstSwipeLost(int32 direction) const;
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
     /// For the strike's row, whether the target stands where the strike or its ball reaches:
     /// ahead, or behind when the row lets the fighter turn.

@@ -6414,6 +6414,50 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcererHoldsTheStickAwayFromTheSideGap
     }
 }
 
+// In a blow's recovery window the lightning sorcerer's foil row pressed in the air bursts first,
+// the stick drifting him, and comes out as the air swipe, which drops him straight. A hair past
+// the citadel's floor's right end (571, top -12.8) that drop goes down the side gap, and over the
+// right platform's left end (572.6, top -14.4) a drift toward the floor takes him off its reach:
+// lost there in the window, but not with the drift along the platform, not over the floor, not
+// for the strike, and not out of the window (where the brain's own look judges it).
+TEST_F(BattleAIOpponentTest, TheLightningSorcerersSwipeInABlowsWindowIsLostWhereItsStraightDropIs) {
+    auto* computer = StartCitadelComputer<btBolt>(btFighterFactory::kLightningSorcerer - 1, 4300u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr int32 kNoStick = -1, kSwipeRow = 3;
+    constexpr f32 kWindow = 1.0f, kFloorTop = -12.8f, kUnderFloorTop = -13.6f;
+    const struct {
+        f32 x, feet;
+        f32 window;
+        int32 row, stick, way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {571.75f, kFloorTop, kWindow, kSwipeRow, kNoStick, 1, true, "a hair past the floor's end"},
+        {571.75f, kFloorTop, 0.0f, kSwipeRow, kNoStick, 1, false, "the same, out of the window"},
+        {571.75f, kFloorTop, kWindow, btBolt::kStrikeRow, kNoStick, 1, false, "the same, the strike"},
+        {572.5f, kUnderFloorTop, kWindow, 0, B::kButton_Left, -1, true, "over the platform's end, toward the floor"},
+        {572.5f, kUnderFloorTop, kWindow, 0, B::kButton_Right, 1, false, "the same, along the platform"},
+        {565.0f, kFloorTop + 1.0f, kWindow, kSwipeRow, B::kButton_Left, -1, false, "over the floor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        // The brain's free frame steers him: he is put back where the case asks.
+        MoveHero(computer, tbVector3(c.x, c.feet + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        ASSERT_FALSE(computer->IsOnGround());
+        computer->SetRecoveryWindow(c.window);
+        BattleAICommandInput& pad = computer->GetAIInput();
+        pad.ReleaseAll();
+        if (c.stick != kNoStick) pad.Press(c.stick);
+        EXPECT_EQ(computer->IsAIRowLost(c.row, c.way), c.lost)
+            << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+    computer->SetRecoveryWindow(0.0f);
+}
+
 // No teleport starts in the lightning sorcerer's air swipe, so on a route's flight his way back
 // turns no stick for one while the swipe runs. Just past the citadel's floor's right end, where
 // the teleport to the right lets him out past the right platform and the one to the left comes
