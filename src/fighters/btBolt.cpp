@@ -88,6 +88,9 @@ constexpr f32 kBoltDriftLook = 2.0f;
 // the stick holds is looked along this far, this often (the box falls free over a window there
 // narrower than a unit).
 constexpr f32 kBoltParryDriftLook = 1.0f, kBoltParryDriftStep = 0.25f;
+// Coming down by a goo strip's end, his box touched it from 0.03 beyond the graph's body: a
+// release is held on while his drop lands within this of a hazard's top.
+constexpr f32 kBoltAIHazardClear = 0.25f;
 // The burst before a swipe pressed in a blow's recovery window drifts him up to 0.65 either way;
 // his straight drop after it is looked at this often along the drift (the box falls free down the
 // citadel's side gaps over a window 0.2 across).
@@ -1029,14 +1032,17 @@ bool btBolt::SteerAITeleportBack() {
         return true;
     }
     if (orb->GetState() != btBoltTeleportOrb::kState_Travel) return false;
-    const bool lost = IsAITeleportOutLost();
+    // Teleporting from over ground (the brain's own teleport, its row's press over), a release
+    // over a hazard's end is held on as well; out over the void any ground is the better chance.
+    const f32 halfHeight = BattleAINavigator::MoverOf(this).halfHeight;
+    const bool fromGround = !brain->GetNavigator().IsFallLost(GetPosition().x, GetPosition().y - halfHeight);
+    const bool lost = IsAITeleportOutLost() || (fromGround && IsAITeleportOutOnHazard());
     // The way back's teleport: the key held on, the ball lives out its time and he hangs where he
     // pressed it until he falls. It is let go once he would come out where a drop lands on ground,
     // and the ball rises while it is below the top of the ground nearest it.
     pad.Release(BattleAICommandInput::kButton_Left);
     pad.Release(BattleAICommandInput::kButton_Right);
     pad.Release(BattleAICommandInput::kButton_Down);
-    const f32 halfHeight = BattleAINavigator::MoverOf(this).halfHeight;
     if (!lost && m_state.GetTimeInState() >= kTeleportReleaseTime) {
         pad.Release(BattleAICommandInput::kButton_Item);
         pad.Release(BattleAICommandInput::kButton_Up);
@@ -1097,6 +1103,41 @@ bool btBolt::IsAITeleportOutLost() const {
     if (!FindTeleportPlace(orb->GetPosition(), &place)) return true;
     const f32 feet = place.y - BattleAINavigator::MoverOf(this).halfHeight;
     return graph->FindSurfaceBelow(place.x, feet) < 0 || brain->GetNavigator().IsFallDeadly(place.x, feet);
+}
+
+bool btBolt::IsAITeleportOutOnHazard() const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    const btBoltTeleportOrb* orb = GetTeleportOrb();
+    tbVector3 place;
+    if (!graph || !orb || !FindTeleportPlace(orb->GetPosition(), &place)) return false;
+    // The place is found again as he comes out, by the bodies about it then: a foe beside the ball
+    // moved it 2.6 off at the release and not at the coming out. Both the ball's spot and the
+    // place found now are looked at.
+    const f32 feet = place.y - BattleAINavigator::MoverOf(this).halfHeight;
+    return IsAIDropOnHazard(*graph, orb->GetPosition().x, feet) || IsAIDropOnHazard(*graph, place.x, feet);
+}
+
+bool btBolt::IsAIDropOnHazard(const BattleNavGraph& graph, f32 x, f32 feet) {
+    BattleNavGraph::Launch drop;
+    drop.x = drop.steerX = x;
+    drop.feetY = feet;
+    const BattleNavGraph::Flight f = graph.Fly(drop);
+    // Over no ground the release is `IsAITeleportOutLost`'s to judge. A drop begun in a strip's
+    // box stops on it at once, on no surface.
+    if (f.lost) return false;
+    // A hazard's top holds a body standing on it, but touches one that comes down over its end or
+    // walks off it: let out 0.3 beside the citadel's right goo strip, his box over its left end,
+    // he came down on its corner and was knocked out. A ball as low as the strip's top lifts him
+    // onto the ground under it as he comes out, so a top up to his middle counts.
+    const BattleNavMover& mover = graph.GetMover();
+    const f32 reach = mover.halfWidth + kBoltAIHazardClear;
+    for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph.GetSurface(i);
+        if (!s.hazard || s.y > feet + mover.halfHeight || s.y < f.feetY) continue;
+        if (f.bodyX + reach > s.left && f.bodyX - reach < s.right) return true;
+    }
+    return false;
 }
 
 bool btBolt::PressAITeleportBack() {

@@ -6364,6 +6364,57 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersWayBackHoldsOnABallStoppedOver
     }
 }
 
+// The lightning sorcerer's teleport lets him out where its ball is once the key is let go (the
+// place found again as he comes out). Pressed from the citadel's floor toward the right goo strip
+// (556.6 to 559, top -12.0), a release with his box a hair over either end of the strip, where
+// his drop slips off its corner and the strip touches him, is held on; one clear of it over the
+// floor is let go.
+TEST_F(BattleAIOpponentTest, TheLightningSorcerersTeleportHoldsOnABallByAGooStripsEnd) {
+    using B = BattleAICommandInput;
+    constexpr f32 kFloorTop = -12.8f, kStandX = 562.0f, kBallY = -10.7f;
+    constexpr int32 kFramesLimit = 60;
+    auto* computer = StartCitadelComputer<btBolt>(btFighterFactory::kLightningSorcerer - 1, 4300u);
+    ASSERT_TRUE(computer);
+    BattleAIBrain* brain = computer->GetBrain();
+    SetDownForARowQuestion(computer, kStandX, kFloorTop, true);
+    ASSERT_TRUE(computer->IsOnGround());
+    brain->SetPadScripted(true);
+    BattleAICommandInput& pad = computer->GetAIInput();
+    pad.ReleaseAll();
+    pad.Press(B::kButton_Left);
+    pad.Press(B::kButton_Item);
+    ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Special));
+    for (int32 i = 0; i < kFramesLimit && !(computer->GetState().GetState() == btBolt::kState_TeleportOut &&
+                                            computer->GetState().GetTimeInState() >= btBolt::kTeleportReleaseTime);
+         ++i) {
+        pad.Press(B::kButton_Item);
+        StepFrames(1);
+    }
+    ASSERT_EQ(computer->GetState().GetState(), btBolt::kState_TeleportOut);
+    btBoltTeleportOrb* orb = computer->GetTeleportOrb();
+    ASSERT_TRUE(orb);
+    ASSERT_EQ(orb->GetState(), btBoltTeleportOrb::kState_Travel);
+    const struct {
+        f32 x;
+        bool held;
+        const char* why;
+    } cases[] = {
+        {556.0f, true, "his box a hair over the strip's left end"},
+        {559.6f, true, "his box a hair over its right end"},
+        {557.8f, true, "over the strip"},
+        {555.3f, false, "clear of it on the floor to its left"},
+        {560.2f, false, "clear of it on the floor to its right"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        orb->SetPosition(tbVector3(c.x, kBallY, orb->GetPosition().z));
+        pad.ReleaseAll();
+        EXPECT_TRUE(computer->SteerAITeleportBack());
+        EXPECT_EQ(pad.IsDown(B::kButton_Item), c.held);
+    }
+    brain->SetPadScripted(false);
+}
+
 // The lightning sorcerer's parry and its miss drift him on the way his stick is held, in the air
 // and on landing: by the citadel's floor's left end (523, the side gap beyond it down to the left
 // platform's end at 521.4) the stick held toward the gap is turned back along the floor in his
