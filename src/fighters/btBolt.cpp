@@ -88,6 +88,13 @@ constexpr f32 kBoltDriftLook = 2.0f;
 // the stick holds is looked along this far, this often (the box falls free over a window there
 // narrower than a unit).
 constexpr f32 kBoltParryDriftLook = 1.0f, kBoltParryDriftStep = 0.25f;
+// Coming down by a goo strip's end, his box touched it from 0.03 beyond the graph's body: a
+// release is held on while his drop lands within this of a hazard's top.
+constexpr f32 kBoltAIHazardClear = 0.25f;
+// The burst before a swipe pressed in a blow's recovery window drifts him up to 0.65 either way;
+// his straight drop after it is looked at this often along the drift (the box falls free down the
+// citadel's side gaps over a window 0.2 across).
+constexpr f32 kBoltAIBurstLookStep = 0.1f;
 // Parries in a row that missed a foe tapping from past his counter's reach, with nobody struck,
 // after which the brain's parries wait while it taps so; up or down within this (a tapper on a
 // step 1.6 above him).
@@ -799,6 +806,35 @@ int32 btBolt::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportuni
     return btPlayer::GetMoveBlockReason(row, opportunity);
 }
 
+bool btBolt::IsAIRowLost(int32 row, int32 direction) const {
+    return row >= 0 && row <= kLastFoilRow && IsAIBurstSwipeLost(direction);
+}
+
+bool btBolt::IsAIBurstSwipeLost(int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    // Out of the window the brain's own look at a fall of his own judges the swipe; in it the
+    // window marks him as blown, and that look lets it go: teleported back onto the floor's right
+    // corner he walked off it, and the swipe dropped him down the side gap where his drift would
+    // have set him down on the right platform; come out of a teleport over that platform's end,
+    // the burst drifted him 0.8 toward a foe on the floor, off the platform's reach.
+    if (!graph || IsOnGround() || GetRecoveryWindow() <= 0.0f) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const f32 t = kRecoveryBurstHold;
+    const f32 vy = std::max(GetBodyVelocity().y + mover.gravity * t, mover.maxFall);
+    const f32 feet = GetPosition().y - mover.halfHeight + 0.5f * (GetBodyVelocity().y + vy) * t;
+    const f32 drift = mover.walkSpeed * t;
+    const int32 stick = GetAIInput().GetStickSide();
+    for (const int32 side : {stick, direction}) {
+        for (f32 d = 0.0f; d <= drift + 0.5f * kBoltAIBurstLookStep; d += kBoltAIBurstLookStep) {
+            const f32 x = navigator.FitBody(GetPosition().x + f32(side) * d, feet);
+            if (navigator.IsFallLost(x, feet)) return true;
+        }
+    }
+    return false;
+}
+
 bool btBolt::IsAIAttackStateActive(int32 row) const { return row > 2 || row < 0 || !InCancelWindow(); }
 
 void btBolt::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {
@@ -996,14 +1032,17 @@ bool btBolt::SteerAITeleportBack() {
         return true;
     }
     if (orb->GetState() != btBoltTeleportOrb::kState_Travel) return false;
-    const bool lost = IsAITeleportOutLost();
+    // Teleporting from over ground (the brain's own teleport, its row's press over), a release
+    // over a hazard's end is held on as well; out over the void any ground is the better chance.
+    const f32 halfHeight = BattleAINavigator::MoverOf(this).halfHeight;
+    const bool fromGround = !brain->GetNavigator().IsFallLost(GetPosition().x, GetPosition().y - halfHeight);
+    const bool lost = IsAITeleportOutLost() || (fromGround && IsAITeleportOutOnHazard());
     // The way back's teleport: the key held on, the ball lives out its time and he hangs where he
     // pressed it until he falls. It is let go once he would come out where a drop lands on ground,
     // and the ball rises while it is below the top of the ground nearest it.
     pad.Release(BattleAICommandInput::kButton_Left);
     pad.Release(BattleAICommandInput::kButton_Right);
     pad.Release(BattleAICommandInput::kButton_Down);
-    const f32 halfHeight = BattleAINavigator::MoverOf(this).halfHeight;
     if (!lost && m_state.GetTimeInState() >= kTeleportReleaseTime) {
         pad.Release(BattleAICommandInput::kButton_Item);
         pad.Release(BattleAICommandInput::kButton_Up);
@@ -1064,6 +1103,41 @@ bool btBolt::IsAITeleportOutLost() const {
     if (!FindTeleportPlace(orb->GetPosition(), &place)) return true;
     const f32 feet = place.y - BattleAINavigator::MoverOf(this).halfHeight;
     return graph->FindSurfaceBelow(place.x, feet) < 0 || brain->GetNavigator().IsFallDeadly(place.x, feet);
+}
+
+bool btBolt::IsAITeleportOutOnHazard() const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    const btBoltTeleportOrb* orb = GetTeleportOrb();
+    tbVector3 place;
+    if (!graph || !orb || !FindTeleportPlace(orb->GetPosition(), &place)) return false;
+    // The place is found again as he comes out, by the bodies about it then: a foe beside the ball
+    // moved it 2.6 off at the release and not at the coming out. Both the ball's spot and the
+    // place found now are looked at.
+    const f32 feet = place.y - BattleAINavigator::MoverOf(this).halfHeight;
+    return IsAIDropOnHazard(*graph, orb->GetPosition().x, feet) || IsAIDropOnHazard(*graph, place.x, feet);
+}
+
+bool btBolt::IsAIDropOnHazard(const BattleNavGraph& graph, f32 x, f32 feet) {
+    BattleNavGraph::Launch drop;
+    drop.x = drop.steerX = x;
+    drop.feetY = feet;
+    const BattleNavGraph::Flight f = graph.Fly(drop);
+    // Over no ground the release is `IsAITeleportOutLost`'s to judge. A drop begun in a strip's
+    // box stops on it at once, on no surface.
+    if (f.lost) return false;
+    // A hazard's top holds a body standing on it, but touches one that comes down over its end or
+    // walks off it: let out 0.3 beside the citadel's right goo strip, his box over its left end,
+    // he came down on its corner and was knocked out. A ball as low as the strip's top lifts him
+    // onto the ground under it as he comes out, so a top up to his middle counts.
+    const BattleNavMover& mover = graph.GetMover();
+    const f32 reach = mover.halfWidth + kBoltAIHazardClear;
+    for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph.GetSurface(i);
+        if (!s.hazard || s.y > feet + mover.halfHeight || s.y < f.feetY) continue;
+        if (f.bodyX + reach > s.left && f.bodyX - reach < s.right) return true;
+    }
+    return false;
 }
 
 bool btBolt::PressAITeleportBack() {

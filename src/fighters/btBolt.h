@@ -5,6 +5,7 @@
 #include "fighters/btPlayer.h"
 #include "scene/tbActorRef.h"
 
+class BattleNavGraph;
 class btBoltOrb;
 class btBoltTeleportOrb;
 
@@ -62,6 +63,12 @@ public:
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
     bool IsAIAttackStateActive(int32 row) const override;
+    /// A foil row pressed in the air comes out as the air swipe (`IsAIBurstSwipeLost`).
+    bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// In a blow's recovery window a press in the air bursts first, the stick drifting him, and
+    /// the air swipe after it stills him across and drops him straight: whether that drop, from
+    /// anywhere the burst may leave him toward the stick or `direction`, is a fall that is lost.
+    bool IsAIBurstSwipeLost(int32 direction) const;
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
     /// For the strike's row, whether the target stands where the strike or its ball reaches:
     /// ahead, or behind when the row lets the fighter turn.
@@ -79,13 +86,19 @@ public:
     /// teleport back himself.
     bool UpdateAICustomAttack(f32 dt) override;
     /// The teleport pressed as the way back (no row being pressed): its ball raised toward the
-    /// ground nearest it and the key let go where he would come out over ground, and held on
-    /// where the stopped ball would let him out over none (true for the updates it presses).
+    /// ground nearest it and the key let go where he would come out over ground (by no hazard's
+    /// end, teleporting from over ground), and held on where the stopped ball would let him out
+    /// over none (true for the updates it presses).
     bool SteerAITeleportBack();
     /// Whether a teleport toward that side (+1 right) would bring him back onto ground.
     bool IsAITeleportSideBack(int32 side) const;
     /// Whether a release now would let him out where he falls onto no ground or to his death.
     bool IsAITeleportOutLost() const;
+    /// Whether a release now would let him out where his straight drop comes down with his box
+    /// over a hazard's top or within a hair of its end.
+    bool IsAITeleportOutOnHazard() const;
+    /// Whether a body dropped straight from (x, feet) comes down within a hair of a hazard's top.
+    static bool IsAIDropOnHazard(const BattleNavGraph& graph, f32 x, f32 feet);
     /// Where the teleport's ball launched from there toward that side stands at the release.
     f32 GetAITeleportStop(const tbVector3& launch, int32 side) const;
     /// Off the arena, the teleport toward the side that comes back when the held one does not.

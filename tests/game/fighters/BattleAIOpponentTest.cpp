@@ -6364,6 +6364,57 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersWayBackHoldsOnABallStoppedOver
     }
 }
 
+// The lightning sorcerer's teleport lets him out where its ball is once the key is let go (the
+// place found again as he comes out). Pressed from the citadel's floor toward the right goo strip
+// (556.6 to 559, top -12.0), a release with his box a hair over either end of the strip, where
+// his drop slips off its corner and the strip touches him, is held on; one clear of it over the
+// floor is let go.
+TEST_F(BattleAIOpponentTest, TheLightningSorcerersTeleportHoldsOnABallByAGooStripsEnd) {
+    using B = BattleAICommandInput;
+    constexpr f32 kFloorTop = -12.8f, kStandX = 562.0f, kBallY = -10.7f;
+    constexpr int32 kFramesLimit = 60;
+    auto* computer = StartCitadelComputer<btBolt>(btFighterFactory::kLightningSorcerer - 1, 4300u);
+    ASSERT_TRUE(computer);
+    BattleAIBrain* brain = computer->GetBrain();
+    SetDownForARowQuestion(computer, kStandX, kFloorTop, true);
+    ASSERT_TRUE(computer->IsOnGround());
+    brain->SetPadScripted(true);
+    BattleAICommandInput& pad = computer->GetAIInput();
+    pad.ReleaseAll();
+    pad.Press(B::kButton_Left);
+    pad.Press(B::kButton_Item);
+    ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Special));
+    for (int32 i = 0; i < kFramesLimit && !(computer->GetState().GetState() == btBolt::kState_TeleportOut &&
+                                            computer->GetState().GetTimeInState() >= btBolt::kTeleportReleaseTime);
+         ++i) {
+        pad.Press(B::kButton_Item);
+        StepFrames(1);
+    }
+    ASSERT_EQ(computer->GetState().GetState(), btBolt::kState_TeleportOut);
+    btBoltTeleportOrb* orb = computer->GetTeleportOrb();
+    ASSERT_TRUE(orb);
+    ASSERT_EQ(orb->GetState(), btBoltTeleportOrb::kState_Travel);
+    const struct {
+        f32 x;
+        bool held;
+        const char* why;
+    } cases[] = {
+        {556.0f, true, "his box a hair over the strip's left end"},
+        {559.6f, true, "his box a hair over its right end"},
+        {557.8f, true, "over the strip"},
+        {555.3f, false, "clear of it on the floor to its left"},
+        {560.2f, false, "clear of it on the floor to its right"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        orb->SetPosition(tbVector3(c.x, kBallY, orb->GetPosition().z));
+        pad.ReleaseAll();
+        EXPECT_TRUE(computer->SteerAITeleportBack());
+        EXPECT_EQ(pad.IsDown(B::kButton_Item), c.held);
+    }
+    brain->SetPadScripted(false);
+}
+
 // The lightning sorcerer's parry and its miss drift him on the way his stick is held, in the air
 // and on landing: by the citadel's floor's left end (523, the side gap beyond it down to the left
 // platform's end at 521.4) the stick held toward the gap is turned back along the floor in his
@@ -6412,6 +6463,50 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcererHoldsTheStickAwayFromTheSideGap
         EXPECT_FALSE(pad.IsDown(c.held == B::kButton_Left ? B::kButton_Right : B::kButton_Left));
         computer->GetBrain()->SetPadScripted(false);
     }
+}
+
+// In a blow's recovery window the lightning sorcerer's foil row pressed in the air bursts first,
+// the stick drifting him, and comes out as the air swipe, which drops him straight. A hair past
+// the citadel's floor's right end (571, top -12.8) that drop goes down the side gap, and over the
+// right platform's left end (572.6, top -14.4) a drift toward the floor takes him off its reach:
+// lost there in the window, but not with the drift along the platform, not over the floor, not
+// for the strike, and not out of the window (where the brain's own look judges it).
+TEST_F(BattleAIOpponentTest, TheLightningSorcerersSwipeInABlowsWindowIsLostWhereItsStraightDropIs) {
+    auto* computer = StartCitadelComputer<btBolt>(btFighterFactory::kLightningSorcerer - 1, 4300u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr int32 kNoStick = -1, kSwipeRow = 3;
+    constexpr f32 kWindow = 1.0f, kFloorTop = -12.8f, kUnderFloorTop = -13.6f;
+    const struct {
+        f32 x, feet;
+        f32 window;
+        int32 row, stick, way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {571.75f, kFloorTop, kWindow, kSwipeRow, kNoStick, 1, true, "a hair past the floor's end"},
+        {571.75f, kFloorTop, 0.0f, kSwipeRow, kNoStick, 1, false, "the same, out of the window"},
+        {571.75f, kFloorTop, kWindow, btBolt::kStrikeRow, kNoStick, 1, false, "the same, the strike"},
+        {572.5f, kUnderFloorTop, kWindow, 0, B::kButton_Left, -1, true, "over the platform's end, toward the floor"},
+        {572.5f, kUnderFloorTop, kWindow, 0, B::kButton_Right, 1, false, "the same, along the platform"},
+        {565.0f, kFloorTop + 1.0f, kWindow, kSwipeRow, B::kButton_Left, -1, false, "over the floor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        // The brain's free frame steers him: he is put back where the case asks.
+        MoveHero(computer, tbVector3(c.x, c.feet + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        ASSERT_FALSE(computer->IsOnGround());
+        computer->SetRecoveryWindow(c.window);
+        BattleAICommandInput& pad = computer->GetAIInput();
+        pad.ReleaseAll();
+        if (c.stick != kNoStick) pad.Press(c.stick);
+        EXPECT_EQ(computer->IsAIRowLost(c.row, c.way), c.lost)
+            << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+    computer->SetRecoveryWindow(0.0f);
 }
 
 // No teleport starts in the lightning sorcerer's air swipe, so on a route's flight his way back
