@@ -603,13 +603,17 @@ bool btSunfelRuzeze::IsAISwipeWayLost(const BattleAINavigator& navigator, f32 fe
     // took him 0.8 on before he landed and the lunge took him off its inner corner). In the air
     // the swipe spends his own speed and leaves him the stick's: what else carries him is the
     // body's, which shows only a blow's. On the ground his run slides him on under the brake.
-    f32 drift = AISwipeRunSlide(side);
+    f32 drift = AISwipeRunSlide(GetHorizontalSpeed() * f32(side));
     if (!IsOnGround()) {
-        const f32 vx = GetBodyVelocity().x;
+        const f32 vx = GetBodyVelocity().x, walk = BattleAINavigator::MoverOf(this).walkSpeed;
         const int32 carried = vx > 0.0f ? 1 : (vx < 0.0f ? -1 : 0);
-        const f32 speed = std::fmax(side == stick ? BattleAINavigator::MoverOf(this).walkSpeed : 0.0f,
-                                    side == carried ? std::fabs(vx) : 0.0f);
-        drift = AISwipeAirDrift(from, feet, speed);
+        const f32 speed = std::fmax(side == stick ? walk : 0.0f, side == carried ? std::fabs(vx) : 0.0f);
+        const f32 fall = AISwipeFallTime(from, feet);
+        drift = std::min(speed * fall, kSunfelAISwipeDriftMost);
+        // Landing while the swipe still brakes, the stick held that way gives him his run back at
+        // once and the brake slides it on: coming down on the citadel's right platform 1.6 from its
+        // inner end, that 0.4 beyond the lunge took his box off the corner.
+        if (side == stick && fall < kSunfelSwipeBrakeTime) drift += AISwipeRunSlide(walk);
     }
     return IsAILungeLost(navigator, x, feet, side, drift);
 }
@@ -641,7 +645,7 @@ bool btSunfelRuzeze::IsAISlideLost(const BattleAINavigator& navigator, f32 x, f3
     return false;
 }
 
-f32 btSunfelRuzeze::AISwipeAirDrift(f32 feet, f32 landing, f32 across) const {
+f32 btSunfelRuzeze::AISwipeFallTime(f32 feet, f32 landing) const {
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     f32 vy = VelocityY(), t = 0.0f;
     while (feet > landing && t < kSunfelAIFallLongest) {
@@ -649,11 +653,10 @@ f32 btSunfelRuzeze::AISwipeAirDrift(f32 feet, f32 landing, f32 across) const {
         feet += vy * kSunfelAIFallStep;
         t += kSunfelAIFallStep;
     }
-    return std::min(across * t, kSunfelAISwipeDriftMost);
+    return t;
 }
 
-f32 btSunfelRuzeze::AISwipeRunSlide(int32 side) const {
-    const f32 run = GetHorizontalSpeed() * f32(side);
+f32 btSunfelRuzeze::AISwipeRunSlide(f32 run) {
     if (run <= 0.0f) return 0.0f;
     // Faster than the brake spends in its time, what is left then stops at once.
     const f32 braked = std::fmin(run, kSunfelSwipeBrake * kSunfelSwipeBrakeTime);

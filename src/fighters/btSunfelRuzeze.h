@@ -152,10 +152,10 @@ private:
     /// Whether the lunge from `x` toward `side` passes over a fall that kills before a wall,
     /// looked at `drift` farther on.
     bool IsAILungeLost(const BattleAINavigator& navigator, f32 x, f32 feet, int32 side, f32 drift) const;
-    /// How far he drifts across at `across` a second while he falls from `feet` to `landing`.
-    f32 AISwipeAirDrift(f32 feet, f32 landing, f32 across) const;
-    /// How far his run slides him on toward `side` under the ground swipe's brake.
-    f32 AISwipeRunSlide(int32 side) const;
+    /// How long he takes to fall from `feet` to `landing` (at most the look's longest fall).
+    f32 AISwipeFallTime(f32 feet, f32 landing) const;
+    /// How far a run of `run` a second the lunge's way slides him on under the ground swipe's brake.
+    static f32 AISwipeRunSlide(f32 run);
     /// From the ground the slide row jumps and swipes in the air (the charge needs the ground):
     /// at a foe still reeling from his blow or on its respawn point, it is free and swiping by
     /// the time he comes down.

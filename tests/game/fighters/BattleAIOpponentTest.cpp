@@ -8384,6 +8384,41 @@ TEST_F(BattleAIOpponentTest, TheClawDiggerSwipesNotWhereHisLungeOrHisSpeedAcross
     }
 }
 
+// Coming down on the citadel's right platform (572.6 to 575, top -14.4) with the stick held the
+// swipe's way, the claw digger lands while the swipe still brakes: his run comes back at once
+// and the brake slides it on about 0.5 beyond the drift and the lunge. Falling fast a hair over
+// the platform 1.9 from its inner end, the stick held left, that took his box off the corner
+// into the side gap; with the stick let go he lands standing and the lunge keeps him on it.
+TEST_F(BattleAIOpponentTest, TheClawDiggersRunBackOnLandingSlidesHisAirSwipeOffThePlatform) {
+    StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 4950u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    constexpr f32 kX = 574.5f, kFeet = -12.8f, kFalling = -35.6f;
+    constexpr int32 kSwipeRow = 0, kNoStick = -1;
+    const struct {
+        int32 stick;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {BattleAICommandInput::kButton_Left, true, "the stick held left, the swipe's way"},
+        {kNoStick, false, "the stick let go"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, kX, kFeet, false);
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        if (c.stick != kNoStick) computer->GetAIInput().Press(c.stick);
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, kFalling, 0.0f));
+        if (!computer->IsFacingLeft()) computer->FlipFacing();
+        EXPECT_EQ(computer->IsAIRowLost(kSwipeRow, -1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        computer->GetAIInput().ReleaseAll();
+        computer->GetBrain()->SetHeld(false);
+    }
+}
+
 // On the ground the claw digger's swipe brakes his run hard for a tenth of a second and stops it:
 // run at the citadel's middle pit's right lip (549.4), it slides him up to 0.5 on before the lunge
 // is done. Swiping left from 551.6 he stands kept; running left there (his own speed, which the
