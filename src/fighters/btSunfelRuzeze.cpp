@@ -68,6 +68,8 @@ constexpr f32 kSunfelSwipeBrake = 100.0f, kSunfelSwipeBrakeTime = 0.1f;
 // the lunge (0.7 to 1.1 from over the right platform, 1.5 from a jump off it, which took him
 // over its end before he came down). The fall is stepped a sixtieth of a second at a time.
 constexpr f32 kSunfelAISwipeDriftMost = 1.5f, kSunfelAIFallStep = 1.0f / 60.0f, kSunfelAIFallLongest = 2.0f;
+/// The Erupt's gravity, heavier than a jump's.
+constexpr f32 kSunfelEruptGravity = -128.0f;
 /// How long the computer holds the jump that takes it out of its pile.
 constexpr f32 kSunfelAIExitJump = 0.2f;
 // The computer's dig travel. The ground under both is looked for this far down (from just
@@ -299,6 +301,7 @@ void btSunfelRuzeze::Update(f32 dt) {
 void btSunfelRuzeze::UpdateControl(f32 dt) {
     KeepAIRespawnGuard();
     KeepAIPileInDigLimits();
+    KeepAIEruptOffLostFall();
     btPlayer::UpdateControl(dt);
 }
 
@@ -714,6 +717,53 @@ void btSunfelRuzeze::KeepAIPileInDigLimits() {
     m_aiInput.Press(back ? B::kButton_Left : B::kButton_Right);
 }
 
+void btSunfelRuzeze::KeepAIEruptOffLostFall() {
+    const BattleAIBrain* brain = GetBrain();
+    if (m_state.GetState() != kStateErupt) m_aiEruptStill = 0;
+    if (!brain || !ReadsVirtualPad() || m_state.GetState() != kStateErupt || IsOnGround()) return;
+    using B = BattleAICommandInput;
+    // Let go once, the stick stays so for the rest of the flight: given back on the way down,
+    // near the lip, it took him in.
+    if (m_aiEruptStill != 0) m_aiInput.Release(m_aiEruptStill < 0 ? B::kButton_Left : B::kButton_Right);
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const int32 stick = GetAIInput().GetStickSide();
+    if (!navigator.GetGraph() || stick == 0) return;
+    // Out of the pile the brain steers the Erupt's flight as a route's and holds the stick toward
+    // its far landing: on the citadel it drifted him 4 on from under a foe by the middle pit's lip
+    // into the pit. Where that drift is lost and the flight held still is not, the stick is let go.
+    if (!IsAIEruptDriftLost(navigator, stick)) return;
+    m_aiEruptStill = stick;
+    m_aiInput.Release(stick < 0 ? B::kButton_Left : B::kButton_Right);
+    if (IsAIEruptDriftLost(navigator, 0) && !IsAIEruptDriftLost(navigator, -stick))
+        m_aiInput.Press(stick < 0 ? B::kButton_Right : B::kButton_Left);
+}
+
+bool btSunfelRuzeze::IsAIEruptDriftLost(const BattleAINavigator& navigator, int32 stick) const {
+    // The Erupt's flight is its own: a full rise while the boost is held, then a capped one
+    // under its heavier gravity, the stick drifting him at his walk speed from the first frame
+    // (the navigator's flight, which eases into its drift under a jump's gravity, came down short
+    // of the pit he fell into). It is flown down to the ground he left.
+    const BattleNavGraph& graph = *navigator.GetGraph();
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
+    const int32 below = graph.FindSurfaceBelow(x, feet);
+    const f32 ground = below >= 0 ? graph.GetSurface(below).y : feet;
+    f32 vy = std::min(VelocityY(), kEruptCap);
+    f32 boost = m_eruptBoost ? kEruptBoostTime - m_state.GetTimeInState() : 0.0f;
+    for (f32 t = 0.0f; t < kSunfelAIFallLongest && (vy > 0.0f || feet > ground); t += kSunfelAIFallStep) {
+        const f32 next = x + f32(stick) * mover.walkSpeed * kSunfelAIFallStep;
+        if (graph.IsBodyClear(next, feet)) x = next;
+        boost -= kSunfelAIFallStep;
+        vy = boost > 0.0f ? kEruptRise
+                          : std::max(std::min(vy, kEruptCap) + kSunfelEruptGravity * kSunfelAIFallStep, mover.maxFall);
+        feet += vy * kSunfelAIFallStep;
+    }
+    // The navigator's body is wider than his box: a drop that reads as on a lip's corner by
+    // less than that is off it.
+    const f32 lean = f32(stick) * mover.margin;
+    return navigator.IsFallDeadly(navigator.FitBody(x + lean, ground), ground);
+}
+
 void btSunfelRuzeze::StartAIDigTravel() {
     m_aiDig = AIDigTravel();
     m_aiDig.active = true;
@@ -1044,7 +1094,7 @@ void btSunfelRuzeze::EnterErupt() {
     if (m_anim) m_anim->PlaySequence("flameJump", 1, 1.0f, true);
     m_moveTween.Start(kSunfelCurveLinear, 0.2333333f);
     SetVelocityY(39.0f);
-    SetBodyGravity(-128.0f);
+    SetBodyGravity(kSunfelEruptGravity);
     m_eruptBoost = true;
     m_flameLandDelay = 0.0f;
     m_flameLanded = false;

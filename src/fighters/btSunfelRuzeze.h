@@ -193,6 +193,12 @@ private:
     /// the dig's limits at an end that kills where the pile's glide, let go now, would carry him
     /// past one (after the brain's steer, so that it goes on thinking and comes out of the pile).
     void KeepAIPileInDigLimits();
+    /// In the Erupt's flight, lets go of the pad's stick (or turns it back) where the drift it
+    /// holds comes down in a fall that is lost and the flight held still does not.
+    void KeepAIEruptOffLostFall();
+    /// Whether the Erupt's flight from here, the stick held toward `stick` (0 for none), comes
+    /// down on the ground he left where a fall from it is lost or lands on a hazard.
+    bool IsAIEruptDriftLost(const BattleAINavigator& navigator, int32 stick) const;
     void StartAIDigTravel();
     /// Keeps the dig's travel short of an end of the ground he digs into from which a fall is
     /// lost or finds no ground: under the ground he steers for the target's x whatever lies
@@ -235,6 +241,8 @@ private:
         bool drawn = false, go = false;
     };
     AIStepParry m_aiStepParry;
+    /// The stick side let go in this Erupt's flight because its drift was lost (0 for none).
+    int32 m_aiEruptStill = 0;
     /// Off the respawn point, until the guard he comes back with runs out.
     bool m_aiRespawnGuard = false;
     /// The brain's last press of the slide row began in the air (where it swipes).

@@ -8508,6 +8508,57 @@ TEST_F(BattleAIOpponentTest, TheClawDiggersPileGlidesNotPastAnEndThatKills) {
     }
 }
 
+// Out of the pile the brain steers the claw digger's Erupt as a route's flight, the stick held
+// toward its far landing: on the citadel it drifted him 4 on from under a foe by the middle pit's
+// right lip (549.4) into the pit. Up in the Erupt past its first rise, 1.1 from the lip with the
+// stick toward the pit, the stick is let go; held away from the pit, or toward it from 4.1 off
+// (the drift comes down on the floor), it stands.
+TEST_F(BattleAIOpponentTest, TheClawDiggersEruptDriftsNotIntoAFallThatKills) {
+    auto* computer = StartCitadelComputer<btSunfelRuzeze>(btFighterFactory::kClawDigger - 1, 4950u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr f32 kFloor = -12.8f;
+    constexpr int32 kEruptWait = 60;
+    // Up in the Erupt's flight, past its first rise.
+    const auto IsEruptCapped = [](const btPlayer* fighter) {
+        return fighter->GetState().GetState() == btSunfelRuzeze::kStateErupt && !fighter->IsOnGround() &&
+               fighter->GetBodyVelocity().y <= btSunfelRuzeze::kEruptCap;
+    };
+    const struct {
+        f32 x;
+        int32 stick;
+        bool kept;
+        const char* why;
+    } cases[] = {
+        {550.5f, B::kButton_Left, false, "1.1 from the pit, the stick toward it"},
+        {549.9f, B::kButton_Right, true, "by the pit, the stick away from it"},
+        {553.5f, B::kButton_Left, true, "4.1 from the pit, the stick toward it"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        computer->GetBrain()->SetHeld(true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        // What the brain pressed is let go; out of a pile the Erupt rises until its cap holds.
+        computer->GetAIInput().ReleaseAll();
+        computer->GetState().ForceState(btSunfelRuzeze::kStateBurrowed, true);
+        ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Special)) << c.why;
+        for (int32 i = 0; i < kEruptWait && !IsEruptCapped(computer); ++i) StepFrames(1);
+        // A frame free, in which the brain steers and reads the arena for the Erupt's body.
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        ASSERT_TRUE(IsEruptCapped(computer)) << c.why;
+        // The stick held as the brain's steer left it; the control step that reads the pad is his hook's.
+        computer->GetAIInput().Press(c.stick);
+        computer->UpdateControl(1.0f / 60.0f);
+        EXPECT_EQ(computer->GetAIInput().IsDown(c.stick), c.kept)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y << " vy "
+            << computer->GetBodyVelocity().y;
+        computer->GetBrain()->SetHeld(false);
+    }
+}
+
 // Beside a foe in a swing of its own the claw digger parries it himself: run up to the citadel's
 // middle pit (544.6 to 549.4 under the floor's top at -12.8) that way, the parry's stand slid
 // him on into it. Set down half a unit inside the pit's end (he comes to rest on its lip) he
