@@ -68,6 +68,8 @@ constexpr f32 kSunfelSwipeBrake = 100.0f, kSunfelSwipeBrakeTime = 0.1f;
 // the lunge (0.7 to 1.1 from over the right platform, 1.5 from a jump off it, which took him
 // over its end before he came down). The fall is stepped a sixtieth of a second at a time.
 constexpr f32 kSunfelAISwipeDriftMost = 1.5f, kSunfelAIFallStep = 1.0f / 60.0f, kSunfelAIFallLongest = 2.0f;
+/// The Erupt's gravity, heavier than a jump's.
+constexpr f32 kSunfelEruptGravity = -128.0f;
 /// How long the computer holds the jump that takes it out of its pile.
 constexpr f32 kSunfelAIExitJump = 0.2f;
 // The computer's dig travel. The ground under both is looked for this far down (from just
@@ -299,6 +301,7 @@ void btSunfelRuzeze::Update(f32 dt) {
 void btSunfelRuzeze::UpdateControl(f32 dt) {
     KeepAIRespawnGuard();
     KeepAIPileInDigLimits();
+    KeepAIEruptOffLostFall();
     btPlayer::UpdateControl(dt);
 }
 
@@ -603,13 +606,17 @@ bool btSunfelRuzeze::IsAISwipeWayLost(const BattleAINavigator& navigator, f32 fe
     // took him 0.8 on before he landed and the lunge took him off its inner corner). In the air
     // the swipe spends his own speed and leaves him the stick's: what else carries him is the
     // body's, which shows only a blow's. On the ground his run slides him on under the brake.
-    f32 drift = AISwipeRunSlide(side);
+    f32 drift = AISwipeRunSlide(GetHorizontalSpeed() * f32(side));
     if (!IsOnGround()) {
-        const f32 vx = GetBodyVelocity().x;
+        const f32 vx = GetBodyVelocity().x, walk = BattleAINavigator::MoverOf(this).walkSpeed;
         const int32 carried = vx > 0.0f ? 1 : (vx < 0.0f ? -1 : 0);
-        const f32 speed = std::fmax(side == stick ? BattleAINavigator::MoverOf(this).walkSpeed : 0.0f,
-                                    side == carried ? std::fabs(vx) : 0.0f);
-        drift = AISwipeAirDrift(from, feet, speed);
+        const f32 speed = std::fmax(side == stick ? walk : 0.0f, side == carried ? std::fabs(vx) : 0.0f);
+        const f32 fall = AISwipeFallTime(from, feet);
+        drift = std::min(speed * fall, kSunfelAISwipeDriftMost);
+        // Landing while the swipe still brakes, the stick held that way gives him his run back at
+        // once and the brake slides it on: coming down on the citadel's right platform 1.6 from its
+        // inner end, that 0.4 beyond the lunge took his box off the corner.
+        if (side == stick && fall < kSunfelSwipeBrakeTime) drift += AISwipeRunSlide(walk);
     }
     return IsAILungeLost(navigator, x, feet, side, drift);
 }
@@ -641,7 +648,7 @@ bool btSunfelRuzeze::IsAISlideLost(const BattleAINavigator& navigator, f32 x, f3
     return false;
 }
 
-f32 btSunfelRuzeze::AISwipeAirDrift(f32 feet, f32 landing, f32 across) const {
+f32 btSunfelRuzeze::AISwipeFallTime(f32 feet, f32 landing) const {
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     f32 vy = VelocityY(), t = 0.0f;
     while (feet > landing && t < kSunfelAIFallLongest) {
@@ -649,11 +656,10 @@ f32 btSunfelRuzeze::AISwipeAirDrift(f32 feet, f32 landing, f32 across) const {
         feet += vy * kSunfelAIFallStep;
         t += kSunfelAIFallStep;
     }
-    return std::min(across * t, kSunfelAISwipeDriftMost);
+    return t;
 }
 
-f32 btSunfelRuzeze::AISwipeRunSlide(int32 side) const {
-    const f32 run = GetHorizontalSpeed() * f32(side);
+f32 btSunfelRuzeze::AISwipeRunSlide(f32 run) {
     if (run <= 0.0f) return 0.0f;
     // Faster than the brake spends in its time, what is left then stops at once.
     const f32 braked = std::fmin(run, kSunfelSwipeBrake * kSunfelSwipeBrakeTime);
@@ -709,6 +715,53 @@ void btSunfelRuzeze::KeepAIPileInDigLimits() {
     const bool back = stop > maxX;
     m_aiInput.Release(back ? B::kButton_Right : B::kButton_Left);
     m_aiInput.Press(back ? B::kButton_Left : B::kButton_Right);
+}
+
+void btSunfelRuzeze::KeepAIEruptOffLostFall() {
+    const BattleAIBrain* brain = GetBrain();
+    if (m_state.GetState() != kStateErupt) m_aiEruptStill = 0;
+    if (!brain || !ReadsVirtualPad() || m_state.GetState() != kStateErupt || IsOnGround()) return;
+    using B = BattleAICommandInput;
+    // Let go once, the stick stays so for the rest of the flight: given back on the way down,
+    // near the lip, it took him in.
+    if (m_aiEruptStill != 0) m_aiInput.Release(m_aiEruptStill < 0 ? B::kButton_Left : B::kButton_Right);
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const int32 stick = GetAIInput().GetStickSide();
+    if (!navigator.GetGraph() || stick == 0) return;
+    // Out of the pile the brain steers the Erupt's flight as a route's and holds the stick toward
+    // its far landing: on the citadel it drifted him 4 on from under a foe by the middle pit's lip
+    // into the pit. Where that drift is lost and the flight held still is not, the stick is let go.
+    if (!IsAIEruptDriftLost(navigator, stick)) return;
+    m_aiEruptStill = stick;
+    m_aiInput.Release(stick < 0 ? B::kButton_Left : B::kButton_Right);
+    if (IsAIEruptDriftLost(navigator, 0) && !IsAIEruptDriftLost(navigator, -stick))
+        m_aiInput.Press(stick < 0 ? B::kButton_Right : B::kButton_Left);
+}
+
+bool btSunfelRuzeze::IsAIEruptDriftLost(const BattleAINavigator& navigator, int32 stick) const {
+    // The Erupt's flight is its own: a full rise while the boost is held, then a capped one
+    // under its heavier gravity, the stick drifting him at his walk speed from the first frame
+    // (the navigator's flight, which eases into its drift under a jump's gravity, came down short
+    // of the pit he fell into). It is flown down to the ground he left.
+    const BattleNavGraph& graph = *navigator.GetGraph();
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
+    const int32 below = graph.FindSurfaceBelow(x, feet);
+    const f32 ground = below >= 0 ? graph.GetSurface(below).y : feet;
+    f32 vy = std::min(VelocityY(), kEruptCap);
+    f32 boost = m_eruptBoost ? kEruptBoostTime - m_state.GetTimeInState() : 0.0f;
+    for (f32 t = 0.0f; t < kSunfelAIFallLongest && (vy > 0.0f || feet > ground); t += kSunfelAIFallStep) {
+        const f32 next = x + f32(stick) * mover.walkSpeed * kSunfelAIFallStep;
+        if (graph.IsBodyClear(next, feet)) x = next;
+        boost -= kSunfelAIFallStep;
+        vy = boost > 0.0f ? kEruptRise
+                          : std::max(std::min(vy, kEruptCap) + kSunfelEruptGravity * kSunfelAIFallStep, mover.maxFall);
+        feet += vy * kSunfelAIFallStep;
+    }
+    // The navigator's body is wider than his box: a drop that reads as on a lip's corner by
+    // less than that is off it.
+    const f32 lean = f32(stick) * mover.margin;
+    return navigator.IsFallDeadly(navigator.FitBody(x + lean, ground), ground);
 }
 
 void btSunfelRuzeze::StartAIDigTravel() {
@@ -1041,7 +1094,7 @@ void btSunfelRuzeze::EnterErupt() {
     if (m_anim) m_anim->PlaySequence("flameJump", 1, 1.0f, true);
     m_moveTween.Start(kSunfelCurveLinear, 0.2333333f);
     SetVelocityY(39.0f);
-    SetBodyGravity(-128.0f);
+    SetBodyGravity(kSunfelEruptGravity);
     m_eruptBoost = true;
     m_flameLandDelay = 0.0f;
     m_flameLanded = false;

@@ -152,10 +152,10 @@ private:
     /// Whether the lunge from `x` toward `side` passes over a fall that kills before a wall,
     /// looked at `drift` farther on.
     bool IsAILungeLost(const BattleAINavigator& navigator, f32 x, f32 feet, int32 side, f32 drift) const;
-    /// How far he drifts across at `across` a second while he falls from `feet` to `landing`.
-    f32 AISwipeAirDrift(f32 feet, f32 landing, f32 across) const;
-    /// How far his run slides him on toward `side` under the ground swipe's brake.
-    f32 AISwipeRunSlide(int32 side) const;
+    /// How long he takes to fall from `feet` to `landing` (at most the look's longest fall).
+    f32 AISwipeFallTime(f32 feet, f32 landing) const;
+    /// How far a run of `run` a second the lunge's way slides him on under the ground swipe's brake.
+    static f32 AISwipeRunSlide(f32 run);
     /// From the ground the slide row jumps and swipes in the air (the charge needs the ground):
     /// at a foe still reeling from his blow or on its respawn point, it is free and swiping by
     /// the time he comes down.
@@ -193,6 +193,12 @@ private:
     /// the dig's limits at an end that kills where the pile's glide, let go now, would carry him
     /// past one (after the brain's steer, so that it goes on thinking and comes out of the pile).
     void KeepAIPileInDigLimits();
+    /// In the Erupt's flight, lets go of the pad's stick (or turns it back) where the drift it
+    /// holds comes down in a fall that is lost and the flight held still does not.
+    void KeepAIEruptOffLostFall();
+    /// Whether the Erupt's flight from here, the stick held toward `stick` (0 for none), comes
+    /// down on the ground he left where a fall from it is lost or lands on a hazard.
+    bool IsAIEruptDriftLost(const BattleAINavigator& navigator, int32 stick) const;
     void StartAIDigTravel();
     /// Keeps the dig's travel short of an end of the ground he digs into from which a fall is
     /// lost or finds no ground: under the ground he steers for the target's x whatever lies
@@ -235,6 +241,8 @@ private:
         bool drawn = false, go = false;
     };
     AIStepParry m_aiStepParry;
+    /// The stick side let go in this Erupt's flight because its drift was lost (0 for none).
+    int32 m_aiEruptStill = 0;
     /// Off the respawn point, until the guard he comes back with runs out.
     bool m_aiRespawnGuard = false;
     /// The brain's last press of the slide row began in the air (where it swipes).

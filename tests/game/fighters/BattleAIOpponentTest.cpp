@@ -8569,6 +8569,41 @@ TEST_F(BattleAIOpponentTest, TheClawDiggerSwipesNotWhereHisLungeOrHisSpeedAcross
     }
 }
 
+// Coming down on the citadel's right platform (572.6 to 575, top -14.4) with the stick held the
+// swipe's way, the claw digger lands while the swipe still brakes: his run comes back at once
+// and the brake slides it on about 0.5 beyond the drift and the lunge. Falling fast a hair over
+// the platform 1.9 from its inner end, the stick held left, that took his box off the corner
+// into the side gap; with the stick let go he lands standing and the lunge keeps him on it.
+TEST_F(BattleAIOpponentTest, TheClawDiggersRunBackOnLandingSlidesHisAirSwipeOffThePlatform) {
+    StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 4950u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    constexpr f32 kX = 574.5f, kFeet = -12.8f, kFalling = -35.6f;
+    constexpr int32 kSwipeRow = 0, kNoStick = -1;
+    const struct {
+        int32 stick;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {BattleAICommandInput::kButton_Left, true, "the stick held left, the swipe's way"},
+        {kNoStick, false, "the stick let go"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, kX, kFeet, false);
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        if (c.stick != kNoStick) computer->GetAIInput().Press(c.stick);
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, kFalling, 0.0f));
+        if (!computer->IsFacingLeft()) computer->FlipFacing();
+        EXPECT_EQ(computer->IsAIRowLost(kSwipeRow, -1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        computer->GetAIInput().ReleaseAll();
+        computer->GetBrain()->SetHeld(false);
+    }
+}
+
 // On the ground the claw digger's swipe brakes his run hard for a tenth of a second and stops it:
 // run at the citadel's middle pit's right lip (549.4), it slides him up to 0.5 on before the lunge
 // is done. Swiping left from 551.6 he stands kept; running left there (his own speed, which the
@@ -8655,6 +8690,57 @@ TEST_F(BattleAIOpponentTest, TheClawDiggersPileGlidesNotPastAnEndThatKills) {
         computer->UpdateControl(1.0f / 60.0f);
         for (const int32 side : {B::kButton_Left, B::kButton_Right})
             EXPECT_EQ(computer->GetAIInput().IsDown(side), side == c.stick) << c.why;
+    }
+}
+
+// Out of the pile the brain steers the claw digger's Erupt as a route's flight, the stick held
+// toward its far landing: on the citadel it drifted him 4 on from under a foe by the middle pit's
+// right lip (549.4) into the pit. Up in the Erupt past its first rise, 1.1 from the lip with the
+// stick toward the pit, the stick is let go; held away from the pit, or toward it from 4.1 off
+// (the drift comes down on the floor), it stands.
+TEST_F(BattleAIOpponentTest, TheClawDiggersEruptDriftsNotIntoAFallThatKills) {
+    auto* computer = StartCitadelComputer<btSunfelRuzeze>(btFighterFactory::kClawDigger - 1, 4950u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr f32 kFloor = -12.8f;
+    constexpr int32 kEruptWait = 60;
+    // Up in the Erupt's flight, past its first rise.
+    const auto IsEruptCapped = [](const btPlayer* fighter) {
+        return fighter->GetState().GetState() == btSunfelRuzeze::kStateErupt && !fighter->IsOnGround() &&
+               fighter->GetBodyVelocity().y <= btSunfelRuzeze::kEruptCap;
+    };
+    const struct {
+        f32 x;
+        int32 stick;
+        bool kept;
+        const char* why;
+    } cases[] = {
+        {550.5f, B::kButton_Left, false, "1.1 from the pit, the stick toward it"},
+        {549.9f, B::kButton_Right, true, "by the pit, the stick away from it"},
+        {553.5f, B::kButton_Left, true, "4.1 from the pit, the stick toward it"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        computer->GetBrain()->SetHeld(true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        // What the brain pressed is let go; out of a pile the Erupt rises until its cap holds.
+        computer->GetAIInput().ReleaseAll();
+        computer->GetState().ForceState(btSunfelRuzeze::kStateBurrowed, true);
+        ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Special)) << c.why;
+        for (int32 i = 0; i < kEruptWait && !IsEruptCapped(computer); ++i) StepFrames(1);
+        // A frame free, in which the brain steers and reads the arena for the Erupt's body.
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        ASSERT_TRUE(IsEruptCapped(computer)) << c.why;
+        // The stick held as the brain's steer left it; the control step that reads the pad is his hook's.
+        computer->GetAIInput().Press(c.stick);
+        computer->UpdateControl(1.0f / 60.0f);
+        EXPECT_EQ(computer->GetAIInput().IsDown(c.stick), c.kept)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y << " vy "
+            << computer->GetBodyVelocity().y;
+        computer->GetBrain()->SetHeld(false);
     }
 }
 
