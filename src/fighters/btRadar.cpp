@@ -1,5 +1,6 @@
 #include "fighters/btRadar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -210,6 +211,7 @@ void btRadar::UpdateControl(f32 dt) {
             m_hookBlink = 0.0f;
         }
     }
+    KeepAIBallOffLostFall();
     btPlayer::UpdateControl(dt);
 }
 
@@ -582,6 +584,70 @@ bool btRadar::CanAIRecover() const {
     tbVector3 toLedge;
     if (!brain->FindWayBack(&toLedge) || toLedge.x == 0.0f) return true;
     return !IsAISwingLost(toLedge.x < 0.0f ? -1 : 1);
+}
+
+bool btRadar::IsAIBallLost(int32 way, f32 spare) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    constexpr f32 dt = BattleNavGraph::kFlightStep;
+    f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
+    f32 vy = VelocityY(), speed = m_speedX, rise = m_ballRise;
+    for (f32 t = 0.0f; t < kAIBallLook; t += dt) {
+        speed = std::clamp(speed + f32(way) * kBallSteer * dt, -kBallSpeedMax, kBallSpeedMax);
+        if (graph->IsBodyClear(x + speed * dt, feet))
+            x += speed * dt;
+        else
+            speed = -speed;
+        vy = rise > 0.0f ? kBallRise : std::max(vy + mover.gravity * dt, mover.maxFall);
+        rise -= dt;
+        const f32 next = feet + vy * dt;
+        const int32 below = vy <= 0.0f ? graph->FindSurfaceBelow(x, feet) : -1;
+        if (below >= 0 && graph->GetSurface(below).y >= next) {
+            for (const f32 shift : {0.0f, -spare, spare}) {
+                if (navigator.IsFallLost(navigator.FitBody(x + shift, feet), feet)) return true;
+            }
+            return false;
+        }
+        if (vy <= 0.0f || graph->IsBodyClear(x, next)) feet = next;
+    }
+    return navigator.IsFallLost(navigator.FitBody(x, feet), feet);
+}
+
+void btRadar::KeepAIBallOffLostFall() {
+    // The ball rolls on at its speed with the stick let go and turns slowly: steered back in from
+    // past the citadel's ends at a foe on the floor, with the stick held toward him until the
+    // brain's drift look saw the gap, it overshot the side platform's 2.4 and came down in the
+    // side gap beside it.
+    if (m_state.GetState() != kStateBall || IsOnGround() || m_ballContact > 0.0f) {
+        m_aiBallStick = kAIBallStickFree;
+        return;
+    }
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !ReadsVirtualPad() || !brain->GetNavigator().GetGraph()) return;
+    using B = BattleAICommandInput;
+    const int32 held = m_aiInput.GetStickSide();
+    const int32 kept = m_aiBallStick != kAIBallStickFree ? m_aiBallStick : held;
+    int32 way = kept;
+    // The way it is steered must be lost as the roll is reckoned, the way it is turned to safe
+    // with room to spare: near a corner the reckoning misses by a few frames.
+    if (IsAIBallLost(kept, 0.0f)) {
+        way = kAIBallStickFree;
+        for (const int32 other : {0, -1, 1}) {
+            if (other != kept && !IsAIBallLost(other, kAIBallLandSpare)) {
+                way = other;
+                break;
+            }
+        }
+    }
+    // Lost every way, the brain's way back has the stick.
+    m_aiBallStick = way == held && m_aiBallStick == kAIBallStickFree ? kAIBallStickFree : way;
+    if (m_aiBallStick == kAIBallStickFree) return;
+    m_aiInput.Release(B::kButton_Left);
+    m_aiInput.Release(B::kButton_Right);
+    if (way != 0) m_aiInput.Press(way < 0 ? B::kButton_Left : B::kButton_Right);
 }
 
 int32 btRadar::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {

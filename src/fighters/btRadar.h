@@ -91,6 +91,20 @@ public:
     /// on a route's jump over the void, or anywhere along the turn the press steers him for
     /// `kAILashTurnHold` at his run speed (the lash keeps no drift of his own).
     bool IsAILashAirLost(int32 direction) const;
+    /// Whether his ball, rolling on through the air with the stick held toward `way` (-1, 0 or 1)
+    /// from now until it comes down, lands where the fall is lost, or where it is `spare` to either
+    /// side: it keeps its speed across with the stick let go and turns only at `kBallSteer`,
+    /// turning back off the walls it meets.
+    bool IsAIBallLost(int32 way, f32 spare) const;
+    /// In his ball in the air, holds the stick where the way the brain steers brings the ball down
+    /// where the fall is lost and another way does not (with `kAIBallLandSpare`): let go first,
+    /// else the other way; held so until the ball meets the ground.
+    void KeepAIBallOffLostFall();
+    /// Longer than any fall of the ball onto the citadel's platforms (about a second).
+    static constexpr f32 kAIBallLook = 2.0f;
+    /// The landing is lost where a straight fall this far to either side is: the roll's reckoning
+    /// leaves out the body's push off corners.
+    static constexpr f32 kAIBallLandSpare = 0.25f;
     /// The brain's turn press (0.06 s) and a frame to spare.
     static constexpr f32 kAILashTurnHold = 1.0f / 12.0f;
     static constexpr f32 kAIStandPushNear = 0.8f, kAIStandPushHeadroom = 2.0f, kAIStandPushRoom = 2.5f;
@@ -234,6 +248,10 @@ private:
     f32 m_aiElectrifyWait = 0.0f;
     f32 m_aiSwingWait = 0.0f;
     f32 m_aiFoeQuiet = 0.0f;
+    /// The way `KeepAIBallOffLostFall` holds the stick in this roll, `kAIBallStickFree` while the
+    /// brain's steer stands.
+    int32 m_aiBallStick = kAIBallStickFree;
+    static constexpr int32 kAIBallStickFree = 2;
     int32 m_aiQuietFoe = -1;
     f32 m_aiStandOffPatience = kAIStandOffPatience;
     bool m_aiStandOffLash = false;

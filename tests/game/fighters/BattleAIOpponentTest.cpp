@@ -11274,6 +11274,48 @@ TEST_F(BattleAIOpponentTest, AComputerInTheCitadelsSideGapDriftsOntoThePlatformR
     }
 }
 
+// The whip fighter's ball rolls on at its speed across with the stick let go and turns only
+// slowly: set rolling out past the citadel's right platform's outer end (the platform 572.6 to
+// 575, top -14.4; the floor's end at 571, top -12.8), under its top, with the stick held toward a
+// foe on the floor all the way, it came back in under the top and down past the platform's end.
+// He turns the stick there so that the ball comes down on ground; from higher up, where the stick
+// held toward the foe brings the ball down on the floor, it is kept.
+TEST_F(BattleAIOpponentTest, TheWhipFighterSteersNoBallDownPastTheCitadelsRightPlatform) {
+    using B = BattleAICommandInput;
+    constexpr f32 kFoeX = 569.0f, kFloor = -12.8f, kKillBelow = -15.5f;
+    constexpr int32 kFrames = 180;
+    const struct {
+        f32 x, feet;
+        bool turned;
+        const char* why;
+    } cases[] = {
+        {579.0f, -16.0f, true, "4 past the platform's end, 1.6 under its top"},
+        {579.5f, -15.5f, true, "4.5 past the platform's end, 1.1 under its top"},
+        {577.0f, -14.0f, false, "2 past the platform's end, over its top"},
+    };
+    for (const auto& c : cases) {
+        auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 4800u);
+        btPlayer* person = Fighter(0);
+        ASSERT_TRUE(computer && person);
+        MoveHero(person, tbVector3(kFoeX, kFloor + BattleAINavigator::MoverOf(person).halfHeight, 0.0f));
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        // The pad is the test's: the stick held toward the foe as the brain steers at him.
+        computer->GetBrain()->SetPadScripted(true);
+        computer->GetAIInput().ReleaseAll();
+        computer->GetAIInput().Press(B::kButton_Left);
+        if (computer->IsFacingLeft()) computer->FlipFacing();
+        computer->GetState().SetState(btRadar::kStateBall, true);
+        bool turned = false;
+        for (int32 f = 0; f < kFrames && !computer->IsOnGround() && computer->GetPosition().y > kKillBelow; ++f) {
+            StepFrames(1);
+            if (computer->GetAIInput().GetStickSide() != -1) turned = true;
+        }
+        EXPECT_TRUE(computer->IsOnGround())
+            << c.why << ": at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        EXPECT_EQ(turned, c.turned) << c.why;
+    }
+}
+
 }  // namespace
 
 }  // namespace BattleAIOpponentTests
