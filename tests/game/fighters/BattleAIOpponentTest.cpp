@@ -9978,6 +9978,48 @@ TEST_F(BattleAIOpponentTest, TheDarkDiggersGroundStrikesAreLostWhereTheirSlideTa
     }
 }
 
+// The dark digger's rows begun on the ground hold him where he stands a while, and a foe walking
+// into him pushes him along meanwhile: on the citadel's floor by the middle pit's right lip (the
+// floor 549.4 to 556.6, top -12.8) none starts with a body walking at him from the side away from
+// the pit, up to 2.3 in from the lip. With that body standing, walking off, far off, or both in
+// the floor's middle, they go.
+TEST_F(BattleAIOpponentTest, TheDarkDiggerStrikesNotWhereABodyWalkingAtHimWouldPushHimIntoThePit) {
+    auto* computer = StartCitadelComputer<btDoderUvedir>(btFighterFactory::kDarkDigger - 1, 5200u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    constexpr f32 kFloor = -12.8f;
+    const BattleNavMover foe = BattleAINavigator::MoverOf(person);
+    // Positive toward him (the body stands on his right, away from the pit).
+    const f32 walk = foe.walkSpeed;
+    const struct {
+        f32 x, foeX, foeFeet, toward;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {549.6f, 550.8f, kFloor, walk, true, "at the pit's lip, a body walking at him"},
+        {549.6f, 550.8f, kFloor + 1.5f, walk, true, "at the pit's lip, a body coming down walking at him"},
+        {551.7f, 552.9f, kFloor, walk, true, "2.3 in from the lip, a body walking at him"},
+        {549.6f, 550.8f, kFloor, 0.0f, false, "at the pit's lip, a body standing beside him"},
+        {549.6f, 550.8f, kFloor, -walk, false, "at the pit's lip, a body walking off"},
+        {549.6f, 560.0f, kFloor, walk, false, "at the pit's lip, the body walking at him far off"},
+        {553.0f, 554.2f, kFloor, walk, false, "in the floor's middle, a body walking at him"},
+    };
+    for (const auto& c : cases) {
+        MoveHero(person, tbVector3(560.0f, kFloor + foe.halfHeight + 0.05f, 0.0f));
+        computer->GetAIInput().ReleaseAll();
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        MoveHero(person, tbVector3(c.foeX, c.foeFeet + foe.halfHeight, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+        person->SetHorizontalSpeed(-c.toward);
+        for (int32 row : {btDoderUvedir::kDigSlashRow, btDoderUvedir::kStoneStrikeRow, btDoderUvedir::kDarkWaveRow,
+                          btDoderUvedir::kDodgeRow})
+            EXPECT_EQ(computer->IsAIRowLost(row, 0), c.lost)
+                << c.why << ", row " << row << " at " << computer->GetPosition().x;
+    }
+}
+
 // The diggers' parry in the air hangs them where they are within a few frames, and its miss
 // drops them straight down: pressed in a jump from the citadel's right platform (572.6 to 575,
 // top -14.4) to the floor (its end at 571, top -12.8), 0.4 over the platform's corner, it hung the
