@@ -76,6 +76,9 @@ public:
     /// Whether another fighter's body, its middle on `side` of `fighter`'s, is within `near` of
     /// it (or overlaps it), level with it or up to `headroom` above its head.
     static bool IsBodyBeside(const btPlayer* fighter, int32 side, f32 near, f32 headroom);
+    /// As `IsBodyBeside`, counting only a body moving across toward `fighter` at `closing` a
+    /// second or faster (its run and its body's own speed).
+    static bool IsBodyClosingIn(const btPlayer* fighter, int32 side, f32 near, f32 headroom, f32 closing);
     /// Whether the fighter on the ground is about to take the route's next jump or drop (within
     /// a few frames' run of its take-off) and that flight passes over the void; `way` (if given)
     /// gets the way across it leaps.

@@ -3,6 +3,7 @@
 #include "fighters/BattleAINavigator.h"
 
 #include <cmath>
+#include <limits>
 
 #include "fighters/btPlayer.h"
 #include "framework/gkEnv.h"
@@ -24,6 +25,8 @@ constexpr f32 kDropLipHoldNear = 0.3f;
 /// A ledge shorter than this holds no two fighters side by side: their push boxes press each
 /// other apart, and on the citadel's side platforms (2.4) one of two was pushed past the end.
 constexpr f32 kTwoBodiesRun = 4.0f * btPlayer::kSensorHalfWidth;
+/// A closing speed every body beside has, whichever way it moves.
+constexpr f32 kAnyCrossing = -std::numeric_limits<f32>::infinity();
 
 /// The fighter in `slot` when it is one other than `fighter`, alive in the match; else null.
 const btPlayer* OtherFighterIn(gkEnv* screen, int32 slot, const btPlayer* fighter) {
@@ -148,6 +151,10 @@ bool BattleAINavigator::LeaveCrowdedLedge(const btPlayer* fighter, int32 surface
 }
 
 bool BattleAINavigator::IsBodyBeside(const btPlayer* fighter, int32 side, f32 near, f32 headroom) {
+    return IsBodyClosingIn(fighter, side, near, headroom, kAnyCrossing);
+}
+
+bool BattleAINavigator::IsBodyClosingIn(const btPlayer* fighter, int32 side, f32 near, f32 headroom, f32 closing) {
     auto* screen = fighter ? dynamic_cast<gkEnv*>(fighter->GetEnv()) : nullptr;
     if (!screen || side == 0) return false;
     const BattleNavMover self = MoverOf(fighter);
@@ -160,6 +167,7 @@ bool BattleAINavigator::IsBodyBeside(const btPlayer* fighter, int32 side, f32 ne
         // Its middle on that side, its box (not the graph's wider body) within `near` of ours.
         const f32 ahead = (there.x - at.x) * f32(side);
         if (ahead <= 0.0f || ahead - (self.halfWidth - self.margin) - (m.halfWidth - m.margin) > near) continue;
+        if (-(other->GetHorizontalSpeed() + other->GetBodyVelocity().x) * f32(side) < closing) continue;
         // Level with ours, or coming down on it.
         if (there.y - m.halfHeight < at.y + self.halfHeight + headroom &&
             there.y + m.halfHeight > at.y - self.halfHeight)

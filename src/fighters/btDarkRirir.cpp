@@ -869,27 +869,17 @@ void btDarkRirir::KeepAIRecallOffLostFall() {
 }
 
 bool btDarkRirir::IsAIParryPushedOff() const {
-    const BattleAIBrain* brain = GetBrain();
-    if (!brain) return false;
     // The parry and its miss stand him where he is, and a body beside him pushes him on for their
     // whole length: by the citadel's middle pit, a foe walking at him on the floor (his parry on
     // it, or in the air just over it) and one jumping up into his hang pushed him over the right
-    // lip from 3.5 to 3.9 inside it, farther than the brain's own look at a push reaches. Looked
-    // at along the push's way as a drift, a wall stopping it.
-    for (int32 side : {-1, 1}) {
-        if (BattleAINavigator::IsBodyBeside(this, side, kRiririAIParryPushNear, kRiririAIParryPushHeadroom) &&
-            brain->IsParryDriftLost(-side, 0.0f, kRiririAIParryPushReach, kRiririAIParryPushStep, true))
-            return true;
-    }
-    return false;
+    // lip from 3.5 to 3.9 inside it, farther than the brain's own look at a push reaches.
+    return IsAIParryPushLost(kRiririAIParryPushNear, kRiririAIParryPushHeadroom, kRiririAIParryPushReach,
+                             kRiririAIParryPushStep);
 }
 
 void btDarkRirir::KeepAIParryOffPush() {
-    using B = BattleAICommandInput;
-    if (!ReadsVirtualPad() || !m_aiInput.IsDown(B::kButton_Parry)) return;
-    const int32 state = m_state.GetState();
-    if (state >= kStateParry && state <= kStateParryCounter) return;
-    if (IsAIParryPushedOff()) m_aiInput.Release(B::kButton_Parry);
+    ReleaseAIParryPushLost(kRiririAIParryPushNear, kRiririAIParryPushHeadroom, kRiririAIParryPushReach,
+                           kRiririAIParryPushStep);
 }
 
 void btDarkRirir::KeepAIJumpDiveToItsWay() {

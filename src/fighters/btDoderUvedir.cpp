@@ -71,6 +71,11 @@ constexpr uint32 kDoderClodAttackBits = 6;
 constexpr f32 kDoderLaunchedDownLock = 0.25f;
 constexpr uint32 kDoderDigBlockedContacts = 0x200 | 0x20000;
 constexpr f32 kDoderParryEffectDepth = -1.0f;
+/// A body that pushes his parry: its box within this of his across, its feet no higher than this
+/// over his head; how far the push carries him through the parry and its miss, and the step
+/// along that way (the dark knight's reach: pushed 3.5 and more along the floor).
+constexpr f32 kDoderAIParryPushNear = 0.8f, kDoderAIParryPushHeadroom = 1.0f;
+constexpr f32 kDoderAIParryPushReach = 5.0f, kDoderAIParryPushStep = 0.25f;
 
 using DoderParams = BattleAIAttackParameters;
 using DoderCurve = BattleAIScoreCurve;
@@ -468,6 +473,10 @@ void btDoderUvedir::OnExitState() {
 void btDoderUvedir::UpdateControl(f32 dt) {
     KeepAIDigSlashOffLostSlide();
     ReleaseAIParryOverOwnLostFall();
+    // Parried 3.5 inside the middle pit's right lip with a foe walking at him, he was pushed
+    // through the parry and its miss all the way over it, as the dark knight was.
+    ReleaseAIParryPushLost(kDoderAIParryPushNear, kDoderAIParryPushHeadroom, kDoderAIParryPushReach,
+                           kDoderAIParryPushStep);
     if (m_state.GetState() == kStateDive && !m_diveCancel) {
         const f32 hopLeft = kDoderDiveDropAt - m_state.GetTimeInState();
         KeepAIDiveOffLostDrop(hopLeft > 0.0f ? hopLeft : 0.0f);

@@ -90,7 +90,8 @@ public:
     /// struck: its misses send him elsewhere, as his own rows' do.
     bool IsAIStreamMissCounted() const override { return true; }
     /// The dig slash and the stone strike, begun on the ground, slide him on with the speed he
-    /// runs at: lost where that slide passes over an end whose fall is lost.
+    /// runs at: lost where that slide passes over an end whose fall is lost. Any of them, begun
+    /// on the ground, is lost where a body walking into him would push him off an end that kills.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// His recovery move digs, and only into ground: off the arena the brain drifts instead.
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
@@ -117,6 +118,9 @@ private:
     /// Whether the slash, pressed now in the air, breaks a route's jump or drop across the void
     /// (the one being flown, or the one the navigator takes up once he is off the ground).
     bool IsAISlashFlightLost() const;
+    /// Whether a body walking at him on the ground would push him, held by a strike, off an end
+    /// that kills behind him.
+    bool IsAIStrikePushedOff() const;
     /// Whether `x`, on the ground he stands on with his feet at `feet`, is past an end whose
     /// side drops into a fall that is lost.
     bool IsAIPastLostEnd(const BattleAINavigator& navigator, f32 x, f32 feet) const;

@@ -32,6 +32,16 @@ constexpr f32 kDoderAISlideSpeed = 1.0f;
 constexpr f32 kDoderAIHeldPastEnd = 0.55f;
 /// Steered this far past where it starts, a flight's stick stays held one way all along.
 constexpr f32 kDoderAIDriftFar = 20.0f;
+/// His rows begun on the ground hold him where he is for up to half a second: a body
+/// walking at him from this far off (its box's gap to his) reaches him meanwhile and pushes him
+/// along, and one coming down within the headroom over his head lands on him.
+constexpr f32 kDoderAIStrikePushNear = 2.0f, kDoderAIStrikePushHeadroom = 2.0f;
+/// Moving toward him across at this speed or faster, a body is walking into him; one standing
+/// or moving off is left to the strike.
+constexpr f32 kDoderAIStrikePushClosing = 1.0f;
+/// An end that kills this close behind him is within such a push's reach (a body walking into
+/// him through the whole stone strike pushed him 1.1, beside him throughout 2.7).
+constexpr f32 kDoderAIStrikePushRoom = 3.0f;
 
 }  // namespace
 
@@ -165,6 +175,7 @@ bool btDoderUvedir::IsAIRowLost(int32 row, int32 direction) const {
     if (row == kDigSlashRow && !IsOnGround()) return IsAISlashFlightLost();
     const bool slides = row == kDigSlashRow || row == kStoneStrikeRow || row == kDarkWaveRow || row == kDodgeRow;
     if (!IsOnGround() || !slides) return false;
+    if (IsAIStrikePushedOff()) return true;
     // The strikes brake his own run under their friction, and a blow's speed (the body's, which
     // shows no run) moves him on besides. The dodge hops him back at a speed of its own, the run
     // he hopped out of spent: only a blow's carries it on.
@@ -176,6 +187,22 @@ bool btDoderUvedir::IsAIRowLost(int32 row, int32 direction) const {
     const int32 side = vx < 0.0f ? -1 : 1;
     return navigator.IsLandingSlideLost(GetPosition().x, feet, side, slide) ||
            IsAIPastLostEnd(navigator, GetPosition().x + f32(side) * slide, feet);
+}
+
+bool btDoderUvedir::IsAIStrikePushedOff() const {
+    // Struck 0.16 inside the middle pit's right lip, a foe walking in from the block pushed him
+    // 1.1 along the floor and off while the stone strike held him (the slash pressed there
+    // instead, the dodge's row begun as it, went the same way). Only a body walking at him counts:
+    // refusing his strikes by every body beside him changed the minutes they played and the
+    // others' falls with them.
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    for (const int32 side : {-1, 1}) {
+        if (BattleAINavigator::IsBodyClosingIn(this, side, kDoderAIStrikePushNear, kDoderAIStrikePushHeadroom,
+                                               kDoderAIStrikePushClosing) &&
+            navigator.IsEdgeDeadly(this, -side, kDoderAIStrikePushRoom))
+            return true;
+    }
+    return false;
 }
 
 bool btDoderUvedir::IsAISlashFlightLost() const {

@@ -1070,6 +1070,13 @@ protected:
     /// Lets go of the computer's parry in the air where its hang would stop a flight of its own
     /// over a drop that is lost (`BattleAIBrain::IsOverOwnLostFall`).
     void ReleaseAIParryOverOwnLostFall();
+    /// Whether a body beside the computer's fighter (within `near` of its box, level with it or
+    /// within `headroom` over its head) would push its parry and its miss, which stand it where
+    /// it is, on over a fall that is lost on its other side within `reach` (looked at every
+    /// `step` as a drift, a wall stopping it).
+    bool IsAIParryPushLost(f32 near, f32 headroom, f32 reach, f32 step) const;
+    /// Lets go of the parry the brain presses where `IsAIParryPushLost` says so, before it starts.
+    void ReleaseAIParryPushLost(f32 near, f32 headroom, f32 reach, f32 step);
     /// Whether a move that holds the fighter still in the air, pressed now, breaks a route's jump
     /// or drop across the void: the steer on toward its landing from where the move lets go
     /// comes down over it (a computer's route only).

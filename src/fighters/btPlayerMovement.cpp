@@ -519,6 +519,24 @@ void btPlayer::ReleaseAIParryOverOwnLostFall() {
     if (m_brain->IsOverOwnLostFall()) m_aiInput.Release(B::kButton_Parry);
 }
 
+bool btPlayer::IsAIParryPushLost(f32 near, f32 headroom, f32 reach, f32 step) const {
+    if (!m_brain) return false;
+    for (int32 side : {-1, 1}) {
+        if (BattleAINavigator::IsBodyBeside(this, side, near, headroom) &&
+            m_brain->IsParryDriftLost(-side, 0.0f, reach, step, true))
+            return true;
+    }
+    return false;
+}
+
+void btPlayer::ReleaseAIParryPushLost(f32 near, f32 headroom, f32 reach, f32 step) {
+    using B = BattleAICommandInput;
+    if (!ReadsVirtualPad() || !m_aiInput.IsDown(B::kButton_Parry)) return;
+    const int32 state = m_state.GetState();
+    if (state >= kStateParry && state <= kStateParryCounter) return;
+    if (IsAIParryPushLost(near, headroom, reach, step)) m_aiInput.Release(B::kButton_Parry);
+}
+
 bool btPlayer::IsAIRouteFlightLost() const {
     if (!m_brain || IsOnGround()) return false;
     const BattleAINavigator& navigator = m_brain->GetNavigator();

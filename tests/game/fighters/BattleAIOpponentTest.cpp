@@ -330,6 +330,8 @@ protected:
     /// `landed` (a frame into the fall otherwise), then lets it have a frame free, in which its
     /// brain steers and reads the arena before it is asked about a row.
     static void SetDownForARowQuestion(btPlayer* computer, f32 x, f32 feet, bool landed);
+    /// The parry's push cases by the citadel's middle pit (see the dark knight's test).
+    void ExpectNoParryPushedIntoThePit(btPlayer* computer, const std::function<bool()>& pushed);
     /// Sets the hat knight down for a row's question in the military form or the fancy, his foe
     /// standing at `foe` on ground whose top is `floor`, then gives him `vx` across; set down again
     /// where the free update started a jump of the brain's own.
@@ -7956,16 +7958,14 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightsDiveFromAJumpIsNotTurnedByHisStickOve
     EXPECT_TRUE(computer->GetAIInput().IsDown(B::kButton_Right)) << "no dive row pressed";
 }
 
-// The dark knight's parry and its miss stand him where he is, and a body beside him pushes him on
-// through both: on the citadel's floor right of the middle pit (549.4 to 556.6, top -12.8; its
-// right end meets a hazard strip), foes walking at him or jumping up into him pushed him over the
-// pit's lip from 3.5 to 3.9 inside it. With a body against his right there, his parry on the floor
-// or pressed just over it, his brain's press is let go before the parry starts; with the body
-// against his left (its push toward the strip, a blow's cost), with no body by him, or 5.2 inside
-// the lip, he parries.
-TEST_F(BattleAIOpponentTest, TheDarkKnightParriesNotWhereABodyBesideHimWouldPushHimIntoThePit) {
-    auto* computer = StartCitadelComputer<btDarkRirir>(btFighterFactory::kDarkKnight - 1, 4900u);
-    ASSERT_TRUE(computer);
+// The dark knight's and the dark digger's parry and its miss stand them where they are, and a body
+// beside pushes them on through both: on the citadel's floor right of the middle pit (549.4 to
+// 556.6, top -12.8; its right end meets a hazard strip), foes walking at them or jumping up into
+// them pushed them over the pit's lip from 3.5 to 3.9 inside it. With a body against the right
+// there, the parry on the floor or pressed just over it, the brain's press is let go before the
+// parry starts; with the body against the left (its push toward the strip, a blow's cost), with no
+// body by, or 5.2 inside the lip, they parry. `pushed` (if given) is the fighter's own look.
+void BattleAIOpponentTest::ExpectNoParryPushedIntoThePit(btPlayer* computer, const std::function<bool()>& pushed) {
     btPlayer* person = Fighter(0);
     using B = BattleAICommandInput;
     constexpr f32 kFloor = -12.8f, kAgainst = 0.05f, kFarOff = 8.0f, kJustOver = 1.0f;
@@ -8002,8 +8002,10 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightParriesNotWhereABodyBesideHimWouldPush
         computer->GetBrain()->SetHeld(true);
         computer->GetAIInput().ReleaseAll();
         ASSERT_EQ(computer->IsOnGround(), c.landed);
-        EXPECT_EQ(computer->IsAIParryPushedOff(), c.pushed)
-            << "at " << computer->GetPosition().x << ", the body at " << person->GetPosition().x;
+        if (pushed) {
+            EXPECT_EQ(pushed(), c.pushed)
+                << "at " << computer->GetPosition().x << ", the body at " << person->GetPosition().x;
+        }
         // The brain's press, read by the frame's control step.
         computer->GetBrain()->SetPadScripted(true);
         computer->GetAIInput().Press(B::kButton_Parry);
@@ -8061,6 +8063,18 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightsWayBackDriftsWhereItsDiveIsLostAndThe
         computer->GetAIInput().ReleaseAll();
         computer->GetBrain()->SetPadScripted(false);
     }
+}
+
+TEST_F(BattleAIOpponentTest, TheDarkKnightParriesNotWhereABodyBesideHimWouldPushHimIntoThePit) {
+    auto* computer = StartCitadelComputer<btDarkRirir>(btFighterFactory::kDarkKnight - 1, 4900u);
+    ASSERT_TRUE(computer);
+    ExpectNoParryPushedIntoThePit(computer, [computer] { return computer->IsAIParryPushedOff(); });
+}
+
+TEST_F(BattleAIOpponentTest, TheDarkDiggerParriesNotWhereABodyBesideHimWouldPushHimIntoThePit) {
+    auto* computer = StartCitadelComputer<btDoderUvedir>(btFighterFactory::kDarkDigger - 1, 5200u);
+    ASSERT_TRUE(computer);
+    ExpectNoParryPushedIntoThePit(computer, {});
 }
 
 // The dark knight's dive kick hops back and up before it dives along its slope, so it flies past a
@@ -10306,6 +10320,48 @@ TEST_F(BattleAIOpponentTest, TheDarkDiggersGroundStrikesAreLostWhereTheirSlideTa
             EXPECT_EQ(computer->IsAIRowLost(row, way), c.lost)
                 << "row " << row << " at " << computer->GetPosition().x << ", " << computer->GetHorizontalSpeed();
         computer->GetBrain()->SetPadScripted(false);
+    }
+}
+
+// The dark digger's rows begun on the ground hold him where he stands a while, and a foe walking
+// into him pushes him along meanwhile: on the citadel's floor by the middle pit's right lip (the
+// floor 549.4 to 556.6, top -12.8) none starts with a body walking at him from the side away from
+// the pit, up to 2.3 in from the lip. With that body standing, walking off, far off, or both in
+// the floor's middle, they go.
+TEST_F(BattleAIOpponentTest, TheDarkDiggerStrikesNotWhereABodyWalkingAtHimWouldPushHimIntoThePit) {
+    auto* computer = StartCitadelComputer<btDoderUvedir>(btFighterFactory::kDarkDigger - 1, 5200u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    constexpr f32 kFloor = -12.8f;
+    const BattleNavMover foe = BattleAINavigator::MoverOf(person);
+    // Positive toward him (the body stands on his right, away from the pit).
+    const f32 walk = foe.walkSpeed;
+    const struct {
+        f32 x, foeX, foeFeet, toward;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {549.6f, 550.8f, kFloor, walk, true, "at the pit's lip, a body walking at him"},
+        {549.6f, 550.8f, kFloor + 1.5f, walk, true, "at the pit's lip, a body coming down walking at him"},
+        {551.7f, 552.9f, kFloor, walk, true, "2.3 in from the lip, a body walking at him"},
+        {549.6f, 550.8f, kFloor, 0.0f, false, "at the pit's lip, a body standing beside him"},
+        {549.6f, 550.8f, kFloor, -walk, false, "at the pit's lip, a body walking off"},
+        {549.6f, 560.0f, kFloor, walk, false, "at the pit's lip, the body walking at him far off"},
+        {553.0f, 554.2f, kFloor, walk, false, "in the floor's middle, a body walking at him"},
+    };
+    for (const auto& c : cases) {
+        MoveHero(person, tbVector3(560.0f, kFloor + foe.halfHeight + 0.05f, 0.0f));
+        computer->GetAIInput().ReleaseAll();
+        SetDownForARowQuestion(computer, c.x, kFloor, true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        MoveHero(person, tbVector3(c.foeX, c.foeFeet + foe.halfHeight, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+        person->SetHorizontalSpeed(-c.toward);
+        for (int32 row : {btDoderUvedir::kDigSlashRow, btDoderUvedir::kStoneStrikeRow, btDoderUvedir::kDarkWaveRow,
+                          btDoderUvedir::kDodgeRow})
+            EXPECT_EQ(computer->IsAIRowLost(row, 0), c.lost)
+                << c.why << ", row " << row << " at " << computer->GetPosition().x;
     }
 }
 
