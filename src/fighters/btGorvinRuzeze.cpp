@@ -207,9 +207,12 @@ bool btGorvinRuzeze::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
     if (row != kChargeRow || !graph || direction == 0 || !IsOnGround()) return false;
-    const f32 x = GetPosition().x;
-    return IsAIChargeSlashLost(*graph, x, direction) ||
-           IsAIChargeSlashLost(*graph, x + f32(direction) * kGorvinAIChargeLookAhead, direction);
+    const f32 x = GetPosition().x, ahead = x + f32(direction) * kGorvinAIChargeLookAhead;
+    if (IsAIChargeSlashLost(*graph, x, direction, nullptr) || IsAIChargeSlashLost(*graph, ahead, direction, nullptr))
+        return true;
+    const tbActor* foe = brain->GetTarget();
+    return foe &&
+           (IsAIChargeSlashLost(*graph, x, direction, foe) || IsAIChargeSlashLost(*graph, ahead, direction, foe));
 }
 
 bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {
@@ -348,8 +351,15 @@ bool btGorvinRuzeze::IsAIWandSlideLost(const BattleAINavigator& navigator) const
     return navigator.IsEdgeDeadly(this, vx < 0.0f ? -1 : 1, slide);
 }
 
-bool btGorvinRuzeze::IsAIChargeSlashLost(const BattleNavGraph& graph, f32 x, int32 side) const {
+bool btGorvinRuzeze::IsAIChargeSlashLost(const BattleNavGraph& graph, f32 x, int32 side, const tbActor* foe) const {
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    // Once the slash's air control takes hold the brain steers him back at a foe he has passed or
+    // that stood behind him: let go on the one-way platform's right end over the citadel's middle
+    // pit, away from a foe beside him, the stick held back stopped the dash's slow part over the
+    // right goo, which he came down into where the free dash clears it. Stopped there, he drops:
+    // onto a hazard the slash is lost. Over the void the free dash's reading stands (held back
+    // there as well, level 5 won 251 of 300 gym matches against the tapper where 260).
+    bool steeredBack = false;
     const BattleAINavigator& navigator = GetBrain()->GetNavigator();
     f32 feet = GetPosition().y - mover.halfHeight, vy = 0.0f;
     constexpr f32 step = BattleNavGraph::kFlightStep;
@@ -360,7 +370,9 @@ bool btGorvinRuzeze::IsAIChargeSlashLost(const BattleNavGraph& graph, f32 x, int
         // The dash runs on at its slow speed once its fast part has faded.
         const f32 fade = std::max(0.0f, 1.0f - t / kGorvinDashTime);
         const f32 nextX = x + f32(side) * (fade * kGorvinDashFast + kGorvinDashSlow) * step;
-        if (graph.IsBodyClear(nextX, feet) && !IsAIDashIntoHazardSide(graph, x, nextX, feet)) x = nextX;
+        steeredBack =
+            steeredBack || (foe && t > kGorvinAirControlTime && (foe->GetPosition().x - x) * f32(side) <= 0.0f);
+        if (!steeredBack && graph.IsBodyClear(nextX, feet) && !IsAIDashIntoHazardSide(graph, x, nextX, feet)) x = nextX;
         if (vy > 0.0f) continue;
         if (IsAIBoxInHazardReach(graph, x, feet)) return true;
         for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
@@ -371,10 +383,10 @@ bool btGorvinRuzeze::IsAIChargeSlashLost(const BattleNavGraph& graph, f32 x, int
             // Down before the dash is over, it slides on along the ground for the rest of it.
             const f32 left = std::max(0.0f, kGorvinDashTime - t);
             const f32 slide = left * (0.5f * left / kGorvinDashTime * kGorvinDashFast + kGorvinDashSlow);
-            return navigator.IsFallDeadly(x + f32(side) * slide, s.y);
+            return !steeredBack && navigator.IsFallDeadly(x + f32(side) * slide, s.y);
         }
     }
-    return true;
+    return !steeredBack;
 }
 
 bool btGorvinRuzeze::IsAIDashIntoHazardSide(const BattleNavGraph& graph, f32 x, f32 nextX, f32 feet) const {

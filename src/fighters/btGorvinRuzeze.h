@@ -60,8 +60,9 @@ public:
     /// above: its air slash strikes first.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// No charge slash whose dash and hop, flown from where he stands (or from a step on, the
-    /// charge being walked toward the foe), come down nowhere, on a hazard (his box's edge in its
-    /// reach) or on a corner; nor any begun on a hazard's top (`IsAIOnHazardTop`).
+    /// charge being walked toward the foe), free or steered back at the foe, come down nowhere, on
+    /// a hazard (his box's edge in its reach) or on a corner; nor any begun on a hazard's top
+    /// (`IsAIOnHazardTop`).
     /// No wand pressed in the air (or bursting into it out of a blow's window) whose hang's drift
     /// comes down onto a hazard (`IsAIWandDriftLost`) or whose fall the route's steer carries into a
     /// lost fall (`IsAIWandRouteFallLost`), nor on the ground where a body against him
@@ -100,8 +101,10 @@ public:
     bool IsAIWandSlideLost(const BattleAINavigator& navigator) const;
     /// The wand's drift is looked at every this far, and a wall in its way this far over his feet.
     static constexpr f32 kAIWandLookStep = 0.1f, kAIWandWallLift = 0.1f;
-    /// Whether the charge slash toward `side` let go with his middle at `x` is lost.
-    bool IsAIChargeSlashLost(const BattleNavGraph& graph, f32 x, int32 side) const;
+    /// Whether the charge slash toward `side` let go with his middle at `x` is lost; with a `foe`,
+    /// flown as the brain steers it back at that foe once he has passed it, where only a landing
+    /// on a hazard is lost.
+    bool IsAIChargeSlashLost(const BattleNavGraph& graph, f32 x, int32 side, const tbActor* foe) const;
     /// Whether the dash's step from `x` to `nextX`, the feet at `feet`, runs into a hazard's side.
     bool IsAIDashIntoHazardSide(const BattleNavGraph& graph, f32 x, f32 nextX, f32 feet) const;
     /// Whether his box, come down to `feet` at `x`, is over a hazard's run within its reach.

@@ -10234,6 +10234,43 @@ TEST_F(BattleAIOpponentTest, TheDiggerLetsGoNoChargeSlashWhoseHopComesDownOnTheG
                      {528.5f, kBlock, true, -1, false, "on the left block, toward the floor below"}});
 }
 
+// Once the charge slash's air control takes hold, the brain steers the digger back at a foe he
+// has passed or that stood behind him, and the held stick stops the dash's slow part: let go on
+// the citadel's one-way platform's right end over the middle pit (541.4 to 552.6, top -7.2), away
+// from a foe on the platform behind him, it came down in the right goo (556.6 to 559, top -12.0),
+// which the free dash clears. Such a slash is lost; toward that foe, or away from one well inside
+// the platform (stopped over it), it goes.
+TEST_F(BattleAIOpponentTest, TheDiggerLetsGoNoChargeSlashAwayFromAFoeWhoseSteerBackStopsItOverTheGoo) {
+    constexpr f32 kPlatform = -7.2f, kFreeStep = 0.2f;
+    const struct {
+        f32 x, foeX;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {552.65f, 549.0f, 1, true, "at the platform's right end, away from a foe behind him"},
+        {552.65f, 549.0f, -1, false, "at the platform's right end, toward that foe along it"},
+        {544.0f, 542.5f, 1, false, "well inside its left end, away from a foe behind him"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        // A match of its own each: the brain's plans from one place do not carry to the next.
+        auto* computer = StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 4800u);
+        ASSERT_TRUE(computer);
+        btPlayer* person = Fighter(0);
+        MoveHero(person, {c.foeX, kPlatform + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f});
+        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+        SetDownForARowQuestion(computer, c.x, kPlatform, true);
+        // Its free frame may step him on toward the foe, no farther than this: set back, standing.
+        ASSERT_TRUE(computer->IsOnGround() && std::fabs(computer->GetPosition().x - c.x) < kFreeStep)
+            << "at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        MoveHero(computer, {c.x, computer->GetPosition().y, 0.0f});
+        ASSERT_EQ(computer->GetBrain()->GetTarget(), person);
+        EXPECT_EQ(computer->IsAIRowLost(btGorvinRuzeze::kChargeRow, c.way), c.lost)
+            << "at " << computer->GetPosition().x << ", the foe at " << person->GetPosition().x;
+    }
+}
+
 // The dark digger's dive hops, drifting the way the stick is held, before it drops: begun on the
 // citadel's left floor's corner by the middle pit (the floor ends at 544.6, top -12.8) with the
 // stick toward a foe across the pit, it took him down the pit. The computer's stick is let go
