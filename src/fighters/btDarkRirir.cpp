@@ -143,12 +143,6 @@ BattleAIAttackEntry RiririRiseRow() {
     return row;
 }
 
-// His own kick as `btDarkRirir::IsAIDiveLost` flies it: one-way tops and hazards stop it, its
-// landing slides, and a wall stops the hop.
-btDarkRirir::AIDiveFlight RiririKickFlight() {
-    return {kRiririDiveVelocity.x, std::numeric_limits<f32>::max(), true, kRiririAIKickLandSlide, true};
-}
-
 // The knight's three extra movements for his brain (kinds 7, 6 and 6); the movement manager
 // reads the rest of each record.
 const BattleAIMovementConfig kDarkRiririMovements[] = {{7}, {6}, {6}};
@@ -755,13 +749,6 @@ bool btDarkRirir::IsAIRowLost(int32 row, int32 direction) const {
                             way);
     // One started over the void already is the way back's to judge.
     if (navigator.IsFallDeadly(GetPosition().x, feet)) return false;
-    return IsAIAirDiveLost(way);
-}
-
-bool btDarkRirir::IsAIAirDiveLost(f32 way) const {
-    const BattleAIBrain* brain = GetBrain();
-    if (!brain || !brain->GetNavigator().GetGraph() || way == 0.0f) return false;
-    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     // The kick starts a frame after the press, and that frame carries him on as he moves: falling
     // against the citadel's right block, the hop began 0.4 lower than where it was pressed, and
     // the dive came down on the floor's end rather than past it. In a blow's recovery window the
@@ -770,52 +757,7 @@ bool btDarkRirir::IsAIAirDiveLost(f32 way) const {
     // platform and past its end where the reading had it come down on the platform.
     const f32 lead = GetRecoveryWindow() > 0.0f ? kRiririAIBurstTime : kRiririAIFrame;
     const tbVector3 on = GetBodyVelocity() * lead;
-    // Against a wall already, the kick's first step finds it and the hop never rises: in the
-    // citadel's right gap, against the floor's face just under the right platform's top, the
-    // dive right went off from where he hung and passed under the platform's corner.
-    AIDiveFlight flight = RiririKickFlight();
-    flight.hopAgainstWall = m_body && m_body->IsBlockedHorizontally(way * kRiririHop.x);
-    return IsAIDiveLost(brain->GetNavigator(), GetPosition().x + on.x, feet + on.y, way, flight);
-}
-
-int32 btDarkRirir::GetAIOffStagePress(const tbVector3& toLedge) const {
-    return IsAIWayBackDiveLost(toLedge) && !IsAIWayBackDriftLost(toLedge) ? kAIOffStage_DriftOnly
-                                                                          : kAIOffStage_DownAttackOnly;
-}
-
-bool btDarkRirir::IsAIWayBackDriftLost(const tbVector3& toLedge) const {
-    const BattleAIBrain* brain = GetBrain();
-    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
-    if (!graph) return true;
-    BattleNavGraph::Launch launch;
-    launch.x = GetPosition().x;
-    launch.feetY = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    launch.vy = GetBodyVelocity().y;
-    launch.steerX = launch.x + toLedge.x;
-    // A top his box holds that he came down through within the last frame sets him on it: falling
-    // past the citadel's left platform's corner 0.04 under its top, he stood on it the next frame.
-    const f32 lastFeet = launch.feetY - std::min(launch.vy, 0.0f) * kRiririAIFrame;
-    const int32 below = graph->FindSurfaceBelow(launch.x, lastFeet);
-    if (below >= 0) {
-        const BattleNavGraph::Surface& s = graph->GetSurface(below);
-        const f32 hw = graph->GetMover().halfWidth;
-        if (s.y >= launch.feetY &&
-            std::fmin(launch.x + hw, s.right) - std::fmax(launch.x - hw, s.left) >= kRiririAIFootHold)
-            return false;
-    }
-    return graph->Fly(launch).lost;
-}
-
-bool btDarkRirir::IsAIWayBackDiveLost(const tbVector3& toLedge) const {
-    // The kick turns to the stick held as it goes off, and the way back steers toward the ledge;
-    // out of a blow's recovery window the burst goes first, and the stick may be let go by then:
-    // bursting onto the citadel's left platform's corner, the kick went off the way he faced, hopped
-    // back over the platform and dived into the floor's face below its top, where the drift alone
-    // would have left him standing.
-    const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
-    const f32 toward = toLedge.x < 0.0f ? -1.0f : (toLedge.x > 0.0f ? 1.0f : facing);
-    if (IsAIAirDiveLost(toward)) return true;
-    return GetRecoveryWindow() > 0.0f && toward != facing && IsAIAirDiveLost(facing);
+    return IsAIDiveLost(navigator, GetPosition().x + on.x, feet + on.y, way);
 }
 
 bool btDarkRirir::IsAIRecallStaggerLost() const {
@@ -940,7 +882,9 @@ bool btDarkRirir::IsAIRowWide(int32 row, int32 direction) const {
 }
 
 bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way) {
-    return IsAIDiveLost(navigator, x, feet, way, RiririKickFlight());
+    const AIDiveFlight flight{kRiririDiveVelocity.x, std::numeric_limits<f32>::max(), true, kRiririAIKickLandSlide,
+                              true};
+    return IsAIDiveLost(navigator, x, feet, way, flight);
 }
 
 bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way,
@@ -951,7 +895,7 @@ bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 fe
     // The dive flies on along its slope until it comes down, wherever the notes saw it end: on
     // the citadel one pressed on a route's jump from the left block dived on past the left
     // platform. Stepped as the move steps: the hop back, slowing, then the dive.
-    tbVector3 v = flight.hopAgainstWall ? tbVector3() : tbVector3(way * kRiririHop.x, kRiririHop.y, 0.0f);
+    tbVector3 v(way * kRiririHop.x, kRiririHop.y, 0.0f);
     for (f32 t = 0.0f; t < kRiririAIDiveLookTime; t += kRiririAIFrame) {
         if (t < kRiririDiveHopTime) {
             const f32 speed = v.Length(), slowed = speed - kRiririDiveHopSlowing * kRiririAIFrame;

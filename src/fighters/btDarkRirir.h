@@ -85,9 +85,6 @@ public:
     /// Whether, on the ground or in the jump the dive row starts with, the dive the other way from
     /// `way` (+1 right, -1 left), which a stick held that way would turn him to, is lost.
     bool IsAIDiveTurnLost(f32 way) const;
-    /// Whether the dive kick pressed now in the air toward `way` is lost, read from where it goes
-    /// off: a frame on, or after the burst in a blow's recovery window.
-    bool IsAIAirDiveLost(f32 way) const;
     /// In the air, the dive kick flies wide of a target its hop and slope pass by.
     bool IsAIRowWide(int32 row, int32 direction) const override;
     /// Whether the dive kick, begun with his middle at `x` and his feet at `feet` toward `way`
@@ -96,16 +93,14 @@ public:
     /// How a dive flies for `IsAIDiveLost`: its slope's speed across, the height over which it
     /// passes through one-way tops (the boomerang fighter's body lets them by until it is back
     /// down near where it began), whether coming down on a hazard counts as lost, and how far
-    /// the landing slides him on the way it dived (the boomerang fighter's stops dead),
-    /// whether a wall the hop back runs into stops the hop, rise and all, and whether the body
-    /// already touches such a wall, which stops the hop before it rises at all.
+    /// the landing slides him on the way it dived (the boomerang fighter's stops dead), and
+    /// whether a wall the hop back runs into stops the hop, rise and all.
     struct AIDiveFlight {
         f32 diveAcross;
         f32 passAbove;
         bool hazardLost;
         f32 landSlide = 0.0f;
         bool hopStopsAtWall = false;
-        bool hopAgainstWall = false;
     };
     /// The same for a dive flown as `flight` says.
     static bool IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way, const AIDiveFlight& flight);
@@ -167,16 +162,10 @@ public:
     void SetBufferTime(f32 seconds) { m_bufferTime = seconds; }
 
     /// Knocked off with no air jump left: the down air attack holds the fighter up while it
-    /// drifts back; its recovery move carries it across under the ledge without rising. Where
-    /// that dive is lost (`IsAIWayBackDiveLost`) and the drift toward the ledge is not, he drifts
-    /// alone.
-    int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
-    /// Whether the drift back, the stick held toward the ledge `toLedge` away, comes down nowhere.
-    bool IsAIWayBackDriftLost(const tbVector3& toLedge) const;
-    /// Whether the way back's first dive, pressed now with the ledge `toLedge` away, dives him
-    /// into a fall: toward the ledge, where the brain's steer turns it, or, out of a blow's
-    /// recovery window, the way he faces too.
-    bool IsAIWayBackDiveLost(const tbVector3& toLedge) const;
+    /// drifts back; its recovery move carries it across under the ledge without rising.
+    int32 GetAIOffStagePress(const tbVector3& toLedge) const override {
+        return (void)toLedge, kAIOffStage_DownAttackOnly;
+    }
 
 private:
     void ThrowBoomerang();

@@ -8016,55 +8016,6 @@ void BattleAIOpponentTest::ExpectNoParryPushedIntoThePit(btPlayer* computer, con
     }
 }
 
-// Knocked off with no air jump left, the dark knight's way back dives toward the ledge first. Over
-// the citadel's right gap (the floor's end at 571, the right platform from 572.6 to 575 at top
-// -14.4), high up, the dive right comes down on the platform and slides off its outer end, where
-// the drift comes down on it: he drifts. Hanging against the floor's face just under the
-// platform's top, the hop back finds the wall and never rises, and the dive passes under the
-// platform's corner; but the drift falls too, and the dive is his one chance. Past the platform's
-// outer end the dive left comes down on it and stops.
-TEST_F(BattleAIOpponentTest, TheDarkKnightsWayBackDriftsWhereItsDiveIsLostAndTheDriftIsNot) {
-    auto* computer = StartCitadelComputer<btDarkRirir>(btFighterFactory::kDarkKnight - 1, 4900u);
-    ASSERT_TRUE(computer);
-    using B = BattleAICommandInput;
-    constexpr f32 kPlatformTop = -14.4f, kPlatformIn = 574.5f, kUnderTop = -14.5f;
-    constexpr int32 kFallFrames = 60, kNoStick = -1;
-    const struct {
-        f32 x, feet;
-        int32 stick;
-        bool diveLost;
-        int32 press;
-        const char* why;
-    } cases[] = {
-        {571.8f, -10.5f, kNoStick, true, btPlayer::kAIOffStage_DriftOnly, "high over the gap"},
-        {571.9f, -13.6f, B::kButton_Left, true, btPlayer::kAIOffStage_DownAttackOnly,
-         "against the floor's face under the platform's top"},
-        {577.0f, -11.0f, kNoStick, false, btPlayer::kAIOffStage_DownAttackOnly, "past the platform's outer end"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        SetDownForARowQuestion(computer, c.x, c.feet, false);
-        // Pressed against the wall, he slides down its face to just under the platform's top.
-        computer->GetBrain()->SetPadScripted(true);
-        computer->GetAIInput().ReleaseAll();
-        if (c.stick != kNoStick) {
-            computer->GetAIInput().Press(c.stick);
-            for (int32 i = 0; i < kFallFrames &&
-                              computer->GetPosition().y - BattleAINavigator::MoverOf(computer).halfHeight > kUnderTop;
-                 ++i)
-                StepFrames(1);
-        }
-        ASSERT_FALSE(computer->IsOnGround());
-        const f32 feet = computer->GetPosition().y - BattleAINavigator::MoverOf(computer).halfHeight;
-        const tbVector3 toLedge(kPlatformIn - computer->GetPosition().x, kPlatformTop - feet, 0.0f);
-        EXPECT_EQ(computer->IsAIWayBackDiveLost(toLedge), c.diveLost)
-            << "at " << computer->GetPosition().x << "," << computer->GetPosition().y;
-        EXPECT_EQ(computer->GetAIOffStagePress(toLedge), c.press);
-        computer->GetAIInput().ReleaseAll();
-        computer->GetBrain()->SetPadScripted(false);
-    }
-}
-
 TEST_F(BattleAIOpponentTest, TheDarkKnightParriesNotWhereABodyBesideHimWouldPushHimIntoThePit) {
     auto* computer = StartCitadelComputer<btDarkRirir>(btFighterFactory::kDarkKnight - 1, 4900u);
     ASSERT_TRUE(computer);
