@@ -11059,8 +11059,9 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Forty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in fifty minutes over 3,840 seeded minutes: 1 in the first 120, 24 in the first
-    // 960 and 20 in the next; aligned forties of the first 960 give 0 to 4).
+    // (about one in fifty-five minutes over the 3,840 seeded minutes their falls were traced on and
+    // one in thirty-eight over the next 3,840: 1 in the first 120, 19 in the first 960 and 22 in
+    // the next; aligned forties of the first 960 give 0 to 4).
     // The sanitized build, compiled by another compiler, plays its own matches: the allowance
     // keeps room for them.
     const int32 seeds = SeedCount(40);
