@@ -258,7 +258,7 @@ void btDarkRirir::PostUpdate(f32 dt) {
 void btDarkRirir::UpdateControl(f32 dt) {
     KeepAIRecallOffLostFall();
     KeepAIParryOffPush();
-    KeepAIJumpDiveToItsWay();
+    KeepAIRowToItsWay();
     btPlayer::UpdateControl(dt);
 }
 
@@ -822,15 +822,6 @@ bool btDarkRirir::IsAIParryPushedOff() const {
 void btDarkRirir::KeepAIParryOffPush() {
     ReleaseAIParryPushLost(kRiririAIParryPushNear, kRiririAIParryPushHeadroom, kRiririAIParryPushReach,
                            kRiririAIParryPushStep);
-}
-
-void btDarkRirir::KeepAIJumpDiveToItsWay() {
-    using B = BattleAICommandInput;
-    const BattleAIBrain* brain = GetBrain();
-    if (!brain || !ReadsVirtualPad() || brain->GetPressRow() != kAIDiveRow) return;
-    const f32 way = GetAttacks().GetDirectionValue();
-    const int32 against = way < 0.0f ? B::kButton_Right : B::kButton_Left;
-    if (way != 0.0f && m_aiInput.IsDown(against) && IsAIDiveTurnLost(way)) m_aiInput.Release(against);
 }
 
 bool btDarkRirir::IsAIDiveTurnLost(f32 way) const {

@@ -79,9 +79,8 @@ public:
     bool IsAIParryPushedOff() const;
     /// Lets go of the parry his brain presses where `IsAIParryPushedOff` says so, before it starts.
     void KeepAIParryOffPush();
-    /// While his brain presses the dive row, lets go of a stick held against the way the row was
-    /// chosen where `IsAIDiveTurnLost` says so.
-    void KeepAIJumpDiveToItsWay();
+    /// The dive row's turn, read by `IsAIDiveTurnLost`.
+    bool IsAIRowTurnLost(int32 row, f32 way) const override { return row == kAIDiveRow && IsAIDiveTurnLost(way); }
     /// Whether, on the ground or in the jump the dive row starts with, the dive the other way from
     /// `way` (+1 right, -1 left), which a stick held that way would turn him to, is lost.
     bool IsAIDiveTurnLost(f32 way) const;

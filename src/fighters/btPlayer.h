@@ -900,6 +900,12 @@ public:
     /// fighter's own reckoning of the move (one that flies on far past what the brain's notes of
     /// it have seen, say); the brain's own look at the edges comes on top of this.
     virtual bool IsAIRowLost(int32 row, int32 direction) const { return (void)row, (void)direction, false; }
+    /// Whether the move `row` starts, turned by a stick held against `way` (+1 right, -1 left)
+    /// as it goes off, is lost; no fighter's move turns so unless it says.
+    virtual bool IsAIRowTurnLost(int32 row, f32 way) const { return (void)row, (void)way, false; }
+    /// While the brain presses a row, lets go of a stick held against the way the row was chosen
+    /// where `IsAIRowTurnLost` says so; the row is still played.
+    void KeepAIRowToItsWay();
     /// Whether `row` started now toward `direction` would fly wide of the brain's target by the
     /// fighter's own reckoning of its path (the brain's notes place a move's blows from where it
     /// began, not along a path that first goes the other way).

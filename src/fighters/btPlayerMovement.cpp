@@ -537,6 +537,15 @@ void btPlayer::ReleaseAIParryPushLost(f32 near, f32 headroom, f32 reach, f32 ste
     if (IsAIParryPushLost(near, headroom, reach, step)) m_aiInput.Release(B::kButton_Parry);
 }
 
+void btPlayer::KeepAIRowToItsWay() {
+    using B = BattleAICommandInput;
+    if (!m_brain || !ReadsVirtualPad()) return;
+    const f32 way = GetAttacks().GetDirectionValue();
+    const int32 against = way < 0.0f ? B::kButton_Right : B::kButton_Left;
+    if (way != 0.0f && m_aiInput.IsDown(against) && IsAIRowTurnLost(m_brain->GetPressRow(), way))
+        m_aiInput.Release(against);
+}
+
 bool btPlayer::IsAIRouteFlightLost() const {
     if (!m_brain || IsOnGround()) return false;
     const BattleAINavigator& navigator = m_brain->GetNavigator();

@@ -255,7 +255,7 @@ bool btRirir::FallsAgainstWall() const {
 // --- Overrides ---------------------------------------------------------------------------------
 
 void btRirir::UpdateControl(f32 dt) {
-    KeepAIDiveToItsWay();
+    KeepAIRowToItsWay();
     btPlayer::UpdateControl(dt);
 }
 
@@ -437,15 +437,6 @@ bool btRirir::IsAIDiveLostToward(int32 direction, bool hazardLost) const {
         if (btDarkRirir::IsAIDiveLost(navigator, GetPosition().x, feet, f32(direction), flight)) return true;
     }
     return false;
-}
-
-void btRirir::KeepAIDiveToItsWay() {
-    using B = BattleAICommandInput;
-    const BattleAIBrain* brain = GetBrain();
-    if (!brain || !ReadsVirtualPad() || brain->GetPressRow() != kDiveRow) return;
-    const f32 way = GetAttacks().GetDirectionValue();
-    const int32 against = way < 0.0f ? B::kButton_Right : B::kButton_Left;
-    if (way != 0.0f && m_aiInput.IsDown(against) && IsAIDiveTurnLost(way)) m_aiInput.Release(against);
 }
 
 bool btRirir::IsAIDiveTurnLost(f32 way) const {

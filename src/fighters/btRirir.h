@@ -73,9 +73,8 @@ public:
     /// The dive kick is not started toward where it would come down on nothing: in the air from
     /// where he is, on the ground from where the brain's jump first takes him.
     bool IsAIDiveRowLost(int32 direction) const;
-    /// While his brain presses the dive row, lets go of a stick held against the way the row was
-    /// chosen where `IsAIDiveTurnLost` says so.
-    void KeepAIDiveToItsWay();
+    /// The dive row's turn, read by `IsAIDiveTurnLost`.
+    bool IsAIRowTurnLost(int32 row, f32 way) const override { return row == kDiveRow && IsAIDiveTurnLost(way); }
     /// Whether, on the ground or in the jump the dive row starts with, the dive the other way from
     /// `way` (+1 right, -1 left), which a stick held that way turns him to as it goes off, comes
     /// down over a fall that kills.

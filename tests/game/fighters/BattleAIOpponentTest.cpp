@@ -7954,7 +7954,7 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightsDiveFromAJumpIsNotTurnedByHisStickOve
     computer->GetAIInput().ReleaseAll();
     computer->GetAIInput().Press(B::kButton_Right);
     ASSERT_NE(computer->GetBrain()->GetPressRow(), btDarkRirir::kAIDiveRow);
-    computer->KeepAIJumpDiveToItsWay();
+    computer->KeepAIRowToItsWay();
     EXPECT_TRUE(computer->GetAIInput().IsDown(B::kButton_Right)) << "no dive row pressed";
 }
 
@@ -8172,7 +8172,7 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFightersDiveRowIsNotTurnedByHisStickInt
         ASSERT_EQ(computer->GetBrain()->GetPressRow() == btRirir::kDiveRow, c.row) << c.why;
         computer->GetAIInput().ReleaseAll();
         computer->GetAIInput().Press(c.stick);
-        computer->KeepAIDiveToItsWay();
+        computer->KeepAIRowToItsWay();
         EXPECT_EQ(computer->GetAIInput().IsDown(c.stick), !c.letGo)
             << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
         computer->GetBrain()->SetHeld(false);
