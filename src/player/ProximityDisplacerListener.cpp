@@ -107,11 +107,7 @@ void ProximityDisplacerListener::Resolve() {
         // A character built without a body (its bundle missing or damaged) has no shape to
         // push or be pushed by.
         if (!other->m_entity && !other->m_pPhysics) continue;
-        if ((IsFiltered() || other->IsFiltered()) && m_pPhysics && other->m_pPhysics) {
-            const bool meets = (m_pPhysics->GetMaskBits() & other->m_pPhysics->GetCategoryBits()) != 0 ||
-                               (other->m_pPhysics->GetMaskBits() & m_pPhysics->GetCategoryBits()) != 0;
-            if (!meets) continue;
-        }
+        if (!MeetsThroughFilter(*other)) continue;
         const tbShape theirs = other->GetShape();
         if (!own.Overlaps(theirs)) continue;
         touching = true;
@@ -134,52 +130,72 @@ void ProximityDisplacerListener::Resolve() {
 
         f32 push = 0.0f;
         if (std::fabs(dx) >= kExactOverlap || other->m_sideOverride != 0) {
-            bool otherRight = a.x < b.x;
-            if (other->m_sideOverride != 0) otherRight = other->m_sideOverride == 1;
-            // Against a stand-mode listener, a wall behind this one sends it the other way.
-            if (other->m_mode == kMode_Stand && TouchesWall(m_pPhysics, !otherRight)) otherRight = !otherRight;
-            const f32 depth = makeWay ? 1.0f : 1.0f - Clamp01(std::fabs(dx) / (hA + hB));
-            if (otherRight) {
-                m_flags |= kFlag_PushedLeft;
-                if (m.x > 0.0f) {
-                    m.x *= m_damping;
-                    if (makeWay || TouchesWall(other->m_pPhysics, true)) m.x = 0.0f;
-                }
-                push = -m_pushSpeed * depth;
-            } else {
-                m_flags |= kFlag_PushedRight;
-                if (m.x < 0.0f) {
-                    m.x *= m_damping;
-                    if (makeWay || TouchesWall(other->m_pPhysics, false)) m.x = 0.0f;
-                }
-                push = m_pushSpeed * depth;
-            }
-            if (other->m_solid) {
-                if ((otherRight && m.x > 0.0f) || (!otherRight && m.x < 0.0f)) m.x = 0.0f;
-                push = ExactPush(own, theirs, !otherRight);
-            }
+            push = PushAside(other, own, theirs, makeWay, &m);
         } else {
-            m.x = 0.0f;
-            if (other->m_pairCount < kPairListSize) other->m_pairList[other->m_pairCount] = this;
-            const bool ownLeft =
-                TouchesWall(m_pPhysics, true) || TouchesWall(other->m_pPhysics, false) ||
-                (!TouchesWall(m_pPhysics, false) && !TouchesWall(other->m_pPhysics, true) && m_randomSide == 1);
-            // Each side's flag names the way that listener is sent.
-            m_flags |= ownLeft ? kFlag_PushedLeft : kFlag_PushedRight;
-            other->m_flags |= ownLeft ? kFlag_PushedRight : kFlag_PushedLeft;
-            push = ownLeft ? -m_pushSpeed : m_pushSpeed;
-            if (other->m_solid) {
-                push = ExactPush(own, theirs, !ownLeft);
-            } else if (other->m_mode != kMode_Stand && !other->m_notPushed && !makeWay && other->m_pPhysics &&
-                       !other->m_entity) {
-                const tbVector3& theirMove = other->m_pPhysics->GetMovement();
-                other->m_pPhysics->SetMovement(
-                    tbVector3(ownLeft ? m_pushSpeed : -m_pushSpeed, theirMove.y, theirMove.z));
-            }
-            ++other->m_pairCount;
+            push = PushApartFromExactOverlap(other, own, theirs, makeWay, &m);
         }
         if (other->m_carry && other->m_pPhysics) push += other->m_pPhysics->GetMovement().x;
         if (m_pPhysics && !m_entity) m_pPhysics->SetMovement(tbVector3(push + m.x, m.y, m.z));
     }
     if (m_suspended && !touching) m_suspended = 0;
+}
+
+bool ProximityDisplacerListener::MeetsThroughFilter(const ProximityDisplacerListener& other) const {
+    if (!(IsFiltered() || other.IsFiltered()) || !m_pPhysics || !other.m_pPhysics) return true;
+    return (m_pPhysics->GetMaskBits() & other.m_pPhysics->GetCategoryBits()) != 0 ||
+           (other.m_pPhysics->GetMaskBits() & m_pPhysics->GetCategoryBits()) != 0;
+}
+
+f32 ProximityDisplacerListener::PushAside(ProximityDisplacerListener* other, const tbShape& own, const tbShape& theirs,
+                                          bool makeWay, tbVector3* m) {
+    const f32 dx = own.GetCenterRef().x - theirs.GetCenterRef().x;
+    const f32 halves = own.GetHalfExtentsRef().x + theirs.GetHalfExtentsRef().x;
+    const f32 depth = makeWay ? 1.0f : 1.0f - Clamp01(std::fabs(dx) / halves);
+    bool otherRight = own.GetCenterRef().x < theirs.GetCenterRef().x;
+    if (other->m_sideOverride != 0) otherRight = other->m_sideOverride == 1;
+    // Against a stand-mode listener, a wall behind this one sends it the other way.
+    if (other->m_mode == kMode_Stand && TouchesWall(m_pPhysics, !otherRight)) otherRight = !otherRight;
+    f32 push = 0.0f;
+    if (otherRight) {
+        m_flags |= kFlag_PushedLeft;
+        if (m->x > 0.0f) {
+            m->x *= m_damping;
+            if (makeWay || TouchesWall(other->m_pPhysics, true)) m->x = 0.0f;
+        }
+        push = -m_pushSpeed * depth;
+    } else {
+        m_flags |= kFlag_PushedRight;
+        if (m->x < 0.0f) {
+            m->x *= m_damping;
+            if (makeWay || TouchesWall(other->m_pPhysics, false)) m->x = 0.0f;
+        }
+        push = m_pushSpeed * depth;
+    }
+    if (other->m_solid) {
+        if ((otherRight && m->x > 0.0f) || (!otherRight && m->x < 0.0f)) m->x = 0.0f;
+        push = ExactPush(own, theirs, !otherRight);
+    }
+    return push;
+}
+
+f32 ProximityDisplacerListener::PushApartFromExactOverlap(ProximityDisplacerListener* other, const tbShape& own,
+                                                          const tbShape& theirs, bool makeWay, tbVector3* m) {
+    m->x = 0.0f;
+    if (other->m_pairCount < kPairListSize) other->m_pairList[other->m_pairCount] = this;
+    const bool ownLeft =
+        TouchesWall(m_pPhysics, true) || TouchesWall(other->m_pPhysics, false) ||
+        (!TouchesWall(m_pPhysics, false) && !TouchesWall(other->m_pPhysics, true) && m_randomSide == 1);
+    // Each side's flag names the way that listener is sent.
+    m_flags |= ownLeft ? kFlag_PushedLeft : kFlag_PushedRight;
+    other->m_flags |= ownLeft ? kFlag_PushedRight : kFlag_PushedLeft;
+    f32 push = ownLeft ? -m_pushSpeed : m_pushSpeed;
+    if (other->m_solid) {
+        push = ExactPush(own, theirs, !ownLeft);
+    } else if (other->m_mode != kMode_Stand && !other->m_notPushed && !makeWay && other->m_pPhysics &&
+               !other->m_entity) {
+        const tbVector3& theirMove = other->m_pPhysics->GetMovement();
+        other->m_pPhysics->SetMovement(tbVector3(ownLeft ? m_pushSpeed : -m_pushSpeed, theirMove.y, theirMove.z));
+    }
+    ++other->m_pairCount;
+    return push;
 }

@@ -110,6 +110,17 @@ private:
     /// The exact push that takes this listener's box out of the solid one, for the way it is
     /// sent (toward +x with `right`).
     f32 ExactPush(const tbShape& own, const tbShape& solid, bool right) const;
+    /// Whether the two listeners' bodies meet through their collision filters (always, where
+    /// neither listens filtered).
+    bool MeetsThroughFilter(const ProximityDisplacerListener& other) const;
+    /// The push of this listener sent away from `other` (the way its centre lies, unless its side
+    /// is overridden), scaled by how deep the boxes overlap; damps this one's movement `m`.
+    f32 PushAside(ProximityDisplacerListener* other, const tbShape& own, const tbShape& theirs, bool makeWay,
+                  tbVector3* m);
+    /// The push of two listeners centred on each other, sent opposite ways by the walls beside
+    /// them or the listener's own side; the other one is moved at once and paired.
+    f32 PushApartFromExactOverlap(ProximityDisplacerListener* other, const tbShape& own, const tbShape& theirs,
+                                  bool makeWay, tbVector3* m);
 
     tbListNode m_listNode;
     int32 m_pairCount = 0;
