@@ -50,6 +50,9 @@ constexpr f32 kSpadeFriction = 31.0f, kSpadeDashFriction = 72.85f, kSpadeKickFri
 constexpr f32 kSpadeJitter = 40.0f, kSpadeJitterTime = 0.5f, kSpadeJitterScale = 0.04f;
 constexpr f32 kSpadeHopTime = 0.4f, kSpadeHangTime = 0.55f, kSpadeHopPush = 8.0f, kSpadeHangGravity = 0.3f;
 constexpr f32 kSpadeThrustGravity = 1.5f, kSpadeThrustLimit = 1.25f, kSpadeGlideLimit = 10.0f;
+/// How far either way of the slam's landing as read its plunge is looked at, in steps.
+constexpr int32 kSpadeAILandingProbes = 3;
+constexpr f32 kSpadeAILandingStep = 0.1f;
 constexpr f32 kSpadeGlideFall = -2.0f, kSpadeNudgeSpeed = 27.0f, kSpadeNudgeAhead = 1.28f, kSpadeNudgeDrop = -1.6f;
 constexpr f32 kSpadeLandShake = 0.3f, kSpadeLandAttackOff = 1.0f / 15.0f;
 constexpr f32 kSpadeChargeGround = 0.15f, kSpadeChargeAir = 1.0f / 15.0f;
@@ -362,9 +365,14 @@ bool btVezadIzivav::IsAISlamLandingLost(f32 x) const {
     // Where it lands within the nudge's reach of an end, the nudge puts him off it: on the
     // citadel, slams from beside the side platforms came down on their outer corners and were
     // nudged into the kill box.
+    // The landing itself is read a little either way (on the citadel a slam came down 0.12
+    // past the read): the gap between the floor's end and a side platform, hardly wider than
+    // his body, takes a plunge only within a fifth of its middle.
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    return navigator.IsFallDeadly(x, feet) || navigator.IsFallDeadly(x - kSpadeNudgeAhead, feet) ||
-           navigator.IsFallDeadly(x + kSpadeNudgeAhead, feet);
+    for (int32 i = -kSpadeAILandingProbes; i <= kSpadeAILandingProbes; ++i) {
+        if (navigator.IsFallDeadly(x + f32(i) * kSpadeAILandingStep, feet)) return true;
+    }
+    return navigator.IsFallDeadly(x - kSpadeNudgeAhead, feet) || navigator.IsFallDeadly(x + kSpadeNudgeAhead, feet);
 }
 
 void btVezadIzivav::UpdateControl(f32 dt) {

@@ -6953,8 +6953,12 @@ TEST_F(BattleAIOpponentTest, TheSpadeKnightStartsNoSlamOrDashThatEndsOffTheCitad
 // (the travel's steer) drifts him 2 on before the hop's push of 3.2: on the citadel, from the ledge
 // over the right gap's floor (563 to 567.8, top -7.2) with the steer held toward the gap, the hop
 // came down past the floor's end (571) short of the platform beyond (572.6 to 575), where the
-// plunge fell through. With the stick let go the jump goes straight up and the slam lands on the
-// floor; along the floor, far from the middle pit (544.6 to 549.4), the drifted slam still goes.
+// plunge fell through. The gap is hardly wider than his body, so the plunge falls through only
+// within a fifth of its middle: pressed a little short of that, the hop read comes down on the
+// floor's corner while the fall that kills lies a tenth past it, within the landing's nudge (the
+// body falling through at 571.9). With the stick let go the jump goes straight up and the slam
+// lands on the floor; along the floor, far from the middle pit (544.6 to 549.4), the drifted slam
+// still goes.
 TEST_F(BattleAIOpponentTest, TheSpadeKnightStartsNoSlamWhoseJumpTheHeldStickCarriesOverAnEnd) {
     auto* computer = StartCitadelComputer<btVezadIzivav>(btFighterFactory::kSpadeKnight - 1, 4400u);
     ASSERT_TRUE(computer);
@@ -6964,6 +6968,7 @@ TEST_F(BattleAIOpponentTest, TheSpadeKnightStartsNoSlamWhoseJumpTheHeldStickCarr
         const char* why;
     } cases[] = {
         {566.7f, -7.2f, true, true, "on the ledge, the steer held toward the gap"},
+        {566.5f, -7.2f, true, true, "on the ledge a little short of that, the steer held"},
         {566.7f, -7.2f, false, false, "on the ledge, the stick let go"},
         {536.0f, -12.8f, true, false, "along the floor, the steer held"},
     };
