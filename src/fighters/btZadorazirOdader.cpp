@@ -61,6 +61,12 @@ constexpr f32 kRapierAILungeStopStep = 0.05f;
 /// How long each frame's press holds the attack for a wind-up kept on until it charges: past the
 /// next frame's look, so the hold lets go once the charge is in.
 constexpr f32 kRapierAIChargeHoldPress = 2.0f * kRapierAIFrame;
+/// The dive kick: a rise back and up, fading over its first part, then a dive down and ahead at a
+/// fixed speed until it lands.
+constexpr f32 kRapierKickRiseTime = 0.2666667f, kRapierKickRise = 38.0f, kRapierKickRiseBack = 0.6f;
+constexpr f32 kRapierKickDiveAhead = 20.4f, kRapierKickDiveDown = 34.0f;
+/// How long the look follows the dive before it counts it as fallen past everything.
+constexpr f32 kRapierAIKickLookLimit = 3.0f;
 
 bool RapierCrossed(f32 t, f32 dt, f32 at) { return t >= at && t - dt < at; }
 
@@ -242,7 +248,44 @@ bool btZadorazirOdader::IsAIRowLost(int32 row, int32 direction) const {
     // The dive kick starts only in the air: its attack pressed before the jump leaves the ground
     // winds up a lunge (on the citadel such lunges ran from the floor into the middle pit).
     const bool lunge = row == kAIStrikeRow || row == kAILungeRow || (row == kAIKickRow && IsOnGround());
+    if (row == kAIKickRow && !IsOnGround()) return IsAIKickLost(direction);
     return lunge && IsAILungeLost(direction, false);
+}
+
+bool btZadorazirOdader::IsAIKickLost(int32 direction) const {
+    // The dive kick's line is his own, not a fall the brain's looks know: a rise back and up, then
+    // a dive that carries him 0.6 ahead for each unit down until it lands. On the citadel kicks
+    // at a foe over the right platform from above the block beside it, and over the left
+    // platform's corner, dived on past the platform's end, or into the floor's face across the
+    // side gap, and slid down it.
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || direction == 0) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    f32 x = GetPosition().x, feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    tbTween rise;
+    rise.Start(kRapierCurveSineOut, kRapierKickRiseTime);
+    for (f32 t = 0.0f; t < kRapierAIKickLookLimit; t += kRapierAIFrame) {
+        f32 vx = f32(direction) * kRapierKickDiveAhead, vy = -kRapierKickDiveDown;
+        if (!rise.IsDone()) {
+            rise.Update(kRapierAIFrame);
+            vy = (1.0f - rise.m_value) * kRapierKickRise;
+            vx = -f32(direction) * kRapierKickRiseBack * vy;
+        }
+        const f32 nx = x + vx * kRapierAIFrame, nfeet = feet + vy * kRapierAIFrame;
+        // Down through a surface's top with his middle over it, he lands on it (a one-way top
+        // holds the dive too); past its end the dive's speed ahead carries him off the corner, as
+        // it did past the citadel's right platform's end with half his body over it.
+        const int32 below = vy < 0.0f ? graph->FindSurfaceBelow(nx, feet) : -1;
+        if (below >= 0 && graph->GetSurface(below).y >= nfeet && graph->GetSurface(below).left <= nx &&
+            nx <= graph->GetSurface(below).right)
+            return graph->GetSurface(below).hazard;
+        // Against a face he stops and slides down it.
+        if (!graph->IsBodyClear(nx, nfeet + kRapierAILungeLookLift)) return navigator.IsFallDeadly(x, feet);
+        x = nx;
+        feet = nfeet;
+    }
+    return true;
 }
 
 bool btZadorazirOdader::IsAILungeLost(int32 direction, bool charged) const {
@@ -427,9 +470,20 @@ void btZadorazirOdader::KeepAILungeOffLostFall() {
     // citadel's floor's right end at a foe knocked off past the right platform, it ran him on
     // after the foe into the kill box.
     const tbActor* foe = GetBrain()->GetTarget();
-    if (foe && (foe->GetPosition().x < GetPosition().x ? -1 : 1) == lostWay && !IsAIFoeOverTheVoid(*foe)) return;
+    if (foe && (foe->GetPosition().x < GetPosition().x ? -1 : 1) == lostWay && !IsAIFoeOverTheVoid(*foe) &&
+        IsAIFoeInLungeReach(*foe))
+        return;
     if (lostAhead) FlipFacing();
     m_aiInput.Release(lostWay < 0 ? B::kButton_Left : B::kButton_Right);
+}
+
+bool btZadorazirOdader::IsAIFoeInLungeReach(const tbActor& foe) const {
+    // The lunge runs flat, rising no more than a hop: a foe past its run, or above it on a
+    // platform or in the air, is no blow of it. On the citadel a wind-up pressed in the air away
+    // from the middle pit turned to the route's stick as a burst put it off, toward a foe across
+    // the pit or on the platform over it, and ran into the pit.
+    const tbVector3 d = foe.GetPosition() - GetPosition();
+    return std::fabs(d.x) <= GetAILungeCarry(true) + kRapierAILungeSlide && std::fabs(d.y) <= kRapierAIQuickUp;
 }
 
 bool btZadorazirOdader::IsAIFoeOverTheVoid(const tbActor& foe) const {
@@ -518,7 +572,7 @@ void btZadorazirOdader::OnEnterState() {
             TryTurnAround();
             SetupCombatCore(kRapierDiveKick, false);
             m_flags.SetFlagWord(kRapierKickFlags);
-            m_kickTween.Start(kRapierCurveSineOut, 0.2666667f);
+            m_kickTween.Start(kRapierCurveSineOut, kRapierKickRiseTime);
             m_kickLanded = false;
             m_combat.SetAttackEnabled(false);
             if (m_anim) m_anim->PlaySequence("diveKickIntro", 1, 1.0f, true);
@@ -790,8 +844,8 @@ void btZadorazirOdader::UpdateDiveKick(f32 t, f32 dt) {
     if (t > 0.35f && m_body) m_body->AddMaskBits(0x2);
     if (!m_kickTween.IsDone()) {
         m_kickTween.Update(dt);
-        const f32 rise = (1.0f - m_kickTween.m_value) * 38.0f;
-        tbVector3 v(ApplyFacing(-0.6f * rise), rise, 0.0f);
+        const f32 rise = (1.0f - m_kickTween.m_value) * kRapierKickRise;
+        tbVector3 v(ApplyFacing(-kRapierKickRiseBack * rise), rise, 0.0f);
         if (m_body && (m_body->IsTouchingAnyWall() || m_body->GetCeilingCategories())) v = tbVector3();
         SetVelocity(v);
     } else {
@@ -800,7 +854,7 @@ void btZadorazirOdader::UpdateDiveKick(f32 t, f32 dt) {
             m_combat.SetAttackEnabled(true);
         }
         const f32 steer = IsFighterInputHeld2() ? -6.0f : (IsFighterInputHeld3() ? 6.0f : 0.0f);
-        SetVelocity(tbVector3(ApplyFacing(20.4f) + steer, -34.0f, 0.0f));
+        SetVelocity(tbVector3(ApplyFacing(kRapierKickDiveAhead) + steer, -kRapierKickDiveDown, 0.0f));
     }
     if (m_kickLanded) {
         SetVelocity(tbVector3(0.0f, kKickBounce, 0.0f));

@@ -75,6 +75,13 @@ public:
     /// further than the brain's notes of lunges that struck someone have seen). The kick's row
     /// pressed on the ground winds up a lunge too, and is judged as one.
     bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// A climb by his dive kick is judged by the kick's own line.
+    bool IsAIClimbLost(int32 row, int32 direction) const override {
+        return row == kAIKickRow && IsAIRowLost(row, direction);
+    }
+    /// Whether a dive kick started now in the air toward `direction` comes down on no ground: past
+    /// an end, into a hazard, or against a face over a fall that kills.
+    bool IsAIKickLost(int32 direction) const;
     /// The feet the lunge's look drops its body from, standing with them at `feet`.
     f32 GetAILookFallFeet(const BattleNavGraph& graph, f32 feet) const;
     /// Whether a lunge started now toward `direction` runs on over a fall that kills before a wall
@@ -154,6 +161,8 @@ private:
     /// A wind-up whose plain lunge is lost ahead, where the charged one crosses to the ledge
     /// beyond, holds the attack until it charges.
     void HoldAILungeChargeAcrossGap();
+    /// Whether `foe` stands within the charged lunge's run and its height.
+    bool IsAIFoeInLungeReach(const tbActor& foe) const;
     /// Whether `foe` is in the air over nothing at all.
     bool IsAIFoeOverTheVoid(const tbActor& foe) const;
     bool StartAIVault(f32 dt);

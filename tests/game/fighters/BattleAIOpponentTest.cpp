@@ -8845,6 +8845,27 @@ TEST_F(BattleAIOpponentTest, TheRapierFlierJudgesHisKickPressedOnTheGroundAsTheL
                     });
 }
 
+// The rapier flier's dive kick rises back and up, then dives 0.6 ahead for each unit down until it
+// lands. Pressed in the air above the citadel's right block's end (563 to 567.8, top -7.2) toward
+// the right platform (572.6 to 575, a one-way top at -14.4), it dives on past the platform's end;
+// over the left platform's corner (519 to 521.4) toward the floor (523 on), it dives into the
+// floor's face across the side gap and slides down it; over the floor right of the middle pit it
+// comes down on the floor. A climb by the kick is read by the same line.
+TEST_F(BattleAIOpponentTest, TheRapierFlierJudgesHisDiveKickInTheAirByWhereItsDiveComesDown) {
+    auto* computer = StartCitadelComputer<btZadorazirOdader>(btFighterFactory::kRapierFlier - 1, 4800u);
+    ASSERT_TRUE(computer);
+    const std::vector<RowPlace> places = {
+        {572.5f, -9.4f, false, 1, true, "over the right block's end, toward the right platform"},
+        {519.8f, -10.9f, false, 1, true, "over the left platform's corner, toward the floor"},
+        {553.0f, -9.0f, false, 1, false, "over the floor right of the pit, toward the goo"},
+    };
+    ExpectRowLostAt(computer, btZadorazirOdader::kAIKickRow, places);
+    for (const RowPlace& c : places) {
+        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        EXPECT_EQ(computer->IsAIClimbLost(btZadorazirOdader::kAIKickRow, c.way), c.lost) << "climb " << c.why;
+    }
+}
+
 // The rapier flier's lunge runs flat at its speed, and steps up onto a low ledge it meets. On the
 // citadel's right platform (572.6 to 575, a one-way top at -14.4) a lunge toward the floor crosses
 // the gap beside it (571 to 572.6) and steps up onto the floor's top (-12.8), while one out past
@@ -8898,15 +8919,17 @@ TEST_F(BattleAIOpponentTest, TheComputerRapierFlierHoldsNoStickTowardThePitAsHis
 // into it, as does one wound up facing left on the floor right of it. He turns from such a lunge
 // before it goes when the other way keeps him on; one lost neither way, or at his foe (the
 // brain's blow, judged as it was chosen), goes as it faces, but not one at a foe in the air over
-// the pit, past whom it runs on into it. Wound up on the right platform (572.6 to 575) facing its
-// outer end, he turns toward the floor, whose face the lunge steps up onto across the gap.
+// the pit, past whom it runs on into it, nor at one the lunge cannot reach: across the pit, on the
+// platform over it (541.4 to 552.6, top -7.2) or in the air over him. Wound up on the right
+// platform (572.6 to 575) facing its outer end, he turns toward the floor, whose face the lunge
+// steps up onto across the gap.
 TEST_F(BattleAIOpponentTest, TheComputerRapierFlierTurnsHisWindUpFromALungeIntoTheCitadelsMiddlePit) {
     StartStockMatch(btFighterFactory::kRapierFlier - 1, 0, 9, 4500u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
     btPlayer* person = Fighter(0);
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(person && computer && computer->GetBrain());
-    constexpr f32 kFloor = -12.8f, kPlatform = -14.4f;
+    constexpr f32 kFloor = -12.8f, kPlatform = -14.4f, kOverPit = -7.2f;
     // Long enough for the wind-up's intro to reach its hold, short of the charge's limit.
     constexpr int32 kHoldFrames = 20, kLookFrames = 90;
     using B = BattleAICommandInput;
@@ -8920,7 +8943,11 @@ TEST_F(BattleAIOpponentTest, TheComputerRapierFlierTurnsHisWindUpFromALungeIntoT
         {541.0f, kFloor, 528.0f, kFloor + 1.5f, -1, -1, "left of the pit facing away"},
         {539.8f, kFloor, 542.5f, kFloor + 1.5f, 1, 1, "left of the pit facing it and the foe"},
         {539.8f, kFloor, 547.0f, kFloor + 4.0f, 1, -1, "left of the pit facing it and a foe in the air over it"},
+        {539.8f, kFloor, 562.0f, kFloor + 1.5f, 1, -1, "left of the pit facing it and a foe across it"},
+        {539.8f, kFloor, 549.8f, kOverPit + 1.5f, 1, -1, "left of the pit facing it and a foe on the platform over it"},
         {573.4f, kPlatform, 566.0f, kFloor + 1.5f, 1, -1, "on the right platform facing its outer end"},
+        {573.4f, kPlatform, 574.0f, kPlatform + 5.5f, 1, -1,
+         "on the right platform facing its outer end and a foe over him"},
     };
     BattleAIBrain* brain = computer->GetBrain();
     BattleAICommandInput& pad = computer->GetAIInput();
