@@ -12,6 +12,12 @@ void BattleAICommandInput::Release(int32 button) {
     m_holdTimes[button] = 0.0f;
 }
 
+void BattleAICommandInput::Hold(int32 button) {
+    if (button < 0 || button >= kButtonCount) return;
+    m_values[button] = kHeld;
+    m_holdTimes[button] = 0.0f;
+}
+
 void BattleAICommandInput::ReleaseAll() {
     for (int32 i = 0; i < kButtonCount; ++i) Release(i);
 }

@@ -22,6 +22,9 @@ public:
     /// Presses a button for `holdTime` seconds (0: until released); a button already down stays held.
     void Press(int32 button, f32 holdTime = 0.0f);
     void Release(int32 button);
+    /// Holds a button down with no new press (a fighter's hook keeping a button that the steer
+    /// let go this frame: pressed anew it would read as another press).
+    void Hold(int32 button);
     void ReleaseAll();
     /// One AI update: a press becomes a hold, a hold whose time ran out lets go.
     void Update(f32 dt);

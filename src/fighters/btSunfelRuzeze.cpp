@@ -70,6 +70,10 @@ constexpr f32 kSunfelSwipeBrake = 100.0f, kSunfelSwipeBrakeTime = 0.1f;
 constexpr f32 kSunfelAISwipeDriftMost = 1.5f, kSunfelAIFallStep = 1.0f / 60.0f, kSunfelAIFallLongest = 2.0f;
 /// The Erupt's gravity, heavier than a jump's.
 constexpr f32 kSunfelEruptGravity = -128.0f;
+/// A body this far over his head still stands in a route's jump's way (its rise lifts him toward it).
+constexpr f32 kSunfelAIJumpBodyHeadroom = 1.6f;
+/// The way to a route's jump's landing is looked down from every this much for a fall that is lost.
+constexpr f32 kSunfelAIJumpVoidStep = 0.25f;
 /// How long the computer holds the jump that takes it out of its pile.
 constexpr f32 kSunfelAIExitJump = 0.2f;
 // The computer's dig travel. The ground under both is looked for this far down (from just
@@ -302,6 +306,7 @@ void btSunfelRuzeze::UpdateControl(f32 dt) {
     KeepAIRespawnGuard();
     KeepAIPileInDigLimits();
     KeepAIEruptOffLostFall();
+    KeepAIJumpOverBody();
     btPlayer::UpdateControl(dt);
 }
 
@@ -736,6 +741,41 @@ void btSunfelRuzeze::KeepAIEruptOffLostFall() {
     m_aiInput.Release(stick < 0 ? B::kButton_Left : B::kButton_Right);
     if (IsAIEruptDriftLost(navigator, 0) && !IsAIEruptDriftLost(navigator, -stick))
         m_aiInput.Press(stick < 0 ? B::kButton_Right : B::kButton_Left);
+}
+
+void btSunfelRuzeze::KeepAIJumpOverBody() {
+    const BattleAIBrain* brain = GetBrain();
+    const bool rising = m_state.GetState() == kStateJump && !IsOnGround() && VelocityY() > 0.0f;
+    if (!brain || !ReadsVirtualPad() || !rising || !brain->GetNavigator().IsInFlight()) {
+        m_aiJumpKept = false;
+        return;
+    }
+    using B = BattleAICommandInput;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    // Decided while the steer still holds the jump: once let go, the held part of the rise is over.
+    if (!m_aiJumpKept && m_aiInput.IsDown(B::kButton_Jump) && navigator.GetGraph())
+        m_aiJumpKept = IsAIJumpWayHeldByBody(navigator);
+    if (m_aiJumpKept) m_aiInput.Hold(B::kButton_Jump);
+}
+
+bool btSunfelRuzeze::IsAIJumpWayHeldByBody(const BattleAINavigator& navigator) const {
+    // On the citadel the route's hop from a side platform up onto the floor's end rose some 2.8,
+    // slowly across (4.8 a second from a near stand): a foe standing on that end held his box
+    // back beside it the whole way, and he came down in the side gap. Held, the jump rises over
+    // the body's head.
+    // Only over a fall that is lost: a jump over a hazard held back so comes down hurt, not out,
+    // and his jumps at the tapper over the alchemy lab's blocks went as planned.
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
+    const f32 landX = navigator.GetFlightLandX();
+    const f32 way = landX < x ? -1.0f : 1.0f;
+    bool lost = false;
+    for (f32 d = 0.0f; !lost && d <= std::fabs(landX - x); d += kSunfelAIJumpVoidStep)
+        lost = navigator.IsFallLost(navigator.FitBody(x + way * d, feet), feet);
+    if (!lost) return false;
+    const f32 from = x + way * mover.halfWidth, to = landX + way * mover.halfWidth;
+    return BattleAINavigator::IsOtherBodyIn(this, std::min(from, to), std::max(from, to), feet,
+                                            feet + 2.0f * mover.halfHeight + kSunfelAIJumpBodyHeadroom);
 }
 
 bool btSunfelRuzeze::IsAIEruptDriftLost(const BattleAINavigator& navigator, int32 stick) const {

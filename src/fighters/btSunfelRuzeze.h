@@ -196,6 +196,13 @@ private:
     /// In the Erupt's flight, lets go of the pad's stick (or turns it back) where the drift it
     /// holds comes down in a fall that is lost and the flight held still does not.
     void KeepAIEruptOffLostFall();
+    /// In a route's jump over the void, keeps the pad's jump held (the whole rise) while another
+    /// body stands between him and the landing, level with him: the short hop the route planned
+    /// was pushed back against it and came down in the gap.
+    void KeepAIJumpOverBody();
+    /// Whether another fighter's body stands across the way from him to the landing of the route's
+    /// jump being flown, from his feet to a little over his head.
+    bool IsAIJumpWayHeldByBody(const BattleAINavigator& navigator) const;
     /// Whether the Erupt's flight from here, the stick held toward `stick` (0 for none), comes
     /// down on the ground he left where a fall from it is lost or lands on a hazard.
     bool IsAIEruptDriftLost(const BattleAINavigator& navigator, int32 stick) const;
@@ -243,6 +250,8 @@ private:
     AIStepParry m_aiStepParry;
     /// The stick side let go in this Erupt's flight because its drift was lost (0 for none).
     int32 m_aiEruptStill = 0;
+    /// The route's jump being flown is held for its whole rise (a body stood in its way).
+    bool m_aiJumpKept = false;
     /// Off the respawn point, until the guard he comes back with runs out.
     bool m_aiRespawnGuard = false;
     /// The brain's last press of the slide row began in the air (where it swipes).

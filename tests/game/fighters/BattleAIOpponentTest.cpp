@@ -8714,6 +8714,50 @@ TEST_F(BattleAIOpponentTest, TheClawDiggersEruptDriftsNotIntoAFallThatKills) {
     }
 }
 
+// The route's hop from the citadel's right platform (572.6 to 575, top -14.4) up onto the floor's
+// end (571, top -12.8) is held for a frame or two and rises some 2.8, slowly across: a foe
+// standing on that end and walking into him held his box back against its body all the way, and
+// he came down in the side gap by a few hundredths. With a body in its way he holds the jump for
+// its whole rise, his feet over the foe's head, and comes down on the floor; with none there the
+// route's hop rises no higher than it was planned.
+TEST_F(BattleAIOpponentTest, TheClawDiggersRoutesJumpUpOntoTheFloorsEndRisesOverAFoeStandingThere) {
+    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kFloorEnd = 571.0f;
+    constexpr int32 kLandingWait = 120;
+    const struct {
+        f32 personX;
+        bool over;
+        const char* why;
+    } cases[] = {
+        {570.9f, true, "a foe standing on the floor's end"},
+        {566.0f, false, "the foe well inside the floor"},
+    };
+    for (const auto& c : cases) {
+        StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 4950u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+        StepFrames(60);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btSunfelRuzeze*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain()) << c.why;
+        const BattleNavMover mover = BattleAINavigator::MoverOf(computer);
+        const f32 personTop = kFloor + 2.0f * BattleAINavigator::MoverOf(person).halfHeight;
+        const tbVector3 personAt(c.personX, kFloor + BattleAINavigator::MoverOf(person).halfHeight, 0.0f);
+        const tbVector3 computerAt(572.3f, kRightPlatform + mover.halfHeight, 0.0f);
+        ASSERT_TRUE(StartRouteFlight(person, computer, personAt, computerAt)) << c.why << ": no route's jump";
+        computer->GetBrain()->SetHeld(false);
+        // The foe walks into him as he rises, as a computer steering for him does.
+        person->SetScriptedInput(Player::kScripted_RightHeld, true);
+        f32 highest = computer->GetPosition().y - mover.halfHeight;
+        for (int32 i = 0; i < kLandingWait && !computer->IsOnGround() && !computer->IsInDeathState(); ++i) {
+            StepFrames(1);
+            highest = std::fmax(highest, computer->GetPosition().y - mover.halfHeight);
+        }
+        person->SetScriptedInput(Player::kScripted_RightHeld, false);
+        EXPECT_EQ(highest > personTop, c.over) << c.why << ": his feet rose to " << highest;
+        EXPECT_TRUE(computer->IsOnGround() && !computer->IsInDeathState()) << c.why;
+        EXPECT_LT(computer->GetPosition().x, kFloorEnd + mover.halfWidth) << c.why;
+        EXPECT_GT(computer->GetPosition().y - mover.halfHeight, kRightPlatform) << c.why << ": in the side gap";
+    }
+}
+
 // Beside a foe in a swing of its own the claw digger parries it himself: run up to the citadel's
 // middle pit (544.6 to 549.4 under the floor's top at -12.8) that way, the parry's stand slid
 // him on into it. Set down half a unit inside the pit's end (he comes to rest on its lip) he
