@@ -206,13 +206,29 @@ bool btGorvinRuzeze::IsAIRowLost(int32 row, int32 direction) const {
     if (row == kChargeRow && IsAIOnHazardTop()) return true;
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
-    if (row != kChargeRow || !graph || direction == 0 || !IsOnGround()) return false;
+    if (row != kChargeRow || !graph || direction == 0) return false;
+    if (!IsOnGround()) return IsAIAirChargeLost(*graph, direction);
     const f32 x = GetPosition().x, ahead = x + f32(direction) * kGorvinAIChargeLookAhead;
     if (IsAIChargeSlashLost(*graph, x, direction, nullptr) || IsAIChargeSlashLost(*graph, ahead, direction, nullptr))
         return true;
     const tbActor* foe = brain->GetTarget();
     return foe &&
            (IsAIChargeSlashLost(*graph, x, direction, foe) || IsAIChargeSlashLost(*graph, ahead, direction, foe));
+}
+
+bool btGorvinRuzeze::IsAIAirChargeLost(const BattleNavGraph& graph, int32 direction) const {
+    // Held on through a drop off the one-way platform over the citadel's middle pit and let go
+    // 0.8 over the left floor 4.4 inside its lip, the slash's dash carried him on over the lip:
+    // the brain's hold check reads only the fall under him in the air. A charge held as he comes
+    // down is read let go where he is; one over the void is the way back's. A press in the air,
+    // or a hold on the way up, lets go later and lower: read so, it held back charges at foes
+    // on jumps all over the arena.
+    using B = BattleAICommandInput;
+    if (!m_aiInput.IsDown(B::kButton_Attack) || GetBodyVelocity().y > 0.0f) return false;
+    const f32 x = GetPosition().x, feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    if (graph.FindSurfaceBelow(x, feet) < 0) return false;
+    const tbActor* foe = GetBrain()->GetTarget();
+    return IsAIChargeSlashLost(graph, x, direction, nullptr) || (foe && IsAIChargeSlashLost(graph, x, direction, foe));
 }
 
 bool btGorvinRuzeze::IsAIWandDriftLost(int32 direction) const {

@@ -62,7 +62,8 @@ public:
     /// No charge slash whose dash and hop, flown from where he stands (or from a step on, the
     /// charge being walked toward the foe), free or steered back at the foe, come down nowhere, on
     /// a hazard (his box's edge in its reach) or on a corner; nor any begun on a hazard's top
-    /// (`IsAIOnHazardTop`).
+    /// (`IsAIOnHazardTop`); held as he comes down in the air, flown from where he is
+    /// (`IsAIAirChargeLost`).
     /// No wand pressed in the air (or bursting into it out of a blow's window) whose hang's drift
     /// comes down onto a hazard (`IsAIWandDriftLost`) or whose fall the route's steer carries into a
     /// lost fall (`IsAIWandRouteFallLost`), nor on the ground where a body against him
@@ -101,6 +102,10 @@ public:
     bool IsAIWandSlideLost(const BattleAINavigator& navigator) const;
     /// The wand's drift is looked at every this far, and a wall in its way this far over his feet.
     static constexpr f32 kAIWandLookStep = 0.1f, kAIWandWallLift = 0.1f;
+    /// Whether the charge slash toward `direction`, held (attack down) as he comes down in the air
+    /// and let go where he is, comes down lost (`IsAIChargeSlashLost`, free and steered back at
+    /// the foe); over the void, or pressed or held on the way up, no.
+    bool IsAIAirChargeLost(const BattleNavGraph& graph, int32 direction) const;
     /// Whether the charge slash toward `side` let go with his middle at `x` is lost; with a `foe`,
     /// flown as the brain steers it back at that foe once he has passed it, where only a landing
     /// on a hazard is lost.

@@ -10128,6 +10128,44 @@ TEST_F(BattleAIOpponentTest, TheDiggerBeginsAndHoldsNoChargeOnTheCitadelsGooStri
     }
 }
 
+// The digger's charge, held on through a drop off the citadel's one-way platform over the middle
+// pit, was let go 0.8 over the left floor (537.4 to 544.6, top -12.8) 4.4 inside its lip, and the
+// slash's dash carried him on over the lip. Held as he comes down, the charge is read let go
+// where he is: there toward the pit it is lost; over the floor between the right goo and the
+// block beyond (559 to 563), toward the block's wall that stops the dash, it goes; over the pit
+// itself it is left to the way back, and a press there (attack not yet held) lets go later.
+TEST_F(BattleAIOpponentTest, TheDiggerHoldsNoChargeInTheAirWhoseSlashCarriesHimOverALip) {
+    auto* computer = StartCitadelComputer<btGorvinRuzeze>(btFighterFactory::kDigger - 1, 4800u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    btPlayer* person = Fighter(0);
+    constexpr f32 kFloor = -12.8f, kOver = 0.8f, kFoeX = 553.0f;
+    const struct {
+        f32 x;
+        int32 way;
+        bool held, lost;
+        const char* why;
+    } cases[] = {
+        {540.2f, 1, true, true, "held over the left floor, toward the pit"},
+        {540.2f, 1, false, false, "pressed there, not yet held"},
+        {561.0f, 1, true, false, "held over the floor before the right block, toward its wall"},
+        {547.0f, 1, true, false, "held over the pit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        MoveHero(person, {kFoeX, kFloor + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f});
+        SetDownForARowQuestion(computer, c.x, kFloor + kOver, false);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_FALSE(computer->IsOnGround());
+        ASSERT_LE(computer->GetBodyVelocity().y, 0.0f);
+        computer->GetAIInput().ReleaseAll();
+        if (c.held) computer->GetAIInput().Press(B::kButton_Attack);
+        EXPECT_EQ(computer->IsAIRowLost(btGorvinRuzeze::kChargeRow, c.way), c.lost)
+            << "at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        computer->GetAIInput().ReleaseAll();
+    }
+}
+
 // The digger's wand pressed on the ground keeps the speed he has and brakes it under its
 // friction alone: pressed as he landed at his run speed on the citadel's right floor (549.4 to
 // 556.6, top -12.8) 0.5 inside the middle pit's lip, it slid him over the lip. A wand pressed on
