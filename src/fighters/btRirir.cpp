@@ -450,6 +450,20 @@ bool btRirir::IsAIDiveTurnLost(f32 way) const {
     return IsAIDiveLostToward(way < 0.0f ? 1 : -1, false);
 }
 
+void btRirir::BeginAIAttack(int32 row) {
+    const bool stopsDead = row == kThrowRow || row == kThrowUpRow || row == kThrowDownRow || row == kRecallRow;
+    const f32 way = GetAttacks().GetDirectionValue();
+    // The row was read on the ground, where a throw jumps first: landed by the citadel's middle
+    // pit with his drift on toward it, the jump pressed on the landing frame never went off, the
+    // slide took him off the lip, and the throw pressed over the pit held him there until he fell
+    // in. Read where the press finds him, the hang is lost there; let go, he falls free of it and
+    // the way back has the jump he still holds. Pressed on the jump itself the row is as it was
+    // read, its hang looked at when it was chosen.
+    m_aiThrowHeldBack = stopsDead && ReadsVirtualPad() && !IsOnGround() && m_state.GetState() != kStateJump &&
+                        IsAIRowLost(row, way < 0.0f ? -1 : (way > 0.0f ? 1 : 0));
+    if (m_aiThrowHeldBack) m_aiInput.Release(BattleAICommandInput::kButton_Item);
+}
+
 f32 btRirir::AIQuery133(const BattleAIOpportunity& o) const {
     return o.row == kRecallRow ? ScoreRecall(o.target) : 0.0f;
 }

@@ -9387,6 +9387,56 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingOnARoutesJumpAcross
     computer->GetBrain()->SetHeld(false);
 }
 
+// A throw row read on the citadel's floor jumps first; landed by the middle pit's right lip
+// (549.4, top -12.8) with his drift on toward the pit, the jump never went off, the slide took
+// him off the lip, and the throw pressed in the air held him over the pit until he fell in. As the
+// press begins in the air over the pit his hook lets go of the special and spends the press;
+// over the floor, or on the ground by the lip (the row's reading there is the choice's), the
+// special stays held.
+TEST_F(BattleAIOpponentTest, TheBoomerangFightersThrowPressedOverThePitFromALipIsLetGo) {
+    auto* computer = StartCitadelComputer<btRirir>(btFighterFactory::kBoomerangFighter - 1, 4900u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr f32 kFloor = -12.8f, kUnderTop = -13.1f, kOverFloor = -12.0f, kStand = 553.0f;
+    const struct {
+        f32 x, feet;
+        bool landed;
+        int32 row, way;
+        bool letGo;
+        const char* why;
+    } cases[] = {
+        {548.2f, kUnderTop, false, btRirir::kThrowRow, -1, true, "off the lip over the pit, the throw"},
+        {548.2f, kUnderTop, false, btRirir::kThrowDownRow, 1, true, "off the lip over the pit, the throw down"},
+        {548.2f, kUnderTop, false, btRirir::kRecallRow, -1, true, "off the lip over the pit, the recall"},
+        {552.0f, kOverFloor, false, btRirir::kThrowRow, -1, false, "in the air over the floor"},
+        {549.9f, kFloor, true, btRirir::kThrowRow, -1, false, "on the floor by the lip"},
+        {548.2f, kUnderTop, false, btRirir::kTornadoRow, -1, false, "off the lip over the pit, the spin"},
+    };
+    for (const auto& c : cases) {
+        // Stood on the floor first, held, to end any jump he was in; then a frame at the place
+        // held and one free, in which the brain finds the arena's graph (held, it lets it go).
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        MoveHero(computer, tbVector3(kStand, kFloor + BattleAINavigator::MoverOf(computer).halfHeight + 0.05f, 0.0f));
+        for (int32 i = 0;
+             i < 60 && !(computer->IsOnGround() && computer->GetState().GetState() != btPlayer::kStateJump); ++i)
+            StepFrames(1);
+        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        computer->GetBrain()->SetHeld(true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
+        ASSERT_NE(computer->GetState().GetState(), btPlayer::kStateJump) << c.why;
+        computer->GetBrain()->StartRowForTest(c.row, c.way);
+        computer->GetAIInput().ReleaseAll();
+        computer->GetAIInput().Press(B::kButton_Item);
+        computer->BeginAIAttack(c.row);
+        EXPECT_EQ(computer->GetAIInput().IsDown(B::kButton_Item), !c.letGo)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        EXPECT_EQ(computer->IsAIRowPressSpent(c.row), c.letGo) << c.why;
+        computer->GetBrain()->SetHeld(false);
+    }
+}
+
 // On a route's jump from the citadel's right platform (572.6 to 575, top -14.4) to the floor
 // (567.8 to 571, top -12.8), the alchemist's air bomb, thrown as he rises, brakes the drift that
 // carries him across the side gap, and a foe in the air over the floor's end stops what is
