@@ -83,6 +83,10 @@ public:
     /// ground gone, or never taken, and the body carried off a lip) is read again there: where it
     /// would hang him over a fall that kills, the special is let go and the press is over.
     void BeginAIAttack(int32 row) override;
+    /// On the ground his spin and his dive's landing run by the stick, which a jump pressed with it
+    /// does not leave, and brake slowly: a stick held toward where the slide from a full run, at
+    /// the spin's friction, goes over a fall that is lost is let go.
+    void KeepAISpinOffLostSlide();
     bool IsAIRowPressSpent(int32 row) const override { return (void)row, m_aiThrowHeldBack; }
     /// The recall needs no reach: wherever the boomerangs are, they can come home through him.
     bool AIQuery132(const BattleAIOpportunity& o) const override { return (void)o, true; }
