@@ -63,6 +63,9 @@ constexpr f32 kRirirAIDiveJumpRise = 3.8f, kRirirAIDiveJumpDrift = 1.2f;
 constexpr f32 kRirirTornadoFriction = 60.0f / 28.0f;
 // A slide is looked along from this far over the feet, which may stand a hair inside the top.
 constexpr f32 kRirirAILookLift = 0.1f;
+// Falling in his spin or his dive this near over a top he comes down on it within a frame or so
+// (the dive falls 0.73 a frame).
+constexpr f32 kRirirAILandNear = 1.0f;
 constexpr f32 kRirirHopX = -14.4f, kRirirHopY = 30.4f, kRirirHopScale = 1.1f, kRirirHopBrake = 120.0f;
 constexpr f32 kRirirDiveAfter = 0.2f, kRirirDiveMaskAfter = 0.3f, kRirirDiveMaskRise = 0.5f,
               kRirirDiveJumpAfter = 0.26666668f, kRirirDiveFallSpeed = -43.0f;
@@ -256,6 +259,7 @@ bool btRirir::FallsAgainstWall() const {
 
 void btRirir::UpdateControl(f32 dt) {
     KeepAIRowToItsWay();
+    KeepAISpinOffLostSlide();
     btPlayer::UpdateControl(dt);
 }
 
@@ -448,6 +452,47 @@ bool btRirir::IsAIDiveTurnLost(f32 way) const {
     // the ground's reading: a hazard's top read as lost there too cost him tapper matches on the
     // alchemy lab when such dives were held back.
     return IsAIDiveLostToward(way < 0.0f ? 1 : -1, false);
+}
+
+void btRirir::BeginAIAttack(int32 row) {
+    const bool stopsDead = row == kThrowRow || row == kThrowUpRow || row == kThrowDownRow || row == kRecallRow;
+    const f32 way = GetAttacks().GetDirectionValue();
+    // The row was read on the ground, where a throw jumps first: landed by the citadel's middle
+    // pit with his drift on toward it, the jump pressed on the landing frame never went off, the
+    // slide took him off the lip, and the throw pressed over the pit held him there until he fell
+    // in. Read where the press finds him, the hang is lost there; let go, he falls free of it and
+    // the way back has the jump he still holds. Pressed on the jump itself the row is as it was
+    // read, its hang looked at when it was chosen.
+    m_aiThrowHeldBack = stopsDead && ReadsVirtualPad() && !IsOnGround() && m_state.GetState() != kStateJump &&
+                        IsAIRowLost(row, way < 0.0f ? -1 : (way > 0.0f ? 1 : 0));
+    if (m_aiThrowHeldBack) m_aiInput.Release(BattleAICommandInput::kButton_Item);
+}
+
+void btRirir::KeepAISpinOffLostSlide() {
+    using B = BattleAICommandInput;
+    const int32 state = m_state.GetState();
+    const BattleAIBrain* brain = GetBrain();
+    const bool own =
+        state == kStateTornado || state == kStateTornadoAir || state == kStateDiveKick || state == kStateDiveLand;
+    if (!brain || !ReadsVirtualPad() || !own || !brain->GetNavigator().GetGraph()) return;
+    // Come down spinning, or out of the dive, on the citadel's right platform's left end from a
+    // route's drop, the brain's jump and stick toward the floor beyond the side gap were pressed
+    // as he landed: the jump does not go off in those states, and the stick, a frame of it read
+    // into his run speed as he came down, slid him back off the corner into the gap.
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const f32 x = GetPosition().x;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight + kRirirAILookLift;
+    if (!IsOnGround()) {
+        if (GetBodyVY() >= 0.0f) return;
+        const int32 below = navigator.GetGraph()->FindSurfaceBelow(x, feet);
+        if (below < 0 || feet - navigator.GetGraph()->GetSurface(below).y > kRirirAILandNear) return;
+    }
+    const f32 brake = m_move.maxRunSpeed * kRirirTornadoFriction;
+    const f32 slide = m_move.maxRunSpeed * m_move.maxRunSpeed / (2.0f * brake);
+    for (const int32 side : {-1, 1}) {
+        const int32 button = side < 0 ? B::kButton_Left : B::kButton_Right;
+        if (m_aiInput.IsDown(button) && navigator.IsLandingSlideLost(x, feet, side, slide)) m_aiInput.Release(button);
+    }
 }
 
 f32 btRirir::AIQuery133(const BattleAIOpportunity& o) const {

@@ -79,6 +79,15 @@ public:
     /// `way` (+1 right, -1 left), which a stick held that way turns him to as it goes off, comes
     /// down over a fall that kills.
     bool IsAIDiveTurnLost(f32 way) const;
+    /// A throw or the recall whose press begins in the air (the jump it starts with from the
+    /// ground gone, or never taken, and the body carried off a lip) is read again there: where it
+    /// would hang him over a fall that kills, the special is let go and the press is over.
+    void BeginAIAttack(int32 row) override;
+    /// On the ground his spin and his dive's landing run by the stick, which a jump pressed with it
+    /// does not leave, and brake slowly: a stick held toward where the slide from a full run, at
+    /// the spin's friction, goes over a fall that is lost is let go.
+    void KeepAISpinOffLostSlide();
+    bool IsAIRowPressSpent(int32 row) const override { return (void)row, m_aiThrowHeldBack; }
     /// The recall needs no reach: wherever the boomerangs are, they can come home through him.
     bool AIQuery132(const BattleAIOpportunity& o) const override { return (void)o, true; }
     /// The recall row's score; every other custom row scores nothing.
@@ -174,4 +183,6 @@ private:
     f32 m_bothOutTime = 0.0f;
     bool m_passByte = false;
     tbVector3 m_landOffset;
+    /// The throw or recall his brain is pressing was let go as it began (`BeginAIAttack`).
+    bool m_aiThrowHeldBack = false;
 };

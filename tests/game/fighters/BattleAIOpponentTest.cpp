@@ -9463,6 +9463,115 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingOnARoutesJumpAcross
     computer->GetBrain()->SetHeld(false);
 }
 
+// A throw row read on the citadel's floor jumps first; landed by the middle pit's right lip
+// (549.4, top -12.8) with his drift on toward the pit, the jump never went off, the slide took
+// him off the lip, and the throw pressed in the air held him over the pit until he fell in. As the
+// press begins in the air over the pit his hook lets go of the special and spends the press;
+// over the floor, or on the ground by the lip (the row's reading there is the choice's), the
+// special stays held.
+TEST_F(BattleAIOpponentTest, TheBoomerangFightersThrowPressedOverThePitFromALipIsLetGo) {
+    auto* computer = StartCitadelComputer<btRirir>(btFighterFactory::kBoomerangFighter - 1, 4900u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr f32 kFloor = -12.8f, kUnderTop = -13.1f, kOverFloor = -12.0f, kStand = 553.0f;
+    const struct {
+        f32 x, feet;
+        bool landed;
+        int32 row, way;
+        bool letGo;
+        const char* why;
+    } cases[] = {
+        {548.2f, kUnderTop, false, btRirir::kThrowRow, -1, true, "off the lip over the pit, the throw"},
+        {548.2f, kUnderTop, false, btRirir::kThrowDownRow, 1, true, "off the lip over the pit, the throw down"},
+        {548.2f, kUnderTop, false, btRirir::kRecallRow, -1, true, "off the lip over the pit, the recall"},
+        {552.0f, kOverFloor, false, btRirir::kThrowRow, -1, false, "in the air over the floor"},
+        {549.9f, kFloor, true, btRirir::kThrowRow, -1, false, "on the floor by the lip"},
+        {548.2f, kUnderTop, false, btRirir::kTornadoRow, -1, false, "off the lip over the pit, the spin"},
+    };
+    for (const auto& c : cases) {
+        // Stood on the floor first, held, to end any jump he was in; then a frame at the place
+        // held and one free, in which the brain finds the arena's graph (held, it lets it go).
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        MoveHero(computer, tbVector3(kStand, kFloor + BattleAINavigator::MoverOf(computer).halfHeight + 0.05f, 0.0f));
+        for (int32 i = 0;
+             i < 60 && !(computer->IsOnGround() && computer->GetState().GetState() != btPlayer::kStateJump); ++i)
+            StepFrames(1);
+        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        computer->GetBrain()->SetHeld(true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
+        ASSERT_NE(computer->GetState().GetState(), btPlayer::kStateJump) << c.why;
+        computer->GetBrain()->StartRowForTest(c.row, c.way);
+        computer->GetAIInput().ReleaseAll();
+        computer->GetAIInput().Press(B::kButton_Item);
+        computer->BeginAIAttack(c.row);
+        EXPECT_EQ(computer->GetAIInput().IsDown(B::kButton_Item), !c.letGo)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        EXPECT_EQ(computer->IsAIRowPressSpent(c.row), c.letGo) << c.why;
+        computer->GetBrain()->SetHeld(false);
+    }
+}
+
+// On the ground the boomerang fighter's spin runs by the stick and brakes slowly: come down
+// spinning on the citadel's right platform's left end (572.6, top -14.4), a frame of the brain's
+// stick toward the floor beyond the side gap slid him back off the corner into the gap. His hook
+// lets go of a stick held toward where the slide from a full run is lost; one held the other way
+// along the platform, either way on the floor's middle (549.4 to 556.6, top -12.8), or one held
+// out of the spin, is left be.
+TEST_F(BattleAIOpponentTest, TheBoomerangFightersSpinIsNotSteeredOffAnEnd) {
+    auto* computer = StartCitadelComputer<btRirir>(btFighterFactory::kBoomerangFighter - 1, 4900u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f;
+    const struct {
+        f32 x, top;
+        bool spin;
+        int32 stick;
+        bool letGo;
+        const char* why;
+    } cases[] = {
+        {572.9f, kRightPlatform, true, B::kButton_Left, true, "on the platform's left end, toward the gap"},
+        {572.9f, kRightPlatform, true, B::kButton_Right, false, "on the platform's left end, along it"},
+        {553.0f, kFloor, true, B::kButton_Left, false, "on the floor's middle"},
+        {553.0f, kFloor, true, B::kButton_Right, false, "on the floor's middle, the other way"},
+        {572.9f, kRightPlatform, false, B::kButton_Left, false, "on the platform's left end, standing"},
+    };
+    const auto StandStill = [](btPlayer* fighter) {
+        for (int32 i = 0; i < 90 && !(fighter->IsOnGround() && fighter->GetState().GetState() == btPlayer::kStateIdle);
+             ++i)
+            StepFrames(1);
+    };
+    for (const auto& c : cases) {
+        // Stood there held, then a free frame in which the brain finds the arena's graph (held,
+        // it lets it go); then the pad is the test's, he stands still again and the spin begins.
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        MoveHero(computer, tbVector3(c.x, c.top + BattleAINavigator::MoverOf(computer).halfHeight + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        StandStill(computer);
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        computer->GetBrain()->SetPadScripted(true);
+        computer->GetAIInput().ReleaseAll();
+        StandStill(computer);
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+        if (c.spin) {
+            ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Attack)) << c.why;
+            StepFrames(1);
+        }
+        ASSERT_EQ(computer->GetState().GetState() == btRirir::kStateTornado, c.spin)
+            << c.why << " in " << computer->GetState().GetState();
+        computer->GetAIInput().ReleaseAll();
+        computer->GetAIInput().Press(c.stick);
+        computer->KeepAISpinOffLostSlide();
+        EXPECT_EQ(computer->GetAIInput().IsDown(c.stick), !c.letGo)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        computer->GetBrain()->SetPadScripted(false);
+    }
+}
+
 // On a route's jump from the citadel's right platform (572.6 to 575, top -14.4) to the floor
 // (567.8 to 571, top -12.8), the alchemist's air bomb, thrown as he rises, brakes the drift that
 // carries him across the side gap, and a foe in the air over the floor's end stops what is
