@@ -95,6 +95,11 @@ constexpr f32 kBoltAIHazardClear = 0.25f;
 // his straight drop after it is looked at this often along the drift (the box falls free down the
 // citadel's side gaps over a window 0.2 across).
 constexpr f32 kBoltAIBurstLookStep = 0.1f;
+// Out of a blow's window the air swipe stills him across at once, and the stick (the row's way
+// through its press, the brain's steer toward the foe after it) drifts him on at his run speed
+// while it runs: off the citadel's left block toward the left platform he went 1.0 so, from over
+// the floor's corner into the side gap, before he was below the floor's top.
+constexpr f32 kBoltAISwipeSteerLook = 1.0f;
 // Parries in a row that missed a foe tapping from past his counter's reach, with nobody struck,
 // after which the brain's parries wait while it taps so; up or down within this (a tapper on a
 // step 1.6 above him).
@@ -290,6 +295,12 @@ void btBolt::OnEnterState() {
             break;
         case kState_TeleportOut:
             TryTurnAround();
+            // The ball leaves the way he faces, and a computer's stick is its pad, which the
+            // controller's turn never reads: his way back's turn to the other side faces him so
+            // (slid off the right platform's corner into the side gap, it pressed the teleport
+            // toward the floor's face, whose ball is pulled back off it over the platform, and
+            // the ball flew on past the platform's end).
+            if (m_aiTeleportSide != 0 && (m_aiTeleportSide < 0) != IsFacingLeft()) FlipFacing();
             m_flags.SetFlagWord(kStrikePermissions);
             if (m_anim) m_anim->PlaySequence(ground ? "teleportOutIntro" : "teleportOutIntroAir", 1, 1.0f, true);
             if (!ground) {
@@ -807,7 +818,36 @@ int32 btBolt::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportuni
 }
 
 bool btBolt::IsAIRowLost(int32 row, int32 direction) const {
-    return row >= 0 && row <= kLastFoilRow && IsAIBurstSwipeLost(direction);
+    if (row < 0 || row > kStrikeRow) return false;
+    if (row <= kLastFoilRow && IsAIBurstSwipeLost(direction)) return true;
+    // Knocked off and not yet stood since, the swipe that stills a blow's flight across is part
+    // of his way back: held back there, more were not back.
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || brain->IsBlownSinceGround()) return false;
+    // The strike's press is attack held for its charge: in the air it fires the swipe first, as
+    // a foil row's does. (In a blow's window he counts as knocked off until he stands.)
+    return IsAIStilledSwipeLost(direction);
+}
+
+bool btBolt::IsAIStilledSwipeLost(int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    // In a blow's window the burst comes first (`IsAIBurstSwipeLost`). Out of it the brain's own
+    // look at a fall of its own counts only on a route's flight or just off an end: pressed by
+    // the citadel's side gaps in a fall out of a teleport or off a block's end, the swipe took
+    // the drift that would have set him down on a platform's corner, and the stick held toward
+    // the foe drifted him into the gap.
+    if (!graph || IsOnGround() || GetRecoveryWindow() > 0.0f) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const int32 stick = GetAIInput().GetStickSide();
+    for (const int32 side : {stick, direction}) {
+        for (f32 d = 0.0f; d <= kBoltAISwipeSteerLook + 0.5f * kBoltAIBurstLookStep; d += kBoltAIBurstLookStep) {
+            const f32 x = navigator.FitBody(GetPosition().x + f32(side) * d, feet);
+            if (navigator.IsFallLost(x, feet)) return true;
+        }
+    }
+    return false;
 }
 
 bool btBolt::IsAIBurstSwipeLost(int32 direction) const {
@@ -1014,7 +1054,12 @@ bool btBolt::AnswerAIHarmlessSwing(f32 dt) {
 bool btBolt::SteerAITeleportBack() {
     const BattleAIBrain* brain = GetBrain();
     const btBoltTeleportOrb* orb = GetTeleportOrb();
-    if (!brain || brain->IsPressingRow() || m_state.GetState() != kState_TeleportOut || !orb) return false;
+    // The brain's own teleport row steers its ball at the target. A row pressed after the way
+    // back's teleport began (the strike, at a foe behind him) holds the key down while its press
+    // lasts: the ball flew on away from the foe to the view's edge past the right platform, and
+    // the press's end let him out over the void. The release is judged here then too.
+    if (!brain || brain->GetPressRow() == kTeleportRow || m_state.GetState() != kState_TeleportOut || !orb)
+        return false;
     const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
     if (!graph) return false;
     BattleAICommandInput& pad = GetAIInput();

@@ -42,6 +42,7 @@ public:
     static constexpr uint32 kComboThirdHitFlag = 0x8000;
     static constexpr int32 kAttackRowCount = 6;
     static constexpr int32 kStrikeRow = 4;
+    static constexpr int32 kTeleportRow = 5;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
     btBolt(tbEnv* env, const FighterDef& def);
@@ -63,12 +64,16 @@ public:
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
     bool IsAIAttackStateActive(int32 row) const override;
-    /// A foil row pressed in the air comes out as the air swipe (`IsAIBurstSwipeLost`).
+    /// A foil row or the strike pressed in the air comes out as the air swipe
+    /// (`IsAIBurstSwipeLost`, `IsAIStilledSwipeLost`).
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// In a blow's recovery window a press in the air bursts first, the stick drifting him, and
     /// the air swipe after it stills him across and drops him straight: whether that drop, from
     /// anywhere the burst may leave him toward the stick or `direction`, is a fall that is lost.
     bool IsAIBurstSwipeLost(int32 direction) const;
+    /// Out of that window the swipe stills him across and the stick drifts him on: whether a
+    /// straight drop from anywhere along that drift toward the stick or `direction` is lost.
+    bool IsAIStilledSwipeLost(int32 direction) const;
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
     /// For the strike's row, whether the target stands where the strike or its ball reaches:
     /// ahead, or behind when the row lets the fighter turn.
@@ -85,7 +90,7 @@ public:
     /// While the brain charges his strike, he holds still; off the arena he steers his
     /// teleport back himself.
     bool UpdateAICustomAttack(f32 dt) override;
-    /// The teleport pressed as the way back (no row being pressed): its ball raised toward the
+    /// The teleport pressed as the way back (not by his teleport row): its ball raised toward the
     /// ground nearest it and the key let go where he would come out over ground (by no hazard's
     /// end, teleporting from over ground), and held on where the stopped ball would let him out
     /// over none (true for the updates it presses).

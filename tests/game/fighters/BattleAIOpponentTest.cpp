@@ -6417,6 +6417,59 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersTeleportHoldsOnABallByAGooStri
     brain->SetPadScripted(false);
 }
 
+// A row the brain presses after the lightning sorcerer's teleport began (the strike, at a foe
+// behind him) holds the key down while its press lasts, and lets him out wherever the ball is when
+// it ends: the way back's steer judges the release then too, as with no row pressed. Teleporting
+// from the citadel's floor, a ball over the floor is let go and one over the middle pit held on;
+// the brain's own teleport row steers its ball itself.
+TEST_F(BattleAIOpponentTest, TheLightningSorcerersTeleportReleaseIsJudgedUnderAnotherRowsPress) {
+    using B = BattleAICommandInput;
+    constexpr f32 kFloorTop = -12.8f, kStandX = 562.0f, kBallY = -10.7f, kOverFloor = 553.0f, kOverPit = 547.0f;
+    constexpr int32 kFramesLimit = 60;
+    auto* computer = StartCitadelComputer<btBolt>(btFighterFactory::kLightningSorcerer - 1, 4300u);
+    ASSERT_TRUE(computer);
+    BattleAIBrain* brain = computer->GetBrain();
+    SetDownForARowQuestion(computer, kStandX, kFloorTop, true);
+    ASSERT_TRUE(computer->IsOnGround());
+    brain->SetPadScripted(true);
+    BattleAICommandInput& pad = computer->GetAIInput();
+    pad.ReleaseAll();
+    pad.Press(B::kButton_Left);
+    pad.Press(B::kButton_Item);
+    ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Special));
+    for (int32 i = 0; i < kFramesLimit && !(computer->GetState().GetState() == btBolt::kState_TeleportOut &&
+                                            computer->GetState().GetTimeInState() >= btBolt::kTeleportReleaseTime);
+         ++i) {
+        pad.Press(B::kButton_Item);
+        StepFrames(1);
+    }
+    ASSERT_EQ(computer->GetState().GetState(), btBolt::kState_TeleportOut);
+    btBoltTeleportOrb* orb = computer->GetTeleportOrb();
+    ASSERT_TRUE(orb);
+    ASSERT_EQ(orb->GetState(), btBoltTeleportOrb::kState_Travel);
+    const struct {
+        int32 row;
+        f32 x;
+        bool steered, held;
+        const char* why;
+    } cases[] = {
+        {btBolt::kStrikeRow, kOverFloor, true, false, "the strike pressed, the ball over the floor"},
+        {btBolt::kStrikeRow, kOverPit, true, true, "the strike pressed, the ball over the pit"},
+        {btBolt::kTeleportRow, kOverFloor, false, true, "his teleport row pressed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        brain->StartRowForTest(c.row, -1);
+        ASSERT_EQ(brain->GetPressRow(), c.row);
+        orb->SetPosition(tbVector3(c.x, kBallY, orb->GetPosition().z));
+        pad.ReleaseAll();
+        pad.Press(B::kButton_Item);
+        EXPECT_EQ(computer->SteerAITeleportBack(), c.steered);
+        EXPECT_EQ(pad.IsDown(B::kButton_Item), c.held);
+    }
+    brain->SetPadScripted(false);
+}
+
 // The lightning sorcerer's parry and its miss drift him on the way his stick is held, in the air
 // and on landing: by the citadel's floor's left end (523, the side gap beyond it down to the left
 // platform's end at 521.4) the stick held toward the gap is turned back along the floor in his
@@ -6467,18 +6520,22 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcererHoldsTheStickAwayFromTheSideGap
     }
 }
 
-// In a blow's recovery window the lightning sorcerer's foil row pressed in the air bursts first,
-// the stick drifting him, and comes out as the air swipe, which drops him straight. A hair past
-// the citadel's floor's right end (571, top -12.8) that drop goes down the side gap, and over the
-// right platform's left end (572.6, top -14.4) a drift toward the floor takes him off its reach:
-// lost there in the window, but not with the drift along the platform, not over the floor, not
-// for the strike, and not out of the window (where the brain's own look judges it).
-TEST_F(BattleAIOpponentTest, TheLightningSorcerersSwipeInABlowsWindowIsLostWhereItsStraightDropIs) {
+// A foil row or the strike (attack held for its charge) pressed in the air comes out as the
+// lightning sorcerer's air swipe, which stills him across; the stick then drifts him on. In a
+// blow's recovery window a burst comes first, the stick drifting him. A hair past the citadel's
+// floor's right end (571, top -12.8) the straight drop goes down the side gap, and over the right
+// platform's left end (572.6, top -14.4) a drift toward the floor takes him off its reach: lost
+// there, in the window or out of it, but not with the drift along the platform and not over the
+// floor. Out of a teleport above that corner (572.2), the stick held toward a foe on the floor
+// drifts him into the gap; falling off the left block by the floor's left end (523) toward the
+// left platform (519 to 521.4, top -14.4), it drifts him into the gap's window.
+TEST_F(BattleAIOpponentTest, TheLightningSorcerersAirSwipeIsLostWhereItsStraightDropIs) {
     auto* computer = StartCitadelComputer<btBolt>(btFighterFactory::kLightningSorcerer - 1, 4300u);
     ASSERT_TRUE(computer);
     using B = BattleAICommandInput;
     constexpr int32 kNoStick = -1, kSwipeRow = 3;
-    constexpr f32 kWindow = 1.0f, kFloorTop = -12.8f, kUnderFloorTop = -13.6f;
+    constexpr f32 kWindow = 1.0f, kFloorTop = -12.8f, kUnderFloorTop = -13.6f, kOutOfTeleport = -11.0f,
+                  kOffBlock = -9.8f, kFloorX = 553.0f;
     const struct {
         f32 x, feet;
         f32 window;
@@ -6487,28 +6544,119 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersSwipeInABlowsWindowIsLostWhere
         const char* why;
     } cases[] = {
         {571.75f, kFloorTop, kWindow, kSwipeRow, kNoStick, 1, true, "a hair past the floor's end"},
-        {571.75f, kFloorTop, 0.0f, kSwipeRow, kNoStick, 1, false, "the same, out of the window"},
-        {571.75f, kFloorTop, kWindow, btBolt::kStrikeRow, kNoStick, 1, false, "the same, the strike"},
+        {571.75f, kFloorTop, 0.0f, kSwipeRow, kNoStick, 1, true, "the same, out of the window"},
+        {571.75f, kFloorTop, 0.0f, btBolt::kStrikeRow, kNoStick, 1, true, "the same, the strike"},
+        {571.75f, kFloorTop, 0.0f, btBolt::kTeleportRow, kNoStick, 1, false, "the same, the teleport"},
         {572.5f, kUnderFloorTop, kWindow, 0, B::kButton_Left, -1, true, "over the platform's end, toward the floor"},
         {572.5f, kUnderFloorTop, kWindow, 0, B::kButton_Right, 1, false, "the same, along the platform"},
         {565.0f, kFloorTop + 1.0f, kWindow, kSwipeRow, B::kButton_Left, -1, false, "over the floor"},
+        {565.0f, kFloorTop + 1.0f, 0.0f, btBolt::kStrikeRow, B::kButton_Left, -1, false, "the same, the strike"},
+        {572.2f, kOutOfTeleport, 0.0f, 2, B::kButton_Left, -1, true, "out of a teleport, toward a foe on the floor"},
+        {572.2f, kOutOfTeleport, 0.0f, 2, B::kButton_Right, 1, false, "the same, toward the platform"},
+        {523.05f, kOffBlock, 0.0f, 1, B::kButton_Left, -1, true, "off the left block by the floor's left end"},
     };
+    const auto putThere = [&](f32 x, f32 feet, f32 window) {
+        // Standing first forgets the last case's blow.
+        computer->SetRecoveryWindow(0.0f);
+        SetDownForARowQuestion(computer, kFloorX, kFloorTop, true);
+        SetDownForARowQuestion(computer, x, feet, false);
+        // The brain's free frame steers him: he is put back where the case asks.
+        MoveHero(computer, tbVector3(x, feet + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        computer->SetRecoveryWindow(window);
+    };
+    BattleAICommandInput& pad = computer->GetAIInput();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        putThere(c.x, c.feet, c.window);
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
-        // The brain's free frame steers him: he is put back where the case asks.
-        MoveHero(computer, tbVector3(c.x, c.feet + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
         ASSERT_FALSE(computer->IsOnGround());
-        computer->SetRecoveryWindow(c.window);
-        BattleAICommandInput& pad = computer->GetAIInput();
         pad.ReleaseAll();
         if (c.stick != kNoStick) pad.Press(c.stick);
         EXPECT_EQ(computer->IsAIRowLost(c.row, c.way), c.lost)
             << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
     }
+    // Knocked off and not yet stood since, the window over, the swipe that stills the blow's
+    // flight is his way back's: a hair past the floor's end it is not lost.
+    putThere(571.75f, kFloorTop, kWindow);
+    StepFrames(1);
+    ASSERT_TRUE(computer->GetBrain()->IsBlownSinceGround());
+    MoveHero(computer, tbVector3(571.75f, kFloorTop + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
     computer->SetRecoveryWindow(0.0f);
+    pad.ReleaseAll();
+    EXPECT_FALSE(computer->IsAIRowLost(kSwipeRow, 1));
+    computer->SetRecoveryWindow(0.0f);
+}
+
+// The lightning sorcerer's teleport ball leaves the way he faces, and the controller's turn as it
+// starts never reads a computer's pad: his way back's turn to the other side faces him that way.
+// Falling just past the citadel's floor's right end, facing right with the stick held right, where
+// the teleport to the right lets him out past the right platform and the one to the left comes
+// back, the way back presses it left, and the ball leaves to the left.
+TEST_F(BattleAIOpponentTest, TheLightningSorcerersWayBacksTurnFacesHisTeleportThatWay) {
+    using B = BattleAICommandInput;
+    constexpr f32 kX = 571.86f, kY = -13.0f, kFall = -1.6f, kAbove = 3.0f;
+    constexpr int32 kFramesLimit = 30, kFramesIn = 60;
+    // Four computers, as the citadel's measurement plays them, the sorcerer in the last slot,
+    // which no controller reads.
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    BattleSettings::GetOptions().stock = 99;
+    BattleSettings::GetOptions().timeLimit = -1.0f;
+    BattleSettings::GetOptions().itemsOn = false;
+    const int32 lineUp[4] = {btFighterFactory::kDigger - 1, 5, 10, btFighterFactory::kLightningSorcerer - 1};
+    for (int32 slot = 0; slot < 4; ++slot) {
+        BattleSettings::SetSlotCharacter(slot, lineUp[slot]);
+        BattleSettings::SetSlotComputerLevel(slot, 9);
+    }
+    tbRandom::Seed(4300u);
+    Enter(GAMESTATE_BATTLE_CINDER_CITADEL);
+    if (BattleManager* manager = Manager()) manager->EndLineUp();
+    StepFrames(kFramesIn);
+    auto* computer = dynamic_cast<btBolt*>(Fighter(3));
+    ASSERT_TRUE(computer && computer->GetBrain());
+    BattleAIBrain* brain = computer->GetBrain();
+    BattleAICommandInput& pad = computer->GetAIInput();
+    // Held by the floor's right end a while, the view takes him in.
+    brain->SetHeld(true);
+    for (int32 i = 0; i < kFramesIn; ++i) {
+        MoveHero(computer, tbVector3(kX, kY + kAbove, 0.0f));
+        StepFrames(1);
+    }
+    // A free frame in the air over the floor, where the brain flies no route.
+    MoveHero(computer, computer->GetPosition() + tbVector3(0.0f, kAbove, 0.0f));
+    StepFrames(1);
+    brain->SetHeld(false);
+    StepFrames(1);
+    brain->SetPadScripted(true);
+    MoveHero(computer, tbVector3(kX, kY, 0.0f));
+    tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, kFall, 0.0f));
+    if (computer->IsFacingLeft()) computer->FlipFacing();
+    ASSERT_FALSE(computer->IsOnGround());
+    ASSERT_FALSE(computer->IsAITeleportSideBack(1));
+    ASSERT_TRUE(computer->IsAITeleportSideBack(-1));
+    pad.ReleaseAll();
+    pad.Press(B::kButton_Right);
+    // Slid off a corner out of a robed fall's landing, he stood idle in the air, which turns
+    // nobody: he starts the teleport facing right, the way back having turned the stick left.
+    computer->GetState().SetState(btPlayer::kStateIdle, true);
+    StepFrames(1);
+    ASSERT_EQ(computer->GetState().GetState(), btPlayer::kStateIdle);
+    MoveHero(computer, tbVector3(kX, kY, 0.0f));
+    if (computer->IsFacingLeft()) computer->FlipFacing();
+    pad.ReleaseAll();
+    pad.Press(B::kButton_Right);
+    ASSERT_TRUE(computer->PressAITeleportBack());
+    EXPECT_TRUE(pad.IsDown(B::kButton_Left));
+    pad.Press(B::kButton_Item);
+    ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Special));
+    StepFrames(1);
+    ASSERT_EQ(computer->GetState().GetState(), btBolt::kState_TeleportOut);
+    for (int32 i = 0; i < kFramesLimit && !computer->GetTeleportOrb(); ++i) StepFrames(1);
+    const btBoltTeleportOrb* orb = computer->GetTeleportOrb();
+    ASSERT_TRUE(orb);
+    EXPECT_TRUE(computer->IsFacingLeft());
+    EXPECT_LT(orb->GetVelocity().x, 0.0f);
+    brain->SetPadScripted(false);
 }
 
 // No teleport starts in the lightning sorcerer's air swipe, so on a route's flight his way back
