@@ -289,7 +289,7 @@ bool btRidizoZedove::RequestAction(int32 kind) {
             }
             return true;
         case kAction_Special:
-            if (m_staffUses >= kMaxStaffUses) return false;
+            if (m_staffUses >= kMaxStaffUses || IsAIStaffStartLost()) return false;
             RequestState(kStateStaff, true);
             return true;
         case kAction_FullChargeRelease: RequestState(kStateBurstCharge); return true;

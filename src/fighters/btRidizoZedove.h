@@ -101,6 +101,13 @@ public:
     /// Whether the staff started with his middle at `x` and his feet at `feet`, pushing him
     /// toward `side`, brings him down where a fall kills.
     bool IsAIStaffFlightLost(const BattleNavGraph& graph, f32 x, f32 feet, int32 side) const;
+    /// The side (-1, 1) another body whose box overlaps his shoves him to; 0 for none, or bodies
+    /// on both sides.
+    int32 GetAIShoveSide() const;
+    /// Whether the staff the computer's brain presses, starting now with the stick as held, brings
+    /// him down where a fall kills from over ground: the brain asked where it chose the row, and
+    /// the press comes later. Off the ground's reach the staff is his way back, and goes.
+    bool IsAIStaffStartLost() const;
     /// Whether the burst let go of now toward `direction` (0 straight up) brings him down where a
     /// fall kills: the jet flown through its launch, then braked to a stop at once, and the fall
     /// from there.

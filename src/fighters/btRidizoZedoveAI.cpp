@@ -146,6 +146,10 @@ constexpr f32 kAlchemistAIRunKnee = 0.2f;
 constexpr f32 kAlchemistAIStaffIntro = 0.1f;
 /// A body whose middle comes down past a surface's end slips off it this far out.
 constexpr f32 kAlchemistAIStaffSlip = 0.1f;
+/// The most the staff's wind-up was seen to shove him out of another body.
+constexpr f32 kAlchemistAIStaffShove = 1.3f;
+/// A flight reckoned from where he stands starts this far over his ground.
+constexpr f32 kAlchemistAIFlightLift = 0.05f;
 
 /// Another alchemist hops at a foe above it and throws its air bombs as it rises, down at him as
 /// fast as across: from this level, above one so within this across and up to this high over
@@ -854,10 +858,17 @@ bool btRidizoZedove::UpdateAIBurstAim() {
     }
     const bool left = m_aiInput.IsDown(B::kButton_Left), right = m_aiInput.IsDown(B::kButton_Right);
     const int32 held = left == right ? 0 : (left ? -1 : 1);
-    if (!IsAIJetLost(held)) return false;
-    int32 way = m_aiBurstWay;
-    if (way == 0 && brain->GetTarget()) way = brain->GetTarget()->GetPosition().x < GetPosition().x ? -1 : 1;
-    if (way == held || IsAIJetLost(way)) way = 0;
+    // The brain steers after this hook: held nowhere now, the stick was held on out over the
+    // void by its travel as the charge went off (off the citadel's floor by its right end, out
+    // past the right platform). Where any way is lost, the way is held here.
+    const bool lost[3] = {IsAIJetLost(-1), IsAIJetLost(0), IsAIJetLost(1)};
+    if (!lost[0] && !lost[1] && !lost[2]) return false;
+    int32 way = held;
+    if (lost[way + 1]) {
+        way = m_aiBurstWay;
+        if (way == 0 && brain->GetTarget()) way = brain->GetTarget()->GetPosition().x < GetPosition().x ? -1 : 1;
+        if (way == held || lost[way + 1]) way = 0;
+    }
     m_aiInput.Release(way < 0 ? B::kButton_Right : B::kButton_Left);
     if (way == 0)
         m_aiInput.Release(B::kButton_Right);
@@ -949,7 +960,45 @@ bool btRidizoZedove::IsAIStaffLost(int32 direction) const {
     // stick, held on the same way after it, is taken to keep him drifting so.
     const int32 side = direction != 0 ? direction : (IsFacingLeft() ? -1 : 1);
     const f32 x = GetPosition().x, feet = GetPosition().y - graph->GetMover().halfHeight;
-    return IsAIStaffFlightLost(*graph, x, feet, side);
+    if (IsAIStaffFlightLost(*graph, x, feet, side)) return true;
+    // Still through the wind-up, he is shoved out of another body his box overlaps, away from it
+    // (0.5 to 1.3 before the rise, as seen): by one beside him over the citadel's right platform,
+    // the staff toward the floor rose from over the side gap and came down against the floor's
+    // face.
+    const int32 away = GetAIShoveSide();
+    return away != 0 && IsAIStaffFlightLost(*graph, x + f32(away) * kAlchemistAIStaffShove, feet, side);
+}
+
+int32 btRidizoZedove::GetAIShoveSide() const {
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const f32 across = 2.0f * mover.FeetHalfWidth(), up = 2.0f * mover.halfHeight;
+    int32 side = 0;
+    for (int32 slot = 0; slot < gkEnv::kPlayerMax; ++slot) {
+        const btPlayer* other = GetFighterInSlot(slot);
+        if (!other || other == this || other->IsInDeathState()) continue;
+        const tbVector3 d = GetPosition() - other->GetPosition();
+        if (std::fabs(d.x) >= across || std::fabs(d.y) >= up) continue;
+        const int32 away = d.x < 0.0f ? -1 : 1;
+        // Bodies on both sides hold him between them.
+        if (side != 0 && side != away) return 0;
+        side = away;
+    }
+    return side;
+}
+
+bool btRidizoZedove::IsAIStaffStartLost() const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || brain->IsHeld() || !ReadsVirtualPad()) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const BattleNavGraph* graph = navigator.GetGraph();
+    if (!graph) return false;
+    // The press waits out a turn, a jump's first frames or a blow's window: pressed on a hop over
+    // the citadel's floor by the middle pit's right lip, the staff began 0.65 on toward the pit
+    // from where the row was asked about, and came down in it.
+    const f32 x = GetPosition().x, feet = GetPosition().y - graph->GetMover().halfHeight;
+    if (navigator.IsFallDeadly(navigator.FitBody(x, feet), feet)) return false;
+    const bool left = IsFighterInputHeld2(), right = IsFighterInputHeld3();
+    return IsAIStaffLost(left == right ? 0 : (left ? -1 : 1));
 }
 
 bool btRidizoZedove::IsAIStaffFlightLost(const BattleNavGraph& graph, f32 x, f32 feet, int32 side) const {
@@ -995,6 +1044,13 @@ bool btRidizoZedove::IsAIJetLost(int32 direction) const {
     f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
     f32 vx = f32(direction) * kJetMaximum, vy = kBurstRise;
     const f32 lowest = LowestSurface(*graph, feet);
+    // Standing, his feet touch his ground and, against a wall, the graph's body (a margin wider
+    // than his box) is in it: flown from there, the launch rose nowhere and sank through the
+    // floor, where it landed whichever way it went (from against the citadel's block by the
+    // floor's right end, the jet to the right flew out past the right platform). It is flown
+    // from just over his ground, clear of the wall.
+    feet += kAlchemistAIFlightLift;
+    x = navigator.FitBody(x, feet);
     constexpr f32 step = BattleNavGraph::kFlightStep;
     for (f32 t = step; t < BattleNavGraph::kFlightLimit; t += step) {
         if (t <= kBurstJetTime) {

@@ -6840,6 +6840,83 @@ TEST_F(BattleAIOpponentTest, TheAlchemistsStaffIsJudgedLostWhereItsPushCarriesHi
     }
 }
 
+// Still through the staff's wind-up, the alchemist is shoved out of another body his box
+// overlaps, away from it: standing on the citadel's floor 3.1 in from the middle pit's right lip
+// (549.4), the staff toward the pit comes down on the floor, but with a body overlapping him on
+// his right it starts from nearer the lip and comes down in the pit; one on his left shoves him
+// away from it.
+TEST_F(BattleAIOpponentTest, TheAlchemistsStaffIsReckonedFromWhereABodyBesideHimShovesHim) {
+    auto* computer = StartCitadelComputer<btRidizoZedove>(btFighterFactory::kAlchemist - 1, 4400u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(person);
+    constexpr f32 kFloor = -12.8f, kX = 552.5f, kOverlap = 0.6f, kAway = 540.0f;
+    const f32 stand = kFloor + BattleAINavigator::MoverOf(person).halfHeight + 0.05f;
+    MoveHero(person, tbVector3(kAway, stand, 0.0f));
+    SetDownHeldAfterAThink(computer, kX, kFloor);
+    ASSERT_TRUE(computer->IsOnGround());
+    const f32 x = computer->GetPosition().x;
+    const struct {
+        f32 personX;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {kAway, false, "no body beside him"},
+        {x + kOverlap, true, "a body overlapping him on his right"},
+        {x - kOverlap, false, "a body overlapping him on his left"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        MoveHero(person, tbVector3(c.personX, stand, 0.0f));
+        EXPECT_EQ(computer->IsAIRowLost(btRidizoZedove::kRowStaff, -1), c.lost);
+    }
+}
+
+// The brain asks about the staff where it chooses the row, but the press waits out a turn, a
+// jump's first frames or a blow's window: the computer's staff is looked at again where it
+// starts, with the stick as held. Standing on the citadel's floor by the middle pit's right lip
+// (549.4), it is refused toward the pit and goes along the floor; over the pit, where nothing is
+// under him, it is his way back and goes either way.
+TEST_F(BattleAIOpponentTest, TheComputerAlchemistsStaffIsRefusedWhereItStartsLostOverGround) {
+    auto* computer = StartCitadelComputer<btRidizoZedove>(btFighterFactory::kAlchemist - 1, 4400u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kFloor = -12.8f, kLipX = 549.9f, kOverPitX = 547.0f, kOverPitFeet = -9.0f;
+    using B = BattleAICommandInput;
+    const struct {
+        f32 x, feet;
+        bool standing;
+        int32 direction;
+        bool starts;
+        const char* why;
+    } cases[] = {
+        {kLipX, kFloor, true, -1, false, "by the lip, toward the pit"},
+        {kLipX, kFloor, true, 1, true, "by the lip, along the floor"},
+        {kOverPitX, kOverPitFeet, false, -1, true, "over the pit"},
+        {kOverPitX, kOverPitFeet, false, 1, true, "over the pit, toward the floor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.standing) {
+            SetDownHeldAfterAThink(computer, c.x, c.feet);
+            ASSERT_TRUE(computer->IsOnGround());
+        } else {
+            SetDownForARowQuestion(computer, c.x, c.feet, false);
+            computer->GetBrain()->SetHeld(true);
+        }
+        // The brain's own press, the stick held the case's way.
+        computer->GetBrain()->SetPadScripted(true);
+        computer->GetBrain()->SetHeld(false);
+        computer->GetAIInput().ReleaseAll();
+        computer->GetAIInput().Press(c.direction < 0 ? B::kButton_Left : B::kButton_Right);
+        EXPECT_EQ(computer->RequestAction(btPlayer::kAction_Special), c.starts);
+        computer->GetAIInput().ReleaseAll();
+        computer->GetBrain()->SetPadScripted(false);
+        computer->GetBrain()->SetHeld(true);
+        computer->GetState().ForceState(btPlayer::kStateIdle, true);
+        computer->ResetAirActions();
+    }
+}
+
 // The staff's rise lifts him 4.8, its first frame already slower than its start: pressed in the
 // air just over the citadel's floor by the middle pit's right lip (549.4, top -12.8), toward the
 // pit, it stops short of the one-way platform over it (top -7.2) and lets him down into the pit;
@@ -6919,6 +6996,45 @@ TEST_F(BattleAIOpponentTest, TheAlchemistsBurstIsNotLetGoOfOutOverTheVoid) {
         ++frames;
     }
     EXPECT_TRUE(computer->IsOnGround()) << "at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    computer->GetBrain()->SetPadScripted(false);
+}
+
+// Standing on the citadel's floor against the block by its right end (the block 563 to 567.8,
+// the floor on to 571, then the side gap and the right platform, 572.6 to 575, top -14.4), the
+// alchemist's feet touch the floor and the graph's body, wider than his box, is in the block:
+// the jet to the right, 4 across in its launch and 4.4 braked after it, comes down past the
+// platform's end. Reckoned from there as he stands, it rose nowhere and every way landed. And as
+// the charge goes off there with the stick held nowhere, his hook holds the way (straight up):
+// the brain's travel, which steers after it, held the stick on to the right.
+TEST_F(BattleAIOpponentTest, TheAlchemistsBurstFromAgainstTheCitadelsBlockIsReckonedAsItFlies) {
+    auto* computer = StartCitadelComputer<btRidizoZedove>(btFighterFactory::kAlchemist - 1, 4400u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kFloor = -12.8f, kBlockRight = 567.8f;
+    // The block's right face: his box stops against it.
+    const f32 against = kBlockRight + BattleAINavigator::MoverOf(computer).FeetHalfWidth();
+    SetDownHeldAfterAThink(computer, against, kFloor);
+    ASSERT_TRUE(computer->IsOnGround());
+    ASSERT_NEAR(computer->GetPosition().x, against, 0.05f);
+    const struct {
+        int32 direction;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {1, true, "toward the side gap"},
+        {-1, false, "into the block"},
+        {0, false, "straight up"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(computer->IsAIRowLost(btRidizoZedove::kRowBurstSpin, c.direction), c.lost);
+    }
+    using B = BattleAICommandInput;
+    computer->GetBrain()->SetHeld(false);
+    computer->GetBrain()->SetPadScripted(true);
+    computer->GetAIInput().ReleaseAll();
+    computer->GetState().ForceState(btRidizoZedove::kStateBurstCharge, true);
+    EXPECT_TRUE(computer->UpdateAICustomAttack(1.0f / 60.0f)) << "the way left to the brain";
+    EXPECT_FALSE(computer->GetAIInput().IsDown(B::kButton_Left) || computer->GetAIInput().IsDown(B::kButton_Right));
     computer->GetBrain()->SetPadScripted(false);
 }
 
