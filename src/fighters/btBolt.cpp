@@ -840,14 +840,7 @@ bool btBolt::IsAIStilledSwipeLost(int32 direction) const {
     if (!graph || IsOnGround() || GetRecoveryWindow() > 0.0f) return false;
     const BattleAINavigator& navigator = brain->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    const int32 stick = GetAIInput().GetStickSide();
-    for (const int32 side : {stick, direction}) {
-        for (f32 d = 0.0f; d <= kBoltAISwipeSteerLook + 0.5f * kBoltAIBurstLookStep; d += kBoltAIBurstLookStep) {
-            const f32 x = navigator.FitBody(GetPosition().x + f32(side) * d, feet);
-            if (navigator.IsFallLost(x, feet)) return true;
-        }
-    }
-    return false;
+    return IsAIDriftDropLost(navigator, feet, kBoltAISwipeSteerLook, direction);
 }
 
 bool btBolt::IsAIBurstSwipeLost(int32 direction) const {
@@ -865,6 +858,10 @@ bool btBolt::IsAIBurstSwipeLost(int32 direction) const {
     const f32 vy = std::max(GetBodyVelocity().y + mover.gravity * t, mover.maxFall);
     const f32 feet = GetPosition().y - mover.halfHeight + 0.5f * (GetBodyVelocity().y + vy) * t;
     const f32 drift = mover.walkSpeed * t;
+    return IsAIDriftDropLost(navigator, feet, drift, direction);
+}
+
+bool btBolt::IsAIDriftDropLost(const BattleAINavigator& navigator, f32 feet, f32 drift, int32 direction) const {
     const int32 stick = GetAIInput().GetStickSide();
     for (const int32 side : {stick, direction}) {
         for (f32 d = 0.0f; d <= drift + 0.5f * kBoltAIBurstLookStep; d += kBoltAIBurstLookStep) {

@@ -74,6 +74,9 @@ public:
     /// Out of that window the swipe stills him across and the stick drifts him on: whether a
     /// straight drop from anywhere along that drift toward the stick or `direction` is lost.
     bool IsAIStilledSwipeLost(int32 direction) const;
+    /// Whether a straight drop with his feet at `feet`, from anywhere along a drift of `drift`
+    /// toward the stick or toward `direction`, is lost.
+    bool IsAIDriftDropLost(const BattleAINavigator& navigator, f32 feet, f32 drift, int32 direction) const;
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
     /// For the strike's row, whether the target stands where the strike or its ball reaches:
     /// ahead, or behind when the row lets the fighter turn.
