@@ -330,6 +330,10 @@ protected:
     /// `landed` (a frame into the fall otherwise), then lets it have a frame free, in which its
     /// brain steers and reads the arena before it is asked about a row.
     static void SetDownForARowQuestion(btPlayer* computer, f32 x, f32 feet, bool landed);
+    /// Sets the lightning sorcerer down on the citadel's floor by its right goo strip, his pad
+    /// scripted, and presses his teleport with the stick held left until its ball travels and may
+    /// be let go: the ball (null, with a failure, where it never did).
+    static btBoltTeleportOrb* StartBoltTeleportFromTheCitadelFloor(btBolt* computer);
     /// The parry's push cases by the citadel's middle pit (see the dark knight's test).
     void ExpectNoParryPushedIntoThePit(btPlayer* computer, const std::function<bool()>& pushed);
     /// Sets the hat knight down for a row's question in the military form or the fancy, his foe
@@ -5847,6 +5851,31 @@ TEST_F(BattleAIOpponentTest, DISABLED_HigherLevelsGoForTheItemsMoreAndStrikeBomb
     EXPECT_GT(byLevel.back().reached, 0) << "a bomb struck at the opponent";
 }
 
+btBoltTeleportOrb* BattleAIOpponentTest::StartBoltTeleportFromTheCitadelFloor(btBolt* computer) {
+    using B = BattleAICommandInput;
+    constexpr f32 kFloorTop = -12.8f, kStandX = 562.0f;
+    constexpr int32 kFramesLimit = 60;
+    SetDownForARowQuestion(computer, kStandX, kFloorTop, true);
+    EXPECT_TRUE(computer->IsOnGround());
+    computer->GetBrain()->SetPadScripted(true);
+    BattleAICommandInput& pad = computer->GetAIInput();
+    pad.ReleaseAll();
+    pad.Press(B::kButton_Left);
+    pad.Press(B::kButton_Item);
+    EXPECT_TRUE(computer->RequestAction(btPlayer::kAction_Special));
+    for (int32 i = 0; i < kFramesLimit && !(computer->GetState().GetState() == btBolt::kState_TeleportOut &&
+                                            computer->GetState().GetTimeInState() >= btBolt::kTeleportReleaseTime);
+         ++i) {
+        pad.Press(B::kButton_Item);
+        StepFrames(1);
+    }
+    btBoltTeleportOrb* orb = computer->GetTeleportOrb();
+    const bool travels = computer->GetState().GetState() == btBolt::kState_TeleportOut && orb &&
+                         orb->GetState() == btBoltTeleportOrb::kState_Travel;
+    if (!travels) ADD_FAILURE() << "the teleport's ball never travelled";
+    return travels ? orb : nullptr;
+}
+
 void BattleAIOpponentTest::SetDownForARowQuestion(btPlayer* computer, f32 x, f32 feet, bool landed) {
     computer->GetBrain()->SetHeld(true);
     MoveHero(computer, tbVector3(x, feet + BattleAINavigator::MoverOf(computer).halfHeight + 0.05f, 0.0f));
@@ -6373,29 +6402,13 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersWayBackHoldsOnABallStoppedOver
 // floor is let go.
 TEST_F(BattleAIOpponentTest, TheLightningSorcerersTeleportHoldsOnABallByAGooStripsEnd) {
     using B = BattleAICommandInput;
-    constexpr f32 kFloorTop = -12.8f, kStandX = 562.0f, kBallY = -10.7f;
-    constexpr int32 kFramesLimit = 60;
+    constexpr f32 kBallY = -10.7f;
     auto* computer = StartCitadelComputer<btBolt>(btFighterFactory::kLightningSorcerer - 1, 4300u);
     ASSERT_TRUE(computer);
     BattleAIBrain* brain = computer->GetBrain();
-    SetDownForARowQuestion(computer, kStandX, kFloorTop, true);
-    ASSERT_TRUE(computer->IsOnGround());
-    brain->SetPadScripted(true);
     BattleAICommandInput& pad = computer->GetAIInput();
-    pad.ReleaseAll();
-    pad.Press(B::kButton_Left);
-    pad.Press(B::kButton_Item);
-    ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Special));
-    for (int32 i = 0; i < kFramesLimit && !(computer->GetState().GetState() == btBolt::kState_TeleportOut &&
-                                            computer->GetState().GetTimeInState() >= btBolt::kTeleportReleaseTime);
-         ++i) {
-        pad.Press(B::kButton_Item);
-        StepFrames(1);
-    }
-    ASSERT_EQ(computer->GetState().GetState(), btBolt::kState_TeleportOut);
-    btBoltTeleportOrb* orb = computer->GetTeleportOrb();
+    btBoltTeleportOrb* orb = StartBoltTeleportFromTheCitadelFloor(computer);
     ASSERT_TRUE(orb);
-    ASSERT_EQ(orb->GetState(), btBoltTeleportOrb::kState_Travel);
     const struct {
         f32 x;
         bool held;
@@ -6424,29 +6437,13 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersTeleportHoldsOnABallByAGooStri
 // the brain's own teleport row steers its ball itself.
 TEST_F(BattleAIOpponentTest, TheLightningSorcerersTeleportReleaseIsJudgedUnderAnotherRowsPress) {
     using B = BattleAICommandInput;
-    constexpr f32 kFloorTop = -12.8f, kStandX = 562.0f, kBallY = -10.7f, kOverFloor = 553.0f, kOverPit = 547.0f;
-    constexpr int32 kFramesLimit = 60;
+    constexpr f32 kBallY = -10.7f, kOverFloor = 553.0f, kOverPit = 547.0f;
     auto* computer = StartCitadelComputer<btBolt>(btFighterFactory::kLightningSorcerer - 1, 4300u);
     ASSERT_TRUE(computer);
     BattleAIBrain* brain = computer->GetBrain();
-    SetDownForARowQuestion(computer, kStandX, kFloorTop, true);
-    ASSERT_TRUE(computer->IsOnGround());
-    brain->SetPadScripted(true);
     BattleAICommandInput& pad = computer->GetAIInput();
-    pad.ReleaseAll();
-    pad.Press(B::kButton_Left);
-    pad.Press(B::kButton_Item);
-    ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Special));
-    for (int32 i = 0; i < kFramesLimit && !(computer->GetState().GetState() == btBolt::kState_TeleportOut &&
-                                            computer->GetState().GetTimeInState() >= btBolt::kTeleportReleaseTime);
-         ++i) {
-        pad.Press(B::kButton_Item);
-        StepFrames(1);
-    }
-    ASSERT_EQ(computer->GetState().GetState(), btBolt::kState_TeleportOut);
-    btBoltTeleportOrb* orb = computer->GetTeleportOrb();
+    btBoltTeleportOrb* orb = StartBoltTeleportFromTheCitadelFloor(computer);
     ASSERT_TRUE(orb);
-    ASSERT_EQ(orb->GetState(), btBoltTeleportOrb::kState_Travel);
     const struct {
         int32 row;
         f32 x;
@@ -11546,9 +11543,10 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Forty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in fifty-five minutes over the 3,840 seeded minutes their falls were traced on and
-    // one in thirty-eight over the next 3,840: 1 in the first 120, 19 in the first 960 and 22 in
-    // the next; aligned forties of the first 960 give 0 to 4).
+    // (about one in seventy minutes over the 3,840 seeded minutes whose falls were traced most,
+    // one in fifty over the next 3,840 and one in forty-five over the 3,840 after them: none in
+    // the first 120, 11 in the first 960 and 17 in the next; aligned forties of the first 960
+    // give 0 to 2).
     // The sanitized build, compiled by another compiler, plays its own matches: the allowance
     // keeps room for them.
     const int32 seeds = SeedCount(40);
