@@ -55,6 +55,10 @@ public:
     bool IsInFlight() const { return m_inFlight; }
     /// Where the route's jump or drop being flown comes down (while in flight).
     f32 GetFlightLandX() const { return m_flightLink.landX; }
+    /// Whether the route's drop being flown over a fall that is lost has met another body come into
+    /// its way since the take-off (the take-off's check saw none), where the fall from here lands:
+    /// the drift toward its landing is then best let go.
+    bool IsFlightDropMetByBody(const btPlayer* fighter) const;
     /// Whether the route's jump being flown rises onto a higher surface the route goes on from,
     /// and a body with its middle at `x` is still beside that surface's end (come down by a
     /// narrow block's corner, within the stick's dead band of its landing); false out of flight.

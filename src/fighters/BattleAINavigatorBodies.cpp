@@ -16,6 +16,9 @@ namespace {
 constexpr f32 kDropLook = 1.5f;
 /// A body this near the drop's way is walking into it by the time the drop lands.
 constexpr f32 kDropWayStep = 0.5f;
+/// A drop's way to its landing is looked down from every this much for a fall that is lost (a
+/// gap hardly wider than a body loses it only near its middle).
+constexpr f32 kDropGapLookStep = 0.1f;
 /// Another body this far above the drop's take-off, or less, is in its way (one that jumps up
 /// from where the drop lands comes down there again).
 constexpr f32 kDropWayHeadroom = 3.0f;
@@ -62,6 +65,25 @@ bool BattleAINavigator::IsDropIntoABody(const btPlayer* fighter) const {
     const f32 bottom = m_graph->GetSurface(link.to).y;
     const f32 top = m_graph->GetSurface(link.from).y + 2.0f * mover.halfHeight + kDropWayHeadroom;
     return IsOtherBodyIn(fighter, left, right, bottom, top);
+}
+
+bool BattleAINavigator::IsFlightDropMetByBody(const btPlayer* fighter) const {
+    const BattleNavGraph::Link& link = m_flightLink;
+    if (!m_inFlight || !m_graph || !fighter || link.kind != BattleNavGraph::kLink_Drop || link.to < 0) return false;
+    if (fighter->GetBodyVelocity().y >= 0.0f) return false;
+    const BattleNavMover& mover = m_graph->GetMover();
+    const tbVector3 at = fighter->GetPosition();
+    const f32 feet = at.y - mover.halfHeight;
+    const int32 way = link.landX < at.x ? -1 : 1;
+    const f32 left = std::fmin(at.x, link.landX) - mover.halfWidth;
+    const f32 right = std::fmax(at.x, link.landX) + mover.halfWidth;
+    if (!IsOtherBodyIn(fighter, left, right, m_graph->GetSurface(link.to).y, feet + 2.0f * mover.halfHeight))
+        return false;
+    if (IsFallLost(FitBody(at.x, feet), feet)) return false;
+    for (f32 d = kDropGapLookStep; d < std::fabs(link.landX - at.x); d += kDropGapLookStep) {
+        if (IsFallLost(FitBody(at.x + f32(way) * d, feet), feet)) return true;
+    }
+    return false;
 }
 
 bool BattleAINavigator::IsLandingCrowded(const btPlayer* fighter, const BattleNavGraph::Link& link) const {

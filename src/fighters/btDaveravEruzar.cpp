@@ -17,6 +17,7 @@
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
 #include "enemies/Projectile.h"
+#include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/FighterDef.h"
 #include "fighters/BattleAIAttackParameters.h"
@@ -303,7 +304,18 @@ void btDaveravEruzar::UpdateControl(f32 dt) {
         if (m_groundMemoryTime <= 0.0f) m_lastGroundCategories = 0;
     }
     KeepAIDashOffLostFall();
+    KeepAIDropOffBody();
     btPlayer::UpdateControl(dt);
+}
+
+void btDaveravEruzar::KeepAIDropOffBody() {
+    // Off the citadel's upper left block toward the left side platform, a foe come up out of the
+    // side gap onto the platform's corner while he fell held his drift back, and he came down in
+    // the gap beside the floor's end. Let go over the floor under the block, he lands there.
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !ReadsVirtualPad() || IsOnGround() || !brain->GetNavigator().IsFlightDropMetByBody(this)) return;
+    using B = BattleAICommandInput;
+    m_aiInput.Release(brain->GetNavigator().GetFlightLandX() < GetPosition().x ? B::kButton_Left : B::kButton_Right);
 }
 
 void btDaveravEruzar::PostUpdate(f32 dt) {

@@ -63,6 +63,9 @@ public:
 
     f32 PreUpdate(f32 dt) override;
     void UpdateControl(f32 dt) override;
+    /// On a route's drop that another body has come into the way of since the take-off, lets go of
+    /// the stick toward its landing where the fall from here lands (`IsFlightDropMetByBody`).
+    void KeepAIDropOffBody();
     void PostUpdate(f32 dt) override;
     void UpdateMovementPhysics(f32 dt) override;
     uint32 ComputeHitFlags(const AttackData& hit) override;

@@ -10177,6 +10177,58 @@ TEST_F(BattleAIOpponentTest, AComputerTakesNoDropOntoACitadelSidePlatformAnother
     }
 }
 
+// A drop's check of the bodies in its way is made as it takes off. Off the citadel's upper left
+// block (526.2 to 531, top -7.2) toward the left side platform (519 to 521.4, top -14.4), a foe
+// come up out of the side gap onto the platform's corner while the fighter fell held its drift
+// back, and it came down in the gap between the platform and the floor (its end 523, top -12.8).
+// The navigator tells a drop met so; its drift let go over the floor (as the reaper's hook lets
+// it go), the fighter lands there. With no body in the way the drop is not met and lands on the
+// platform.
+TEST_F(BattleAIOpponentTest, ADropMetByABodyComeOntoACitadelSidePlatformsCornerIsLetGoOverTheFloor) {
+    StartStockMatch(btFighterFactory::kReaper - 1, 0, 9, 5100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kPlatformTop = -14.4f, kFloorTop = -12.8f, kBlockTop = -7.2f, kOnBlock = 527.4f;
+    constexpr f32 kOnCorner = 521.7f, kBehind = 560.0f;
+    constexpr int32 kFrames = 180;
+    const f32 stand = BattleAINavigator::MoverOf(computer).halfHeight;
+    const tbVector3 goal(520.0f, kPlatformTop + stand, 0.0f);
+    for (const bool comes : {true, false}) {
+        SCOPED_TRACE(comes ? "a body come onto the platform's corner" : "no body in the way");
+        BattleAINavigator navigator;
+        SetDownAndSteer(person, {kBehind, kFloorTop, 0.0f}, computer, {kOnBlock, kBlockTop, 0.0f}, goal, &navigator);
+        computer->GetBrain()->SetPadScripted(true);
+        BattleAICommandInput& pad = computer->GetAIInput();
+        bool dropped = false, met = false;
+        for (int32 f = 0; f < kFrames && !computer->IsInDeathState(); ++f) {
+            BattleAISteer steer;
+            navigator.Steer(computer, goal, kFrameStep, &steer);
+            BattleAINavigator::Press(steer, &pad);
+            if (dropped && navigator.IsFlightDropMetByBody(computer)) {
+                met = true;
+                pad.Release(BattleAICommandInput::kButton_Left);
+            }
+            if (!dropped && navigator.IsInFlight() && !computer->IsOnGround()) {
+                dropped = true;
+                ASSERT_EQ(steer.linkKind, BattleNavGraph::kLink_Drop);
+                const f32 personStand = BattleAINavigator::MoverOf(person).halfHeight + 0.05f;
+                if (comes) MoveHero(person, tbVector3(kOnCorner, kPlatformTop + personStand, 0.0f));
+            }
+            StepFrames(1);
+            if (dropped && computer->IsOnGround()) break;
+        }
+        pad.ReleaseAll();
+        computer->GetBrain()->SetPadScripted(false);
+        ASSERT_TRUE(dropped);
+        EXPECT_EQ(met, comes);
+        EXPECT_FALSE(computer->IsInDeathState());
+        ASSERT_TRUE(computer->IsOnGround());
+        EXPECT_NEAR(computer->GetPosition().y - stand, comes ? kFloorTop : kPlatformTop, 0.1f);
+    }
+}
+
 // Standing on a citadel side platform (572.6 to 575 on the right, top -14.4) as another body
 // comes onto it, a fighter was pushed by it past the platform's inner corner into the side gap:
 // the two push boxes do not fit side by side there. It jumps for the floor (its end 571, top
