@@ -11597,7 +11597,7 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
     // Forty minutes, and at most three falls in ten minutes: above what the computers do now
     // (about one in seventy minutes over the 3,840 seeded minutes whose falls were traced most,
     // one in fifty over the next 3,840 and one in forty-five over the 3,840 after them: none in
-    // the first 120, 11 in the first 960 and 17 in the next; aligned forties of the first 960
+    // the first 120, 11 in the first 960 and 16 in the next; aligned forties of the first 960
     // give 0 to 2).
     // The sanitized build, compiled by another compiler, plays its own matches: the allowance
     // keeps room for them.
