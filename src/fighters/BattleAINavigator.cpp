@@ -261,6 +261,13 @@ bool BattleAINavigator::IsFallLost(f32 x, f32 feetY) const {
     return FlyAndSlip(*m_graph, launch).lost;
 }
 
+bool BattleAINavigator::IsFallLostAlong(f32 x, f32 feetY, int32 way, f32 from, f32 to, f32 step) const {
+    for (f32 d = from; d <= to; d += step) {
+        if (IsFallLost(FitBody(x + f32(way) * d, feetY), feetY)) return true;
+    }
+    return false;
+}
+
 bool BattleAINavigator::IsLandingSlideLost(f32 x, f32 feetY, int32 side, f32 slide) const {
     if (!m_graph || side == 0) return false;
     BattleNavGraph::Launch launch;

@@ -113,6 +113,9 @@ public:
     /// Whether a body dropped straight from its feet at (x, feetY) is lost (no wrap catches it);
     /// a hazard under it, which hurts but holds it up, is no loss here.
     bool IsFallLost(f32 x, f32 feetY) const;
+    /// Whether a fall from anywhere `from` to `to` along `way` (-1, 0 or 1) from `x`, looked at every
+    /// `step` from `from` and the body fitted clear of walls, is lost.
+    bool IsFallLostAlong(f32 x, f32 feetY, int32 way, f32 from, f32 to, f32 step) const;
     /// Whether a body let down from `x` with its feet at `feetY`, coming down on ground and
     /// sliding on `slide` toward `side` there, slides over an end whose fall is lost; false when
     /// it comes down on nothing (that is the way back's to judge).

@@ -80,10 +80,7 @@ bool BattleAINavigator::IsFlightDropMetByBody(const btPlayer* fighter) const {
     if (!IsOtherBodyIn(fighter, left, right, m_graph->GetSurface(link.to).y, feet + 2.0f * mover.halfHeight))
         return false;
     if (IsFallLost(FitBody(at.x, feet), feet)) return false;
-    for (f32 d = kDropGapLookStep; d < std::fabs(link.landX - at.x); d += kDropGapLookStep) {
-        if (IsFallLost(FitBody(at.x + f32(way) * d, feet), feet)) return true;
-    }
-    return false;
+    return IsFallLostAlong(at.x, feet, way, kDropGapLookStep, std::fabs(link.landX - at.x), kDropGapLookStep);
 }
 
 bool BattleAINavigator::IsLandingCrowded(const btPlayer* fighter, const BattleNavGraph::Link& link) const {

@@ -864,10 +864,8 @@ bool btBolt::IsAIBurstSwipeLost(int32 direction) const {
 bool btBolt::IsAIDriftDropLost(const BattleAINavigator& navigator, f32 feet, f32 drift, int32 direction) const {
     const int32 stick = GetAIInput().GetStickSide();
     for (const int32 side : {stick, direction}) {
-        for (f32 d = 0.0f; d <= drift + 0.5f * kBoltAIBurstLookStep; d += kBoltAIBurstLookStep) {
-            const f32 x = navigator.FitBody(GetPosition().x + f32(side) * d, feet);
-            if (navigator.IsFallLost(x, feet)) return true;
-        }
+        const f32 reach = drift + 0.5f * kBoltAIBurstLookStep;
+        if (navigator.IsFallLostAlong(GetPosition().x, feet, side, 0.0f, reach, kBoltAIBurstLookStep)) return true;
     }
     return false;
 }

@@ -768,12 +768,9 @@ bool btSunfelRuzeze::IsAIJumpWayHeldByBody(const BattleAINavigator& navigator) c
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     const f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
     const f32 landX = navigator.GetFlightLandX();
-    const f32 way = landX < x ? -1.0f : 1.0f;
-    bool lost = false;
-    for (f32 d = 0.0f; !lost && d <= std::fabs(landX - x); d += kSunfelAIJumpVoidStep)
-        lost = navigator.IsFallLost(navigator.FitBody(x + way * d, feet), feet);
-    if (!lost) return false;
-    const f32 from = x + way * mover.halfWidth, to = landX + way * mover.halfWidth;
+    const int32 way = landX < x ? -1 : 1;
+    if (!navigator.IsFallLostAlong(x, feet, way, 0.0f, std::fabs(landX - x), kSunfelAIJumpVoidStep)) return false;
+    const f32 from = x + f32(way) * mover.halfWidth, to = landX + f32(way) * mover.halfWidth;
     return BattleAINavigator::IsOtherBodyIn(this, std::min(from, to), std::max(from, to), feet,
                                             feet + 2.0f * mover.halfHeight + kSunfelAIJumpBodyHeadroom);
 }
