@@ -426,7 +426,8 @@ bool btRadar::IsAIRowLost(int32 row, int32 direction) const {
     if (!brain || !brain->GetNavigator().GetGraph()) return false;
     if (row == kSwingRow) return IsAISwingRowLost(direction);
     if ((row == kLashRow || row == kElectrifyRow) && IsOnGround()) return IsAIStandPushedOff();
-    if (row == kLashRow) return IsAILashAirLost(direction);
+    // The power-up's charge starts with the attack's press, which in the air is a lash.
+    if (row == kLashRow || row == kElectrifyRow) return IsAILashAirLost(direction);
     if (row != kDropRow) return false;
     if (IsOnGround()) return IsAIDropJumpLost(direction);
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
@@ -473,6 +474,18 @@ bool btRadar::IsAIAirDropTurnedLost(int32 direction, f32 feet) const {
             IsAIDropDriftLost(-f32(side) * pushed, feet))
             return true;
     }
+    // A body under him, whose box his own comes down on, shoves the plunge off it to the other
+    // side: plunged from his ball over the citadel's left gap 0.3 short of the floor's end, onto a
+    // foe standing on the floor's corner, he was shoved 0.6 back and down the gap.
+    const BattleNavMover self = BattleAINavigator::MoverOf(this);
+    const f32 x = GetPosition().x, reach = self.halfWidth - self.margin;
+    for (const int32 side : {-1, 1}) {
+        const f32 near = x + f32(side) * reach;
+        if (BattleAINavigator::IsOtherBodyIn(this, std::fmin(x, near), std::fmax(x, near), feet - kAIPlungeBodyDepth,
+                                             feet) &&
+            IsAIDropDriftLost(-f32(side) * kAIPlungeShove, feet))
+            return true;
+    }
     return false;
 }
 
@@ -486,7 +499,14 @@ bool btRadar::IsAILashAirLost(int32 direction) const {
     const BattleAINavigator& navigator = GetBrain()->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     if (navigator.IsFlightOverVoid(GetPosition().x, feet)) return true;
-    return IsAIDropDriftLost(f32(direction) * GetMovement().maxRunSpeed * kAILashTurnHold, feet);
+    // The turn leaves him drifting at his run speed, and a lash that comes down before it ends
+    // slides on at that speed under his ground friction: pressed over the citadel's left platform
+    // a unit and a half above it, drifting toward the floor across the side gap, he landed in the
+    // lash 0.9 short of the platform's end and slid 1.6 on, off it into the gap.
+    const f32 run = GetMovement().maxRunSpeed, body = GetBodyVelocity().x;
+    const f32 landing = direction != 0 ? f32(direction) * std::fmax(run, f32(direction) * body) : body;
+    const f32 slide = landing * std::fabs(landing) / (2.0f * kRadarFriction);
+    return IsAIDropDriftLost(f32(direction) * run * kAILashTurnHold + slide, feet);
 }
 
 bool btRadar::IsAIStandPushedOff() const {

@@ -56,8 +56,8 @@ public:
     /// (`IsAIAirDropTurnedLost`); pressed on the ground, as `IsAIDropJumpLost` says.
     /// His swing (`kSwingRow`) is lost where it flings him on over a fall that kills
     /// (`IsAISwingRowLost`); his lash and power-up where a body beside him would push him off an
-    /// end (`IsAIStandPushedOff`), and his lash in the air where it holds him over one
-    /// (`IsAILashAirLost`).
+    /// end (`IsAIStandPushedOff`), and in the air, where the lash either starts holds him over
+    /// one (`IsAILashAirLost`).
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether the drop pressed in the air, its hang drifting him `drift` across from where he is
     /// (looked at all along, the graph's margin either side), plunges down a fall that is lost from
@@ -66,7 +66,9 @@ public:
     /// Whether the drop pressed in the air toward `direction` is lost where something other than
     /// his drift moves him first: in a blow's recovery window the burst steers him the row's way
     /// for `kRecoveryBurstHold`, and a body beside him (as `IsAIStandPushedOff` finds it) pushes him
-    /// off it through the burst and the hang, each at his run speed.
+    /// off it through the burst and the hang, each at his run speed; a body under him, within
+    /// `kAIPlungeBodyDepth` below his feet, whose box his own comes down on, shoves the plunge
+    /// `kAIPlungeShove` off it.
     bool IsAIAirDropTurnedLost(int32 direction, f32 feet) const;
     /// Whether the swing toward `direction` (the way he faces where 0), flinging him on between
     /// `kAISwingCarryShort` and `kAISwingCarryLong`, leaves him over a fall that is lost, looked
@@ -89,7 +91,8 @@ public:
     bool IsAIStandPushedOff() const;
     /// Whether his lash pressed in the air toward `direction` holds him over a fall that is lost:
     /// on a route's jump over the void, or anywhere along the turn the press steers him for
-    /// `kAILashTurnHold` at his run speed (the lash keeps no drift of his own).
+    /// `kAILashTurnHold` at his run speed, and on along the slide that drift gives where the lash
+    /// comes down before it ends (his ground friction stopping it).
     bool IsAILashAirLost(int32 direction) const;
     /// Whether his ball, rolling on through the air with the stick held toward `way` (-1, 0 or 1)
     /// from now until it comes down, lands where the fall is lost, or where it is `spare` to either
@@ -108,6 +111,7 @@ public:
     /// The brain's turn press (0.06 s) and a frame to spare.
     static constexpr f32 kAILashTurnHold = 1.0f / 12.0f;
     static constexpr f32 kAIStandPushNear = 0.8f, kAIStandPushHeadroom = 2.0f, kAIStandPushRoom = 2.5f;
+    static constexpr f32 kAIPlungeBodyDepth = 8.0f, kAIPlungeShove = 0.6f;
     static constexpr f32 kAIDropJumpCarry = 2.7f, kAIDropJumpStep = 0.1f, kAIDropJumpRise = 3.5f;
     static constexpr f32 kAISwingCarryShort = 16.0f, kAISwingCarryLong = 19.0f, kAISwingCarryStep = 0.5f;
     /// A wall this near his side the way he swings (he is pressed against it) turns the swing

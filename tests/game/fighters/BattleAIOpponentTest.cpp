@@ -7635,7 +7635,9 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterDropsFromNoHopWhereABodyBesideWouldPu
 // 521.4, the floor's at 523) drifting toward the floor, a drop toward a foe behind him is lost in
 // that window and goes outside it or toward the floor; over the floor 0.9 short of the middle
 // pit's left lip (544.6), with a body standing beside him on the side away from the pit, it is
-// lost, and goes with that body far off or with both in the floor's middle.
+// lost, and goes with that body far off or with both in the floor's middle. A body standing under
+// him, where his box comes down on its own, shoves the plunge off it: over the left gap 0.3 short
+// of the floor's end, a foe standing on its corner shoves him back down the gap.
 TEST_F(BattleAIOpponentTest, TheWhipFighterDropsInTheAirWhereNoBurstNorBodyBesideMovesHimOverAFallThatKills) {
     auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 4800u);
     ASSERT_TRUE(computer);
@@ -7656,6 +7658,9 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterDropsInTheAirWhereNoBurstNorBodyBesid
         {543.7f, -10.5f, 0.0f, false, 542.1f, -1, true, "by the pit's left lip, a body beside him away from it"},
         {543.7f, -10.5f, 0.0f, false, kAway, -1, false, "by the pit's left lip, the body far off"},
         {540.5f, -10.5f, 0.0f, false, 538.9f, -1, false, "over the floor's middle, a body beside him"},
+        {522.7f, -4.3f, 0.0f, false, 523.5f, 1, true, "over the left gap by the floor's end, a foe on its corner"},
+        {522.7f, -4.3f, 0.0f, false, kAway, 1, false, "over the left gap by the floor's end, the foe far off"},
+        {540.5f, -4.3f, 0.0f, false, 540.9f, 1, false, "over the floor's middle, a foe under him"},
     };
     for (const auto& c : cases) {
         MoveHero(person, tbVector3(kAway, kFloor + stand + 0.05f, 0.0f));
@@ -7715,6 +7720,34 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterLashesInTheAirNowhereItHoldsHimOverAF
         {572.5f, kBelowFloor, false, 1, false, "past the floor's right end, turned toward the platform"},
     };
     ExpectRowLostAt(computer, btRadar::kLashRow, places, true);
+}
+
+// The turn leaves him drifting at his run speed, and a lash in the air that comes down before it
+// ends slides on at that speed. Over the citadel's left platform (519 to 521.4, top -14.4) a unit
+// and a half above it, drifting right toward the floor (from 523) across the side gap, a lash
+// either starts (the lash, or the power-up's charge, whose press is a lash in the air) slides him
+// off the platform's end and is lost; over the floor's middle (537.4 to 544.6) the same drift slides on over ground.
+TEST_F(BattleAIOpponentTest, TheWhipFightersLashInTheAirIsReadAlongTheSlideWhereItComesDown) {
+    auto* computer = StartCitadelComputer<btRadar>(btFighterFactory::kWhipFighter - 1, 4800u);
+    ASSERT_TRUE(computer);
+    const f32 run = computer->GetMovement().maxRunSpeed;
+    const struct {
+        f32 x, feet;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {519.8f, -12.8f, true, "over the left platform, drifting toward its end"},
+        {539.0f, -11.2f, false, "over the floor's middle"},
+    };
+    for (const auto& c : cases) {
+        for (const int32 row : {btRadar::kLashRow, btRadar::kElectrifyRow}) {
+            SetDownForARowQuestion(computer, c.x, c.feet, false);
+            ASSERT_FALSE(computer->IsOnGround()) << c.why;
+            computer->GetAIInput().ReleaseAll();
+            tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(run, 0.0f, 0.0f));
+            EXPECT_EQ(computer->IsAIRowLost(row, 1), c.lost) << c.why << ", row " << row;
+        }
+    }
 }
 
 // In a blow's recovery window the whip fighter's swing bursts first, and the grapple turns him to
