@@ -8565,6 +8565,52 @@ TEST_F(BattleAIOpponentTest, TheMilitaryHatKnightsWayBackPressesNoSpecialWithBot
     computer->GetBrain()->SetHeld(false);
 }
 
+// The military hat knight's jump winds up on the ground for a few frames and goes even if his run
+// has taken him off the end meanwhile; his special pressed then throws a javelin instead, which
+// holds him where he is. Run off the citadel's middle pit's left lip (544.6, the floor's top at
+// -12.8) in a route's jump's wind-up, the throw pressed as the way back let him down into the pit.
+// The wind-up is no time for the way back's special; the jump once it has left, or a javelin
+// thrown from a stand, is not his to hold back.
+TEST_F(BattleAIOpponentTest, TheMilitaryHatKnightsWayBackLeavesTheJumpHeWindsUpToGo) {
+    auto* computer = StartCitadelComputer<btHat>(btFighterFactory::kHatKnight - 1, 4900u);
+    ASSERT_TRUE(computer);
+    computer->SetForm(btHat::kForm_Military);
+    using B = BattleAICommandInput;
+    constexpr f32 kFloor = -12.8f, kLip = 544.6f, kFrom = 541.0f, kJumpAt = 545.1f;
+    constexpr int32 kWindupFrames = 10;
+    for (const bool special : {false, true}) {
+        RunComputerTo(computer, kFrom, kJumpAt, kFloor);
+        ASSERT_TRUE(computer->IsOnGround()) << "special " << special;
+        B& pad = computer->GetAIInput();
+        pad.Press(B::kButton_Jump);
+        StepFrames(1);
+        ASSERT_EQ(computer->GetState().GetState(), btHat::kState_JumpWindup) << "special " << special;
+        int32 frames = 0;
+        while (frames < kWindupFrames && computer->IsOnGround() &&
+               computer->GetState().GetState() == btHat::kState_JumpWindup) {
+            StepFrames(1), ++frames;
+        }
+        // Run off the lip, still winding up: the case the way back met.
+        ASSERT_FALSE(computer->IsOnGround()) << "special " << special;
+        ASSERT_GT(computer->GetPosition().x - BattleAINavigator::MoverOf(computer).halfWidth, kLip - 0.1f);
+        ASSERT_EQ(computer->GetState().GetState(), btHat::kState_JumpWindup) << "special " << special;
+        EXPECT_FALSE(computer->CanAIRecover()) << "off the lip, winding up the jump";
+        if (special) pad.Press(B::kButton_Item);
+        for (frames = 0; frames < kWindupFrames && computer->GetState().GetState() == btHat::kState_JumpWindup;
+             ++frames)
+            StepFrames(1);
+        // What the hook reads: the special takes the jump; left alone, the jump leaves.
+        EXPECT_EQ(computer->GetState().GetState(), special ? int32(btHat::kState_JavelinThrow) : btPlayer::kStateJump);
+        if (!special) {
+            EXPECT_GT(computer->VelocityY(), 0.0f);
+            EXPECT_TRUE(computer->CanAIRecover()) << "the jump under way";
+        }
+        pad.ReleaseAll();
+        computer->GetBrain()->SetPadScripted(false);
+        computer->GetBrain()->SetHeld(false);
+    }
+}
+
 // The fancy hat knight's saucer holds him still across in the air: pressed over the citadel's
 // middle pit (544.6 to 549.4) it hung him there and he came down in it. It is lost in the air over
 // the pit or the left side gap (521.4 to 523), not over the floor, nor on the ground at the pit's
