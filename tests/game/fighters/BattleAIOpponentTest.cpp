@@ -8743,6 +8743,40 @@ TEST_F(BattleAIOpponentTest, TheHatKnightsJavelinThrowIsLostWhereItSlidesOrHangs
     }
 }
 
+// In a blow's recovery window the hat knight's press bursts first, drifting him the row's way at
+// his run speed, and only then does the javelin throw (or the fancy form's saucer) hold him where
+// he is: pressed 0.4 over the citadel's left platform's corner (519 to 521.4, top -14.4) toward a
+// foe on the floor's left end (523 to 526.2), the burst took him past the corner and the throw hung
+// him over the side gap. That throw is lost toward the floor in the window, not toward the
+// platform nor out of the window, where straight down he lands on the platform.
+TEST_F(BattleAIOpponentTest, TheHatKnightsHangInABlowsWindowIsLostWhereTheBurstBeforeItTakesHimOverAGap) {
+    auto* computer = StartCitadelComputer<btHat>(btFighterFactory::kHatKnight - 1, 4900u);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
+    constexpr f32 kFloor = -12.8f, kX = 521.5f, kFeet = -13.0f, kFoe = 525.0f;
+    constexpr int32 kJavelinRow = 8;
+    const struct {
+        bool military, window;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {true, true, 1, true, "the throw in a blow's window, toward the floor"},
+        {true, true, -1, false, "the same toward the platform"},
+        {true, false, 1, false, "the throw out of a window, toward the floor"},
+        {false, true, 1, true, "the saucer in a blow's window, toward the floor"},
+        {false, false, 1, false, "the saucer out of a window"},
+    };
+    for (const auto& c : cases) {
+        SetDownHatKnight(computer, person, c.military, kFoe, kFloor, kX, kFeet, false, 0.0f);
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        computer->SetRecoveryWindow(c.window ? kKnockOffRecoveryWindow : 0.0f);
+        const int32 row = c.military ? kJavelinRow : btHat::kAISaucerRow;
+        EXPECT_EQ(computer->IsAIRowLost(row, c.way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
 // The claw digger's belly slide flies level on past the end it leaves for 7 to 19: from the
 // citadel's right block (563 to 567.8, top -7.2) it flew over the floor below, the side gap and
 // the right platform and came down past the arena's end; from the floor right of the hazard
