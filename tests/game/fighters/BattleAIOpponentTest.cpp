@@ -8569,8 +8569,8 @@ TEST_F(BattleAIOpponentTest, TheMilitaryHatKnightsWayBackPressesNoSpecialWithBot
 // has taken him off the end meanwhile; his special pressed then throws a javelin instead, which
 // holds him where he is. Run off the citadel's middle pit's left lip (544.6, the floor's top at
 // -12.8) in a route's jump's wind-up, the throw pressed as the way back let him down into the pit.
-// The wind-up is no time for the way back's special; the jump once it has left, or a javelin
-// thrown from a stand, is not his to hold back.
+// The wind-up is no time for the way back's special; once the jump has left it is his way back's
+// again.
 TEST_F(BattleAIOpponentTest, TheMilitaryHatKnightsWayBackLeavesTheJumpHeWindsUpToGo) {
     auto* computer = StartCitadelComputer<btHat>(btFighterFactory::kHatKnight - 1, 4900u);
     ASSERT_TRUE(computer);
