@@ -119,8 +119,9 @@ public:
     /// across spent under `brake` (see `IsAISlashSlideLost`).
     bool IsAISlideLost(int32 direction, f32 brake) const;
     /// Whether a move that holds him still where he is in the air leaves him over a fall that is
-    /// lost, or on a route's flight across the void.
-    bool IsAIHangLost() const;
+    /// lost, or on a route's flight across the void; in a blow's recovery window, from anywhere
+    /// along the burst's drift toward `direction` that comes first.
+    bool IsAIHangLost(int32 direction) const;
     /// Whether the hop, let go now or held as the computer holds it (steered all the way down at
     /// `target` when it is not a tosser), would come down lost or on a hazard.
     bool IsAIHopFallDeadly(const BattleAIBrain& brain, const btPlayer* target) const;

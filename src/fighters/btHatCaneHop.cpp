@@ -338,7 +338,12 @@ bool btHat::CanAIRecover() const {
     // The military form's special with every javelin out is a stagger that takes his jump and
     // drops him: pressed as the way back as he slipped off the citadel's middle pit's lips, it
     // cut the jump winding up there and he fell into the pit.
-    if (m_form == kForm_Military) return !m_objectRefs.AreAllSet(kGroup_Javelin);
+    // Nor while that jump winds up, whatever is out: the throw takes it too and holds him where
+    // he is. Walked off the citadel's middle pit's lip, or off a side platform's corner toward
+    // the floor, in the wind-up of a route's jump, the throw pressed as the way back hung him
+    // under the top and let him down into the pit or the side gap; left alone, the jump goes.
+    if (m_form == kForm_Military)
+        return m_state.GetState() != kState_JumpWindup && !m_objectRefs.AreAllSet(kGroup_Javelin);
     const BattleAIBrain* brain = GetBrain();
     if (IsOnGround() || GetRecoveryWindow() > 0.0f || !brain || !brain->GetNavigator().GetGraph()) return true;
     tbVector3 toLedge;

@@ -26,6 +26,8 @@ constexpr f32 kAIThrowBrake = 39.0f;
 /// The looks along a leap go in steps this long; a look goes from this far over the feet (which
 /// may stand a hair inside the ground's top).
 constexpr f32 kAILookStep = 0.25f, kAILookLift = 0.1f;
+/// The looks along a burst's drift before a hang go in steps this long.
+constexpr f32 kAIBurstStep = 0.1f;
 
 }  // namespace
 
@@ -34,21 +36,33 @@ bool btHat::IsAIRowLost(int32 row, int32 direction) const {
     if (!brain || !brain->GetNavigator().GetGraph()) return false;
     if (IsAIDodgePress(row)) return IsAIDodgeLeapLost(direction);
     if (IsAISlashPress(row)) return IsAISlashSlideLost(direction);
-    if (IsAIJavelinPress(row)) return IsOnGround() ? IsAISlideLost(direction, kAIThrowBrake) : IsAIHangLost();
+    if (IsAIJavelinPress(row)) return IsOnGround() ? IsAISlideLost(direction, kAIThrowBrake) : IsAIHangLost(direction);
     if (row != kAISaucerRow || m_form != kForm_Fancy || IsOnGround()) return false;
-    return IsAIHangLost();
+    return IsAIHangLost(direction);
 }
 
-bool btHat::IsAIHangLost() const {
+bool btHat::IsAIHangLost(int32 direction) const {
     // Pressed on a route's jump off the citadel's floor end over the middle pit, the saucer hung
     // him over the pit and he came down in it; the javelin throw, pressed so, did the same. Looked
     // at the graph's margin either side, where the body fits.
+    // In a blow's recovery window the press bursts first, and the burst drifts him the row's way
+    // at his run speed as he falls: a throw pressed 0.4 over the citadel's left platform's corner
+    // toward a foe on the floor burst him 0.5 on, past it, and hung him over the side gap with his
+    // feet under the platform's top, through which he sank. Looked at all along that drift.
     const BattleAINavigator& navigator = GetBrain()->GetNavigator();
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     const f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
     if (navigator.IsFlightOverVoid(x, feet)) return true;
-    for (const f32 shift : {0.0f, -mover.margin, mover.margin}) {
-        if (navigator.IsFallLost(navigator.FitBody(x + shift, feet), feet)) return true;
+    const bool bursts = GetRecoveryWindow() > 0.0f && direction != 0;
+    const f32 burst = bursts ? GetMovement().maxRunSpeed * kRecoveryBurstHold : 0.0f;
+    const f32 vy = std::fmax(VelocityY() + 0.5f * mover.gravity * kRecoveryBurstHold, mover.maxFall);
+    const f32 sink = bursts ? std::fmin(0.0f, vy * kRecoveryBurstHold) : 0.0f;
+    for (f32 d = 0.0f; d <= burst + 0.5f * kAIBurstStep; d += kAIBurstStep) {
+        const f32 part = burst > 0.0f ? std::fmin(d / burst, 1.0f) : 0.0f;
+        const f32 from = x + f32(direction) * part * burst, at = feet + part * sink;
+        for (const f32 shift : {0.0f, -mover.margin, mover.margin}) {
+            if (navigator.IsFallLost(navigator.FitBody(from + shift, at), at)) return true;
+        }
     }
     return false;
 }

@@ -8598,6 +8598,52 @@ TEST_F(BattleAIOpponentTest, TheMilitaryHatKnightsWayBackPressesNoSpecialWithBot
     computer->GetBrain()->SetHeld(false);
 }
 
+// The military hat knight's jump winds up on the ground for a few frames and goes even if his run
+// has taken him off the end meanwhile; his special pressed then throws a javelin instead, which
+// holds him where he is. Run off the citadel's middle pit's left lip (544.6, the floor's top at
+// -12.8) in a route's jump's wind-up, the throw pressed as the way back let him down into the pit.
+// The wind-up is no time for the way back's special; once the jump has left it is his way back's
+// again.
+TEST_F(BattleAIOpponentTest, TheMilitaryHatKnightsWayBackLeavesTheJumpHeWindsUpToGo) {
+    auto* computer = StartCitadelComputer<btHat>(btFighterFactory::kHatKnight - 1, 4900u);
+    ASSERT_TRUE(computer);
+    computer->SetForm(btHat::kForm_Military);
+    using B = BattleAICommandInput;
+    constexpr f32 kFloor = -12.8f, kLip = 544.6f, kFrom = 541.0f, kJumpAt = 545.1f;
+    constexpr int32 kWindupFrames = 10;
+    for (const bool special : {false, true}) {
+        RunComputerTo(computer, kFrom, kJumpAt, kFloor);
+        ASSERT_TRUE(computer->IsOnGround()) << "special " << special;
+        B& pad = computer->GetAIInput();
+        pad.Press(B::kButton_Jump);
+        StepFrames(1);
+        ASSERT_EQ(computer->GetState().GetState(), btHat::kState_JumpWindup) << "special " << special;
+        int32 frames = 0;
+        while (frames < kWindupFrames && computer->IsOnGround() &&
+               computer->GetState().GetState() == btHat::kState_JumpWindup) {
+            StepFrames(1), ++frames;
+        }
+        // Run off the lip, still winding up: the case the way back met.
+        ASSERT_FALSE(computer->IsOnGround()) << "special " << special;
+        ASSERT_GT(computer->GetPosition().x - BattleAINavigator::MoverOf(computer).halfWidth, kLip - 0.1f);
+        ASSERT_EQ(computer->GetState().GetState(), btHat::kState_JumpWindup) << "special " << special;
+        EXPECT_FALSE(computer->CanAIRecover()) << "off the lip, winding up the jump";
+        if (special) pad.Press(B::kButton_Item);
+        for (frames = 0; frames < kWindupFrames && computer->GetState().GetState() == btHat::kState_JumpWindup;
+             ++frames)
+            StepFrames(1);
+        // What the hook reads: the special takes the jump; left alone, the jump leaves.
+        EXPECT_EQ(computer->GetState().GetState(), special ? int32(btHat::kState_JavelinThrow) : btPlayer::kStateJump);
+        if (!special) {
+            EXPECT_GT(computer->VelocityY(), 0.0f);
+            EXPECT_TRUE(computer->CanAIRecover()) << "the jump under way";
+        }
+        pad.ReleaseAll();
+        computer->GetBrain()->SetPadScripted(false);
+        computer->GetBrain()->SetHeld(false);
+    }
+}
+
 // The fancy hat knight's saucer holds him still across in the air: pressed over the citadel's
 // middle pit (544.6 to 549.4) it hung him there and he came down in it. It is lost in the air over
 // the pit or the left side gap (521.4 to 523), not over the floor, nor on the ground at the pit's
@@ -8727,6 +8773,40 @@ TEST_F(BattleAIOpponentTest, TheHatKnightsJavelinThrowIsLostWhereItSlidesOrHangs
         if (c.landed && c.military) {
             EXPECT_EQ(computer->IsAIRowLost(kSlashRow, way), c.slashLost) << "slash, " << c.why;
         }
+    }
+}
+
+// In a blow's recovery window the hat knight's press bursts first, drifting him the row's way at
+// his run speed, and only then does the javelin throw (or the fancy form's saucer) hold him where
+// he is: pressed 0.4 over the citadel's left platform's corner (519 to 521.4, top -14.4) toward a
+// foe on the floor's left end (523 to 526.2), the burst took him past the corner and the throw hung
+// him over the side gap. That throw is lost toward the floor in the window, not toward the
+// platform nor out of the window, where straight down he lands on the platform.
+TEST_F(BattleAIOpponentTest, TheHatKnightsHangInABlowsWindowIsLostWhereTheBurstBeforeItTakesHimOverAGap) {
+    auto* computer = StartCitadelComputer<btHat>(btFighterFactory::kHatKnight - 1, 4900u);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
+    constexpr f32 kFloor = -12.8f, kX = 521.5f, kFeet = -13.0f, kFoe = 525.0f;
+    constexpr int32 kJavelinRow = 8;
+    const struct {
+        bool military, window;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {true, true, 1, true, "the throw in a blow's window, toward the floor"},
+        {true, true, -1, false, "the same toward the platform"},
+        {true, false, 1, false, "the throw out of a window, toward the floor"},
+        {false, true, 1, true, "the saucer in a blow's window, toward the floor"},
+        {false, false, 1, false, "the saucer out of a window"},
+    };
+    for (const auto& c : cases) {
+        SetDownHatKnight(computer, person, c.military, kFoe, kFloor, kX, kFeet, false, 0.0f);
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        computer->SetRecoveryWindow(c.window ? kKnockOffRecoveryWindow : 0.0f);
+        const int32 row = c.military ? kJavelinRow : btHat::kAISaucerRow;
+        EXPECT_EQ(computer->IsAIRowLost(row, c.way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
     }
 }
 
