@@ -9019,6 +9019,49 @@ TEST_F(BattleAIOpponentTest, TheClawDiggersRoutesJumpUpOntoTheFloorsEndRisesOver
     }
 }
 
+// The route's drop off the citadel's floor's right end (571, top -12.8) onto the right platform
+// (572.6 to 575, top -14.4) crosses a gap 1.6 wide, his box 1.4: a foe standing on the platform's
+// inner end held his box in that gap and he fell through it. The brain's wait for a body on such a
+// landing holds only short of the end; set down past it, his middle over the gap, he walked on and
+// came down in the gap beside the foe's body. Now he turns back in and stays on the floor. Off the
+// right block's end (563 to 567.8, top -7.2) onto the floor, the foe standing below, nothing is
+// lost and he drops.
+TEST_F(BattleAIOpponentTest, TheClawDiggerDropsNotFromTheFloorsLipOntoAPlatformAFoeStandsOn) {
+    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kBlockTop = -7.2f, kFloorEnd = 571.0f;
+    constexpr int32 kWait = 90;
+    const struct {
+        f32 x, feet, personX, personFeet;
+        bool drops;
+        const char* why;
+    } cases[] = {
+        {571.3f, kFloor, 573.1f, kRightPlatform, false, "on the floor's lip, a foe on the platform's inner end"},
+        {568.0f, kBlockTop, 569.8f, kFloor, true, "on the block's lip, the foe on the floor below"},
+    };
+    for (const auto& c : cases) {
+        auto* computer = StartCitadelComputer<btSunfelRuzeze>(btFighterFactory::kClawDigger - 1, 4950u);
+        ASSERT_TRUE(computer) << c.why;
+        btPlayer* person = Fighter(0);
+        const BattleNavMover mover = BattleAINavigator::MoverOf(computer);
+        computer->GetBrain()->SetPracticeLimits(true, BattleAIBrain::kParry_Never);
+        SetDownStanding(person, computer,
+                        tbVector3(c.personX, c.personFeet + BattleAINavigator::MoverOf(person).halfHeight, 0.0f),
+                        tbVector3(c.x, c.feet + mover.halfHeight, 0.0f));
+        ASSERT_TRUE(computer->IsOnGround() && person->IsOnGround()) << c.why;
+        computer->GetBrain()->SetHeld(false);
+        f32 lowest = computer->GetPosition().y - mover.halfHeight;
+        for (int32 i = 0; i < kWait && !computer->IsInDeathState(); ++i) {
+            StepFrames(1);
+            lowest = std::fmin(lowest, computer->GetPosition().y - mover.halfHeight);
+        }
+        computer->GetBrain()->SetHeld(true);
+        EXPECT_FALSE(computer->IsInDeathState()) << c.why;
+        EXPECT_EQ(lowest < c.feet - 1.0f, c.drops) << c.why << ": his feet came down to " << lowest;
+        if (!c.drops) {
+            EXPECT_LT(computer->GetPosition().x, kFloorEnd + mover.halfWidth) << c.why;
+        }
+    }
+}
+
 // Beside a foe in a swing of its own the claw digger parries it himself: run up to the citadel's
 // middle pit (544.6 to 549.4 under the floor's top at -12.8) that way, the parry's stand slid
 // him on into it. Set down half a unit inside the pit's end (he comes to rest on its lip) he
