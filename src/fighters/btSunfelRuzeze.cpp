@@ -72,6 +72,10 @@ constexpr f32 kSunfelAISwipeDriftMost = 1.5f, kSunfelAIFallStep = 1.0f / 60.0f, 
 constexpr f32 kSunfelEruptGravity = -128.0f;
 /// A body this far over his head still stands in a route's jump's way (its rise lifts him toward it).
 constexpr f32 kSunfelAIJumpBodyHeadroom = 1.6f;
+/// Coming down, his feet sink a little into the top he lands on in the frame before he stands on
+/// it (0.02 past the citadel's right platform's, where the graph counts a top as under the feet no
+/// more): the ground he comes down on is looked for from this much over them.
+constexpr f32 kSunfelAILandingSkin = 0.1f;
 /// The way to a route's jump's landing is looked down from every this much for a fall that is lost.
 constexpr f32 kSunfelAIJumpVoidStep = 0.25f;
 /// A landing ledge narrower than this holds no two bodies side by side (four times the body's
@@ -640,7 +644,7 @@ bool btSunfelRuzeze::FindAILanding(const BattleAINavigator& navigator, f32* x, f
     const BattleNavGraph& graph = *navigator.GetGraph();
     const f32 half = BattleAINavigator::MoverOf(this).halfWidth;
     for (const f32 shift : {0.0f, -half, half}) {
-        const int32 below = graph.FindSurfaceBelow(*x + shift, *feet);
+        const int32 below = graph.FindSurfaceBelow(*x + shift, *feet + kSunfelAILandingSkin);
         if (below < 0) continue;
         const BattleNavGraph::Surface& s = graph.GetSurface(below);
         *x = std::min(std::max(*x, s.left), s.right);

@@ -8835,6 +8835,41 @@ TEST_F(BattleAIOpponentTest, TheClawDiggersRunBackOnLandingSlidesHisAirSwipeOffT
     }
 }
 
+// Coming down on the citadel's right platform (572.6 to 575, top -14.4) by its inner end, his feet
+// a hair into its top in the frame before he stands on it, the claw digger's swipe left lunges
+// him off its corner into the side gap; a hair over its top, and toward its middle, as before.
+TEST_F(BattleAIOpponentTest, TheClawDiggersAirSwipeReadsTheTopHisFeetSankIntoAsHisLanding) {
+    StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 4950u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    constexpr f32 kSunkInPlatform = -14.4f - 0.03f, kOverPlatform = -14.4f + 0.03f, kAbove = 1.5f;
+    constexpr int32 kSwipeRow = 0;
+    const struct {
+        f32 x, feet, vy;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {572.72f, kSunkInPlatform, -32.0f, -1, true, "sunk into the platform's top by its inner end"},
+        {572.72f, kOverPlatform, -32.0f, -1, true, "just over the platform's top by its inner end"},
+        {574.6f, kSunkInPlatform, -32.0f, -1, false, "sunk into the platform's top by its outer end"},
+    };
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet + kAbove, false);
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        MoveHero(computer, tbVector3(c.x, c.feet + half, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, c.vy, 0.0f));
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        if (!computer->IsFacingLeft()) computer->FlipFacing();
+        EXPECT_EQ(computer->IsAIRowLost(kSwipeRow, c.way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        computer->GetBrain()->SetHeld(false);
+    }
+}
+
 // On the ground the claw digger's swipe brakes his run hard for a tenth of a second and stops it:
 // run at the citadel's middle pit's right lip (549.4), it slides him up to 0.5 on before the lunge
 // is done. Swiping left from 551.6 he stands kept; running left there (his own speed, which the
