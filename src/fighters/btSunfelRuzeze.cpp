@@ -72,8 +72,21 @@ constexpr f32 kSunfelAISwipeDriftMost = 1.5f, kSunfelAIFallStep = 1.0f / 60.0f, 
 constexpr f32 kSunfelEruptGravity = -128.0f;
 /// A body this far over his head still stands in a route's jump's way (its rise lifts him toward it).
 constexpr f32 kSunfelAIJumpBodyHeadroom = 1.6f;
+/// Coming down, his feet sink a little into the top he lands on in the frame before he stands on
+/// it (0.02 past the citadel's right platform's, where the graph counts a top as under the feet no
+/// more): the ground he comes down on is looked for from this much over them.
+constexpr f32 kSunfelAILandingSkin = 0.1f;
 /// The way to a route's jump's landing is looked down from every this much for a fall that is lost.
 constexpr f32 kSunfelAIJumpVoidStep = 0.25f;
+/// A landing ledge narrower than this holds no two bodies side by side (four times the body's
+/// push half-width, as the navigator reads a crowded ledge).
+constexpr f32 kSunfelAIDropTwoBodies = 4.0f * btPlayer::kSensorHalfWidth;
+/// A body this far above the drop's take-off, or less, still holds its landing (it comes down there).
+constexpr f32 kSunfelAIDropHeadroom = 3.0f;
+/// A body this near the drop's way, either side, walks into it by the time he lands.
+constexpr f32 kSunfelAIDropWayStep = 0.5f;
+/// The way from the lip to the drop's landing is looked down from every this much for a fall that is lost.
+constexpr f32 kSunfelAIDropVoidStep = 0.1f;
 /// How long the computer holds the jump that takes it out of its pile.
 constexpr f32 kSunfelAIExitJump = 0.2f;
 // The computer's dig travel. The ground under both is looked for this far down (from just
@@ -307,6 +320,7 @@ void btSunfelRuzeze::UpdateControl(f32 dt) {
     KeepAIPileInDigLimits();
     KeepAIEruptOffLostFall();
     KeepAIJumpOverBody();
+    KeepAIDropOffHeldLanding();
     btPlayer::UpdateControl(dt);
 }
 
@@ -630,7 +644,7 @@ bool btSunfelRuzeze::FindAILanding(const BattleAINavigator& navigator, f32* x, f
     const BattleNavGraph& graph = *navigator.GetGraph();
     const f32 half = BattleAINavigator::MoverOf(this).halfWidth;
     for (const f32 shift : {0.0f, -half, half}) {
-        const int32 below = graph.FindSurfaceBelow(*x + shift, *feet);
+        const int32 below = graph.FindSurfaceBelow(*x + shift, *feet + kSunfelAILandingSkin);
         if (below < 0) continue;
         const BattleNavGraph::Surface& s = graph.GetSurface(below);
         *x = std::min(std::max(*x, s.left), s.right);
@@ -773,6 +787,43 @@ bool btSunfelRuzeze::IsAIJumpWayHeldByBody(const BattleAINavigator& navigator) c
     const f32 from = x + f32(way) * mover.halfWidth, to = landX + f32(way) * mover.halfWidth;
     return BattleAINavigator::IsOtherBodyIn(this, std::min(from, to), std::max(from, to), feet,
                                             feet + 2.0f * mover.halfHeight + kSunfelAIJumpBodyHeadroom);
+}
+
+void btSunfelRuzeze::KeepAIDropOffHeldLanding() {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !ReadsVirtualPad() || !IsOnGround()) return;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const BattleNavGraph* graph = navigator.GetGraph();
+    if (!graph || !navigator.HasRoute() || navigator.IsInFlight()) return;
+    const BattleNavGraph::Route& route = navigator.GetRoute();
+    if (navigator.GetStep() < 0 || navigator.GetStep() >= route.count) return;
+    const BattleNavGraph::Link& link = graph->GetLink(route.links[navigator.GetStep()]);
+    if (link.kind != BattleNavGraph::kLink_Drop || link.dir == 0 || link.to < 0 || link.from < 0) return;
+    // Short of the end the brain waits for the body itself; past it (walked on, or set down there
+    // by a blow's or the Erupt's flight) it walks on, and on the citadel the body on the side
+    // platform's inner end held his box in the gap, 1.6 wide, between the floor and the platform.
+    if (GetAIInput().GetStickSide() != link.dir || navigator.GetLipSide(this) != link.dir) return;
+    if (!IsAIDropLandingHeld(navigator, link)) return;
+    using B = BattleAICommandInput;
+    m_aiInput.Release(link.dir < 0 ? B::kButton_Left : B::kButton_Right);
+    m_aiInput.Press(link.dir < 0 ? B::kButton_Right : B::kButton_Left);
+}
+
+bool btSunfelRuzeze::IsAIDropLandingHeld(const BattleAINavigator& navigator, const BattleNavGraph::Link& link) const {
+    const BattleNavGraph& graph = *navigator.GetGraph();
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
+    // Only over a fall that is lost: held back over solid ground or a hazard, he lands beside it.
+    if (!navigator.IsFallLostAlong(x, feet, link.dir, 0.0f, std::fabs(link.landX - x), kSunfelAIDropVoidStep))
+        return false;
+    const BattleNavGraph::Surface& to = graph.GetSurface(link.to);
+    const f32 top = graph.GetSurface(link.from).y + 2.0f * mover.halfHeight + kSunfelAIDropHeadroom;
+    if (to.right - to.left < kSunfelAIDropTwoBodies &&
+        BattleAINavigator::IsOtherBodyIn(this, to.left, to.right, to.y, top))
+        return true;
+    const f32 room = mover.halfWidth + kSunfelAIDropWayStep;
+    return BattleAINavigator::IsOtherBodyIn(this, std::min(x, link.landX) - room, std::max(x, link.landX) + room, to.y,
+                                            top);
 }
 
 bool btSunfelRuzeze::IsAIEruptDriftLost(const BattleAINavigator& navigator, int32 stick) const {

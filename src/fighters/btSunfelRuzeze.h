@@ -4,6 +4,7 @@
 #include "fighters/btPlayer.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
+#include "versus/BattleNavGraph.h"
 
 class BattleAINavigator;
 
@@ -203,6 +204,14 @@ private:
     /// Whether another fighter's body stands across the way from him to the landing of the route's
     /// jump being flown, from his feet to a little over his head.
     bool IsAIJumpWayHeldByBody(const BattleAINavigator& navigator) const;
+    /// On the ground with his middle past the end a route's drop leaves from, over a fall that is
+    /// lost, and the stick held on toward it: where another body stands on the narrow ledge it
+    /// lands on (or over it, or in the drop's way), turns the stick back in. The brain's own wait
+    /// for such a body holds only short of the end, and the body held him in the gap below.
+    void KeepAIDropOffHeldLanding();
+    /// Whether the route's drop `link`, taken from where he stands, lands where another fighter's
+    /// body holds it: on a ledge too narrow for two, or across the drop's way.
+    bool IsAIDropLandingHeld(const BattleAINavigator& navigator, const BattleNavGraph::Link& link) const;
     /// Whether the Erupt's flight from here, the stick held toward `stick` (0 for none), comes
     /// down on the ground he left where a fall from it is lost or lands on a hazard.
     bool IsAIEruptDriftLost(const BattleAINavigator& navigator, int32 stick) const;

@@ -8948,6 +8948,41 @@ TEST_F(BattleAIOpponentTest, TheClawDiggersRunBackOnLandingSlidesHisAirSwipeOffT
     }
 }
 
+// Coming down on the citadel's right platform (572.6 to 575, top -14.4) by its inner end, his feet
+// a hair into its top in the frame before he stands on it, the claw digger's swipe left lunges
+// him off its corner into the side gap; a hair over its top, and toward its middle, as before.
+TEST_F(BattleAIOpponentTest, TheClawDiggersAirSwipeReadsTheTopHisFeetSankIntoAsHisLanding) {
+    StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 4950u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    constexpr f32 kSunkInPlatform = -14.4f - 0.03f, kOverPlatform = -14.4f + 0.03f, kAbove = 1.5f;
+    constexpr int32 kSwipeRow = 0;
+    const struct {
+        f32 x, feet, vy;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {572.72f, kSunkInPlatform, -32.0f, -1, true, "sunk into the platform's top by its inner end"},
+        {572.72f, kOverPlatform, -32.0f, -1, true, "just over the platform's top by its inner end"},
+        {574.6f, kSunkInPlatform, -32.0f, -1, false, "sunk into the platform's top by its outer end"},
+    };
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet + kAbove, false);
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        MoveHero(computer, tbVector3(c.x, c.feet + half, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, c.vy, 0.0f));
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        if (!computer->IsFacingLeft()) computer->FlipFacing();
+        EXPECT_EQ(computer->IsAIRowLost(kSwipeRow, c.way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        computer->GetBrain()->SetHeld(false);
+    }
+}
+
 // On the ground the claw digger's swipe brakes his run hard for a tenth of a second and stops it:
 // run at the citadel's middle pit's right lip (549.4), it slides him up to 0.5 on before the lunge
 // is done. Swiping left from 551.6 he stands kept; running left there (his own speed, which the
@@ -9129,6 +9164,49 @@ TEST_F(BattleAIOpponentTest, TheClawDiggersRoutesJumpUpOntoTheFloorsEndRisesOver
         EXPECT_TRUE(computer->IsOnGround() && !computer->IsInDeathState()) << c.why;
         EXPECT_LT(computer->GetPosition().x, kFloorEnd + mover.halfWidth) << c.why;
         EXPECT_GT(computer->GetPosition().y - mover.halfHeight, kRightPlatform) << c.why << ": in the side gap";
+    }
+}
+
+// The route's drop off the citadel's floor's right end (571, top -12.8) onto the right platform
+// (572.6 to 575, top -14.4) crosses a gap 1.6 wide, his box 1.4: a foe standing on the platform's
+// inner end held his box in that gap and he fell through it. The brain's wait for a body on such a
+// landing holds only short of the end; set down past it, his middle over the gap, he walked on and
+// came down in the gap beside the foe's body. Now he turns back in and stays on the floor. Off the
+// right block's end (563 to 567.8, top -7.2) onto the floor, the foe standing below, nothing is
+// lost and he drops.
+TEST_F(BattleAIOpponentTest, TheClawDiggerDropsNotFromTheFloorsLipOntoAPlatformAFoeStandsOn) {
+    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kBlockTop = -7.2f, kFloorEnd = 571.0f;
+    constexpr int32 kWait = 90;
+    const struct {
+        f32 x, feet, personX, personFeet;
+        bool drops;
+        const char* why;
+    } cases[] = {
+        {571.3f, kFloor, 573.1f, kRightPlatform, false, "on the floor's lip, a foe on the platform's inner end"},
+        {568.0f, kBlockTop, 569.8f, kFloor, true, "on the block's lip, the foe on the floor below"},
+    };
+    for (const auto& c : cases) {
+        auto* computer = StartCitadelComputer<btSunfelRuzeze>(btFighterFactory::kClawDigger - 1, 4950u);
+        ASSERT_TRUE(computer) << c.why;
+        btPlayer* person = Fighter(0);
+        const BattleNavMover mover = BattleAINavigator::MoverOf(computer);
+        computer->GetBrain()->SetPracticeLimits(true, BattleAIBrain::kParry_Never);
+        SetDownStanding(person, computer,
+                        tbVector3(c.personX, c.personFeet + BattleAINavigator::MoverOf(person).halfHeight, 0.0f),
+                        tbVector3(c.x, c.feet + mover.halfHeight, 0.0f));
+        ASSERT_TRUE(computer->IsOnGround() && person->IsOnGround()) << c.why;
+        computer->GetBrain()->SetHeld(false);
+        f32 lowest = computer->GetPosition().y - mover.halfHeight;
+        for (int32 i = 0; i < kWait && !computer->IsInDeathState(); ++i) {
+            StepFrames(1);
+            lowest = std::fmin(lowest, computer->GetPosition().y - mover.halfHeight);
+        }
+        computer->GetBrain()->SetHeld(true);
+        EXPECT_FALSE(computer->IsInDeathState()) << c.why;
+        EXPECT_EQ(lowest < c.feet - 1.0f, c.drops) << c.why << ": his feet came down to " << lowest;
+        if (!c.drops) {
+            EXPECT_LT(computer->GetPosition().x, kFloorEnd + mover.halfWidth) << c.why;
+        }
     }
 }
 
