@@ -254,6 +254,11 @@ bool BattleAIBrain::IsParryFatal() const {
     const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
     const f32 x = m_fighter->GetPosition().x;
     if (m_navigator.IsFallDeadly(x, feet) || m_navigator.IsFlightOverVoid(x, feet)) return true;
+    // Over a gap the box falls down and the graph's wider body does not (the citadel's side gaps),
+    // or over a corner the body holds by less than that margin, the parry's hang and its miss come
+    // down there: pressed in the air over the side gaps, hung still, they fell down the gap or
+    // slipped off the platform's corner in the miss.
+    if (IsParryDriftLost(1, 0.0f, 0.0f, kCarryPathStep, false)) return true;
     // The fighter's own means carry the body across, which its velocity does not show: read
     // from where it was.
     const f32 vx = m_speedX;
