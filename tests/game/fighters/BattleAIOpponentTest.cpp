@@ -6285,6 +6285,43 @@ TEST_F(BattleAIOpponentTest, AComputerParriesNothingInTheAirDriftingOutOverTheVo
     }
 }
 
+// Hung still in the air, a parry comes down where it is: over the citadel's side gaps (the
+// floor's right end at 571 and the right platform's inner corner at 572.6; the left platform's end
+// at 521.4 and the floor's face at 523), which the box falls down and the graph's wider body does
+// not, it falls down the gap; over the floor it goes.
+TEST_F(BattleAIOpponentTest, AComputerParriesNothingHungOverASideGapItsBoxFallsDown) {
+    struct Case {
+        f32 x, feet;
+        bool fatal;
+        const char* why;
+    };
+    const Case cases[] = {
+        {571.7f, -10.8f, true, "over the right gap"},
+        {522.3f, -14.0f, true, "down the left gap, below the floor's top"},
+        {540.0f, -9.0f, false, "over the floor's middle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        // A match of its own each: the brain reads the speed across from where the body was.
+        StartStockMatch(btFighterFactory::kKing - 1, 0, 9, 4210u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+        StepFrames(60);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        MoveHero(person, tbVector3(540.0f, -12.8f + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+        const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(computer, tbVector3(c.x, c.feet + half, 0.0f));
+        StepFrames(1);
+        MoveHero(computer, tbVector3(c.x, c.feet + half, 0.0f));
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        ASSERT_FALSE(computer->IsOnGround());
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        EXPECT_EQ(computer->GetBrain()->IsParryFatal(), c.fatal) << "at " << computer->GetPosition().x;
+    }
+}
+
 // A parry stands where it is, and a body that walks into it pushes it on along the ground: beside
 // the middle pit's lip, one beside the computer on the far side would push the parry in (one
 // standing still there walks in a think later, so it counts as well).
