@@ -74,9 +74,12 @@ public:
     /// Out of that window the swipe stills him across and the stick drifts him on: whether a
     /// straight drop from anywhere along that drift toward the stick or `direction` is lost.
     bool IsAIStilledSwipeLost(int32 direction) const;
-    /// Whether a straight drop with his feet at `feet`, from anywhere along a drift of `drift`
-    /// toward the stick or toward `direction`, is lost.
-    bool IsAIDriftDropLost(const BattleAINavigator& navigator, f32 feet, f32 drift, int32 direction) const;
+    /// In the teleport's flash, whether a row's swipe or strike is lost where the ball lets him
+    /// out: judged as `IsAIStilledSwipeLost` judges one pressed there.
+    bool IsAITeleportRowLost(int32 direction) const;
+    /// Whether a straight drop from (x, feet), from anywhere along a drift of `drift` toward the
+    /// stick or toward `direction`, is lost or comes down on a hazard.
+    bool IsAIDriftDropLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 drift, int32 direction) const;
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
     /// For the strike's row, whether the target stands where the strike or its ball reaches:
     /// ahead, or behind when the row lets the fighter turn.
