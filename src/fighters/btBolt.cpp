@@ -829,9 +829,11 @@ bool btBolt::IsAIRowLost(int32 row, int32 direction) const {
     // of his way back: held back there, more were not back.
     const BattleAIBrain* brain = GetBrain();
     const bool blown = !brain || brain->IsBlownSinceGround();
-    // The strike's press bursts in the window as a foil row's does; stood since the blow (the
-    // window still open), it is judged as theirs are.
-    if ((row <= kLastFoilRow || !blown) && IsAIBurstSwipeLost(direction)) return true;
+    // The strike's press bursts in the window as a foil row's does. The brain counts him blown
+    // in the air while the window is open, stood since or not: stood on the right platform after
+    // the blow, a strike pressed on the jump or the walk off its end toward the floor burst and
+    // swiped him down the side gap. Stood since the blow, it is judged as theirs are.
+    if ((row <= kLastFoilRow || m_aiStoodSinceBlow) && IsAIBurstSwipeLost(direction)) return true;
     if (blown) return false;
     // The strike's press is attack held for its charge: in the air it fires the swipe first, as
     // a foil row's does. (In a blow's window he counts as knocked off until he stands.)
@@ -1003,11 +1005,6 @@ bool btBolt::AIQuery134(f32 seconds) const {
         return true;
     }
     if (chooser.TakeFreshAttack()) self->m_aiReleaseTeleport = false;
-    // In the flash the ball holds still, and down held with a fresh press of its key there
-    // chooses the robed re-appearance: a row started in the flash (the strike, at a foe below)
-    // steered so, and out 0.2 past the floor's end by the middle pit the robed fall set him down
-    // on its corner, whose landing takes no stick, and he slid off into the pit.
-    if (m_state.GetState() == kState_TeleportFlash) return true;
     const btBoltTeleportOrb* orb = GetTeleportOrb();
     if (!m_aiReleaseTeleport || !orb) {
         if (!orb) {
@@ -1401,6 +1398,16 @@ bool btBolt::KeepAIParryDriftOverGround() {
     return true;
 }
 
+void btBolt::NoteAIStand() {
+    const int32 state = m_state.GetState();
+    const bool hurt = state == kStateHurt || state == kStateHurtHeavy || state == kStateFairyHurt ||
+                      state == kStateStunned || state == kStateLaunchedUp;
+    if (hurt)
+        m_aiStoodSinceBlow = false;
+    else if (IsOnGround())
+        m_aiStoodSinceBlow = true;
+}
+
 bool btBolt::IsAIOwnMoveHeld() const {
     return m_aiHarmlessSwing >= kBoltHarmlessSwingFor || m_aiDriftSide != 0 || IsAIParryWaiting();
 }
@@ -1409,6 +1416,7 @@ bool btBolt::UpdateAICustomAttack(f32 dt) {
     NoteAIWallStrike(dt);
     NoteAIFoeSwing(dt);
     NoteAIParryRuns();
+    NoteAIStand();
     if (KeepAIParryDriftOverGround()) return true;
     if (SteerAITeleportBack()) return true;
     if (PressAITeleportBack()) return true;

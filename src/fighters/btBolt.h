@@ -135,6 +135,8 @@ public:
     /// After a run of counters in the air that harmed nobody, he drifts away from the foe with
     /// his parries held back until he lands (true for the updates it steers).
     bool BreakAIAirCounterRun();
+    /// Notes whether he has stood on ground since the last blow struck him.
+    void NoteAIStand();
     /// In his parry and its miss, the stick is held away from a side whose drift carries him over
     /// a fall that is lost (true when it is).
     bool KeepAIParryDriftOverGround();
@@ -249,5 +251,8 @@ private:
     int32 m_aiDriftSide = 0;
     /// His parries in a row that missed a foe tapping from afar, and the two healths at the last.
     int32 m_aiTapMisses = 0;
+    /// Stood on ground since a blow last struck him (his strike's burst in the window is judged
+    /// then).
+    bool m_aiStoodSinceBlow = true;
     f32 m_aiTapMissHealths[2] = {-1.0f, -1.0f};
 };

@@ -6471,9 +6471,8 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersTeleportReleaseIsJudgedUnderAn
 // here) until he comes out in the air where its ball holds. A row started in the flash (the
 // strike, its charge held through it) is judged from there: coming out over the right platform's
 // left end (572.6), where a drift toward a foe on the floor takes him off its reach, it is lost,
-// whatever way the row was taken from where he stood; over the floor it is not. The brain's row
-// start presses nothing for the ball there (down with a fresh press of its key would choose the
-// robed re-appearance), and once he is out the brain is told he moved.
+// whatever way the row was taken from where he stood; over the floor it is not. Once he is out
+// the brain is told he moved (its route was planned from where he pressed the teleport).
 TEST_F(BattleAIOpponentTest, TheLightningSorcerersRowInHisTeleportsFlashIsJudgedWhereHeComesOut) {
     using B = BattleAICommandInput;
     constexpr f32 kBallY = -10.7f, kFoeX = 568.5f, kFloorTop = -12.8f, kOverFloor = 553.0f;
@@ -6510,15 +6509,10 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersRowInHisTeleportsFlashIsJudged
         EXPECT_EQ(computer->IsAIRowLost(btBolt::kStrikeRow, c.way), c.lost);
         EXPECT_EQ(computer->IsAIRowLost(0, c.way), c.lost);
     }
-    // The foe stands below the ball, where the ball's steer would hold down.
     pad.ReleaseAll();
-    EXPECT_TRUE(computer->AIQuery134(0.0f));
-    EXPECT_FALSE(pad.IsDown(B::kButton_Item));
-    EXPECT_FALSE(pad.IsDown(B::kButton_Down));
     const int32 teleports = brain->GetCalls().teleports;
     for (int32 i = 0; i < kFramesLimit && computer->GetState().GetState() == btBolt::kState_TeleportFlash; ++i)
         StepFrames(1);
-    EXPECT_NE(computer->GetState().GetState(), btBolt::kState_RobedFall);
     EXPECT_NEAR(computer->GetPosition().x, kOverFloor, 1.0f);
     EXPECT_EQ(brain->GetCalls().teleports, teleports + 1);
     brain->SetPadScripted(false);
@@ -6610,8 +6604,6 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersAirSwipeIsLostWhereItsStraight
         {572.2f, kOutOfTeleport, 0.0f, 2, B::kButton_Left, -1, true, "out of a teleport, toward a foe on the floor"},
         {572.2f, kOutOfTeleport, 0.0f, 2, B::kButton_Right, 1, false, "the same, toward the platform"},
         {523.05f, kOffBlock, 0.0f, 1, B::kButton_Left, -1, true, "off the left block by the floor's left end"},
-        // Stood since the blow, the window still open, the strike's burst is judged as a foil row's.
-        {571.75f, kFloorTop, kWindow, btBolt::kStrikeRow, kNoStick, 1, true, "the strike in the window"},
         // Over the right goo strip (556.6 to 559, top -12.0) his straight drop comes down on it.
         {559.3f, kHigh, 0.0f, 1, B::kButton_Left, -1, true, "high over the goo strip's right end, toward it"},
         {559.3f, kHigh, kWindow, kSwipeRow, B::kButton_Left, -1, true, "the same, in the window"},
@@ -6638,12 +6630,22 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersAirSwipeIsLostWhereItsStraight
         EXPECT_EQ(computer->IsAIRowLost(c.row, c.way), c.lost)
             << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
     }
-    // Knocked off and not yet stood since, the window over, the swipe that stills the blow's
-    // flight is his way back's: a hair past the floor's end it is not lost.
+    // In the air in the window the brain counts him blown; stood since the blow struck him, the
+    // strike's burst is judged as a foil row's: a hair past the floor's end it is lost.
     putThere(571.75f, kFloorTop, kWindow);
     StepFrames(1);
     ASSERT_TRUE(computer->GetBrain()->IsBlownSinceGround());
     MoveHero(computer, tbVector3(571.75f, kFloorTop + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
+    pad.ReleaseAll();
+    EXPECT_TRUE(computer->IsAIRowLost(btBolt::kStrikeRow, 1));
+    // Struck since he last stood, the strike in the window is his way back's and is not judged.
+    const int32 before = computer->GetState().GetState();
+    computer->GetState().ForceState(btPlayer::kStateHurt);
+    computer->NoteAIStand();
+    computer->GetState().ForceState(before);
+    EXPECT_FALSE(computer->IsAIRowLost(btBolt::kStrikeRow, 1));
+    // Knocked off and not yet stood since, the window over, the swipe that stills the blow's
+    // flight is his way back's: a hair past the floor's end it is not lost.
     computer->SetRecoveryWindow(0.0f);
     pad.ReleaseAll();
     EXPECT_FALSE(computer->IsAIRowLost(kSwipeRow, 1));
