@@ -609,6 +609,10 @@ void btBolt::ArriveAtTeleport() {
             SpawnGroundSpark(GetPosition() + tbVector3(0.0f, -2.6f, 0.0f), 0.083333336f, 12);
         }
         SetPosition(place, false);
+        // The brain's route was planned from where he pressed the teleport: its flight steered
+        // on toward that link's landing from where he came out, off the right platform's corner
+        // into the side gap. Told of the move, it plans anew from here.
+        if (BattleAIBrain* brain = GetBrain()) brain->OnTeleported();
     }
     SpawnTeleportExplosion();
     if (btBoltTeleportOrb* orb = GetTeleportOrb()) orb->SetAnimDepth(kBoltTeleportOrbDepth);
@@ -819,11 +823,18 @@ int32 btBolt::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportuni
 
 bool btBolt::IsAIRowLost(int32 row, int32 direction) const {
     if (row < 0 || row > kStrikeRow) return false;
-    if (row <= kLastFoilRow && IsAIBurstSwipeLost(direction)) return true;
+    // In the teleport's flash he stands where he pressed it until he comes out where its ball is.
+    if (m_state.GetState() == kState_TeleportFlash) return IsAITeleportRowLost(direction);
     // Knocked off and not yet stood since, the swipe that stills a blow's flight across is part
     // of his way back: held back there, more were not back.
     const BattleAIBrain* brain = GetBrain();
-    if (!brain || brain->IsBlownSinceGround()) return false;
+    const bool blown = !brain || brain->IsBlownSinceGround();
+    // The strike's press bursts in the window as a foil row's does. The brain counts him blown
+    // in the air while the window is open, stood since or not: stood on the right platform after
+    // the blow, a strike pressed on the jump or the walk off its end toward the floor burst and
+    // swiped him down the side gap. Stood since the blow, it is judged as theirs are.
+    if ((row <= kLastFoilRow || m_aiStoodSinceBlow) && IsAIBurstSwipeLost(direction)) return true;
+    if (blown) return false;
     // The strike's press is attack held for its charge: in the air it fires the swipe first, as
     // a foil row's does. (In a blow's window he counts as knocked off until he stands.)
     return IsAIStilledSwipeLost(direction);
@@ -840,7 +851,29 @@ bool btBolt::IsAIStilledSwipeLost(int32 direction) const {
     if (!graph || IsOnGround() || GetRecoveryWindow() > 0.0f) return false;
     const BattleAINavigator& navigator = brain->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    return IsAIDriftDropLost(navigator, feet, kBoltAISwipeSteerLook, direction);
+    return IsAIDriftDropLost(navigator, GetPosition().x, feet, kBoltAISwipeSteerLook, direction);
+}
+
+bool btBolt::IsAITeleportRowLost(int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph) return false;
+    // A row pressed in the flash was judged where he stood: its press (the strike's charge, attack
+    // held) went on through the flash and came out as the strike in the air at the right
+    // platform's left end, where it stilled him and the stick toward a foe on the floor drifted
+    // him off the platform's reach into the side gap. He comes out in the air, so the row is
+    // judged as one pressed there: from the place the ball lets him out, toward the target from
+    // there as well (the row's way was taken from where he stood, on the target's other side).
+    const btBoltTeleportOrb* orb = GetTeleportOrb();
+    tbVector3 place;
+    if (!FindTeleportPlace(orb ? orb->GetPosition() : m_teleportTarget, &place)) place = GetPosition();
+    const f32 feet = place.y - BattleAINavigator::MoverOf(this).halfHeight;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    if (IsAIDriftDropLost(navigator, place.x, feet, kBoltAISwipeSteerLook, direction)) return true;
+    const tbActor* target = brain->GetTarget();
+    if (!target || target->GetPosition().x == place.x) return false;
+    const int32 toTarget = target->GetPosition().x < place.x ? -1 : 1;
+    return IsAIDriftDropLost(navigator, place.x, feet, kBoltAISwipeSteerLook, toTarget);
 }
 
 bool btBolt::IsAIBurstSwipeLost(int32 direction) const {
@@ -858,14 +891,18 @@ bool btBolt::IsAIBurstSwipeLost(int32 direction) const {
     const f32 vy = std::max(GetBodyVelocity().y + mover.gravity * t, mover.maxFall);
     const f32 feet = GetPosition().y - mover.halfHeight + 0.5f * (GetBodyVelocity().y + vy) * t;
     const f32 drift = mover.walkSpeed * t;
-    return IsAIDriftDropLost(navigator, feet, drift, direction);
+    return IsAIDriftDropLost(navigator, GetPosition().x, feet, drift, direction);
 }
 
-bool btBolt::IsAIDriftDropLost(const BattleAINavigator& navigator, f32 feet, f32 drift, int32 direction) const {
+bool btBolt::IsAIDriftDropLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 drift, int32 direction) const {
     const int32 stick = GetAIInput().GetStickSide();
+    // A drop onto a hazard counts too: stilled over the citadel's right goo strip on a hop across
+    // it, he came straight down onto it and was knocked out there.
+    const f32 reach = drift + 0.5f * kBoltAIBurstLookStep;
     for (const int32 side : {stick, direction}) {
-        const f32 reach = drift + 0.5f * kBoltAIBurstLookStep;
-        if (navigator.IsFallLostAlong(GetPosition().x, feet, side, 0.0f, reach, kBoltAIBurstLookStep)) return true;
+        for (f32 d = 0.0f; d <= reach; d += kBoltAIBurstLookStep) {
+            if (navigator.IsFallDeadly(navigator.FitBody(x + f32(side) * d, feet), feet)) return true;
+        }
     }
     return false;
 }
@@ -1361,6 +1398,16 @@ bool btBolt::KeepAIParryDriftOverGround() {
     return true;
 }
 
+void btBolt::NoteAIStand() {
+    const int32 state = m_state.GetState();
+    const bool hurt = state == kStateHurt || state == kStateHurtHeavy || state == kStateFairyHurt ||
+                      state == kStateStunned || state == kStateLaunchedUp;
+    if (hurt)
+        m_aiStoodSinceBlow = false;
+    else if (IsOnGround())
+        m_aiStoodSinceBlow = true;
+}
+
 bool btBolt::IsAIOwnMoveHeld() const {
     return m_aiHarmlessSwing >= kBoltHarmlessSwingFor || m_aiDriftSide != 0 || IsAIParryWaiting();
 }
@@ -1369,6 +1416,7 @@ bool btBolt::UpdateAICustomAttack(f32 dt) {
     NoteAIWallStrike(dt);
     NoteAIFoeSwing(dt);
     NoteAIParryRuns();
+    NoteAIStand();
     if (KeepAIParryDriftOverGround()) return true;
     if (SteerAITeleportBack()) return true;
     if (PressAITeleportBack()) return true;

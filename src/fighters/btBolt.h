@@ -74,9 +74,12 @@ public:
     /// Out of that window the swipe stills him across and the stick drifts him on: whether a
     /// straight drop from anywhere along that drift toward the stick or `direction` is lost.
     bool IsAIStilledSwipeLost(int32 direction) const;
-    /// Whether a straight drop with his feet at `feet`, from anywhere along a drift of `drift`
-    /// toward the stick or toward `direction`, is lost.
-    bool IsAIDriftDropLost(const BattleAINavigator& navigator, f32 feet, f32 drift, int32 direction) const;
+    /// In the teleport's flash, whether a row's swipe or strike is lost where the ball lets him
+    /// out: judged as `IsAIStilledSwipeLost` judges one pressed there.
+    bool IsAITeleportRowLost(int32 direction) const;
+    /// Whether a straight drop from (x, feet), from anywhere along a drift of `drift` toward the
+    /// stick or toward `direction`, is lost or comes down on a hazard.
+    bool IsAIDriftDropLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 drift, int32 direction) const;
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
     /// For the strike's row, whether the target stands where the strike or its ball reaches:
     /// ahead, or behind when the row lets the fighter turn.
@@ -132,6 +135,8 @@ public:
     /// After a run of counters in the air that harmed nobody, he drifts away from the foe with
     /// his parries held back until he lands (true for the updates it steers).
     bool BreakAIAirCounterRun();
+    /// Notes whether he has stood on ground since the last blow struck him.
+    void NoteAIStand();
     /// In his parry and its miss, the stick is held away from a side whose drift carries him over
     /// a fall that is lost (true when it is).
     bool KeepAIParryDriftOverGround();
@@ -246,5 +251,8 @@ private:
     int32 m_aiDriftSide = 0;
     /// His parries in a row that missed a foe tapping from afar, and the two healths at the last.
     int32 m_aiTapMisses = 0;
+    /// Stood on ground since a blow last struck him (his strike's burst in the window is judged
+    /// then).
+    bool m_aiStoodSinceBlow = true;
     f32 m_aiTapMissHealths[2] = {-1.0f, -1.0f};
 };

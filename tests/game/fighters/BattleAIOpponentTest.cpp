@@ -6504,6 +6504,57 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersTeleportReleaseIsJudgedUnderAn
     brain->SetPadScripted(false);
 }
 
+// In the lightning sorcerer's teleport flash he stands where he pressed it (on the citadel's floor
+// here) until he comes out in the air where its ball holds. A row started in the flash (the
+// strike, its charge held through it) is judged from there: coming out over the right platform's
+// left end (572.6), where a drift toward a foe on the floor takes him off its reach, it is lost,
+// whatever way the row was taken from where he stood; over the floor it is not. Once he is out
+// the brain is told he moved (its route was planned from where he pressed the teleport).
+TEST_F(BattleAIOpponentTest, TheLightningSorcerersRowInHisTeleportsFlashIsJudgedWhereHeComesOut) {
+    using B = BattleAICommandInput;
+    constexpr f32 kBallY = -10.7f, kFoeX = 568.5f, kFloorTop = -12.8f, kOverFloor = 553.0f;
+    constexpr int32 kFramesLimit = 60;
+    auto* computer = StartCitadelComputer<btBolt>(btFighterFactory::kLightningSorcerer - 1, 4300u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(person);
+    BattleAIBrain* brain = computer->GetBrain();
+    BattleAICommandInput& pad = computer->GetAIInput();
+    MoveHero(person, tbVector3(kFoeX, kFloorTop + BattleAINavigator::MoverOf(person).halfHeight, 0.0f));
+    btBoltTeleportOrb* orb = StartBoltTeleportFromTheCitadelFloor(computer);
+    ASSERT_TRUE(orb);
+    pad.Release(B::kButton_Item);
+    for (int32 i = 0; i < kFramesLimit && computer->GetState().GetState() != btBolt::kState_TeleportFlash; ++i)
+        StepFrames(1);
+    ASSERT_EQ(computer->GetState().GetState(), btBolt::kState_TeleportFlash);
+    ASSERT_EQ(computer->GetTeleportOrb(), orb);
+    ASSERT_EQ(brain->GetTarget(), person);
+    const struct {
+        f32 x;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {572.66f, 1, true, "out over the right platform's left end, the row taken toward the platform"},
+        {572.66f, -1, true, "the same, the row taken toward the foe"},
+        {kOverFloor, 1, false, "out over the floor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        orb->SetPosition(tbVector3(c.x, kBallY, orb->GetPosition().z));
+        pad.ReleaseAll();
+        EXPECT_EQ(computer->IsAIRowLost(btBolt::kStrikeRow, c.way), c.lost);
+        EXPECT_EQ(computer->IsAIRowLost(0, c.way), c.lost);
+    }
+    pad.ReleaseAll();
+    const int32 teleports = brain->GetCalls().teleports;
+    for (int32 i = 0; i < kFramesLimit && computer->GetState().GetState() == btBolt::kState_TeleportFlash; ++i)
+        StepFrames(1);
+    EXPECT_NEAR(computer->GetPosition().x, kOverFloor, 1.0f);
+    EXPECT_EQ(brain->GetCalls().teleports, teleports + 1);
+    brain->SetPadScripted(false);
+}
+
 // The lightning sorcerer's parry and its miss drift him on the way his stick is held, in the air
 // and on landing: by the citadel's floor's left end (523, the side gap beyond it down to the left
 // platform's end at 521.4) the stick held toward the gap is turned back along the floor in his
@@ -6562,14 +6613,16 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcererHoldsTheStickAwayFromTheSideGap
 // there, in the window or out of it, but not with the drift along the platform and not over the
 // floor. Out of a teleport above that corner (572.2), the stick held toward a foe on the floor
 // drifts him into the gap; falling off the left block by the floor's left end (523) toward the
-// left platform (519 to 521.4, top -14.4), it drifts him into the gap's window.
+// left platform (519 to 521.4, top -14.4), it drifts him into the gap's window. A drop that comes
+// down on a goo strip is lost too, and the strike's burst in the window is judged as a foil
+// row's once he has stood since the blow.
 TEST_F(BattleAIOpponentTest, TheLightningSorcerersAirSwipeIsLostWhereItsStraightDropIs) {
     auto* computer = StartCitadelComputer<btBolt>(btFighterFactory::kLightningSorcerer - 1, 4300u);
     ASSERT_TRUE(computer);
     using B = BattleAICommandInput;
     constexpr int32 kNoStick = -1, kSwipeRow = 3;
     constexpr f32 kWindow = 1.0f, kFloorTop = -12.8f, kUnderFloorTop = -13.6f, kOutOfTeleport = -11.0f,
-                  kOffBlock = -9.8f, kFloorX = 553.0f;
+                  kOffBlock = -9.8f, kFloorX = 553.0f, kHigh = -2.0f;
     const struct {
         f32 x, feet;
         f32 window;
@@ -6588,6 +6641,10 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersAirSwipeIsLostWhereItsStraight
         {572.2f, kOutOfTeleport, 0.0f, 2, B::kButton_Left, -1, true, "out of a teleport, toward a foe on the floor"},
         {572.2f, kOutOfTeleport, 0.0f, 2, B::kButton_Right, 1, false, "the same, toward the platform"},
         {523.05f, kOffBlock, 0.0f, 1, B::kButton_Left, -1, true, "off the left block by the floor's left end"},
+        // Over the right goo strip (556.6 to 559, top -12.0) his straight drop comes down on it.
+        {559.3f, kHigh, 0.0f, 1, B::kButton_Left, -1, true, "high over the goo strip's right end, toward it"},
+        {559.3f, kHigh, kWindow, kSwipeRow, B::kButton_Left, -1, true, "the same, in the window"},
+        {561.5f, kHigh, 0.0f, 1, B::kButton_Right, 1, false, "over the floor beside it, away from it"},
     };
     const auto putThere = [&](f32 x, f32 feet, f32 window) {
         // Standing first forgets the last case's blow.
@@ -6610,12 +6667,22 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersAirSwipeIsLostWhereItsStraight
         EXPECT_EQ(computer->IsAIRowLost(c.row, c.way), c.lost)
             << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
     }
-    // Knocked off and not yet stood since, the window over, the swipe that stills the blow's
-    // flight is his way back's: a hair past the floor's end it is not lost.
+    // In the air in the window the brain counts him blown; stood since the blow struck him, the
+    // strike's burst is judged as a foil row's: a hair past the floor's end it is lost.
     putThere(571.75f, kFloorTop, kWindow);
     StepFrames(1);
     ASSERT_TRUE(computer->GetBrain()->IsBlownSinceGround());
     MoveHero(computer, tbVector3(571.75f, kFloorTop + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
+    pad.ReleaseAll();
+    EXPECT_TRUE(computer->IsAIRowLost(btBolt::kStrikeRow, 1));
+    // Struck since he last stood, the strike in the window is his way back's and is not judged.
+    const int32 before = computer->GetState().GetState();
+    computer->GetState().ForceState(btPlayer::kStateHurt);
+    computer->NoteAIStand();
+    computer->GetState().ForceState(before);
+    EXPECT_FALSE(computer->IsAIRowLost(btBolt::kStrikeRow, 1));
+    // Knocked off and not yet stood since, the window over, the swipe that stills the blow's
+    // flight is his way back's: a hair past the floor's end it is not lost.
     computer->SetRecoveryWindow(0.0f);
     pad.ReleaseAll();
     EXPECT_FALSE(computer->IsAIRowLost(kSwipeRow, 1));
