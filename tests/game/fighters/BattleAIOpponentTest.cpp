@@ -11404,21 +11404,41 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlBurstsStraightUpWhereHerSideBurstRu
         EXPECT_EQ(girl->IsAIBurstLost(c.side), c.lost) << c.why;
     }
     // The wind-up with the stick held (the pad left to the test): out toward the void she bursts
-    // straight up, back along the floor the way the stick says.
+    // straight up, back along the floor the way the stick says. Standing in the window a light
+    // blow leaves open (a second and a half), the burst is hers all the same.
     using B = BattleAICommandInput;
-    for (const auto& c : {cases[0], cases[3]}) {
+    constexpr f32 kLightBlowWindow = 1.5f;
+    const struct {
+        int32 at;
+        f32 window;
+    } windUps[] = {{0, 0.0f}, {3, 0.0f}, {0, kLightBlowWindow}};
+    for (const auto& w : windUps) {
+        const auto& c = cases[w.at];
         SCOPED_TRACE(c.why);
+        SCOPED_TRACE(w.window);
         SetDownHeldAfterAThink(girl, c.x, c.feet);
         girl->GetBrain()->SetHeld(false);
         girl->GetBrain()->SetPadScripted(true);
         girl->GetAIInput().ReleaseAll();
+        // Set down just after a burst (a jump it buffered still to come), she stands still again
+        // before the next.
+        constexpr int32 kSettleFrames = 90;
+        const auto standing = [girl] {
+            return girl->IsOnGround() && girl->GetState().GetState() == btPlayer::kStateIdle;
+        };
+        for (int32 f = 0; f < kSettleFrames && !standing(); ++f) StepFrames(1);
+        ASSERT_TRUE(standing());
+        SetDownHeldAfterAThink(girl, c.x, c.feet);
+        girl->GetBrain()->SetHeld(false);
+        girl->SetRecoveryWindow(w.window);
         girl->GetAIInput().Press(c.side < 0 ? B::kButton_Left : B::kButton_Right);
-        girl->GetState().ForceState(btVudi::kStateBurstWindUp, true);
+        ASSERT_TRUE(girl->RequestAction(btPlayer::kAction_FullChargeRelease));
         for (int32 f = 0; f < 30 && girl->GetState().GetState() != btVudi::kStateBurst; ++f) StepFrames(1);
         ASSERT_EQ(girl->GetState().GetState(), btVudi::kStateBurst);
         EXPECT_EQ(girl->GetBurstDirection(), c.lost ? 0.0f : f32(c.side));
         girl->GetAIInput().ReleaseAll();
         girl->GetBrain()->SetPadScripted(false);
+        girl->SetRecoveryWindow(0.0f);
     }
 }
 
