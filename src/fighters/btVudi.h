@@ -138,11 +138,13 @@ public:
     /// swinger below (VudiDescent), else her stand-off with potions (VudiPotionStandOff), steers
     /// her while it applies.
     bool UpdateAICustomAttack(f32 dt) override;
-    /// Her leap, her high shot and her meeting a swinger reeling at a wall hold the brain's
-    /// parries and answers back.
-    bool IsAIOwnMoveHeld() const override {
-        return m_standOff.IsLeaping() || m_highShot.IsActive() || GetAIWallReelFoe() != nullptr;
-    }
+    /// Her leap, her high shot, her meeting a swinger reeling at a wall and a fall that kills
+    /// under her in the air (`IsAIParryOverLostFall`) hold the brain's parries and answers back.
+    bool IsAIOwnMoveHeld() const override;
+    /// Whether she is in the air where the straight fall from her, her box looked at the graph
+    /// body's margin either side, is lost: a parry there hangs her, cuts her rise, and its miss
+    /// drops her into it.
+    bool IsAIParryOverLostFall() const;
     /// Beyond the wall her stand-off picks while a swinger comes back over a walled-in floor.
     bool GetAIWaitPoint(tbVector3* point) const override;
     bool IsAIWaitHeld() const override;

@@ -11442,6 +11442,33 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlBurstsStraightUpWhereHerSideBurstRu
     }
 }
 
+// A parry in the air hangs the alchemist girl where she is and its miss drops her straight: in the
+// citadel's right side gap (the floor's end at 571, top -12.8; the right platform from 572.6, top
+// -14.4), against the floor's face, the jump out of her snap gave way to a parry the next frame and
+// she came down the gap. Over a fall that kills the brain's parries and answers are held; over the
+// floor, the platform or past the platform's corner with her feet on it they are not.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlParriesNothingInTheAirOverAFallThatKills) {
+    auto* girl = StartCitadelComputer<btVudi>(btFighterFactory::kAlchemistGirl - 1, 5300u);
+    ASSERT_TRUE(girl);
+    const struct {
+        f32 x, feet;
+        bool held;
+        const char* why;
+    } cases[] = {
+        {569.0f, -11.0f, false, "over the floor by its end"},
+        {573.8f, -13.0f, false, "over the right platform"},
+        {577.0f, -12.0f, true, "out past the right platform's end"},
+        // Last: she comes down into the kill box from here.
+        {571.8f, -15.0f, true, "in the side gap by the floor's face"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(girl, c.x, c.feet, false);
+        ASSERT_FALSE(girl->IsOnGround()) << c.why;
+        EXPECT_EQ(girl->IsAIOwnMoveHeld(), c.held)
+            << c.why << " at " << girl->GetPosition().x << "," << girl->GetPosition().y;
+    }
+}
+
 // Off an end of its own accord and just in the air, a computer over a fall that is lost starts no
 // strike: a move there stops or turns the drift that was to carry it across the citadel's side gap
 // to the right platform (572.6 to 575, top -14.4; the floor's end at 571, top -12.8). One a blow
