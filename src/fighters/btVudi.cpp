@@ -771,6 +771,7 @@ void btVudi::OnEnterState() {
             return;
         case kStateSnap: EnterSnap(previous); return;
         case kStateBurstWindUp:
+            m_burstFromGround = IsOnGround();
             m_flags.SetFlagWord(kVudiBurstWord);
             Play("bombBurstSide", 1, true);
             SetBodyGravity(0.0f);

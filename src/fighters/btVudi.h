@@ -138,11 +138,13 @@ public:
     /// swinger below (VudiDescent), else her stand-off with potions (VudiPotionStandOff), steers
     /// her while it applies.
     bool UpdateAICustomAttack(f32 dt) override;
-    /// Her leap, her high shot and her meeting a swinger reeling at a wall hold the brain's
-    /// parries and answers back.
-    bool IsAIOwnMoveHeld() const override {
-        return m_standOff.IsLeaping() || m_highShot.IsActive() || GetAIWallReelFoe() != nullptr;
-    }
+    /// Her leap, her high shot, her meeting a swinger reeling at a wall and a fall that kills
+    /// under her in the air (`IsAIParryOverLostFall`) hold the brain's parries and answers back.
+    bool IsAIOwnMoveHeld() const override;
+    /// Whether she is in the air where the straight fall from her, her box looked at the graph
+    /// body's margin either side, is lost: a parry there hangs her, cuts her rise, and its miss
+    /// drops her into it.
+    bool IsAIParryOverLostFall() const;
     /// Beyond the wall her stand-off picks while a swinger comes back over a walled-in floor.
     bool GetAIWaitPoint(tbVector3* point) const override;
     bool IsAIWaitHeld() const override;
@@ -200,7 +202,8 @@ public:
     bool IsAIBurstLost(int32 side) const;
     /// Lets go of the computer's stick in her burst's wind-up where the side burst that way is
     /// lost, so that she bursts straight up: whatever pressed it (a row, a route's burst). Not in
-    /// a blow's window nor over a fall already lost, where the burst may be the way back.
+    /// a blow's window in the air nor over a fall already lost, where the burst may be the way
+    /// back; standing, the window left open after a blow counts for nothing.
     void KeepAIBurstOffLostFall();
     /// The first level whose stick holds her into a face in the air over a swinger's floor.
     static constexpr int32 kAIFacePressLevel = 9;
@@ -272,6 +275,8 @@ private:
     int32 m_snapCount = 0;
     f32 m_burstSpeed = 0.0f;
     f32 m_burstDirection = 0.0f;
+    /// Whether she stood as her burst's wind-up began (the wind-up lifts her off at once).
+    bool m_burstFromGround = false;
     f32 m_sparkleTimer = 0.0f;
     int32 m_sparkleCount = 0;
     int32 m_bookProjectileCount = 0;

@@ -52,9 +52,12 @@ bool btVudi::IsAIBurstLost(int32 side) const {
 void btVudi::KeepAIBurstOffLostFall() {
     using B = BattleAICommandInput;
     if (!GetBrain() || !ReadsVirtualPad() || m_state.GetState() != kStateBurstWindUp) return;
-    // A blow's window: the burst may be the way back, and the fall is the blow's. Over a fall
-    // already lost, the way back's to judge.
-    if (GetRecoveryWindow() > 0.0f) return;
+    // A blow's window in the air: the burst may be the way back, and the fall is the blow's. The
+    // window stays open a second and a half after a light blow, and standing in it she is no
+    // longer off by the blow: bursts pressed on the floor's end or the right block then ran her
+    // past the right platform, and one from the floor into the middle pit. Over a fall already
+    // lost, the way back's to judge.
+    if (GetRecoveryWindow() > 0.0f && !m_burstFromGround) return;
     const BattleAINavigator& navigator = GetBrain()->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     if (navigator.IsFallLost(GetPosition().x, feet)) return;

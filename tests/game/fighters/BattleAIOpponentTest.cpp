@@ -11699,21 +11699,68 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlBurstsStraightUpWhereHerSideBurstRu
         EXPECT_EQ(girl->IsAIBurstLost(c.side), c.lost) << c.why;
     }
     // The wind-up with the stick held (the pad left to the test): out toward the void she bursts
-    // straight up, back along the floor the way the stick says.
+    // straight up, back along the floor the way the stick says. Standing in the window a light
+    // blow leaves open (a second and a half), the burst is hers all the same.
     using B = BattleAICommandInput;
-    for (const auto& c : {cases[0], cases[3]}) {
+    constexpr f32 kLightBlowWindow = 1.5f;
+    const struct {
+        int32 at;
+        f32 window;
+    } windUps[] = {{0, 0.0f}, {3, 0.0f}, {0, kLightBlowWindow}};
+    for (const auto& w : windUps) {
+        const auto& c = cases[w.at];
         SCOPED_TRACE(c.why);
+        SCOPED_TRACE(w.window);
         SetDownHeldAfterAThink(girl, c.x, c.feet);
         girl->GetBrain()->SetHeld(false);
         girl->GetBrain()->SetPadScripted(true);
         girl->GetAIInput().ReleaseAll();
+        // Set down just after a burst (a jump it buffered still to come), she stands still again
+        // before the next.
+        constexpr int32 kSettleFrames = 90;
+        const auto standing = [girl] {
+            return girl->IsOnGround() && girl->GetState().GetState() == btPlayer::kStateIdle;
+        };
+        for (int32 f = 0; f < kSettleFrames && !standing(); ++f) StepFrames(1);
+        ASSERT_TRUE(standing());
+        SetDownHeldAfterAThink(girl, c.x, c.feet);
+        girl->GetBrain()->SetHeld(false);
+        girl->SetRecoveryWindow(w.window);
         girl->GetAIInput().Press(c.side < 0 ? B::kButton_Left : B::kButton_Right);
-        girl->GetState().ForceState(btVudi::kStateBurstWindUp, true);
+        ASSERT_TRUE(girl->RequestAction(btPlayer::kAction_FullChargeRelease));
         for (int32 f = 0; f < 30 && girl->GetState().GetState() != btVudi::kStateBurst; ++f) StepFrames(1);
         ASSERT_EQ(girl->GetState().GetState(), btVudi::kStateBurst);
         EXPECT_EQ(girl->GetBurstDirection(), c.lost ? 0.0f : f32(c.side));
         girl->GetAIInput().ReleaseAll();
         girl->GetBrain()->SetPadScripted(false);
+        girl->SetRecoveryWindow(0.0f);
+    }
+}
+
+// A parry in the air hangs the alchemist girl where she is and its miss drops her straight: in the
+// citadel's right side gap (the floor's end at 571, top -12.8; the right platform from 572.6, top
+// -14.4), against the floor's face, the jump out of her snap gave way to a parry the next frame and
+// she came down the gap. Over a fall that kills the brain's parries and answers are held; over the
+// floor, the platform or past the platform's corner with her feet on it they are not.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlParriesNothingInTheAirOverAFallThatKills) {
+    auto* girl = StartCitadelComputer<btVudi>(btFighterFactory::kAlchemistGirl - 1, 5300u);
+    ASSERT_TRUE(girl);
+    const struct {
+        f32 x, feet;
+        bool held;
+        const char* why;
+    } cases[] = {
+        {569.0f, -11.0f, false, "over the floor by its end"},
+        {573.8f, -13.0f, false, "over the right platform"},
+        {577.0f, -12.0f, true, "out past the right platform's end"},
+        // Last: she comes down into the kill box from here.
+        {571.8f, -15.0f, true, "in the side gap by the floor's face"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(girl, c.x, c.feet, false);
+        ASSERT_FALSE(girl->IsOnGround()) << c.why;
+        EXPECT_EQ(girl->IsAIOwnMoveHeld(), c.held)
+            << c.why << " at " << girl->GetPosition().x << "," << girl->GetPosition().y;
     }
 }
 
