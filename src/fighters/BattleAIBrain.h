@@ -161,6 +161,10 @@ public:
     /// where it was last looked at; a fighter whose box is narrower than the graph's body looks
     /// on past such walls, which catch that body in a gap the box falls down).
     bool IsParryDriftLost(int32 direction, f32 first, f32 reach, f32 step, bool wallStops) const;
+    /// Whether the fighter hung still where it is (a parry in the air) comes straight down a fall
+    /// that is lost, looked at the graph's margin either side: the box falls down a gap the graph's
+    /// wider body sticks in.
+    bool IsParryHungOverLostFall() const;
     /// Whether the fighter is in the air of its own accord (it has stood since its last blow),
     /// flying a route's jump or drop or just off an end, where a straight drop from where it is
     /// lost: a move started there stops or turns the drift that was to carry it across, so no

@@ -258,7 +258,7 @@ bool BattleAIBrain::IsParryFatal() const {
     // or over a corner the body holds by less than that margin, the parry's hang and its miss come
     // down there: pressed in the air over the side gaps, hung still, they fell down the gap or
     // slipped off the platform's corner in the miss.
-    if (IsParryDriftLost(1, 0.0f, 0.0f, kCarryPathStep, false)) return true;
+    if (IsParryHungOverLostFall()) return true;
     // The fighter's own means carry the body across, which its velocity does not show: read
     // from where it was.
     const f32 vx = m_speedX;
@@ -269,6 +269,8 @@ bool BattleAIBrain::IsParryFatal() const {
     const f32 drift = std::max(kAirStopDrift, std::fabs(vx) * kParryDriftTime);
     return IsParryDriftLost(vx < 0.0f ? -1 : 1, 0.0f, drift + kEdgeCarryMargin, kCarryPathStep, true);
 }
+
+bool BattleAIBrain::IsParryHungOverLostFall() const { return IsParryDriftLost(1, 0.0f, 0.0f, kCarryPathStep, false); }
 
 bool BattleAIBrain::IsParryDriftLost(int32 direction, f32 first, f32 reach, f32 step, bool wallStops) const {
     const BattleNavGraph* graph = m_navigator.GetGraph();
