@@ -11938,9 +11938,9 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
     const bool report = Reporting();
     // Forty minutes, and at most three falls in ten minutes: above what the computers do now
     // (about one in seventy minutes over the 3,840 seeded minutes whose falls were traced most,
-    // one in fifty over the next 3,840 and one in forty-five over the 3,840 after them: none in
-    // the first 120, 11 in the first 960 and 16 in the next; aligned forties of the first 960
-    // give 0 to 2).
+    // one in sixty over the next 3,840, one in fifty-six over the 7,680 after them and one in
+    // forty-seven over the 3,840 after those, which no one traced: none in the first 120, 10 in
+    // the first 960 and 16 in the next; aligned forties of the first 960 give 0 to 3).
     // The sanitized build, compiled by another compiler, plays its own matches: the allowance
     // keeps room for them.
     const int32 seeds = SeedCount(40);
