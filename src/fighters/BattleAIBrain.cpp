@@ -114,11 +114,7 @@ int32 Octant(f32 dx, f32 dy) {
 bool IsFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
 /// Whether a blow has the fighter now: reeling from it, or within the recovery window it leaves.
-bool IsBlown(const btPlayer* f) {
-    const int32 s = f->GetState().GetState();
-    return f->GetRecoveryWindow() > 0.0f || s == btPlayer::kStateHurt || s == btPlayer::kStateHurtHeavy ||
-           s == btPlayer::kStateFairyHurt || s == btPlayer::kStateStunned || s == btPlayer::kStateLaunchedUp;
-}
+bool IsBlown(const btPlayer* f) { return f->GetRecoveryWindow() > 0.0f || f->IsInBlowState(); }
 
 }  // namespace
 

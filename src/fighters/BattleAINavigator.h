@@ -74,6 +74,10 @@ public:
     /// while such a body's box presses against it there. A drop onto a crowded ledge (see
     /// `IsLandingCrowded`) waits as well, whatever lies under its take-off end.
     bool IsDropIntoABody(const btPlayer* fighter) const;
+    /// Whether `link` lands on a ledge too narrow for two bodies side by side, an end of which
+    /// loses a body, that another fighter's body stands on or comes down on: pressed together
+    /// there, one of the two is pushed past the end.
+    bool IsLandingCrowded(const btPlayer* fighter, const BattleNavGraph::Link& link) const;
     /// Whether a fighter other than `fighter`, alive in the match, has its body in the box
     /// (world units, edges excluded).
     static bool IsOtherBodyIn(const btPlayer* fighter, f32 left, f32 right, f32 bottom, f32 top);
@@ -148,10 +152,6 @@ private:
     /// comes down on a hazard): straight down from just past it, or against the wall beside a gap
     /// about a body wide.
     bool IsEndDeadly(int32 surface, int32 side, bool hazards) const;
-    /// Whether `link` lands on a ledge too narrow for two bodies side by side, an end of which
-    /// loses a body, that another fighter's body stands on or comes down on: pressed together
-    /// there, one of the two is pushed past the end.
-    bool IsLandingCrowded(const btPlayer* fighter, const BattleNavGraph::Link& link) const;
     /// Whether `surface` is a ledge too narrow for two bodies side by side, an end of which loses
     /// a body, with another fighter's body on it or coming down on it from up to `over` (and a
     /// body's height and some headroom above that).

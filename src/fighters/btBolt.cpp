@@ -1399,10 +1399,7 @@ bool btBolt::KeepAIParryDriftOverGround() {
 }
 
 void btBolt::NoteAIStand() {
-    const int32 state = m_state.GetState();
-    const bool hurt = state == kStateHurt || state == kStateHurtHeavy || state == kStateFairyHurt ||
-                      state == kStateStunned || state == kStateLaunchedUp;
-    if (hurt)
+    if (IsInBlowState())
         m_aiStoodSinceBlow = false;
     else if (IsOnGround())
         m_aiStoodSinceBlow = true;

@@ -620,6 +620,13 @@ public:
     void OnAttackClash(CombatCore* other, uint32 flags);
     f32 GetHitStunTime() const { return m_hitStunTime; }
     f32 GetRecoveryWindow() const { return m_recoveryWindow; }
+    /// Whether a blow's own state has the fighter now (hurt, stunned or launched up), the window
+    /// it leaves aside.
+    bool IsInBlowState() const {
+        const int32 state = m_state.GetState();
+        return state == kStateHurt || state == kStateHurtHeavy || state == kStateFairyHurt || state == kStateStunned ||
+               state == kStateLaunchedUp;
+    }
     /// Whether a blow has the fighter now (hurt or stunned), not only the window it leaves.
     bool IsReeling() const {
         const int32 state = m_state.GetState();

@@ -78,9 +78,6 @@ constexpr f32 kSunfelAIJumpBodyHeadroom = 1.6f;
 constexpr f32 kSunfelAILandingSkin = 0.1f;
 /// The way to a route's jump's landing is looked down from every this much for a fall that is lost.
 constexpr f32 kSunfelAIJumpVoidStep = 0.25f;
-/// A landing ledge narrower than this holds no two bodies side by side (four times the body's
-/// push half-width, as the navigator reads a crowded ledge).
-constexpr f32 kSunfelAIDropTwoBodies = 4.0f * btPlayer::kSensorHalfWidth;
 /// A body this far above the drop's take-off, or less, still holds its landing (it comes down there).
 constexpr f32 kSunfelAIDropHeadroom = 3.0f;
 /// A body this near the drop's way, either side, walks into it by the time he lands.
@@ -816,11 +813,9 @@ bool btSunfelRuzeze::IsAIDropLandingHeld(const BattleAINavigator& navigator, con
     // Only over a fall that is lost: held back over solid ground or a hazard, he lands beside it.
     if (!navigator.IsFallLostAlong(x, feet, link.dir, 0.0f, std::fabs(link.landX - x), kSunfelAIDropVoidStep))
         return false;
+    if (navigator.IsLandingCrowded(this, link)) return true;
     const BattleNavGraph::Surface& to = graph.GetSurface(link.to);
     const f32 top = graph.GetSurface(link.from).y + 2.0f * mover.halfHeight + kSunfelAIDropHeadroom;
-    if (to.right - to.left < kSunfelAIDropTwoBodies &&
-        BattleAINavigator::IsOtherBodyIn(this, to.left, to.right, to.y, top))
-        return true;
     const f32 room = mover.halfWidth + kSunfelAIDropWayStep;
     return BattleAINavigator::IsOtherBodyIn(this, std::min(x, link.landX) - room, std::max(x, link.landX) + room, to.y,
                                             top);
