@@ -89,8 +89,8 @@ public:
     /// `up` says) ends where the fall it carries him on into kills.
     bool IsAIDashLost(const BattleNavGraph& graph, int32 side, bool up) const;
     /// Whether the body at (x, feet) stands on a surface's corner only by its box, its middle
-    /// past the surface's end.
-    static bool IsAIDashOverPassedCorner(const BattleNavGraph& graph, f32 x, f32 feet);
+    /// past the surface's end there or at `nextX`, where the dash's step takes it.
+    static bool IsAIDashOverPassedCorner(const BattleNavGraph& graph, f32 x, f32 feet, f32 nextX);
     /// Where a dash pressed now starts, his feet there: where his flight takes him before the
     /// wind-up holds him, in a blow's recovery window after the burst the press turns into first.
     void FindAIDashStart(const BattleNavGraph& graph, f32* x, f32* feet) const;

@@ -73,8 +73,10 @@ bool btDaveravEruzar::IsAIDashLost(const BattleNavGraph& graph, int32 side, bool
             // A wall, or a floor under his middle, stops the dash: he comes down from there. A
             // floor's corner that his middle has passed only catches the box's edge, which slides
             // over it on across (from over the citadel's floor the dash ran on so past the middle
-            // pit's lip, its reckoned end 0.2 past it, and down).
-            if (!graph.IsBodyClear(nextX, feet) || !IsAIDashOverPassedCorner(graph, x, feet)) break;
+            // pit's lip, its reckoned end 0.2 past it, and down). The step's own end counts: met by
+            // the box 0.1 short of a platform's end, his middle past it a frame later, the dash
+            // slid on off the citadel's right block and out past the side platform beyond.
+            if (!graph.IsBodyClear(nextX, feet) || !IsAIDashOverPassedCorner(graph, x, feet, nextX)) break;
             x = nextX;
             continue;
         }
@@ -120,12 +122,12 @@ bool btDaveravEruzar::IsAIDashEndLost(const BattleNavGraph& graph, f32 x, f32 fe
     return flight.surface >= 0 && navigator.IsFallDeadly(flight.bodyX, flight.feetY);
 }
 
-bool btDaveravEruzar::IsAIDashOverPassedCorner(const BattleNavGraph& graph, f32 x, f32 feet) {
+bool btDaveravEruzar::IsAIDashOverPassedCorner(const BattleNavGraph& graph, f32 x, f32 feet, f32 nextX) {
     // A step of the slope may leave the feet a little into the top, where the box is still clear.
     const int32 below = graph.FindSurfaceBelow(x, feet + kReaperAIFeetSink);
     if (below < 0) return false;
     const BattleNavGraph::Surface& s = graph.GetSurface(below);
-    return x < s.left || x > s.right;
+    return x < s.left || x > s.right || nextX < s.left || nextX > s.right;
 }
 
 bool btDaveravEruzar::CanAIRecover() const {

@@ -11526,7 +11526,9 @@ TEST_F(BattleAIOpponentTest, AComputerPumbisTossesNotWhereTheStandSlidesHimOverA
 // floor, is not lost. Its slope coming down on the middle pit's left lip (544.6) with his middle
 // past it catches only his box's edge on the corner, and it runs on over the pit. It runs 8.2
 // along its slope, and its end carries him on its way as he falls: ended 0.8 past that lip, or
-// 0.7 past the right platform's end, it takes him down there.
+// 0.7 past the right platform's end, it takes him down there. Met by the box just short of the
+// right block's end (567.8, top -7.2), his middle past it a step later, the dash slides off the
+// corner and on.
 TEST_F(BattleAIOpponentTest, TheReapersDashSlashPastTheCitadelsEndsIsLost) {
     auto* reaper = StartCitadelComputer<btDaveravEruzar>(btFighterFactory::kReaper - 1, 5300u);
     ASSERT_TRUE(reaper);
@@ -11545,6 +11547,7 @@ TEST_F(BattleAIOpponentTest, TheReapersDashSlashPastTheCitadelsEndsIsLost) {
         {538.9f, -8.24f, 1, false, true, "over the floor, down past the middle pit's left lip"},
         {537.35f, -6.63f, 1, false, true, "over the floor, ended past the middle pit's left lip"},
         {567.4f, -3.54f, 1, false, true, "over the right block's end, ended past the right platform"},
+        {567.6f, -6.75f, 1, false, true, "just above the right block's end, slid off its corner"},
     };
     for (const auto& c : cases) {
         SetDownForARowQuestion(reaper, c.x, c.feet, false);
