@@ -88,6 +88,9 @@ public:
 
     /// Knocked off with no air jump left: his recovery move stops the fall out there; drifted in first, it starts too low.
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override { return (void)toLedge, kAIOffStage_Recovery; }
+    /// With an anchor out his special is the empty throw, a stagger that stills him across in the
+    /// air and slides him on along a corner he lands on, not the toss his way back is.
+    bool CanAIRecover() const override { return CountAnchors() == 0; }
     /// His thrusts carry him on: one that a wall stopped before it struck is not started again at
     /// the same foe across that wall for a while.
     bool AIQuery138(const BattleAIOpportunity& o) const override;

@@ -7490,6 +7490,24 @@ TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoFlurryWhoseWholeCarryCrosses
     }
 }
 
+// The thrust knight's way back is his anchor's toss; with an anchor out his special is the
+// empty throw, a stagger that stills him across in the air and slides him on along the corner he
+// lands on (pressed by the citadel's left platform's end, it slid him off it into the side gap):
+// his way back is the drift then, until the anchor is gone.
+TEST_F(BattleAIOpponentTest, TheThrustKnightCountsOnNoWayBackSpecialWithHisAnchorOut) {
+    auto* computer = StartCitadelComputer<btZerodivoz>(btFighterFactory::kThrustKnight - 1, 4800u);
+    ASSERT_TRUE(computer);
+    constexpr f32 kFloorX = 540.0f, kFloorTop = -12.8f;
+    SetDownHeldAfterAThink(computer, kFloorX, kFloorTop);
+    ASSERT_EQ(computer->CountAnchors(), 0);
+    EXPECT_TRUE(computer->CanAIRecover()) << "his anchor in hand";
+    ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Special));
+    for (int32 i = 0; i < 120 && computer->CountAnchors() == 0; ++i) StepFrames(1);
+    ASSERT_GT(computer->CountAnchors(), 0);
+    EXPECT_FALSE(computer->CanAIRecover()) << "his anchor out";
+    computer->GetBrain()->SetHeld(false);
+}
+
 // The thrust knight's plain thrust lunges 2 on along the ground the way he faces, or, begun in the
 // air, from where he comes down, having drifted on up to 1.5 first: neither his thrust nor his
 // strikes (which thrust plainly when not charged) start where that runs off an end into a fall
