@@ -260,6 +260,7 @@ bool btRirir::FallsAgainstWall() const {
 void btRirir::UpdateControl(f32 dt) {
     KeepAIRowToItsWay();
     KeepAISpinOffLostSlide();
+    KeepAIHangDriftOffLostFall();
     btPlayer::UpdateControl(dt);
 }
 
@@ -492,6 +493,38 @@ void btRirir::KeepAISpinOffLostSlide() {
     for (const int32 side : {-1, 1}) {
         const int32 button = side < 0 ? B::kButton_Left : B::kButton_Right;
         if (m_aiInput.IsDown(button) && navigator.IsLandingSlideLost(x, feet, side, slide)) m_aiInput.Release(button);
+    }
+}
+
+void btRirir::KeepAIHangDriftOffLostFall() {
+    using B = BattleAICommandInput;
+    const int32 state = m_state.GetState(), previous = m_state.GetPreviousState();
+    const bool hangs = state == kStateThrowAir || state == kStateRecall;
+    const bool hung = state == kStateAir && (previous == kStateThrowAir || previous == kStateRecall);
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !ReadsVirtualPad() || !(hangs || hung) || IsOnGround() || GetBodyVY() > 0.0f) return;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const BattleNavGraph* graph = navigator.GetGraph();
+    if (!graph) return;
+    // A throw pressed on a jump up to the citadel's platform over the middle pit held him just
+    // under its top, over the floor by the pit's right lip; falling from there, the brain's steer
+    // on toward the platform drifted him off the lip and into the pit, where straight down he
+    // came down on the floor. Straight down lost, it is the way back's to judge.
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
+    if (IsAIHangFallLost(navigator, x, feet)) return;
+    const int32 below = graph->FindSurfaceBelow(x, feet);
+    if (below < 0) return;
+    // The drift is looked at for the whole fall at his walk speed, the most the stick gives.
+    const f32 drop = std::fmax(0.0f, feet - graph->GetSurface(below).y);
+    const f32 pull = mover.gravity < 0.0f ? -mover.gravity : -kGravity;
+    const f32 speed = -GetBodyVY();
+    const f32 fall = (-speed + std::sqrt(speed * speed + 2.0f * pull * drop)) / pull;
+    const f32 drift = mover.walkSpeed * fall;
+    for (const int32 side : {-1, 1}) {
+        const int32 button = side < 0 ? B::kButton_Left : B::kButton_Right;
+        if (m_aiInput.IsDown(button) && IsAIHangFallLost(navigator, x + f32(side) * drift, feet))
+            m_aiInput.Release(button);
     }
 }
 

@@ -87,6 +87,10 @@ public:
     /// does not leave, and brake slowly: a stick held toward where the slide from a full run, at
     /// the spin's friction, goes over a fall that is lost is let go.
     void KeepAISpinOffLostSlide();
+    /// His throws and his recall hold him still in the air, and the flight his brain was steering
+    /// is gone: falling from such a hang, a stick held toward where its drift, over the fall to
+    /// the top below, comes down on a fall that kills is let go where straight down does not.
+    void KeepAIHangDriftOffLostFall();
     bool IsAIRowPressSpent(int32 row) const override { return (void)row, m_aiThrowHeldBack; }
     /// The recall needs no reach: wherever the boomerangs are, they can come home through him.
     bool AIQuery132(const BattleAIOpportunity& o) const override { return (void)o, true; }

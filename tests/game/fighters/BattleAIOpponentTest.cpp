@@ -50,6 +50,7 @@
 #include "fighters/btReriruVovadeDizadi.h"
 #include "fighters/btRidizoZedove.h"
 #include "fighters/btRirir.h"
+#include "fighters/btRirirBoomerang.h"
 #include "fighters/btVezadIzivav.h"
 #include "physics/tbPhysicsUtils.h"
 #include "framework/GameStateTable.h"
@@ -10140,6 +10141,70 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFightersSpinIsNotSteeredOffAnEnd) {
         computer->GetAIInput().ReleaseAll();
         computer->GetAIInput().Press(c.stick);
         computer->KeepAISpinOffLostSlide();
+        EXPECT_EQ(computer->GetAIInput().IsDown(c.stick), !c.letGo)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        computer->GetBrain()->SetPadScripted(false);
+    }
+}
+
+// A throw pressed on a jump from the citadel's floor up to the platform over the middle pit
+// (541.4 to 552.6, top -7.2) held him just under its top, over the floor by the pit's right lip
+// (549.4, top -12.8); falling from there, the brain's steer on toward the platform drifted him off
+// the lip into the pit, where straight down he came down on the floor. Falling from the throw's
+// hang his hook lets go of a stick held toward where the fall's drift comes down in the pit; one
+// held the other way, over the floor's middle, over the pit itself (the way back's to judge) or
+// in a fall that follows no hang is left be.
+TEST_F(BattleAIOpponentTest, TheBoomerangFightersFallFromAThrowIsNotSteeredIntoThePit) {
+    auto* computer = StartCitadelComputer<btRirir>(btFighterFactory::kBoomerangFighter - 1, 4900u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr f32 kFloor = -12.8f, kUnderPlatform = -7.6f, kStand = 553.0f;
+    constexpr int32 kThrowFrames = 60, kBackFrames = 600;
+    const struct {
+        f32 x;
+        bool thrown;
+        int32 stick;
+        bool letGo;
+        const char* why;
+    } cases[] = {
+        {550.1f, true, B::kButton_Left, true, "by the lip, toward the pit"},
+        {550.1f, true, B::kButton_Right, false, "by the lip, along the floor"},
+        {555.0f, true, B::kButton_Left, false, "over the floor's middle"},
+        {547.0f, true, B::kButton_Right, false, "over the pit"},
+        {550.1f, false, B::kButton_Left, false, "by the lip, falling with no throw"},
+    };
+    for (const auto& c : cases) {
+        // Stood on the floor first, until the state the last case left him in is over and its
+        // boomerang, called back, is home (with both out the special recalls); then set down in the air, the pad
+        // the test's, and the throw pressed and waited out.
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        MoveHero(computer, tbVector3(kStand, kFloor + BattleAINavigator::MoverOf(computer).halfHeight + 0.05f, 0.0f));
+        for (int32 slot = 0; slot < btRirir::kBoomerangSlots; ++slot)
+            if (btRirirBoomerang* boomerang = computer->GetBoomerang(slot)) boomerang->Recall();
+        for (int32 i = 0; i < kBackFrames && !(computer->IsOnGround() && computer->HasNoProjectiles() &&
+                                               computer->GetState().GetState() == btPlayer::kStateIdle);
+             ++i)
+            StepFrames(1);
+        ASSERT_TRUE(computer->HasNoProjectiles()) << c.why;
+        SetDownForARowQuestion(computer, c.x, kUnderPlatform, false);
+        computer->GetBrain()->SetPadScripted(true);
+        computer->GetAIInput().ReleaseAll();
+        if (c.thrown) {
+            ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Special)) << c.why;
+            for (int32 i = 0; i < kThrowFrames && computer->GetState().GetState() != btRirir::kStateThrowAir; ++i)
+                StepFrames(1);
+            for (int32 i = 0; i < kThrowFrames && computer->GetState().GetState() == btRirir::kStateThrowAir; ++i)
+                StepFrames(1);
+            ASSERT_EQ(computer->GetState().GetPreviousState(), btRirir::kStateThrowAir) << c.why;
+        } else {
+            StepFrames(1);
+            ASSERT_NE(computer->GetState().GetPreviousState(), btRirir::kStateThrowAir) << c.why;
+        }
+        ASSERT_EQ(computer->GetState().GetState(), btPlayer::kStateAir) << c.why;
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        computer->GetAIInput().Press(c.stick);
+        computer->KeepAIHangDriftOffLostFall();
         EXPECT_EQ(computer->GetAIInput().IsDown(c.stick), !c.letGo)
             << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
         computer->GetBrain()->SetPadScripted(false);
