@@ -309,8 +309,13 @@ private:
     f32 AIDashEndToward(f32 way) const;
     /// Whether a dash (a roll when `rolling`) toward `way` passes over, or ends over, a fall that kills.
     bool AIDashCrossesDeadlyFall(f32 way, bool rolling = false) const;
+    /// Whether the rat thrown now in the air, which holds his drift, leaves him over a fall that
+    /// is lost or short of a route's landing across the void (`IsAIRowLost`).
+    bool IsAIRatThrowLost() const;
     /// The way (-1 left, 1 right) a roll out of the bash pressed now would run.
     f32 AIRollWay() const;
+    /// The way the computer's stick is held now (-1 left, 1 right, 0 neither).
+    f32 AIHeldWay() const;
     /// Keeps the nearest opponent's speed across from frame to frame, and draws whether its move
     /// is answered as it begins.
     void WatchAIRush(f32 dt);

@@ -614,9 +614,25 @@ bool btDoroDoduzu::AIDashCrossesDeadlyFall(f32 way, bool rolling) const {
     return navigator.IsFallDeadly(end, feet);
 }
 
+bool btDoroDoduzu::IsAIRatThrowLost() const {
+    const BattleAIBrain* brain = GetBrain();
+    if (IsOnGround() || !brain || !brain->GetNavigator().GetGraph()) return false;
+    // The throw holds him where it finds him, his drift across spent, and he drops straight down
+    // through it: pressed on a route's drop off the citadel's floor end toward the side platform
+    // below (most often in a blow's recovery window, the burst first steering him back against
+    // the floor's face), it held him in the side gap short of the platform and he fell down it.
+    // Over a fall that is lost already (slid off an end out of a bash's stop) it only spends the
+    // drift the way back would bring him in with. A throw carries him across nothing, so unlike
+    // the brain's rows it is held back there too.
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const f32 x = GetPosition().x, feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    return navigator.IsFlightOverVoid(x, feet) || navigator.IsFallLost(navigator.FitBody(x, feet), feet);
+}
+
 bool btDoroDoduzu::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAIAttackEntry* entry = GetAttacks().GetRow(row);
     const BattleAIBrain* brain = GetBrain();
+    if (entry && entry->HasState(kState_RatThrow)) return IsAIRatThrowLost();
     // The roll runs along the ground at the bash's speed and drops off any end it meets, however
     // short the notes saw it stop: on the citadel, a roll from beside the middle pit rolled in.
     const bool dashes = entry && (entry->HasState(kState_ShoulderBashStart) || entry->HasState(kState_ShoulderBash) ||
@@ -627,11 +643,29 @@ bool btDoroDoduzu::IsAIRowLost(int32 row, int32 direction) const {
     if (!IsOnGround() && brain->GetNavigator().IsFallDeadly(GetPosition().x, feet)) return false;
     // Mid-bash the press rolls, whose way is its own, not the press's.
     const bool rolls = entry->HasState(kState_RollIntro) && m_state.GetState() == kState_ShoulderBash;
-    if (!rolls) return AIDashCrossesDeadlyFall(f32(direction));
+    // The brain turns him (and the stick) to the press's way only when he faces away from it, and
+    // the bash sets off the way the stick holds: facing the press, a travel's steer still held the
+    // other way (a route flown toward other ground) carries the dash that way. By the citadel's
+    // middle pit, a bash pressed at a foe on its right, the steer held left, ran left into the pit.
+    const bool facesPress = (direction < 0) == IsFacingLeft();
+    const f32 stick = facesPress ? AIHeldWay() : 0.0f;
+    const bool turned = stick != 0.0f && stick != f32(direction);
+    if (!rolls) return AIDashCrossesDeadlyFall(f32(direction)) || (turned && AIDashCrossesDeadlyFall(stick));
     const f32 way = AIRollWay();
     if (AIDashCrossesDeadlyFall(way, true)) return true;
-    // The burst turns him to the stick it finds held, which may be the press's way.
-    return GetRecoveryWindow() > 0.0f && f32(direction) != way && AIDashCrossesDeadlyFall(f32(direction), true);
+    if (GetRecoveryWindow() <= 0.0f) return false;
+    // The burst turns him to the stick it finds held, which may be the press's way or, as above,
+    // the travel's steer: bashing right at a foe by the middle pit, a route's steer back left
+    // turned the burst and the roll ran left into the pit.
+    for (const f32 turn : {f32(direction), stick}) {
+        if (turn != 0.0f && turn != way && AIDashCrossesDeadlyFall(turn, true)) return true;
+    }
+    return false;
+}
+
+f32 btDoroDoduzu::AIHeldWay() const {
+    using B = BattleAICommandInput;
+    return m_aiInput.IsDown(B::kButton_Left) ? -1.0f : (m_aiInput.IsDown(B::kButton_Right) ? 1.0f : 0.0f);
 }
 
 f32 btDoroDoduzu::AIRollWay() const {

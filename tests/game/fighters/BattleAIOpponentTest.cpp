@@ -7199,52 +7199,76 @@ TEST_F(BattleAIOpponentTest, TheAlchemistLetsGoOfHisBurstWhereItsJetFliesOverAno
 // The king's bash dashes 8.3 on, level, whatever it meets: one that would pass over a fall that
 // kills on its way (the citadel's middle pit, 544.6 to 549.4 under the floor's top at -12.8) is
 // not started, whichever side of the pit it would end; one along ground, or over a surface it
-// would come down on, is. One begun over the pit already is left to the way back.
+// would come down on, is. One begun over the pit already is left to the way back. The bash sets
+// off the way the stick holds, which may be another than the press's (a route's steer).
 TEST_F(BattleAIOpponentTest, TheKingStartsNoBashWhoseDashCrossesTheCitadelsMiddlePit) {
     auto* computer = StartCitadelComputer<btDoroDoduzu>(btFighterFactory::kKing - 1, 4400u);
     ASSERT_TRUE(computer);
-    constexpr int32 kBashRow = 0;
+    constexpr int32 kBashRow = 0, kNoStick = -1;
+    using B = BattleAICommandInput;
     const struct {
         f32 x, feet;
-        int32 way;
+        int32 way, stick;
         bool lost;
         const char* why;
     } cases[] = {
-        {552.4f, -12.8f, -1, true, "from the floor beside the pit, across it"},
-        {541.0f, -12.8f, 1, true, "from the floor on its other side, across it"},
-        {547.0f, -7.2f, 1, false, "along the platform over the pit"},
-        {547.0f, -7.2f, -1, false, "off the platform's end over the floor below"},
-        {547.0f, -10.0f, -1, false, "in the air over the pit already"},
+        {552.4f, -12.8f, -1, kNoStick, true, "from the floor beside the pit, across it"},
+        {541.0f, -12.8f, 1, kNoStick, true, "from the floor on its other side, across it"},
+        {547.0f, -7.2f, 1, kNoStick, false, "along the platform over the pit"},
+        {547.0f, -7.2f, -1, kNoStick, false, "off the platform's end over the floor below"},
+        {547.0f, -10.0f, -1, kNoStick, false, "in the air over the pit already"},
+        {552.4f, -12.8f, 1, B::kButton_Left, true, "pressed away from the pit, the stick held toward it"},
+        {552.4f, -12.8f, 1, B::kButton_Right, false, "pressed away from the pit, the stick held away"},
+        {552.4f, -12.8f, 1, B::kButton_Left, false, "facing the pit, turned away from it to the press"},
     };
     for (const auto& c : cases) {
         SetDownForARowQuestion(computer, c.x, c.feet, false);
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        // Facing the press's way, except where the case turns him to it.
+        if ((c.why[0] == 'f') == (c.way < 0))
+            computer->FaceRight();
+        else
+            computer->FaceLeft();
+        computer->GetAIInput().ReleaseAll();
+        if (c.stick != kNoStick) computer->GetAIInput().Press(c.stick);
         EXPECT_EQ(computer->IsAIRowLost(kBashRow, c.way), c.lost) << c.why;
     }
 }
 
 // Mid-bash his attack rolls on at the bash's speed the way the bash ran; pressed inside his
 // recovery window it bursts first, which stops the bash and turns him to the stick held, and the
-// roll after it runs the way he faces. On the citadel's floor left of the middle pit (544.6 to
+// roll after it runs the way he faces. The stick may be held another way than the press's (a
+// route's steer flown as he bashed). On the citadel's floor left of the middle pit (544.6 to
 // 549.4), a roll that runs right rolls into it, one that runs left does not.
 TEST_F(BattleAIOpponentTest, TheKingRollsOutOfNoBashWhoseRollRunsIntoTheCitadelsMiddlePit) {
     auto* computer = StartCitadelComputer<btDoroDoduzu>(btFighterFactory::kKing - 1, 4400u);
     ASSERT_TRUE(computer);
     constexpr int32 kRollRow = 2;
     constexpr f32 kLeftOfPit = 541.0f, kFloor = -12.8f, kWindow = 0.5f, kOffPlatform = 540.4f, kPlatform = -7.2f;
+    using B = BattleAICommandInput;
+    constexpr int32 kNoStick = -1;
     const struct {
         f32 momentum, window;
         bool facingLeft;
-        int32 way;
+        int32 way, stick;
         bool lost;
         const char* why;
     } cases[] = {
-        {-btDoroDoduzu::kBashSpeed, 0.0f, true, -1, false, "bashing left, rolls left"},
-        {-btDoroDoduzu::kBashSpeed, kWindow, true, -1, false, "bashing left in the window, bursts and rolls left"},
-        {btDoroDoduzu::kBashSpeed, kWindow, false, 1, true, "bashing right in the window, bursts and rolls right"},
-        {-btDoroDoduzu::kBashSpeed, kWindow, true, 1, true, "facing left in the window, the burst may turn him right"},
-        {btDoroDoduzu::kBashSpeed, 0.0f, false, -1, true, "bashing right, pressed left, rolls right"},
-        {btDoroDoduzu::kBashSpeed, kWindow, false, 1, true, "off the platform's end, rolls right under it"},
+        {-btDoroDoduzu::kBashSpeed, 0.0f, true, -1, kNoStick, false, "bashing left, rolls left"},
+        {-btDoroDoduzu::kBashSpeed, kWindow, true, -1, kNoStick, false,
+         "bashing left in the window, bursts and rolls left"},
+        {btDoroDoduzu::kBashSpeed, kWindow, false, 1, kNoStick, true,
+         "bashing right in the window, bursts and rolls right"},
+        {-btDoroDoduzu::kBashSpeed, kWindow, true, 1, kNoStick, true,
+         "facing left in the window, the burst may turn him right"},
+        {btDoroDoduzu::kBashSpeed, 0.0f, false, -1, kNoStick, true, "bashing right, pressed left, rolls right"},
+        {btDoroDoduzu::kBashSpeed, kWindow, false, 1, kNoStick, true, "off the platform's end, rolls right under it"},
+        {-btDoroDoduzu::kBashSpeed, kWindow, true, -1, B::kButton_Right, true,
+         "bashing left in the window, the stick held right turns the burst"},
+        {-btDoroDoduzu::kBashSpeed, 0.0f, true, -1, B::kButton_Right, false,
+         "bashing left out of the window, the stick held right turns nothing"},
+        {-btDoroDoduzu::kBashSpeed, kWindow, true, -1, B::kButton_Left, false,
+         "bashing left in the window, the stick held left"},
     };
     for (const auto& c : cases) {
         const bool offPlatform = c.why[0] == 'o';
@@ -7259,10 +7283,48 @@ TEST_F(BattleAIOpponentTest, TheKingRollsOutOfNoBashWhoseRollRunsIntoTheCitadels
             computer->FaceRight();
         computer->SetMomentum(c.momentum);
         computer->SetRecoveryWindow(c.window);
+        computer->GetAIInput().ReleaseAll();
+        if (c.stick != kNoStick) computer->GetAIInput().Press(c.stick);
         EXPECT_EQ(computer->IsAIRowLost(kRollRow, c.way), c.lost)
             << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y
             << (computer->IsOnGround() ? " standing" : "");
     }
+}
+
+// The king's rat throw holds him where it finds him in the air and lets him drop straight down.
+// On the rise of a route's jump from the citadel's right platform (572.6 to 575, top -14.4) up to
+// the floor (its end 571, top -12.8) it would stop him short of the floor over the side gap, and in
+// the gap beside the floor's face out of a flight it spends the drift back: lost either way. In
+// the air over the floor, or standing by its end, the throw goes.
+TEST_F(BattleAIOpponentTest, TheKingThrowsNoRatInTheAirOverTheCitadelsSideGap) {
+    auto* computer = StartCitadelComputer<btDoroDoduzu>(btFighterFactory::kKing - 1, 4400u);
+    ASSERT_TRUE(computer);
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(person);
+    constexpr int32 kRatRow = 3;
+    constexpr f32 kFloor = -12.8f, kPlatform = -14.4f;
+    const f32 personHalf = BattleAINavigator::MoverOf(person).halfHeight;
+    const f32 computerHalf = BattleAINavigator::MoverOf(computer).halfHeight;
+    ASSERT_TRUE(StartRouteFlight(person, computer, {569.0f, kFloor + personHalf, 0.0f},
+                                 {574.0f, kPlatform + computerHalf, 0.0f}))
+        << "no route's jump toward the floor";
+    // A held brain forgets its flight; a scripted one keeps what it knew and presses nothing.
+    computer->GetBrain()->SetHeld(false);
+    computer->GetBrain()->SetPadScripted(true);
+    const BattleAINavigator& navigator = computer->GetBrain()->GetNavigator();
+    const f32 feet = computer->GetPosition().y - computerHalf;
+    ASSERT_TRUE(navigator.IsInFlight());
+    ASSERT_TRUE(navigator.IsFlightOverVoid(computer->GetPosition().x, feet)) << "at " << computer->GetPosition().x;
+    ASSERT_FALSE(navigator.IsFallLost(computer->GetPosition().x, feet)) << "still over the platform";
+    EXPECT_TRUE(computer->IsAIRowLost(kRatRow, -1)) << "rising toward the floor, at the foe on it";
+    EXPECT_TRUE(computer->IsAIRowLost(kRatRow, 1)) << "rising toward the floor, away from the foe";
+    computer->GetBrain()->SetPadScripted(false);
+    ExpectRowLostAt(computer, kRatRow,
+                    {
+                        {571.75f, -13.2f, false, -1, true, "in the side gap beside the floor's face"},
+                        {560.0f, -9.0f, false, -1, false, "in the air over the floor"},
+                        {570.4f, kFloor, true, 1, false, "standing by the floor's end"},
+                    });
 }
 
 // The spade knight's slam hops him on 3.2 the way he faces (and at the speed he has), then
