@@ -62,6 +62,8 @@ constexpr f32 kRiririAIBurstTime = 5.0f / 60.0f;
 /// full gravity until it ends, 15 frames in.
 constexpr f32 kRiririPulseHoldTime = 0.11666667f, kRiririPulseLift = 7.0f;
 constexpr f32 kRiririAIPulseAirTime = 15.0f / 60.0f;
+/// A speed across against the stick above which his fall is no longer the stick's drift alone.
+constexpr f32 kRiririAIDriftAgainst = 0.5f;
 /// The slash in the air, unchained: 17 frames under his full gravity.
 constexpr f32 kRiririSlashAirTime = 17.0f / 60.0f;
 /// A body holds a surface it comes down on only with this much of its box on it.
@@ -855,6 +857,10 @@ bool btDarkRirir::IsAIAirDiveLost(f32 way) const {
     // The kick goes off a frame after the press, or after the burst in a blow's recovery window.
     const f32 lead = GetRecoveryWindow() > 0.0f ? kRiririAIBurstTime : kRiririAIFrame;
     const tbVector3 on = GetBodyVelocity() * lead;
+    // The fall's flight drifts him at the stick alone: a speed across a set knock-off still carries
+    // away from the stick (flying out from the gym's ledge at 6) is not in it, and there the dive
+    // came back where the drift did not.
+    if (GetBodyVelocity().x * way < -kRiririAIDriftAgainst) return false;
     const f32 feet = GetPosition().y - mover.halfHeight;
     if (!IsAIDiveLost(navigator, GetPosition().x + on.x, feet + on.y, way)) return false;
     // The graph's body carries the broad phase's margin under his feet and beside him: falling a
