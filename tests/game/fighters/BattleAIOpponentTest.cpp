@@ -8357,27 +8357,29 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightPulsesNotInTheAirWhereTheDriftCarriesH
 // graph's body carries the broad phase's margin under his feet: falling a hair over the citadel's
 // right platform (572.6 to 575, top -14.4) it reads as under the top, and the dive left toward the
 // floor hops back and comes down in the side gap, where the fall alone lands on the platform: the
-// press is let go. Over the middle pit (544.6 to 549.4) the dive is lost and so is the fall: it is
-// kept, as it is over the floor, where it comes down on the floor.
+// press is let go, but not where a speed across still carries him away from the stick, which the
+// fall's drift leaves out. Over the middle pit (544.6 to 549.4) the dive is lost and so is the
+// fall: it is kept, as it is over the floor, where it comes down on the floor.
 TEST_F(BattleAIOpponentTest, TheDarkKnightsWayBackLetsGoOfALostDiveWhereTheFallAloneLands) {
     auto* computer = StartCitadelComputer<btDarkRirir>(btFighterFactory::kDarkKnight - 1, 4900u);
     ASSERT_TRUE(computer);
     using B = BattleAICommandInput;
-    constexpr f32 kSinking = -5.0f;
+    constexpr f32 kSinking = -5.0f, kCarriedOut = 6.0f;
     const struct {
-        f32 x, feet;
+        f32 x, feet, vx;
         bool letGo;
         const char* why;
     } cases[] = {
-        {572.8f, -14.46f, true, "a hair over the right platform"},
-        {546.6f, -12.4f, false, "over the middle pit"},
-        {560.0f, -10.0f, false, "over the floor"},
+        {572.8f, -14.46f, 0.0f, true, "a hair over the right platform"},
+        {546.6f, -12.4f, 0.0f, false, "over the middle pit"},
+        {560.0f, -10.0f, 0.0f, false, "over the floor"},
+        {572.8f, -14.46f, kCarriedOut, false, "a hair over the right platform, carried away from the stick"},
     };
     for (const auto& c : cases) {
         SetDownForARowQuestion(computer, c.x, c.feet, false);
         ASSERT_FALSE(computer->IsOnGround()) << c.why;
         ASSERT_LT(computer->GetBrain()->GetPressRow(), 0) << c.why;
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, kSinking, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(c.vx, kSinking, 0.0f));
         computer->GetAIInput().ReleaseAll();
         computer->GetAIInput().Press(B::kButton_Left);
         EXPECT_EQ(computer->IsAIAirDiveLost(-1.0f), c.letGo)
