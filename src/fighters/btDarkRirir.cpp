@@ -858,7 +858,7 @@ bool btDarkRirir::IsAIAirDiveLost(f32 way) const {
     const f32 lead = GetRecoveryWindow() > 0.0f ? kRiririAIBurstTime : kRiririAIFrame;
     const tbVector3 on = GetBodyVelocity() * lead;
     // The fall's flight drifts him at the stick alone: a speed across a set knock-off still carries
-    // away from the stick (flying out from the gym's ledge at 6) is not in it, and there the dive
+    // away from the stick (flying out past the floor's end at 6) is not in it, and there the dive
     // came back where the drift did not.
     if (GetBodyVelocity().x * way < -kRiririAIDriftAgainst) return false;
     const f32 feet = GetPosition().y - mover.halfHeight;
