@@ -58,6 +58,12 @@ constexpr f32 kRiririAIFrame = 1.0f / 60.0f, kRiririAIDiveLookTime = 2.0f, kRiri
 constexpr f32 kRiririAIDiveJumpRise = 5.5f, kRiririAIDiveJumpDrift = 2.0f;
 /// How long a burst in a blow's recovery window holds off the move pressed with it.
 constexpr f32 kRiririAIBurstTime = 5.0f / 60.0f;
+/// The pulse in the air: it holds his fall this long, then lifts him at this speed under his
+/// full gravity until it ends, 15 frames in.
+constexpr f32 kRiririPulseHoldTime = 0.11666667f, kRiririPulseLift = 7.0f;
+constexpr f32 kRiririAIPulseAirTime = 15.0f / 60.0f;
+/// A speed across against the stick above which his fall is no longer the stick's drift alone.
+constexpr f32 kRiririAIDriftAgainst = 0.5f;
 /// The slash in the air, unchained: 17 frames under his full gravity.
 constexpr f32 kRiririSlashAirTime = 17.0f / 60.0f;
 /// A body holds a surface it comes down on only with this much of its box on it.
@@ -257,6 +263,7 @@ void btDarkRirir::PostUpdate(f32 dt) {
 
 void btDarkRirir::UpdateControl(f32 dt) {
     KeepAIRecallOffLostFall();
+    KeepAIWayBackDiveOffLostFall();
     KeepAIParryOffPush();
     KeepAIRowToItsWay();
     btPlayer::UpdateControl(dt);
@@ -698,11 +705,11 @@ void btDarkRirir::UpdatePulse(const f32 dt, const f32 t, const bool ground) {
             RequestState(kStateIdle);
         }
     } else {
-        if (m_state.PassedTime(0.11666667f)) {
-            if (m_body) SetVelocityY(7.0f);
+        if (m_state.PassedTime(kRiririPulseHoldTime)) {
+            if (m_body) SetVelocityY(kRiririPulseLift);
             m_parrySlideFactor = 1.0f;
-        } else if (t < 0.11666667f) {
-            m_parrySlideFactor = 0.8f - t / 0.11666667f;
+        } else if (t < kRiririPulseHoldTime) {
+            m_parrySlideFactor = 0.8f - t / kRiririPulseHoldTime;
             if (m_body) SetVelocityY(0.0f);
         }
         m_flags.SetFlags(kRunBySpeedRule);
@@ -735,7 +742,7 @@ void btDarkRirir::UpdateSlash(const f32 dt, const bool ground) {
 }
 
 bool btDarkRirir::IsAIRowLost(int32 row, int32 direction) const {
-    if (row == kAIThrowRow) return IsAIRecallStaggerLost();
+    if (row == kAIThrowRow) return IsAIRecallStaggerLost() || IsAIPulseAirLost();
     if (row == kAISlashRow) return IsAISlashAirLost();
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
@@ -783,6 +790,35 @@ bool btDarkRirir::IsAIRecallStaggerLost() const {
     return navigator.IsFallLost(navigator.FitBody(x, feet), feet);
 }
 
+bool btDarkRirir::IsAIPulseAirLost() const {
+    const BattleAIBrain* brain = GetBrain();
+    const btDarkRirirBoomerang* boomerang = GetBoomerang();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || IsOnGround() || !boomerang || !boomerang->IsEmbedded()) return false;
+    // The pulse in the air holds his fall, then lifts him a little and lets him fall, the stick
+    // drifting him at his run speed all the while: pressed over the citadel's floor by the middle
+    // pit's right lip, and on its left lip's end, with the stick toward a foe across the pit, it
+    // drifted him 2.3 out over the pit, from where no fall comes back.
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const BattleNavMover& mover = BattleAINavigator::MoverOf(this);
+    const f32 drift = f32(GetAIInput().GetStickSide()) * mover.walkSpeed;
+    // In a blow's recovery window the press bursts first, and the pulse starts where the burst's
+    // frames have carried him, the stick's drift and his fall (over that lip, 0.8 on and 1.9
+    // down).
+    const f32 lead = GetRecoveryWindow() > 0.0f ? kRiririAIBurstTime : 0.0f;
+    f32 x = GetPosition().x + drift * lead, feet = GetPosition().y + GetBodyVelocity().y * lead - mover.halfHeight;
+    f32 vy = 0.0f;
+    for (f32 t = 0.0f; t < kRiririAIPulseAirTime; t += kRiririAIFrame) {
+        if (t >= kRiririPulseHoldTime) {
+            vy = t < kRiririPulseHoldTime + kRiririAIFrame ? kRiririPulseLift : vy + mover.gravity * kRiririAIFrame;
+            feet += vy * kRiririAIFrame;
+        }
+        // A wall stops the drift against its face.
+        if (graph->IsBodyClear(x + drift * kRiririAIFrame, feet)) x += drift * kRiririAIFrame;
+    }
+    return navigator.IsFallLost(navigator.FitBody(x, feet), feet);
+}
+
 bool btDarkRirir::IsAISlashAirLost() const {
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
@@ -804,10 +840,52 @@ bool btDarkRirir::IsAISlashAirLost() const {
 void btDarkRirir::KeepAIRecallOffLostFall() {
     // The throw's row pressed beside the citadel's middle pit with his boomerang stuck in a wall
     // pulsed it, which frees it, and the row's press of the special that came after recalled it:
-    // the stagger let him down the pit's wall.
+    // the stagger let him down the pit's wall. The pulse pressed in the air is let go so too: the
+    // row was read over the floor by the middle pit's right lip, and the route's drift had
+    // carried him to the lip by the press, from where the pulse took him on over the pit.
     using B = BattleAICommandInput;
     if (!ReadsVirtualPad() || !m_aiInput.IsDown(B::kButton_Item)) return;
-    if (IsAIRecallStaggerLost()) m_aiInput.Release(B::kButton_Item);
+    if (IsAIRecallStaggerLost() || (m_state.GetState() != kState_Pulse && IsAIPulseAirLost()))
+        m_aiInput.Release(B::kButton_Item);
+}
+
+bool btDarkRirir::IsAIAirDiveLost(f32 way) const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !brain->GetNavigator().GetGraph() || IsOnGround() || way == 0.0f) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const BattleNavMover& mover = BattleAINavigator::MoverOf(this);
+    // The kick goes off a frame after the press, or after the burst in a blow's recovery window.
+    const f32 lead = GetRecoveryWindow() > 0.0f ? kRiririAIBurstTime : kRiririAIFrame;
+    const tbVector3 on = GetBodyVelocity() * lead;
+    // The fall's flight drifts him at the stick alone: a speed across a set knock-off still carries
+    // away from the stick (flying out past the floor's end at 6) is not in it, and there the dive
+    // came back where the drift did not.
+    if (GetBodyVelocity().x * way < -kRiririAIDriftAgainst) return false;
+    const f32 feet = GetPosition().y - mover.halfHeight;
+    if (!IsAIDiveLost(navigator, GetPosition().x + on.x, feet + on.y, way)) return false;
+    // The graph's body carries the broad phase's margin under his feet and beside him: falling a
+    // hair over the citadel's right platform, or hanging on the floor's end after a parry's
+    // counter, its feet read as under the top, and only his own feet tell that the fall lands;
+    // against the middle pit's wall under its lip, its box reads as in the wall, and fitted
+    // beside it the fall is lost.
+    const f32 ownFeet = feet + mover.margin;
+    const tbVector3 from(navigator.FitBody(GetPosition().x, ownFeet), GetPosition().y, GetPosition().z);
+    return !navigator.IsFlightDeadly(*navigator.GetGraph(), from, ownFeet, GetBodyVelocity().y, way < 0.0f ? -1 : 1);
+}
+
+void btDarkRirir::KeepAIWayBackDiveOffLostFall() {
+    // His way back's first answer off the arena is the dive (he has no air jump), pressed as soon
+    // as the brain reads him off ground. A hair over the citadel's right platform, on the floor's
+    // end by the middle pit after a parry's counter and high over the right platform after a
+    // blow, the dive hopped back and came down past the end into the gap or the pit, where the
+    // fall alone, drifting the stick's way, came down on the top under him.
+    using B = BattleAICommandInput;
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !ReadsVirtualPad() || brain->GetPressRow() >= 0 || !CanAct()) return;
+    if (!m_aiInput.IsDown(B::kButton_Attack) || !m_aiInput.IsDown(B::kButton_Down)) return;
+    const int32 stick = GetAIInput().GetStickSide();
+    const f32 way = stick != 0 ? f32(stick) : (IsFacingLeft() ? -1.0f : 1.0f);
+    if (IsAIAirDiveLost(way)) m_aiInput.Release(B::kButton_Attack);
 }
 
 bool btDarkRirir::IsAIParryPushedOff() const {

@@ -71,9 +71,19 @@ public:
     /// Whether the throw's row pressed now recalls his flying boomerang in the air, and the
     /// stagger that holds his stick meanwhile drops him where a fall is lost.
     bool IsAIRecallStaggerLost() const;
+    /// Whether the throw's row pressed now in the air with his boomerang stuck, which pulses it
+    /// and holds his fall while the stick held drifts him, leaves him where a fall is lost.
+    bool IsAIPulseAirLost() const;
     /// Lets go of the special his brain holds where it would recall the boomerang into such a
-    /// stagger: a row begun while the boomerang was stuck presses it again once it is free.
+    /// stagger, or pulse it in the air into such a drift: a row begun while the boomerang was
+    /// stuck presses it again once it is free.
     void KeepAIRecallOffLostFall();
+    /// Whether the dive kick pressed now in the air toward `way` (+1 right, -1 left) is lost where
+    /// the fall without it, drifting that way, is not.
+    bool IsAIAirDiveLost(f32 way) const;
+    /// Lets go of the dive his brain's way back presses in the air (its first answer off the
+    /// arena) where `IsAIAirDiveLost` says so, before the dive or a burst starts.
+    void KeepAIWayBackDiveOffLostFall();
     /// Whether a body beside him, on the ground or in the air, would push his parry and its miss,
     /// which stand him where he is, on over a fall that is lost on his other side.
     bool IsAIParryPushedOff() const;

@@ -30,6 +30,7 @@
 #include "fighters/btBolt.h"
 #include "fighters/btBoltTeleportOrb.h"
 #include "fighters/btDarkRirir.h"
+#include "fighters/btDarkRirirBoomerang.h"
 #include "fighters/btDaveravEruzar.h"
 #include "fighters/btDoroDoduzu.h"
 #include "fighters/btDoderUvedir.h"
@@ -8380,6 +8381,95 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightRecallsNoBoomerangInTheAirWhereTheStag
     ASSERT_FALSE(computer->GetBoomerang()) << "the boomerang never came back";
     SetDownForARowQuestion(computer, kOverPitX, -11.5f, false);
     EXPECT_FALSE(computer->IsAIRowLost(btDarkRirir::kAIThrowRow, 1)) << "the air throw over the pit";
+}
+
+// The dark knight's pulse in the air holds his fall, lifts him a little and lets him fall, the stick
+// drifting him at his run speed all the while. Over the citadel's floor by the middle pit's right
+// lip (549.4, top -12.8), with the stick toward the pit it carries him out over the pit, where no
+// fall comes back: lost, and his brain's press of the special is let go. Let go, or along the
+// floor, the stick leaves him over it. In a blow's recovery window the press bursts first and the
+// pulse starts where the burst's frames take him: from farther in, lost only out of a burst.
+TEST_F(BattleAIOpponentTest, TheDarkKnightPulsesNotInTheAirWhereTheDriftCarriesHimOverThePit) {
+    auto* computer = StartCitadelComputer<btDarkRirir>(btFighterFactory::kDarkKnight - 1, 4900u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr int32 kNoStick = -1;
+    // Thrown from the top platform (543.8 to 550.2, top 2.4) it flies free of every wall either way.
+    constexpr f32 kTop = 2.4f, kTopX = 547.0f, kByLipX = 549.9f, kInX = 551.3f, kLow = -11.6f, kHigh = -9.9f;
+    constexpr f32 kFalling = -18.0f;
+    SetDownForARowQuestion(computer, kTopX, kTop, true);
+    computer->GetBrain()->SetHeld(true);
+    ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Special));
+    for (int32 i = 0; i < 30 && !computer->GetBoomerang(); ++i) StepFrames(1);
+    ASSERT_TRUE(computer->GetBoomerang()) << "no boomerang thrown";
+    const struct {
+        f32 x, feet;
+        int32 stick;
+        f32 window;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {kByLipX, kLow, B::kButton_Left, 0.0f, true, "by the lip, the stick toward the pit"},
+        {kByLipX, kLow, kNoStick, 0.0f, false, "by the lip, the stick let go"},
+        {kByLipX, kLow, B::kButton_Right, 0.0f, false, "by the lip, the stick along the floor"},
+        {kInX, kHigh, B::kButton_Left, 0.5f, true, "farther in out of a burst, the stick toward the pit"},
+        {kInX, kHigh, B::kButton_Left, 0.0f, false, "farther in with no window open, the stick toward the pit"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        btDarkRirirBoomerang* boomerang = computer->GetBoomerang();
+        ASSERT_TRUE(boomerang) << c.why << ": the boomerang is back";
+        boomerang->RequestState(btDarkRirirBoomerang::kState_EmbeddedWall);
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, kFalling, 0.0f));
+        computer->SetRecoveryWindow(c.window);
+        computer->GetAIInput().ReleaseAll();
+        if (c.stick != kNoStick) computer->GetAIInput().Press(c.stick);
+        EXPECT_EQ(computer->IsAIRowLost(btDarkRirir::kAIThrowRow, -1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        computer->GetAIInput().Press(B::kButton_Item);
+        computer->KeepAIRecallOffLostFall();
+        EXPECT_EQ(computer->GetAIInput().IsDown(B::kButton_Item), !c.lost) << c.why << ": the special";
+    }
+    computer->SetRecoveryWindow(0.0f);
+}
+
+// The dark knight's way back presses his dive as soon as his brain reads him off ground, and the
+// graph's body carries the broad phase's margin under his feet: falling a hair over the citadel's
+// right platform (572.6 to 575, top -14.4) it reads as under the top, and the dive left toward the
+// floor hops back and comes down in the side gap, where the fall alone lands on the platform: the
+// press is let go, but not where a speed across still carries him away from the stick, which the
+// fall's drift leaves out. Over the middle pit (544.6 to 549.4) the dive is lost and so is the
+// fall: it is kept, as it is over the floor, where it comes down on the floor.
+TEST_F(BattleAIOpponentTest, TheDarkKnightsWayBackLetsGoOfALostDiveWhereTheFallAloneLands) {
+    auto* computer = StartCitadelComputer<btDarkRirir>(btFighterFactory::kDarkKnight - 1, 4900u);
+    ASSERT_TRUE(computer);
+    using B = BattleAICommandInput;
+    constexpr f32 kSinking = -5.0f, kCarriedOut = 6.0f;
+    const struct {
+        f32 x, feet, vx;
+        bool letGo;
+        const char* why;
+    } cases[] = {
+        {572.8f, -14.46f, 0.0f, true, "a hair over the right platform"},
+        {546.6f, -12.4f, 0.0f, false, "over the middle pit"},
+        {560.0f, -10.0f, 0.0f, false, "over the floor"},
+        {572.8f, -14.46f, kCarriedOut, false, "a hair over the right platform, carried away from the stick"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        ASSERT_LT(computer->GetBrain()->GetPressRow(), 0) << c.why;
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(c.vx, kSinking, 0.0f));
+        computer->GetAIInput().ReleaseAll();
+        computer->GetAIInput().Press(B::kButton_Left);
+        EXPECT_EQ(computer->IsAIAirDiveLost(-1.0f), c.letGo)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        computer->GetAIInput().Press(B::kButton_Down);
+        computer->GetAIInput().Press(B::kButton_Attack);
+        computer->KeepAIWayBackDiveOffLostFall();
+        EXPECT_EQ(computer->GetAIInput().IsDown(B::kButton_Attack), !c.letGo) << c.why << ": the attack";
+    }
 }
 
 // The dark knight's slash in the air holds off his air jump for its time while the stick held
