@@ -507,25 +507,16 @@ bool btReriruVovade::IsAIPunchAirLost(const BattleAINavigator& navigator, f32 fe
     for (int32 way : {facing, direction}) {
         if (way == 0) continue;
         // A body in the push's way may be struck and hold it, or knocked off by the blow first:
-        // every end from the free push's to the held one's is looked at. A wall stops the push,
-        // and him at it: from a side platform's corner, or low over a side gap, the punch toward
-        // the floor's face pushed him against it, over the gap (four of his falls).
+        // every end from the free push's to the held one's is looked at, short of a wall that
+        // stops the body and him behind it.
         const bool held = BattleAINavigator::IsBodyBeside(this, way, kAIPunchAirCarry, kAIPunchAirRiseReach);
         const f32 freeFar = kAIPunchAirCarry + kAIPunchAirCarrySpread + 0.5f * kAIPunchAirCarryStep;
         const f32 far = held ? kAIPunchAirHeldCarry + kAIPunchAirCarrySpread + 0.5f * kAIPunchAirCarryStep : freeFar;
-        f32 end = at;
-        bool walled = false;
-        for (f32 d = kAIPunchAirCarryStep; d <= far; d += kAIPunchAirCarryStep) {
+        for (f32 d = kAIPunchAirCarry - kAIPunchAirCarrySpread; d <= far; d += kAIPunchAirCarryStep) {
             const f32 x = at + f32(way) * d;
-            if (!graph->IsBodyClear(x, feet)) {
-                walled = true;
-                break;
-            }
-            end = x;
-            if (d < kAIPunchAirCarry - kAIPunchAirCarrySpread) continue;
+            if (d > freeFar && !graph->IsBodyClear(x, feet)) break;
             if (navigator.IsFallLost(navigator.FitBody(x, feet), feet)) return true;
         }
-        if (walled && navigator.IsFallLost(navigator.FitBody(end, feet), feet)) return true;
     }
     return false;
 }

@@ -10347,9 +10347,7 @@ TEST_F(BattleAIOpponentTest, TheShieldFighterStartsNoRushThatEndsOverThePit) {
 // down over the side gap; on a route's jump up from the floor onto the block beside it (563 to
 // 567.8, top -7.2) none is. Pressed in his upward rush the punch pushes him nowhere and ends its
 // rise: beside the floor's face by the middle pit (544.6), under its top, it is lost facing the
-// floor, and over the floor it is not. Over the right platform's corner under the floor's top, a
-// punch toward the floor pushes him against its face, over the gap, and is lost; above the top it
-// carries him onto the floor.
+// floor, and over the floor it is not.
 TEST_F(BattleAIOpponentTest, TheShieldFighterHoldsNoTossNorPunchThatLeavesHimOverTheCitadelsGaps) {
     using B = BattleAICommandInput;
     StartStockMatch(btFighterFactory::kShieldFighter - 1, 0, 9, 4700u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
@@ -10410,22 +10408,6 @@ TEST_F(BattleAIOpponentTest, TheShieldFighterHoldsNoTossNorPunchThatLeavesHimOve
         computer->GetState().ForceState(btPlayer::kStateAir);
         computer->GetBrain()->SetPadScripted(false);
         SetDownForARowQuestion(computer, 541.0f, kFloor, true);
-    }
-    const struct {
-        f32 feet;
-        bool lost;
-        const char* why;
-    } walls[] = {
-        {kPlatform + 0.5f, true, "under the floor's top, toward its face"},
-        {kFloor + 0.5f, false, "over the floor's top, toward it"},
-    };
-    for (const auto& c : walls) {
-        SetDownForARowQuestion(computer, 572.6f, c.feet, false);
-        ASSERT_FALSE(computer->IsOnGround()) << c.why;
-        ASSERT_LT(computer->GetState().GetState(), btPlayer::kStateFirstOwn) << c.why;
-        if (!computer->IsFacingLeft()) computer->FlipFacing();
-        EXPECT_EQ(computer->IsAIRowLost(kPunchRow, -1), c.lost)
-            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
     }
 }
 
