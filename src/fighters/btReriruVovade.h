@@ -80,6 +80,10 @@ public:
     /// Whether his rush pressed now, the way he faces or toward `direction`, ends over a fall that
     /// kills: it flies level over anything and drops him at its end.
     bool IsAIRushLost(const BattleAINavigator& navigator, int32 direction) const;
+    /// Whether an air toss or punch pressed now, holding him where he is with his drift gone,
+    /// breaks a route's jump or drop across the void (on its take-off too): the steer on toward
+    /// its landing from there comes down over the fall.
+    bool IsAIHoldFlightLost() const;
     /// A foe's air toss from above him, not thrown down, threatens nothing. From level 8 a foe's
     /// shield flying out is read along its braking flight, and one flying home threatens him only
     /// where its flight home, turning toward its thrower, meets him before the thrower catches it.

@@ -474,7 +474,9 @@ bool btReriruVovade::AIQuery138(const BattleAIOpportunity& o) const {
 bool btReriruVovade::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
     if (row == kRushRow && brain) return IsAIRushLost(brain->GetNavigator(), direction);
-    if (row < 0 || (row > kTossRowLast && row != kPunchRow) || IsOnGround() || !brain) return false;
+    if (row < 0 || (row > kTossRowLast && row != kPunchRow) || !brain) return false;
+    if (IsAIHoldFlightLost()) return true;
+    if (IsOnGround()) return false;
     // An air toss brakes his drift to nothing while it holds his fall: knocked off past the end
     // of one of the citadel's side platforms, a toss the brain swung at a foe held him out there,
     // and the drift left after it came down short of the end (three of the four blows he never
@@ -493,6 +495,14 @@ bool btReriruVovade::IsAIPunchAirLost(const BattleAINavigator& navigator, f32 fe
     // faces; pressed the other way, the stick may turn him first.
     const BattleNavGraph* graph = navigator.GetGraph();
     if (!graph) return false;
+    const f32 at = GetPosition().x;
+    // Out of his upward rush the punch pushes him nowhere (the rush's push goes along its way,
+    // and that one has none) and ends the rise there: pressed in the way back's rush up beside
+    // the citadel's middle pit and side gaps, it held him beside the floor's face, under its
+    // top, and dropped him in.
+    if (m_state.GetState() == kStateBash && m_bashUp)
+        return navigator.IsFallLostAlong(at, feet, 1, -kAIPunchAirCarrySpread,
+                                         kAIPunchAirCarrySpread + 0.5f * kAIPunchAirCarryStep, kAIPunchAirCarryStep);
     const int32 facing = IsFacingLeft() ? -1 : 1;
     for (int32 way : {facing, direction}) {
         if (way == 0) continue;
@@ -503,12 +513,25 @@ bool btReriruVovade::IsAIPunchAirLost(const BattleAINavigator& navigator, f32 fe
         const f32 freeFar = kAIPunchAirCarry + kAIPunchAirCarrySpread + 0.5f * kAIPunchAirCarryStep;
         const f32 far = held ? kAIPunchAirHeldCarry + kAIPunchAirCarrySpread + 0.5f * kAIPunchAirCarryStep : freeFar;
         for (f32 d = kAIPunchAirCarry - kAIPunchAirCarrySpread; d <= far; d += kAIPunchAirCarryStep) {
-            const f32 x = GetPosition().x + f32(way) * d;
+            const f32 x = at + f32(way) * d;
             if (d > freeFar && !graph->IsBodyClear(x, feet)) break;
             if (navigator.IsFallLost(navigator.FitBody(x, feet), feet)) return true;
         }
     }
     return false;
+}
+
+bool btReriruVovade::IsAIHoldFlightLost() const {
+    // His air tosses and his air punch hold his fall and brake his drift where they find him:
+    // pressed on a route's jump from the citadel's side platforms up to the floor's end, at its
+    // take-off or on its rise, they held him over the side gap under the floor's top, and the
+    // steer on toward the floor after them met its face (seven of his falls, on both sides and
+    // by the middle pit). A row chosen on the jump's take-off goes off in its air.
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    if (!navigator.IsInFlight() || (IsOnGround() && m_state.GetState() != kStateJump)) return false;
+    return IsAIWayToLandingLost(navigator.GetFlightLandX());
 }
 
 bool btReriruVovade::IsAIRushLost(const BattleAINavigator& navigator, int32 direction) const {

@@ -10576,6 +10576,76 @@ TEST_F(BattleAIOpponentTest, TheShieldFighterStartsNoRushThatEndsOverThePit) {
     }
 }
 
+// The shield fighter's air tosses and air punch hold his fall and brake his drift where they find
+// him. On a route's jump from the citadel's right platform (572.6 to 575, top -14.4) up to the
+// floor's end (571, top -12.8) each is lost from its take-off on, as the rest of the flight comes
+// down over the side gap; on a route's jump up from the floor onto the block beside it (563 to
+// 567.8, top -7.2) none is. Pressed in his upward rush the punch pushes him nowhere and ends its
+// rise: beside the floor's face by the middle pit (544.6), under its top, it is lost facing the
+// floor, and over the floor it is not.
+TEST_F(BattleAIOpponentTest, TheShieldFighterHoldsNoTossNorPunchThatLeavesHimOverTheCitadelsGaps) {
+    using B = BattleAICommandInput;
+    StartStockMatch(btFighterFactory::kShieldFighter - 1, 0, 9, 4700u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btReriruVovade*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr int32 kHeldRows[] = {0, 1, 2, 3}, kPunchRow = 3;
+    constexpr f32 kFloor = -12.8f, kPlatform = -14.4f, kBlock = -7.2f;
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    const struct {
+        tbVector3 foe, from;
+        bool lost;
+        const char* why;
+    } flights[] = {
+        {{568.0f, kFloor, 0.0f},
+         {574.0f, kPlatform, 0.0f},
+         true,
+         "a route's jump from the right platform to the floor"},
+        {{565.4f, kBlock, 0.0f}, {560.5f, kFloor, 0.0f}, false, "a route's jump from the floor onto the block"},
+    };
+    for (const auto& c : flights) {
+        ASSERT_TRUE(StartRouteFlight(person, computer, c.foe + tbVector3(0.0f, half, 0.0f),
+                                     c.from + tbVector3(0.0f, half, 0.0f)))
+            << "no " << c.why;
+        const int32 toward = c.foe.x < computer->GetPosition().x ? -1 : 1;
+        for (int32 row : kHeldRows)
+            EXPECT_EQ(computer->IsAIRowLost(row, toward), c.lost)
+                << c.why << ", row " << row << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+    MoveHero(person, tbVector3(530.0f, kFloor + half + 0.05f, 0.0f));
+    computer->GetBrain()->SetPracticeLimits(false, BattleAIBrain::kParry_Never);
+    const struct {
+        f32 x, feet;
+        bool lost;
+        const char* why;
+    } rushes[] = {
+        {545.3f, kFloor - 0.4f, true, "rushing up beside the floor's face by the middle pit"},
+        {541.0f, kFloor + 2.0f, false, "rushing up over the floor"},
+    };
+    for (const auto& c : rushes) {
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        computer->GetBrain()->SetPadScripted(true);
+        B& pad = computer->GetAIInput();
+        pad.ReleaseAll();
+        if (!computer->IsFacingLeft()) computer->FlipFacing();
+        for (int32 f = 0; f < 20 && computer->GetState().GetState() != btReriruVovade::kStateBash; ++f) {
+            pad.Press(B::kButton_Up);
+            pad.Press(B::kButton_Item);
+            StepFrames(1);
+        }
+        ASSERT_EQ(computer->GetState().GetState(), btReriruVovade::kStateBash) << c.why;
+        ASSERT_TRUE(computer->IsBashUpward()) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(kPunchRow, -1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        // Out of the rush before it comes down anywhere.
+        pad.ReleaseAll();
+        computer->GetState().ForceState(btPlayer::kStateAir);
+        computer->GetBrain()->SetPadScripted(false);
+        SetDownForARowQuestion(computer, 541.0f, kFloor, true);
+    }
+}
+
 // A parry pressed at the rise of a jump of the fighter's own from the citadel's right platform
 // (572.6 to 575, top -14.4), its route leading on by a jump up to the floor's end (571, top
 // -12.8), steered by a navigator of the test's own: in the air near that jump's take-off the
