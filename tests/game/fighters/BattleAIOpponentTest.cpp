@@ -502,6 +502,17 @@ protected:
             StepFrames(1);
         }
     }
+    /// The citadel's top platform (543.8 to 550.2, top 2.4), from which the dark knight's boomerang
+    /// flies free of every wall either way, and a spot on it.
+    static constexpr f32 kCitadelTop = 2.4f, kCitadelTopX = 547.0f;
+    /// Sets the dark knight down there held and throws his boomerang: whether it is out.
+    static bool ThrowDarkKnightBoomerangFromTheTop(btDarkRirir* computer) {
+        SetDownForARowQuestion(computer, kCitadelTopX, kCitadelTop, true);
+        computer->GetBrain()->SetHeld(true);
+        if (!computer->RequestAction(btPlayer::kAction_Special)) return false;
+        for (int32 i = 0; i < 30 && !computer->GetBoomerang(); ++i) StepFrames(1);
+        return computer->GetBoomerang() != nullptr;
+    }
     /// A stock match of `character` (from 0) on the cinder citadel, a person against its level-9
     /// computer, a second in: the computer as `T` (null if it is none or has no brain).
     template <class T>
@@ -8342,13 +8353,8 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightRecallsNoBoomerangInTheAirWhereTheStag
     ASSERT_TRUE(computer);
     using B = BattleAICommandInput;
     constexpr int32 kNoStick = -1;
-    // Thrown from the top platform (543.8 to 550.2, top 2.4) it flies free of every wall either way.
-    constexpr f32 kTop = 2.4f, kTopX = 547.0f, kOverPitX = 546.7f, kOverLipX = 549.9f, kOverLip = -11.7f;
-    SetDownForARowQuestion(computer, kTopX, kTop, true);
-    computer->GetBrain()->SetHeld(true);
-    ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Special));
-    for (int32 i = 0; i < 30 && !computer->GetBoomerang(); ++i) StepFrames(1);
-    ASSERT_TRUE(computer->GetBoomerang()) << "no boomerang thrown";
+    constexpr f32 kOverPitX = 546.7f, kOverLipX = 549.9f, kOverLip = -11.7f;
+    ASSERT_TRUE(ThrowDarkKnightBoomerangFromTheTop(computer)) << "no boomerang thrown";
     const struct {
         f32 x, feet;
         int32 stick;
@@ -8375,7 +8381,7 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightRecallsNoBoomerangInTheAirWhereTheStag
         EXPECT_EQ(computer->GetAIInput().IsDown(B::kButton_Item), !c.lost) << c.why << ": the special";
     }
     // Back where he threw it he catches it.
-    SetDownForARowQuestion(computer, kTopX, kTop, true);
+    SetDownForARowQuestion(computer, kCitadelTopX, kCitadelTop, true);
     computer->GetBrain()->SetHeld(true);
     for (int32 i = 0; i < 600 && computer->GetBoomerang(); ++i) StepFrames(1);
     ASSERT_FALSE(computer->GetBoomerang()) << "the boomerang never came back";
@@ -8394,14 +8400,9 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightPulsesNotInTheAirWhereTheDriftCarriesH
     ASSERT_TRUE(computer);
     using B = BattleAICommandInput;
     constexpr int32 kNoStick = -1;
-    // Thrown from the top platform (543.8 to 550.2, top 2.4) it flies free of every wall either way.
-    constexpr f32 kTop = 2.4f, kTopX = 547.0f, kByLipX = 549.9f, kInX = 551.3f, kLow = -11.6f, kHigh = -9.9f;
+    constexpr f32 kByLipX = 549.9f, kInX = 551.3f, kLow = -11.6f, kHigh = -9.9f;
     constexpr f32 kFalling = -18.0f;
-    SetDownForARowQuestion(computer, kTopX, kTop, true);
-    computer->GetBrain()->SetHeld(true);
-    ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Special));
-    for (int32 i = 0; i < 30 && !computer->GetBoomerang(); ++i) StepFrames(1);
-    ASSERT_TRUE(computer->GetBoomerang()) << "no boomerang thrown";
+    ASSERT_TRUE(ThrowDarkKnightBoomerangFromTheTop(computer)) << "no boomerang thrown";
     const struct {
         f32 x, feet;
         int32 stick;
