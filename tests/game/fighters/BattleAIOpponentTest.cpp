@@ -12247,9 +12247,9 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
     const bool report = Reporting();
     // Forty minutes, and at most three falls in ten minutes: above what the computers do now
     // (about one in seventy minutes over the 3,840 seeded minutes whose falls were traced most,
-    // one in sixty over the next 3,840, one in fifty-six over the 7,680 after them and one in
-    // forty-seven over the 3,840 after those, which no one traced: none in the first 120, 10 in
-    // the first 960 and 16 in the next; aligned forties of the first 960 give 0 to 3).
+    // one in sixty over the next 11,520, one in fifty-six over the 7,680 after them and one in
+    // forty-six over the 3,840 after those, which no one traced: none in the first 120, 9 in the
+    // first 960 and 13 in the next; aligned forties of the first 960 give 0 to 3).
     // The sanitized build, compiled by another compiler, plays its own matches: the allowance
     // keeps room for them.
     const int32 seeds = SeedCount(40);
