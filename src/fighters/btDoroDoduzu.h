@@ -314,8 +314,6 @@ private:
     bool IsAIRatThrowLost() const;
     /// The way (-1 left, 1 right) a roll out of the bash pressed now would run.
     f32 AIRollWay() const;
-    /// The way the computer's stick is held now (-1 left, 1 right, 0 neither).
-    f32 AIHeldWay() const;
     /// Keeps the nearest opponent's speed across from frame to frame, and draws whether its move
     /// is answered as it begins.
     void WatchAIRush(f32 dt);

@@ -648,7 +648,7 @@ bool btDoroDoduzu::IsAIRowLost(int32 row, int32 direction) const {
     // other way (a route flown toward other ground) carries the dash that way. By the citadel's
     // middle pit, a bash pressed at a foe on its right, the steer held left, ran left into the pit.
     const bool facesPress = (direction < 0) == IsFacingLeft();
-    const f32 stick = facesPress ? AIHeldWay() : 0.0f;
+    const f32 stick = facesPress ? f32(m_aiInput.GetStickSide()) : 0.0f;
     const bool turned = stick != 0.0f && stick != f32(direction);
     if (!rolls) return AIDashCrossesDeadlyFall(f32(direction)) || (turned && AIDashCrossesDeadlyFall(stick));
     const f32 way = AIRollWay();
@@ -661,11 +661,6 @@ bool btDoroDoduzu::IsAIRowLost(int32 row, int32 direction) const {
         if (turn != 0.0f && turn != way && AIDashCrossesDeadlyFall(turn, true)) return true;
     }
     return false;
-}
-
-f32 btDoroDoduzu::AIHeldWay() const {
-    using B = BattleAICommandInput;
-    return m_aiInput.IsDown(B::kButton_Left) ? -1.0f : (m_aiInput.IsDown(B::kButton_Right) ? 1.0f : 0.0f);
 }
 
 f32 btDoroDoduzu::AIRollWay() const {
